@@ -1,0 +1,50 @@
+# The real libraries the engine links, as imported targets with one name in both builds:
+# Debian's packages natively, the static libraries of scripts/deps-win64 on Windows.
+
+function(zelim_find_lib target header)
+    cmake_parse_arguments(ARG "" "" "NAMES;LINK;DEFS" ${ARGN})
+    find_path(${target}_INCLUDE ${header})
+    find_library(${target}_LIBRARY NAMES ${ARG_NAMES})
+    if(${target}_INCLUDE AND ${target}_LIBRARY)
+        add_library(${target} INTERFACE IMPORTED GLOBAL)
+        target_include_directories(${target} INTERFACE ${${target}_INCLUDE})
+        target_link_libraries(${target} INTERFACE ${${target}_LIBRARY} ${ARG_LINK})
+        target_compile_definitions(${target} INTERFACE ${ARG_DEFS})
+    else()
+        message(WARNING "${target}: ${header} or library ${ARG_NAMES} not found")
+    endif()
+endfunction()
+
+if(WIN32)
+    # Static archives only: the program ships as one executable.
+    set(CMAKE_FIND_LIBRARY_SUFFIXES .a)
+    zelim_find_lib(zdep_zlib zlib.h NAMES z zlib)
+    zelim_find_lib(zdep_jpeg jpeglib.h NAMES jpeg)
+    zelim_find_lib(zdep_png png.h NAMES png16 png LINK zdep_zlib)
+    zelim_find_lib(zdep_tiff tiff.h NAMES tiff LINK zdep_jpeg zdep_zlib)
+    zelim_find_lib(zdep_gif gif_lib.h NAMES gif)
+    zelim_find_lib(zdep_exif libexif/exif-data.h NAMES exif)
+    zelim_find_lib(zdep_raw libraw/libraw.h NAMES raw LINK ws2_32 DEFS LIBRAW_NODLL)
+
+    # GoogleTest from Debian's sources, built with the cross compiler.
+    set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+    add_library(zelim_gtest_main INTERFACE)
+    target_link_libraries(zelim_gtest_main INTERFACE GTest::gtest_main GTest::gmock)
+else()
+    zelim_find_lib(zdep_zlib zlib.h NAMES z)
+    zelim_find_lib(zdep_jpeg jpeglib.h NAMES jpeg)
+    zelim_find_lib(zdep_png png.h NAMES png16 png LINK zdep_zlib)
+    zelim_find_lib(zdep_tiff tiff.h NAMES tiff)
+    zelim_find_lib(zdep_gif gif_lib.h NAMES gif)
+    zelim_find_lib(zdep_exif libexif/exif-data.h NAMES exif)
+    # libraw_r is the thread-safe build; the browser thread decodes beside the interface thread.
+    zelim_find_lib(zdep_raw libraw/libraw.h NAMES raw_r)
+
+    find_package(GTest REQUIRED)
+    find_package(Threads REQUIRED)
+    add_library(zelim_gtest_main INTERFACE)
+    target_link_libraries(zelim_gtest_main INTERFACE GTest::gtest_main GTest::gmock Threads::Threads)
+endif()

@@ -1,0 +1,16 @@
+// The process-wide engine services.
+#include "EngineServices.h"
+
+#include "IMessageSink.h"
+
+EngineServices& Services()
+{
+    static EngineServices services;
+    return services;
+}
+
+int ShowEngineMessage(const char* text, unsigned type)
+{
+    IMessageSink* sink = Services().messages;
+    return sink ? sink->ShowMessage(text, type) : IDOK;
+}

@@ -1,0 +1,167 @@
+// Row splitting over a small pool of persistent worker threads.
+#include "ParallelRows.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// The band count depends only on the work, never on the cores, so per-band partial results
+// merged in band order are the same on any machine.
+constexpr long long kMaxBands = 64;
+
+thread_local bool t_insideBand = false;
+std::atomic<int> g_threadOverride{0};
+
+int HardwareThreads()
+{
+    static const int n = std::max(1u, std::thread::hardware_concurrency());
+    return n;
+}
+
+// Workers wait for a job; the caller takes part, and the job is done when every band is.
+class RowPool {
+public:
+    static RowPool& Instance()
+    {
+        static RowPool pool;
+        return pool;
+    }
+
+    void Run(int bands, const std::function<void(int)>& band, int threads)
+    {
+        std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
+        EnsureWorkers(threads - 1);
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = &band;
+            m_bands = bands;
+            m_next = 0;
+            m_pending = bands;
+            m_active = threads - 1;
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        Work();
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_done.wait(lock, [&] { return m_pending == 0; });
+        m_job = nullptr;
+    }
+
+private:
+    ~RowPool()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_quit = true;
+        }
+        m_wake.notify_all();
+        for (auto& t : m_workers)
+            t.join();
+    }
+
+    void EnsureWorkers(int count)
+    {
+        while (static_cast<int>(m_workers.size()) < count) {
+            int index = static_cast<int>(m_workers.size());
+            m_workers.emplace_back([this, index] { WorkerLoop(index); });
+        }
+    }
+
+    void WorkerLoop(int index)
+    {
+        unsigned seen = 0;
+        for (;;) {
+            {
+                std::unique_lock<std::mutex> lock(m_mutex);
+                m_wake.wait(lock, [&] { return m_quit || (m_generation != seen && index < m_active); });
+                if (m_quit)
+                    return;
+                seen = m_generation;
+            }
+            Work();
+        }
+    }
+
+    void Work()
+    {
+        t_insideBand = true;
+        for (;;) {
+            int b;
+            const std::function<void(int)>* job;
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (!m_job || m_next >= m_bands)
+                    break;
+                b = m_next++;
+                job = m_job;
+            }
+            (*job)(b);
+            std::lock_guard<std::mutex> lock(m_mutex);
+            if (--m_pending == 0)
+                m_done.notify_all();
+        }
+        t_insideBand = false;
+    }
+
+    std::mutex m_runMutex;
+    std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::condition_variable m_done;
+    std::vector<std::thread> m_workers;
+    const std::function<void(int)>* m_job = nullptr;
+    int m_bands = 0;
+    int m_next = 0;
+    int m_pending = 0;
+    int m_active = 0;
+    unsigned m_generation = 0;
+    bool m_quit = false;
+};
+
+}  // namespace
+
+int ParallelThreadCount()
+{
+    int forced = g_threadOverride.load();
+    return forced > 0 ? forced : HardwareThreads();
+}
+
+void SetParallelThreadCount(int threads) { g_threadOverride.store(std::max(0, threads)); }
+
+int ParallelBandCount(int height, int width, int minPixels)
+{
+    if (height <= 0)
+        return 0;
+    const long long pixels = static_cast<long long>(height) * std::max(width, 1);
+    return static_cast<int>(std::max<long long>(
+        1, std::min<long long>({kMaxBands, height, pixels / std::max(minPixels, 1)})));
+}
+
+void ParallelRowsIndexed(int height, const std::function<void(int, int, int)>& body, int width,
+                         int minPixels)
+{
+    const int bands = ParallelBandCount(height, width, minPixels);
+    auto band = [&](int b) {
+        int y0 = static_cast<int>(static_cast<long long>(height) * b / bands);
+        int y1 = static_cast<int>(static_cast<long long>(height) * (b + 1) / bands);
+        if (y0 < y1)
+            body(b, y0, y1);
+    };
+    const int threads = std::min(ParallelThreadCount(), bands);
+    if (threads <= 1 || t_insideBand) {
+        for (int b = 0; b < bands; ++b)
+            band(b);
+        return;
+    }
+    RowPool::Instance().Run(bands, band, threads);
+}
+
+void ParallelRows(int height, const std::function<void(int, int)>& body, int width, int minPixels)
+{
+    ParallelRowsIndexed(
+        height, [&](int, int y0, int y1) { body(y0, y1); }, width, minPixels);
+}

@@ -1,0 +1,93 @@
+// Row splitting: every row once, and the same bytes whatever the number of threads.
+#include "platform/base/ParallelRows.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A row-local kernel plus a per-band float sum, merged in band order.
+struct Result {
+    std::vector<uint8_t> pixels;
+    float sum = 0;
+};
+
+Result RunKernel(int width, int height, int threads)
+{
+    SetParallelThreadCount(threads);
+    std::vector<uint8_t> src(size_t(width) * height);
+    std::mt19937 rng(7);
+    for (auto& v : src)
+        v = uint8_t(rng());
+    Result r;
+    r.pixels.assign(src.size(), 0);
+    std::vector<float> bandSums(ParallelBandCount(height, width, 1000), 0.f);
+    ParallelRowsIndexed(
+        height,
+        [&](int band, int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < width; ++x) {
+                    uint8_t v = src[size_t(y) * width + x];
+                    r.pixels[size_t(y) * width + x] = uint8_t(255 - v);
+                    bandSums[band] += v * 0.001f;
+                }
+        },
+        width, 1000);
+    for (float s : bandSums)
+        r.sum += s;
+    SetParallelThreadCount(0);
+    return r;
+}
+
+TEST(ParallelRows, SameBytesOnOneTwoAndEightThreads)
+{
+    const struct {
+        int width, height;
+    } sizes[] = {{1, 1}, {3, 1}, {1, 97}, {333, 211}, {1024, 768}};
+    for (auto s : sizes) {
+        SCOPED_TRACE(testing::Message() << s.width << "x" << s.height);
+        Result one = RunKernel(s.width, s.height, 1);
+        for (int threads : {2, 8}) {
+            Result many = RunKernel(s.width, s.height, threads);
+            EXPECT_EQ(one.pixels, many.pixels);
+            EXPECT_EQ(one.sum, many.sum);  // exact: same bands, merged in the same order
+        }
+    }
+}
+
+TEST(ParallelRows, VisitsEveryRowOnceAndNestsSerially)
+{
+    SetParallelThreadCount(8);
+    std::vector<int> hits(5000, 0);
+    std::vector<int> nested(5000, 0);
+    ParallelRows(
+        5000,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y)
+                ++hits[y];
+            // A call from inside a band runs on this thread and still covers its range.
+            ParallelRows(y1 - y0, [&](int a, int b) {
+                for (int y = a; y < b; ++y)
+                    ++nested[y0 + y];
+            });
+        },
+        100, 1000);
+    SetParallelThreadCount(0);
+    EXPECT_EQ(std::count(hits.begin(), hits.end(), 1), 5000);
+    EXPECT_EQ(std::count(nested.begin(), nested.end(), 1), 5000);
+}
+
+TEST(ParallelRows, EmptyRangeRunsNothing)
+{
+    int calls = 0;
+    ParallelRows(0, [&](int, int) { ++calls; });
+    ParallelRows(-3, [&](int, int) { ++calls; });
+    EXPECT_EQ(calls, 0);
+    EXPECT_EQ(ParallelBandCount(0), 0);
+}
+
+}  // namespace
