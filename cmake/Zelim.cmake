@@ -2,7 +2,8 @@
 
 # zelim_library(NAME [WINDOWS_ONLY] [DIRS dir...] [DEPS target...])
 # Builds a static library from the .cpp files of the given folders (the current one by default).
-# Files named *_win.cpp are the Windows halves: compiled only in the Windows build.
+# Files named *_win.cpp are the Windows halves: compiled only in the Windows build; *_native.cpp
+# are their portable stand-ins, compiled only in the native build.
 function(zelim_library name)
     cmake_parse_arguments(ARG "WINDOWS_ONLY" "" "DIRS;DEPS" ${ARGN})
     if(ARG_WINDOWS_ONLY AND NOT WIN32)
@@ -18,6 +19,8 @@ function(zelim_library name)
     endforeach()
     if(NOT WIN32)
         list(FILTER sources EXCLUDE REGEX "_win\\.cpp$")
+    else()
+        list(FILTER sources EXCLUDE REGEX "_native\\.cpp$")
     endif()
     if(NOT sources)
         # Headers only so far.
