@@ -1,0 +1,96 @@
+// Snapshot lists: at most the level limit plus one snapshots, the head being the current state.
+#include "CUndo.h"
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+#include "platform/base/CMemFile.h"
+
+namespace {
+
+constexpr int kArchiveBufferSize = 4096;
+
+}  // namespace
+
+CUndo::CUndo() = default;
+
+CUndo::~CUndo()
+{
+    ClearUndoList();
+    ClearRedoList();
+}
+
+void CUndo::StoreToFile(CFile* file)
+{
+    file->SeekToBegin();
+    CArchive ar(file, CArchive::store, kArchiveBufferSize);
+    Serialize(ar);
+    ar.Close();
+}
+
+void CUndo::LoadFromFile(CFile* file)
+{
+    file->SeekToBegin();
+    CArchive ar(file, CArchive::load, kArchiveBufferSize);
+    Serialize(ar);
+    ar.Close();
+}
+
+void CUndo::DropOldest()
+{
+    if ((int)m_undo.size() > m_levelLimit)
+        m_undo.pop_back();
+}
+
+void CUndo::SaveSnapshot()
+{
+    auto snapshot = std::make_unique<CMemFile>((UINT)m_growSize);
+    StoreToFile(snapshot.get());
+    DropOldest();
+    m_undo.push_front(std::move(snapshot));
+    ClearRedoList();
+}
+
+// The snapshot moves first; when the restore fails it goes back, so the lists keep matching the
+// object, and the exception passes on.
+void CUndo::Undo()
+{
+    if (m_undo.size() < 2)
+        return;
+    m_redo.push_front(std::move(m_undo.front()));
+    m_undo.pop_front();
+    try {
+        LoadFromFile(m_undo.front().get());
+    } catch (CException*) {
+        m_undo.push_front(std::move(m_redo.front()));
+        m_redo.pop_front();
+        throw;
+    }
+}
+
+void CUndo::Redo()
+{
+    if (m_redo.empty())
+        return;
+    m_undo.push_front(std::move(m_redo.front()));
+    m_redo.pop_front();
+    try {
+        LoadFromFile(m_undo.front().get());
+    } catch (CException*) {
+        m_redo.push_front(std::move(m_undo.front()));
+        m_undo.pop_front();
+        throw;
+    }
+    // Dropped only after the restore, so a failed Redo loses nothing.
+    if ((int)m_undo.size() > m_levelLimit + 1)
+        m_undo.pop_back();
+}
+
+void CUndo::ClearRedoList()
+{
+    m_redo.clear();
+}
+
+void CUndo::ClearUndoList()
+{
+    m_undo.clear();
+}

@@ -1,0 +1,148 @@
+#include "effects/CUndo.h"
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// One number as the whole state; loading can be made to fail to test the restore paths.
+class Counter : public CUndo {
+public:
+    int state = 0;
+    bool failLoads = false;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << state;
+            return;
+        }
+        if (failLoads)
+            AfxThrowArchiveException(CArchiveException::endOfFile);
+        int loaded = 0;
+        ar >> loaded;
+        state = loaded;
+    }
+
+    void Edit(int value)
+    {
+        state = value;
+        SaveSnapshot();
+    }
+};
+
+TEST(CUndo, KeepsAtMost101SnapshotsAndAllows100Undos)
+{
+    Counter c;
+    c.SaveSnapshot();
+    for (int i = 1; i <= 150; ++i)
+        c.Edit(i);
+    EXPECT_EQ(c.GetUndoCount(), 101);
+    for (int i = 0; i < 100; ++i)
+        c.Undo();
+    EXPECT_EQ(c.state, 50);
+    EXPECT_EQ(c.GetUndoCount(), 1);
+    c.Undo();  // a 101st does nothing
+    EXPECT_EQ(c.state, 50);
+    EXPECT_EQ(c.GetRedoCount(), 100);
+}
+
+TEST(CUndo, UndoNeedsTwoSnapshotsAndRedoNeedsOne)
+{
+    Counter c;
+    c.Undo();
+    c.Redo();
+    EXPECT_EQ(c.GetUndoCount(), 0);
+    c.Edit(7);
+    c.Undo();
+    EXPECT_EQ(c.state, 7);
+    EXPECT_EQ(c.GetUndoCount(), 1);
+    EXPECT_EQ(c.GetRedoCount(), 0);
+    c.Redo();
+    EXPECT_EQ(c.state, 7);
+}
+
+TEST(CUndo, UndoUndoRedoLandsAfterTheFirstUndo)
+{
+    Counter c;
+    c.Edit(1);
+    c.Edit(2);
+    c.Edit(3);
+    c.Undo();
+    c.Undo();
+    EXPECT_EQ(c.state, 1);
+    c.Redo();
+    EXPECT_EQ(c.state, 2);
+    EXPECT_EQ(c.GetRedoCount(), 1);
+    c.Redo();
+    EXPECT_EQ(c.state, 3);
+    EXPECT_EQ(c.GetRedoCount(), 0);
+    EXPECT_EQ(c.GetUndoCount(), 3);
+}
+
+TEST(CUndo, AnEditEmptiesTheRedoList)
+{
+    Counter c;
+    c.Edit(1);
+    c.Edit(2);
+    c.Edit(3);
+    c.Undo();
+    c.Undo();
+    c.Redo();
+    c.Edit(9);
+    EXPECT_EQ(c.GetRedoCount(), 0);
+    c.Redo();
+    EXPECT_EQ(c.state, 9);
+    c.Undo();
+    EXPECT_EQ(c.state, 2);
+}
+
+TEST(CUndo, FailedRestorePutsTheSnapshotBack)
+{
+    Counter c;
+    c.Edit(1);
+    c.Edit(2);
+    c.failLoads = true;
+    EXPECT_THROW(
+        try { c.Undo(); } catch (CException* e) {
+            e->Delete();
+            throw 1;
+        },
+        int);
+    EXPECT_EQ(c.state, 2);
+    EXPECT_EQ(c.GetUndoCount(), 2);
+    EXPECT_EQ(c.GetRedoCount(), 0);
+
+    c.failLoads = false;
+    c.Undo();
+    c.failLoads = true;
+    EXPECT_THROW(
+        try { c.Redo(); } catch (CException* e) {
+            e->Delete();
+            throw 1;
+        },
+        int);
+    EXPECT_EQ(c.state, 1);
+    EXPECT_EQ(c.GetUndoCount(), 1);
+    EXPECT_EQ(c.GetRedoCount(), 1);
+    c.failLoads = false;
+    c.Redo();
+    EXPECT_EQ(c.state, 2);
+}
+
+TEST(CUndo, ClearListsEmptyBoth)
+{
+    Counter c;
+    c.Edit(1);
+    c.Edit(2);
+    c.Undo();
+    c.ClearRedoList();
+    c.ClearUndoList();
+    c.SaveSnapshot();
+    EXPECT_EQ(c.GetUndoCount(), 1);
+    EXPECT_EQ(c.GetRedoCount(), 0);
+}
+
+}  // namespace
