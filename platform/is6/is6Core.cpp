@@ -1,0 +1,10 @@
+// The per-thread last error of the library.
+#include "is6.h"
+
+namespace {
+thread_local UINT t_lastError = kIs6Ok;
+}
+
+UINT _is6_GetLastError() { return t_lastError; }
+
+void _is6_SetLastError(UINT code) { t_lastError = code; }
