@@ -1,0 +1,88 @@
+// The tone-mapping processor: prepares the HDR source and previews, holds the nine methods'
+// parameter sets, dispatches to the method bodies and is undoable through its archive form.
+#pragma once
+
+#include "effects/CGraphParameter.h"
+#include "effects/CUndo.h"
+#include "hdr/CHDRIFIle.h"
+#include "image/CQuickBitmap.h"
+
+class CArchive;
+class CExposureFusion;
+class CPtrArray;
+class IProgressStrip;
+
+enum ToneMapMethod : int {
+    kMethodEyeCatching = 0,
+    kMethodUltraContrast = 1,
+    kMethodEnhancer = 2,
+    kMethodFusion = 3,
+    kMethodSmoothCompressor = 4,
+    kMethodAutoAdaptive = 5,
+    kMethodNegativeFilm = 6,
+    kMethodVividFilm = 7,
+    kMethodHelix = 8,
+    kMethodCount = 9
+};
+
+enum ProcessTarget : int {
+    kTargetPreview = 0,
+    kTargetFull = 1,
+    kTargetLivePreview = 3,
+    kTargetFusionDrag = 4
+};
+
+enum SelectiveFilterCode : int { kFilterGeneral = 0, kFilterSky = 1, kFilterSkin = 2 };
+
+class CToneMappingProc : public CUndo {
+public:
+    CToneMappingProc();
+    ~CToneMappingProc() override;
+
+    void SetMethod(int index);
+    CGraphParameter* GetMethodParameters();
+    void ResetMethodParameters();
+    void FreeBuffers();
+    bool Process(int target);
+    void Serialize(CArchive& ar) override;
+
+    void EnsureFusion();
+    void ReleaseFusion();
+
+    // The nine set builders: each empties its set and appends the defaults.
+    void BuildEyeCatchingSet();
+    void BuildUltraContrastSet();
+    void BuildEnhancerSet();
+    void BuildFusionSet();
+    void BuildSmoothCompressorSet();
+    void BuildAutoAdaptiveSet();
+    void BuildNegativeFilmSet();
+    void BuildVividFilmSet();
+    void BuildHelixSet();
+
+    CHDRIFIle* HDRImage = nullptr;      // the document's; not owned
+    CHDRIFIle HDRPreview;               // HDRImage fitted to the preview box
+    CHDRIFIle HDRLivePreview;           // HDRPreview at half size
+    CPtrArray* SourceImages = nullptr;  // the document's SourceImage list; not owned
+    int PreviewWidth = 100;
+    int PreviewHeight = 100;
+    int BuiltPreviewWidth = 0;
+    int BuiltPreviewHeight = 0;
+    CQuickBitmap ToneMappedResult;      // full-size result with hundredths
+    int Method = kMethodEyeCatching;
+    int PseudoHDR = 0;
+    int HDRFileInput = 0;
+    CExposureFusion* Fusion = nullptr;  // owned; only while method 3 is in use
+    double Gamma = 1.0;
+    int VibranceMode = 1;
+    int SelectiveFilter = kFilterGeneral;
+    CGraphParameter Parameters[kMethodCount];
+    IProgressStrip* Progress = nullptr;          // the view's strip; not owned, may be null
+    CQuickBitmap* PreviewTarget = nullptr;       // the document's display preview; not owned
+    CQuickBitmap* LivePreviewTarget = nullptr;   // the document's live preview; not owned
+
+private:
+    void RebuildPreviewsIfNeeded();
+    void RunMethod(int target);
+    void RunFusion(int target);
+};
