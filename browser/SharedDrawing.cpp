@@ -1,0 +1,33 @@
+// Colour mixing shared by the drawing functions.
+#include "SharedDrawing.h"
+
+#include <algorithm>
+
+namespace {
+
+// Tag colours (red, green, blue), indexed by tag mod 14.
+constexpr BYTE kTagPalette[14][3] = {
+    {138, 168, 228}, {255, 219, 117}, {189, 205, 159}, {240, 158, 159}, {186, 166, 225},
+    {154, 191, 180}, {247, 182, 131}, {216, 171, 192}, {187, 247, 131}, {228, 193, 138},
+    {146, 228, 138}, {228, 138, 195}, {131, 241, 247}, {247, 152, 131},
+};
+
+int BlendChannel(int a, int b, float t)
+{
+    float v = static_cast<float>(a) * t + static_cast<float>(b) * (1.0f - t);
+    return std::min(static_cast<int>(v), 255);
+}
+
+}  // namespace
+
+COLORREF BlendColors(COLORREF a, COLORREF b, float t)
+{
+    return RGB(BlendChannel(GetRValue(a), GetRValue(b), t), BlendChannel(GetGValue(a), GetGValue(b), t),
+               BlendChannel(GetBValue(a), GetBValue(b), t));
+}
+
+COLORREF BlendTagColor(int tag, COLORREF base)
+{
+    const BYTE* c = kTagPalette[std::max(tag, 0) % 14];
+    return RGB((c[0] + GetRValue(base)) / 2, (c[1] + GetGValue(base)) / 2, (c[2] + GetBValue(base)) / 2);
+}

@@ -1,0 +1,120 @@
+// Device context wrappers.
+#include "platform/fw/CDC.h"
+
+#include "platform/fw/CWnd.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_tempDCs;
+}
+
+CDC::~CDC()
+{
+    if (m_owned)
+        DeleteDC();
+}
+
+CDC* CDC::FromHandle(HDC hdc)
+{
+    if (!hdc)
+        return nullptr;
+    if (t_tempDCs.size() > 64)
+        t_tempDCs.clear();
+    auto& slot = t_tempDCs[hdc];
+    if (!slot) {
+        slot = std::make_unique<CDC>();
+        slot->m_hDC = slot->m_hAttribDC = hdc;
+    }
+    return slot.get();
+}
+
+BOOL CDC::Attach(HDC hdc)
+{
+    m_hDC = m_hAttribDC = hdc;
+    m_owned = hdc != nullptr;
+    return hdc != nullptr;
+}
+
+HDC CDC::Detach()
+{
+    HDC hdc = m_hDC;
+    m_hDC = m_hAttribDC = nullptr;
+    m_owned = false;
+    return hdc;
+}
+
+BOOL CDC::DeleteDC()
+{
+    HDC hdc = Detach();
+    return hdc && ::DeleteDC(hdc);
+}
+
+void CDC::FillSolidRect(const RECT& rc, COLORREF color)
+{
+    COLORREF old = ::SetBkColor(m_hDC, color);
+    ::ExtTextOutA(m_hDC, 0, 0, ETO_OPAQUE, &rc, nullptr, 0, nullptr);
+    ::SetBkColor(m_hDC, old);
+}
+
+void CDC::FillSolidRect(int x, int y, int cx, int cy, COLORREF color)
+{
+    RECT rc{x, y, x + cx, y + cy};
+    FillSolidRect(rc, color);
+}
+
+void CDC::Draw3dRect(const RECT& rc, COLORREF topLeft, COLORREF bottomRight)
+{
+    int w = rc.right - rc.left;
+    int h = rc.bottom - rc.top;
+    FillSolidRect(rc.left, rc.top, w - 1, 1, topLeft);
+    FillSolidRect(rc.left, rc.top, 1, h - 1, topLeft);
+    FillSolidRect(rc.right - 1, rc.top, 1, h, bottomRight);
+    FillSolidRect(rc.left, rc.bottom - 1, w, 1, bottomRight);
+}
+
+CPoint CDC::MoveTo(int x, int y)
+{
+    POINT old{};
+    ::MoveToEx(m_hDC, x, y, &old);
+    return old;
+}
+
+CPoint CDC::SetWindowOrg(int x, int y)
+{
+    POINT old{};
+    ::SetWindowOrgEx(m_hDC, x, y, &old);
+    return old;
+}
+
+CSize CDC::GetTextExtent(const char* text, int count) const
+{
+    SIZE size{};
+    ::GetTextExtentPoint32A(m_hAttribDC ? m_hAttribDC : m_hDC, text, count, &size);
+    return CSize(size.cx, size.cy);
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) : m_hwnd(wnd->m_hWnd)
+{
+    m_hDC = m_hAttribDC = ::BeginPaint(m_hwnd, &m_ps);
+}
+
+CPaintDC::~CPaintDC()
+{
+    ::EndPaint(m_hwnd, &m_ps);
+    m_hDC = m_hAttribDC = nullptr;
+}
+
+CClientDC::CClientDC(CWnd* wnd) : CClientDC(wnd ? wnd->m_hWnd : nullptr) {}
+
+CClientDC::CClientDC(HWND hwnd) : m_hwnd(hwnd)
+{
+    m_hDC = m_hAttribDC = ::GetDC(hwnd);
+}
+
+CClientDC::~CClientDC()
+{
+    ::ReleaseDC(m_hwnd, m_hDC);
+    m_hDC = m_hAttribDC = nullptr;
+}

@@ -1,0 +1,174 @@
+// Dialogs over the dialog manager: the object is attached before the dialog's first message.
+#include "platform/fw/CDialog.h"
+
+#include <cstdlib>
+
+namespace {
+
+// Everything is handled by the window procedure; the dialog manager only needs a procedure.
+INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM)
+{
+    return FALSE;
+}
+
+}  // namespace
+
+const DLGTEMPLATE* CDialog::LoadTemplate() const
+{
+    HMODULE module = GetModuleHandleA(nullptr);
+    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(m_templateId), MAKEINTRESOURCEA(5));
+    if (!res)
+        return nullptr;
+    HGLOBAL data = LoadResource(module, res);
+    return data ? static_cast<const DLGTEMPLATE*>(LockResource(data)) : nullptr;
+}
+
+INT_PTR CDialog::DoModal()
+{
+    const DLGTEMPLATE* tmpl = LoadTemplate();
+    if (!tmpl)
+        return -1;
+    HWND owner = GetSafeOwner(m_pParentWnd);
+    m_modal = TRUE;
+    BeginCreate(this);
+    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
+    EndCreate();
+    m_modal = FALSE;
+    return result;
+}
+
+BOOL CDialog::Create(UINT templateId, CWnd* parent)
+{
+    m_templateId = templateId;
+    m_pParentWnd = parent;
+    const DLGTEMPLATE* tmpl = LoadTemplate();
+    if (!tmpl)
+        return FALSE;
+    HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
+    HWND hwnd = CreateHooked([&] {
+        return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, parentHwnd,
+                                          NullDialogProc, 0);
+    });
+    if (!hwnd && m_hWnd)
+        Detach();
+    return hwnd != nullptr;
+}
+
+LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_INITDIALOG) {
+        // The creation hook has done its job once the dialog initialises.
+        EndCreate();
+        return OnInitDialog();
+    }
+    return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+BOOL CDialog::OnInitDialog()
+{
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+BOOL CDialog::UpdateData(BOOL saveAndValidate)
+{
+    CDataExchange dx(this, saveAndValidate);
+    DoDataExchange(&dx);
+    return !dx.m_failed;
+}
+
+void CDialog::EndDialog(int result)
+{
+    if (m_modal)
+        ::EndDialog(m_hWnd, result);
+    else
+        ShowWindow(SW_HIDE);
+}
+
+void CDialog::OnOK()
+{
+    if (UpdateData(TRUE))
+        EndDialog(IDOK);
+}
+
+void CDialog::OnCancel()
+{
+    EndDialog(IDCANCEL);
+}
+
+BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    if (code != CN_COMMAND)
+        return FALSE;
+    if (id == IDOK) {
+        OnOK();
+        return TRUE;
+    }
+    if (id == IDCANCEL) {
+        OnCancel();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CDialog::PreTranslateMessage(MSG* msg)
+{
+    return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
+}
+
+void DDX_Control(CDataExchange* dx, int id, CWnd& control)
+{
+    if (control.m_hWnd)
+        return;
+    HWND child = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (child)
+        control.SubclassWindow(child);
+}
+
+void DDX_Text(CDataExchange* dx, int id, CString& value)
+{
+    HWND child = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (!child)
+        return;
+    if (dx->m_bSaveAndValidate)
+        CWnd::FromHandle(child)->GetWindowText(value);
+    else
+        ::SetWindowTextA(child, value);
+}
+
+void DDX_Text(CDataExchange* dx, int id, int& value)
+{
+    HWND child = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (!child)
+        return;
+    if (!dx->m_bSaveAndValidate) {
+        CString text;
+        text.Format("%d", value);
+        ::SetWindowTextA(child, text);
+        return;
+    }
+    CString text = CWnd::FromHandle(child)->GetWindowText();
+    text.Trim();
+    char* end = nullptr;
+    long parsed = std::strtol(text, &end, 10);
+    if (text.IsEmpty() || *end != '\0') {
+        ::MessageBoxA(dx->m_pDlgWnd->m_hWnd, "Enter an integer.", nullptr, MB_OK | MB_ICONEXCLAMATION);
+        ::SetFocus(child);
+        dx->m_failed = TRUE;
+        return;
+    }
+    value = static_cast<int>(parsed);
+}
+
+void DDX_Check(CDataExchange* dx, int id, int& value)
+{
+    HWND child = ::GetDlgItem(dx->m_pDlgWnd->m_hWnd, id);
+    if (!child)
+        return;
+    if (dx->m_bSaveAndValidate)
+        value = (int)::SendMessageA(child, BM_GETCHECK, 0, 0);
+    else
+        ::SendMessageA(child, BM_SETCHECK, value, 0);
+}

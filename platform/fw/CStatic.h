@@ -1,0 +1,6 @@
+// Static control.
+#pragma once
+
+#include "platform/fw/CWnd.h"
+
+class CStatic : public CWnd {};

@@ -1,0 +1,305 @@
+// Window objects: the handle map, the one window procedure, creation and subclassing.
+#include "platform/fw/CWnd.h"
+
+#include "platform/fw/CDC.h"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+struct CurrentMessage {
+    HWND hwnd;
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Windows belong to the thread that made them, so the maps are per thread.
+thread_local std::unordered_map<HWND, CWnd*> t_permanent;
+thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporary;
+thread_local CurrentMessage t_current{};
+thread_local CWnd* t_creating = nullptr;
+thread_local HHOOK t_cbtHook = nullptr;
+
+}  // namespace
+
+LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// Attaches the object being created to the first window of the creation call, before that
+// window sees any message; windows of system classes (dialogs) are subclassed here.
+LRESULT CALLBACK FwCbtHook(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND && t_creating) {
+        CWnd* wnd = t_creating;
+        t_creating = nullptr;
+        HWND hwnd = reinterpret_cast<HWND>(wParam);
+        wnd->AttachCreated(hwnd);
+        if (reinterpret_cast<WNDPROC>(GetWindowLongPtrA(hwnd, GWLP_WNDPROC)) != FwWindowProc)
+            wnd->Subclass(hwnd);
+        wnd->PreSubclassWindow();
+    }
+    return CallNextHookEx(t_cbtHook, code, wParam, lParam);
+}
+
+LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
+    if (!wnd)
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    CurrentMessage saved = t_current;
+    t_current = {hwnd, msg, wParam, lParam};
+    LRESULT result = 0;
+    try {
+        result = wnd->WindowProc(msg, wParam, lParam);
+    } catch (...) {
+        // Nothing may unwind through the system's window code.
+        result = 0;
+    }
+    t_current = saved;
+    if (msg == WM_NCDESTROY) {
+        if (wnd->m_superProc)
+            SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_superProc));
+        wnd->Detach();
+        wnd->m_superProc = nullptr;
+        wnd->PostNcDestroy();
+    }
+    return result;
+}
+
+CWnd::~CWnd()
+{
+    if (m_hWnd && !m_temporary && t_permanent.count(m_hWnd) && t_permanent[m_hWnd] == this)
+        ::DestroyWindow(m_hWnd);
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hwnd)
+{
+    auto it = t_permanent.find(hwnd);
+    return it == t_permanent.end() ? nullptr : it->second;
+}
+
+CWnd* CWnd::FromHandle(HWND hwnd)
+{
+    if (!hwnd)
+        return nullptr;
+    if (CWnd* wnd = FromHandlePermanent(hwnd))
+        return wnd;
+    // Wrappers of windows that are gone are dropped here, so the map stays small.
+    for (auto it = t_temporary.begin(); it != t_temporary.end();) {
+        if (!::IsWindow(it->first) && it->first != hwnd)
+            it = t_temporary.erase(it);
+        else
+            ++it;
+    }
+    auto& slot = t_temporary[hwnd];
+    if (!slot) {
+        slot = std::make_unique<CWnd>();
+        slot->m_hWnd = hwnd;
+        slot->m_temporary = true;
+    }
+    return slot.get();
+}
+
+BOOL CWnd::Attach(HWND hwnd)
+{
+    if (!hwnd || m_hWnd || FromHandlePermanent(hwnd))
+        return FALSE;
+    t_temporary.erase(hwnd);
+    t_permanent[hwnd] = this;
+    m_hWnd = hwnd;
+    return TRUE;
+}
+
+HWND CWnd::Detach()
+{
+    HWND hwnd = m_hWnd;
+    if (hwnd) {
+        auto it = t_permanent.find(hwnd);
+        if (it != t_permanent.end() && it->second == this)
+            t_permanent.erase(it);
+    }
+    m_hWnd = nullptr;
+    return hwnd;
+}
+
+void CWnd::AttachCreated(HWND hwnd)
+{
+    Attach(hwnd);
+}
+
+void CWnd::Subclass(HWND hwnd)
+{
+    m_superProc = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FwWindowProc)));
+}
+
+BOOL CWnd::SubclassWindow(HWND hwnd)
+{
+    if (!Attach(hwnd))
+        return FALSE;
+    PreSubclassWindow();
+    Subclass(hwnd);
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent)
+{
+    HWND child = ::GetDlgItem(parent->m_hWnd, id);
+    return child && SubclassWindow(child);
+}
+
+HWND CWnd::UnsubclassWindow()
+{
+    if (m_superProc)
+        SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_superProc));
+    m_superProc = nullptr;
+    return Detach();
+}
+
+void CWnd::BeginCreate(CWnd* wnd)
+{
+    t_creating = wnd;
+    if (!t_cbtHook)
+        t_cbtHook = SetWindowsHookExA(WH_CBT, FwCbtHook, nullptr, GetCurrentThreadId());
+}
+
+void CWnd::EndCreate()
+{
+    t_creating = nullptr;
+    if (t_cbtHook) {
+        UnhookWindowsHookEx(t_cbtHook);
+        t_cbtHook = nullptr;
+    }
+}
+
+const char* CWnd::DefaultClassName()
+{
+    static const char* name = [] {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = FwWindowProc;
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = "ZelimWnd";
+        RegisterClassA(&wc);
+        return "ZelimWnd";
+    }();
+    return name;
+}
+
+BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style,
+                    const RECT& rect, CWnd* parent, UINT id, void* param)
+{
+    if (!className)
+        className = DefaultClassName();
+    HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
+    HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
+    HWND hwnd = CreateHooked([&] {
+        return CreateWindowExA(exStyle, className, windowName, style, rect.left, rect.top,
+                               rect.right - rect.left, rect.bottom - rect.top, parentHwnd, menu,
+                               GetModuleHandleA(nullptr), param);
+    });
+    if (!hwnd && m_hWnd)
+        Detach();
+    return hwnd != nullptr;
+}
+
+BOOL CWnd::Create(const char* className, const char* windowName, DWORD style, const RECT& rect,
+                  CWnd* parent, UINT id)
+{
+    return CreateEx(0, className, windowName, style | WS_CHILD, rect, parent, id);
+}
+
+BOOL CWnd::DestroyWindow()
+{
+    return m_hWnd && ::DestroyWindow(m_hWnd);
+}
+
+BOOL CWnd::ModifyStyle(DWORD remove, DWORD add, UINT swpFlags)
+{
+    DWORD style = GetStyle();
+    DWORD changed = (style & ~remove) | add;
+    if (changed == style)
+        return FALSE;
+    SetWindowLongPtrA(m_hWnd, GWL_STYLE, changed);
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+    return TRUE;
+}
+
+BOOL CWnd::ModifyStyleEx(DWORD remove, DWORD add, UINT swpFlags)
+{
+    DWORD style = GetExStyle();
+    DWORD changed = (style & ~remove) | add;
+    if (changed == style)
+        return FALSE;
+    SetWindowLongPtrA(m_hWnd, GWL_EXSTYLE, changed);
+    if (swpFlags)
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | swpFlags);
+    return TRUE;
+}
+
+CWnd* CWnd::GetNextDlgTabItem(CWnd* ctl, BOOL previous) const
+{
+    return FromHandle(::GetNextDlgTabItem(m_hWnd, ctl ? ctl->m_hWnd : nullptr, previous));
+}
+
+CWnd* CWnd::GetNextDlgGroupItem(CWnd* ctl, BOOL previous) const
+{
+    return FromHandle(::GetNextDlgGroupItem(m_hWnd, ctl ? ctl->m_hWnd : nullptr, previous));
+}
+
+HWND CWnd::GetSafeOwner(CWnd* parent)
+{
+    HWND hwnd = parent ? parent->m_hWnd : ::GetActiveWindow();
+    while (hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
+        hwnd = ::GetParent(hwnd);
+    HWND owner = hwnd;
+    while (owner) {
+        hwnd = owner;
+        owner = ::GetWindow(owner, GW_OWNER);
+    }
+    return hwnd;
+}
+
+void CWnd::ClientToScreen(LPRECT rc) const
+{
+    ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&rc->left));
+    ::ClientToScreen(m_hWnd, reinterpret_cast<POINT*>(&rc->right));
+}
+
+void CWnd::ScreenToClient(LPRECT rc) const
+{
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&rc->left));
+    ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&rc->right));
+}
+
+void CWnd::GetWindowText(CString& text) const
+{
+    int length = ::GetWindowTextLengthA(m_hWnd);
+    char* buffer = text.GetBufferSetLength(length);
+    ::GetWindowTextA(m_hWnd, buffer, length + 1);
+    text.ReleaseBuffer();
+}
+
+CString CWnd::GetWindowText() const
+{
+    CString text;
+    GetWindowText(text);
+    return text;
+}
+
+LRESULT CWnd::Default()
+{
+    return DefWindowProc(t_current.msg, t_current.wParam, t_current.lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (m_superProc)
+        return CallWindowProcA(m_superProc, m_hWnd, msg, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
+}

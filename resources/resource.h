@@ -1,0 +1,24 @@
+// Identifiers of the program's resources.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDD_PROGRESS 103
+#define IDD_MESSAGEBOX 134
+
+#define IDC_PROGRESS_PERCENT 100
+#define IDC_PROGRESS_BAR 101
+#define IDC_PROGRESS_STATUS 102
+#define IDC_PROGRESS_HEADING 202
+#define IDC_PROGRESS_LABEL 1156
+
+#define IDC_MESSAGE_LEFT 138
+#define IDC_MESSAGE_HEADING 205
+#define IDC_MESSAGE_BODY 209
+
+#define IDS_ABORT 267
+#define IDS_CANCEL 268
+#define IDS_IGNORE 273
+#define IDS_NO 275
+#define IDS_OK 277
+#define IDS_RETRY 278
+#define IDS_YES 281

@@ -1,0 +1,307 @@
+// Dark button: attaching, state, mouse and keyboard.
+#include "CBlackButton.h"
+
+BEGIN_MESSAGE_MAP(CBlackButton, CButton)
+    ON_WM_GETDLGCODE()
+    ON_MESSAGE(BM_GETCHECK, OnGetCheck)
+    ON_MESSAGE(BM_SETCHECK, OnSetCheck)
+    ON_MESSAGE(BM_SETSTYLE, OnSetStyle)
+    ON_BN_CLICKED_REFLECT_EX(OnClicked)
+    ON_WM_CTLCOLOR_REFLECT()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_TIMER()
+    ON_WM_CANCELMODE()
+    ON_WM_KILLFOCUS()
+    ON_WM_ACTIVATE()
+    ON_WM_ENABLE()
+END_MESSAGE_MAP()
+
+namespace {
+constexpr UINT_PTR kBlinkTimer = 0;
+constexpr UINT kBlinkPeriodMs = 500;
+constexpr int kDropDownZoneWidth = 16;
+
+bool IsRadioType(DWORD style)
+{
+    DWORD type = style & 0x1F;
+    return (type & 9) == 9 || (type & 4);
+}
+}  // namespace
+
+CBlackButton::~CBlackButton()
+{
+    if (m_imageList)
+        ImageList_Destroy(m_imageList);
+}
+
+void CBlackButton::PreSubclassWindow()
+{
+    DWORD style = GetStyle() & 0xFFFF;
+    DWORD type = style & 0x1F;
+    m_checkStyle = (style & 0x2) ? 1 : 0;
+    m_defaultButton = type == BS_DEFPUSHBUTTON;
+    m_radioStyle = ((style & 9) == 9 || (style & 0x4)) ? 1 : 0;
+    SetWindowLongPtrA(m_hWnd, GWL_STYLE, (GetStyle() & ~0x1FUL) | BS_OWNERDRAW);
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
+void CBlackButton::SetImageIndex(int index)
+{
+    m_imageIndex = index;
+    if (m_hWnd)
+        Invalidate(TRUE);
+}
+
+void CBlackButton::LoadImageList(UINT bitmapId, int imageWidth, COLORREF mask)
+{
+    if (m_imageList)
+        ImageList_Destroy(m_imageList);
+    m_imageList = ImageList_LoadImageA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(bitmapId), imageWidth, 0,
+                                       mask, IMAGE_BITMAP, 0);
+    if (m_imageList)
+        ImageList_SetBkColor(m_imageList, mask);
+}
+
+void CBlackButton::SetBlink(BOOL on)
+{
+    if (!m_hWnd)
+        return;
+    if (on)
+        SetTimer(kBlinkTimer, kBlinkPeriodMs);
+    else
+        KillTimer(kBlinkTimer);
+}
+
+void CBlackButton::SetCheckState(BOOL checked, BOOL repaint)
+{
+    if (!m_checkStyle && !m_radioStyle)
+        return;
+    m_checked = checked != 0;
+    if (repaint)
+        Invalidate(TRUE);
+}
+
+void CBlackButton::ResetHover()
+{
+    m_hover = 0;
+    m_hoverPart = -1;
+    m_pressedSegment = -1;
+    Invalidate(TRUE);
+}
+
+UINT CBlackButton::OnGetDlgCode()
+{
+    UINT code = CButton::OnGetDlgCode();
+    if (m_radioStyle)
+        return code | DLGC_RADIOBUTTON;
+    return code | (m_defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+}
+
+LRESULT CBlackButton::OnGetCheck(WPARAM, LPARAM)
+{
+    return m_checked;
+}
+
+LRESULT CBlackButton::OnSetCheck(WPARAM wParam, LPARAM)
+{
+    if (!m_checkStyle && !m_radioStyle)
+        return 0;
+    m_checked = (wParam == 1 || wParam == 2) ? 1 : 0;
+    Invalidate(TRUE);
+    return 0;
+}
+
+LRESULT CBlackButton::OnSetStyle(WPARAM wParam, LPARAM lParam)
+{
+    UINT type = wParam & 0x1F;
+    if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON)
+        m_defaultButton = type == BS_DEFPUSHBUTTON;
+    // The platform button must stay owner-drawn whatever the dialog manager asks for.
+    return DefWindowProc(BM_SETSTYLE, (wParam & ~0x14) | BS_OWNERDRAW, lParam);
+}
+
+BOOL CBlackButton::OnClicked()
+{
+    if (m_arrowCaption)
+        return FALSE;
+    if (m_radioStyle) {
+        SendMessage(BM_SETCHECK, 1);
+        CWnd* parent = GetParent();
+        auto uncheck = [&](BOOL previous) {
+            HWND self = m_hWnd;
+            HWND sibling = ::GetNextDlgGroupItem(parent->m_hWnd, self, previous);
+            while (sibling && sibling != self) {
+                DWORD style = (DWORD)GetWindowLongPtrA(sibling, GWL_STYLE);
+                if (!IsRadioType(style))
+                    break;
+                ::SendMessageA(sibling, BM_SETCHECK, 0, 0);
+                if (style & WS_GROUP)
+                    break;
+                sibling = ::GetNextDlgGroupItem(parent->m_hWnd, sibling, previous);
+            }
+        };
+        if (parent) {
+            uncheck(FALSE);
+            if (!(GetStyle() & WS_GROUP))
+                uncheck(TRUE);
+        }
+    }
+    SetFocus();
+    if (m_checkStyle) {
+        m_checked = !m_checked;
+        Invalidate(TRUE);
+    }
+    if (m_hover)
+        ResetHover();
+    return FALSE;
+}
+
+HBRUSH CBlackButton::CtlColor(CDC*, UINT)
+{
+    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+}
+
+BOOL CBlackButton::OnEraseBkgnd(CDC*)
+{
+    return FALSE;
+}
+
+void CBlackButton::OnMouseMove(UINT flags, CPoint pt)
+{
+    CButton::OnMouseMove(flags, pt);
+    POINT screen = pt;
+    ClientToScreen(&screen);
+    HWND under = ::WindowFromPoint(screen);
+    if ((flags & MK_LBUTTON) && !m_hover)
+        return;
+    if (under == m_hWnd) {
+        CRect client;
+        GetClientRect(&client);
+        if (m_dropDownZone) {
+            int part = pt.x > client.right - kDropDownZoneWidth ? 1 : -1;
+            if (part != m_hoverPart) {
+                m_hoverPart = part;
+                Invalidate(TRUE);
+            }
+        }
+        if (m_segmented) {
+            m_hover = 1;
+            if (m_segmentWidth == 0)
+                m_segmentWidth = 1;
+            int part = pt.x / m_segmentWidth;
+            if (part == m_hoverPart)
+                return;
+            m_hoverPart = part;
+        } else {
+            if (m_hover)
+                return;
+            m_hover = 1;
+        }
+        Invalidate(TRUE);
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, HOVER_DEFAULT};
+        _TrackMouseEvent(&tme);
+    } else if (m_hover) {
+        ResetHover();
+    }
+}
+
+void CBlackButton::OnMouseLeave()
+{
+    if (m_hover)
+        ResetHover();
+}
+
+void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (m_dropDownZone && pt.x > client.right - kDropDownZoneWidth) {
+        m_clickResult = -1;
+        if (m_dropDownMenu) {
+            HMENU menu = ::LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_dropDownMenu));
+            CRect window;
+            GetWindowRect(&window);
+            if (menu) {
+                m_clickResult = ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_NONOTIFY,
+                                                 window.right - kDropDownZoneWidth, window.bottom, 0,
+                                                 m_hWnd, nullptr);
+                ::DestroyMenu(menu);
+            }
+        } else {
+            m_clickResult = 1;
+        }
+        if (m_clickResult > 0 && GetParent())
+            GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), (LPARAM)m_hWnd);
+        return;
+    }
+    if (m_hasArrow)
+        Invalidate(TRUE);
+    m_clickResult = -1;
+    if (m_segmented) {
+        m_clickResult = m_pressedSegment = pt.x / (m_segmentWidth ? m_segmentWidth : 1);
+        Invalidate(TRUE);
+    }
+    if (m_arrowCaption) {
+        m_stickyPress = 1;
+        Invalidate(TRUE);
+    }
+    CButton::OnLButtonDown(flags, pt);
+}
+
+void CBlackButton::OnLButtonUp(UINT flags, CPoint pt)
+{
+    if (m_segmented) {
+        m_pressedSegment = -1;
+        Invalidate(TRUE);
+    }
+    CButton::OnLButtonUp(flags, pt);
+}
+
+void CBlackButton::OnTimer(UINT_PTR id)
+{
+    if (m_hWnd && IsWindowVisible()) {
+        m_lit = !m_lit;
+        Invalidate(TRUE);
+    }
+    CButton::OnTimer(id);
+}
+
+void CBlackButton::OnCancelMode()
+{
+    CButton::OnCancelMode();
+    if (m_hover)
+        ResetHover();
+}
+
+void CBlackButton::OnKillFocus(CWnd* newWnd)
+{
+    CButton::OnKillFocus(newWnd);
+    if (m_hover)
+        ResetHover();
+}
+
+void CBlackButton::OnActivate(UINT state, CWnd* other, BOOL minimized)
+{
+    CButton::OnActivate(state, other, minimized);
+    if (state == WA_INACTIVE && m_hover)
+        ResetHover();
+}
+
+void CBlackButton::OnEnable(BOOL enable)
+{
+    CButton::OnEnable(enable);
+    if (enable)
+        return;
+    // A disabled button cannot keep the keyboard focus: pass it on in tab order.
+    CWnd* parent = GetParent();
+    if (parent) {
+        HWND next = ::GetNextDlgTabItem(parent->m_hWnd, m_hWnd, FALSE);
+        ::SetFocus(next && next != m_hWnd ? next : parent->m_hWnd);
+    }
+    ResetHover();
+}

@@ -1,0 +1,115 @@
+// Dark edit: typed text moves the buddy slider at once.
+#include "CBlackEdit.h"
+
+#include "CBlackSlider.h"
+#include "DarkColors.h"
+
+#include <cmath>
+#include <cstdlib>
+
+BEGIN_MESSAGE_MAP(CBlackEdit, CEdit)
+    ON_WM_CHAR()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SETCURSOR()
+    ON_WM_CTLCOLOR_REFLECT()
+END_MESSAGE_MAP()
+
+CBlackEdit::CBlackEdit() : m_backgroundBrush(kListBackground), m_backgroundColor(kListBackground) {}
+
+void CBlackEdit::PreSubclassWindow()
+{
+    ModifyStyleEx(WS_EX_CLIENTEDGE, 0, SWP_NOSIZE | SWP_FRAMECHANGED);
+    ModifyStyle(0, WS_BORDER, SWP_NOSIZE | SWP_FRAMECHANGED);
+    CRect window, client;
+    GetWindowRect(&window);
+    GetClientRect(&client);
+    if (CWnd* parent = GetParent())
+        parent->ScreenToClient(&window);
+    // The border is one pixel on each side.
+    MoveWindow(window.left, window.top, client.Width() + 2, client.Height() + 2 - 1);
+    if (GetStyle() & ES_READONLY) {
+        m_readOnly = 1;
+        SetReadOnly(FALSE);
+    }
+}
+
+void CBlackEdit::SetBuddySlider(CBlackSlider* slider, double factor, int offset)
+{
+    m_buddySlider = slider;
+    m_factor = factor;
+    m_offset = offset;
+    m_fractional = 0;
+}
+
+void CBlackEdit::SetBuddySliderFractional(CBlackSlider* slider, double factor, int offset)
+{
+    SetBuddySlider(slider, factor, offset);
+    m_fractional = 1;
+}
+
+void CBlackEdit::UpdateBuddySlider()
+{
+    if (!m_buddySlider || !::IsWindow(m_buddySlider->m_hWnd))
+        return;
+    CString text = GetWindowText();
+    double n = m_fractional ? std::strtod(text, nullptr) : static_cast<double>(std::strtol(text, nullptr, 10));
+    m_buddySlider->SetPosFromEdit(static_cast<int>(std::trunc(n * m_factor + m_offset)));
+}
+
+int CBlackEdit::OnWheel(UINT flags, short delta, CPoint screenPoint)
+{
+    if (!m_hWnd || !IsWindowEnabled() || !IsWindowVisible())
+        return 0;
+    CRect window;
+    GetWindowRect(&window);
+    if (!window.PtInRect(screenPoint))
+        return 0;
+    if (m_buddySlider && ::IsWindow(m_buddySlider->m_hWnd)) {
+        CRect sliderRect;
+        m_buddySlider->GetWindowRect(&sliderRect);
+        m_buddySlider->OnWheel(flags, delta, CPoint(sliderRect.left + 5, sliderRect.top + 1));
+    }
+    return 1;
+}
+
+void CBlackEdit::OnChar(UINT ch, UINT repeat, UINT flags)
+{
+    if (m_readOnly)
+        return;
+    CEdit::OnChar(ch, repeat, flags);
+    UpdateBuddySlider();
+}
+
+void CBlackEdit::OnKeyDown(UINT key, UINT repeat, UINT flags)
+{
+    if (!m_readOnly)
+        CEdit::OnKeyDown(key, repeat, flags);
+}
+
+void CBlackEdit::OnKeyUp(UINT key, UINT repeat, UINT flags)
+{
+    if (!m_readOnly)
+        CEdit::OnKeyUp(key, repeat, flags);
+}
+
+void CBlackEdit::OnLButtonDown(UINT flags, CPoint pt)
+{
+    if (!m_readOnly)
+        CEdit::OnLButtonDown(flags, pt);
+}
+
+BOOL CBlackEdit::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (m_readOnly)
+        return TRUE;
+    return CEdit::OnSetCursor(wnd, hitTest, message);
+}
+
+HBRUSH CBlackEdit::CtlColor(CDC* dc, UINT)
+{
+    dc->SetTextColor(kBlack);
+    dc->SetBkColor(m_backgroundColor);
+    return m_backgroundBrush;
+}

@@ -1,0 +1,66 @@
+// Dark scroll bar: the platform bar's data, our painting and our own mouse tracking.
+#pragma once
+
+#include "ScrollBarLayout.h"
+#include "platform/fw/CDC.h"
+#include "platform/fw/CScrollBar.h"
+
+#include <memory>
+
+class CBlackScrollBar : public CScrollBar {
+public:
+    ~CBlackScrollBar() override;
+
+    virtual BOOL GetScrollInfo(SCROLLINFO* info);
+    virtual BOOL IsEnabled() { return IsWindowEnabled(); }
+    virtual CWnd* GetParentWindow() { return GetParent(); }
+    virtual void TimerHook() {}
+    virtual RECT* GetControlRect(RECT* rc);
+    virtual int CalcLayout(const RECT& client, ScrollBarLayout& layout, const SCROLLINFO& info);
+    virtual void NotifyParent(int code, int position);
+    virtual void RedrawBar() { Invalidate(FALSE); }
+
+    struct Tracking {
+        int inside = 0;
+        RECT partRect{};
+        int part = -1;  // 0 first arrow, 1 second arrow, 4 thumb
+        UINT_PTR repeatTimer = 0;
+        int dragOffset = 0;
+        int lastThumbPixel = 0;
+        int value = 0;
+        int newValue = 0;
+        HWND window = nullptr;
+        int dragging = 0;
+        ScrollBarLayout* layout = nullptr;
+    };
+
+    ScrollBarLayout m_layout;
+    std::unique_ptr<Tracking> m_tracking;
+
+protected:
+    bool IsVertical() const { return (GetStyle() & SBS_VERT) != 0; }
+    int Metric() const;
+    int ThumbMetric() const;
+    void MoveThumbTo(int a);
+    void StartTracking(CPoint pt, bool shift);
+    void DragMessage(UINT msg, CPoint pt);
+    void ArrowMessage(UINT msg, CPoint pt);
+    void RepeatTick();
+    void EndTracking();
+    void Paint(CDC& target);
+    void DrawArrowButton(CDC& dc, const CRect& rc, bool enabled, bool first);
+
+    void OnPaint();
+    LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
+    BOOL OnEraseBkgnd(CDC*) { return FALSE; }
+    void OnEnable(BOOL enable);
+    void OnContextMenu(CWnd* wnd, CPoint pt);
+    void OnSetFocus(CWnd*) {}
+    void OnMouseMove(UINT flags, CPoint pt);
+    void OnMouseLeave();
+    void OnLButtonDown(UINT flags, CPoint pt);
+    void OnLButtonDblClk(UINT flags, CPoint pt);
+    LRESULT OnSetScrollInfo(WPARAM wParam, LPARAM lParam);
+    LRESULT OnGetScrollInfo(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+};
