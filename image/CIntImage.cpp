@@ -8,7 +8,7 @@
 
 namespace {
 // Largest buffer we ask for: byte counts stay well inside ptrdiff_t on every target.
-constexpr uint64_t kMaxBytes = uint64_t(1) << 46;
+constexpr uint64_t kMaxBytes = uint64_t(1) << 39;
 
 inline BYTE ClampToByte(int v) { return static_cast<BYTE>(v < 0 ? 0 : (v > 255 ? 255 : v)); }
 }  // namespace

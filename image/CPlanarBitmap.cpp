@@ -5,7 +5,7 @@
 #include <new>
 
 namespace {
-constexpr uint64_t kMaxBytes = uint64_t(1) << 46;
+constexpr uint64_t kMaxBytes = uint64_t(1) << 39;
 }
 
 CPlanarBitmap::CPlanarBitmap() = default;
