@@ -102,6 +102,8 @@ enum : UINT {
     kIs6ResizeBilinear = 16,    // triangle
     kIs6ResizeBicubic = 17,     // Catmull-Rom cubic
     kIs6ResizeLanczos3 = 18,
+    kIs6ResizeFirstUnknown = 20,  // codes below it not named here (15 included) act as:
+                                  // 15 like 14, the others like 16
 };
 
 // 1, 3 or 4 bytes per pixel, every byte a channel. Returns FALSE for an unknown filter.

@@ -51,6 +51,7 @@ bool KernelFor(UINT filter, Kernel& k)
         return true;
     case kIs6ResizeBox:
     case kIs6ResizeFastShrink:
+    case kIs6ResizeFastShrink + 1:
         k = {0.5, [](double x) { return std::fabs(x) < 0.5 ? 1.0 : std::fabs(x) == 0.5 ? 0.5 : 0.0; }};
         return true;
     case kIs6ResizeBilinear:
@@ -66,6 +67,10 @@ bool KernelFor(UINT filter, Kernel& k)
         k = {3.0, [](double x) { return std::fabs(x) < 3.0 ? Sinc(x) * Sinc(x / 3.0) : 0.0; }};
         return true;
     default:
+        if (filter < kIs6ResizeFirstUnknown) {
+            k = {1.0, [](double x) { x = std::fabs(x); return x < 1.0 ? 1.0 - x : 0.0; }};
+            return true;
+        }
         return false;
     }
 }
