@@ -1,0 +1,156 @@
+// The curve model: sorting, rasterisation and the archive form.
+#include "hdr/CSplineCurve.h"
+
+#include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
+#include "platform/base/CMemFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+std::vector<float> Rasterize(CSplineCurve& curve, int n, float fill = -7.0f)
+{
+    std::vector<float> table(n, fill);
+    curve.Rasterize(table.data(), n);
+    return table;
+}
+
+}  // namespace
+
+TEST(CSplineCurveTest, Accessors)
+{
+    CSplineCurve curve;
+    EXPECT_EQ(curve.GetTension(), 0.3);
+    EXPECT_EQ(curve.GetPointY(-1), 0.0);
+    curve.AddPoint(0.1, 0.2);
+    curve.AddPoint(0.5, 0.6);
+    curve.AddPoint(0.9, 0.7);
+    EXPECT_EQ(curve.GetPointCount(), 3);
+    EXPECT_EQ(curve.GetPointY(-1), 0.7);
+    EXPECT_EQ(curve.GetPointX(1), 0.5);
+    EXPECT_EQ(curve.GetPointY(5), 0.0);
+    EXPECT_EQ(curve.GetPointY(-2), 0.0);
+    curve.RemoveAll();
+    EXPECT_EQ(curve.GetPointCount(), 0);
+}
+
+TEST(CSplineCurveTest, SortsStablyAndPinsTheEnds)
+{
+    CSplineCurve curve;
+    curve.AddPoint(0.7, 0.1);
+    curve.AddPoint(0.3, 0.2);
+    curve.AddPoint(0.5, 0.3);
+    curve.AddPoint(0.3, 0.4);
+    curve.SortPoints();
+    const double xs[] = {0.0, 0.3, 0.5, 1.0}, ys[] = {0.2, 0.4, 0.3, 0.1};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(curve.GetPointX(i), xs[i]);
+        EXPECT_EQ(curve.GetPointY(i), ys[i]);
+    }
+}
+
+TEST(CSplineCurveTest, RasterisationExamples)
+{
+    CSplineCurve flat;
+    flat.AddPoint(0.0, 0.5);
+    flat.AddPoint(1.0, 0.5);
+    for (float v : Rasterize(flat, 256))
+        ASSERT_EQ(v, 128.0f);
+
+    CSplineCurve diagonal;
+    diagonal.AddPoint(0.0, 0.0);
+    diagonal.AddPoint(1.0, 1.0);
+    const std::vector<float> t = Rasterize(diagonal, 256);
+    EXPECT_EQ(t[0], 0.0f);
+    EXPECT_EQ(t[255], 255.0f);  // y = 1 maps to n - 1
+    for (int i = 0; i < 256; ++i)
+        ASSERT_NEAR(t[i], i, 1.0f) << i;
+
+    // Inner ends are pinned to 0 and 1.
+    CSplineCurve inner;
+    inner.AddPoint(0.2, 0.0);
+    inner.AddPoint(0.8, 1.0);
+    EXPECT_EQ(Rasterize(inner, 256), t);
+
+    CSplineCurve middle;
+    middle.AddPoint(0.0, 0.0);
+    middle.AddPoint(0.5, 0.5);
+    middle.AddPoint(1.0, 1.0);
+    const std::vector<float> m = Rasterize(middle, 256);
+    EXPECT_EQ(m[128], 128.0f);
+    for (int i = 1; i < 256; ++i)
+        ASSERT_GE(m[i], m[i - 1]) << i;
+
+    CSplineCurve one;
+    one.AddPoint(0.5, 0.5);
+    for (float v : Rasterize(one, 256))
+        ASSERT_EQ(v, -7.0f);
+
+    // The 16-bit table reaches every entry too.
+    const std::vector<float> wide = Rasterize(diagonal, 65536);
+    for (int i = 0; i < 65536; ++i)
+        ASSERT_NEAR(wide[i], i, 1.0f) << i;
+}
+
+TEST(CSplineCurveTest, ArchiveRoundTrip)
+{
+    CSplineCurve curve;
+    curve.SetTension(0.55);
+    curve.AddPoint(0.25, 0.75);
+    curve.AddPoint(0.125, 0.5);
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        curve.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(file.GetLength(), 4u + 8u + 2u * 16u);
+    file.SeekToBegin();
+    CSplineCurve back;
+    back.AddPoint(0.9, 0.9);
+    {
+        CArchive ar(&file, CArchive::load);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(back.GetTension(), 0.55);
+    ASSERT_EQ(back.GetPointCount(), 2);
+    EXPECT_EQ(back.GetPointX(0), 0.25);  // file order, unsorted
+    EXPECT_EQ(back.GetPointY(1), 0.5);
+
+    // Count 0: an empty curve with the stored tension.
+    CMemFile emptyFile;
+    {
+        CArchive ar(&emptyFile, CArchive::store);
+        ar << int32_t(0) << 0.8;
+        ar.Close();
+    }
+    emptyFile.SeekToBegin();
+    {
+        CArchive ar(&emptyFile, CArchive::load);
+        back.Serialize(ar);
+    }
+    EXPECT_EQ(back.GetPointCount(), 0);
+    EXPECT_EQ(back.GetTension(), 0.8);
+
+    // A short archive raises the framework's archive exception.
+    CMemFile shortFile;
+    {
+        CArchive ar(&shortFile, CArchive::store);
+        ar << int32_t(3) << 0.3 << 0.5;
+        ar.Close();
+    }
+    shortFile.SeekToBegin();
+    bool thrown = false;
+    try {
+        CArchive ar(&shortFile, CArchive::load);
+        back.Serialize(ar);
+    } catch (CArchiveException* e) {
+        thrown = true;
+        e->Delete();
+    }
+    EXPECT_TRUE(thrown);
+}
