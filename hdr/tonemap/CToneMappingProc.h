@@ -9,6 +9,7 @@
 
 class CArchive;
 class CExposureFusion;
+class CISImageEx;
 class CPtrArray;
 class IProgressStrip;
 
@@ -48,6 +49,16 @@ public:
 
     void EnsureFusion();
     void ReleaseFusion();
+
+    // What the wrappers hand the bodies.
+    CHDRIFIle* SourceFor(int target);
+    CQuickBitmap* DestinationFor(int target);
+    bool UsesSingleImageBody() const { return PseudoHDR && !HDRFileInput; }
+    // The reference source's aligned 8-bit pixels as a 24-bit image of width x height (resize
+    // method 16); false, and the image left empty, when there is no such buffer.
+    bool MakePseudoHDRImage(int width, int height, CISImageEx& image) const;
+    // Eye Catching's "Brightness" as its body takes it.
+    float EyeCatchingBrightness() const;
 
     // The nine set builders: each empties its set and appends the defaults.
     void BuildEyeCatchingSet();
