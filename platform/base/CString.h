@@ -6,7 +6,10 @@
 #include <cstdarg>
 #include <string>
 
-#if defined(__GNUC__)
+// MinGW formats with its own C99 printf, not the system's: check against the GNU rules there.
+#if defined(__MINGW32__)
+#define ZELIM_PRINTF_FORMAT(fmt, args) __attribute__((format(gnu_printf, fmt, args)))
+#elif defined(__GNUC__)
 #define ZELIM_PRINTF_FORMAT(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
 #define ZELIM_PRINTF_FORMAT(fmt, args)
