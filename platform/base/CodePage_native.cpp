@@ -13,7 +13,7 @@ const WORD kHighBlock[32] = {
 
 char ToByte(WORD unit)
 {
-    if (unit < 0x80 || unit >= 0xA0 && unit <= 0xFF)
+    if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF))
         return static_cast<char>(unit);
     if (unit < 0xA0)   // C1 controls: only the five bytes the code page leaves undefined
         return kHighBlock[unit - 0x80] == 0 ? static_cast<char>(unit) : '?';
