@@ -51,8 +51,11 @@ bool CIntImage::Create(int width, int height)
     const size_t count = SampleCount(width, height, Channels);
     if (count == 0)
         return false;
-    if (!(UseMapping && CreateMapping(width, height)))
+    if (!(UseMapping && CreateMapping(width, height))) {
         Samples = new (std::nothrow) short[count];
+        if (Samples)
+            AdviseLargeBuffer(Samples, count * sizeof(short));
+    }
     if (!Samples)
         return false;
     Width = width;

@@ -41,6 +41,8 @@ public:
 
 private:
     void ReleaseMapping();
+    // Lets the system back a large heap buffer with large pages where it can (faults cost).
+    static void AdviseLargeBuffer(void* buffer, size_t bytes);
 
     short* Samples = nullptr;
     int Width = 0;

@@ -37,3 +37,6 @@ void CIntImage::ReleaseMapping()
     CloseHandle(MappingHandle);
     MappingHandle = nullptr;
 }
+
+// Large pages need a privilege the program does not ask for.
+void CIntImage::AdviseLargeBuffer(void*, size_t) {}
