@@ -197,11 +197,8 @@ void DerichePass(BYTE* buffer, int width, int height, int bpp, bool rows, double
             BYTE* p = buffer + size_t(n) * block.step;
             const double* f = fwd + size_t(n) * lanes;
             const double* b = bwd + size_t(n) * lanes;
-            for (int l = 0; l < lanes; ++l) {
-                BYTE out;
-                SumToBytes(f + l, b + l, &out, 1, 1);
-                p[block.start[l]] = out;
-            }
+            for (int l = 0; l < lanes; ++l)
+                p[block.start[l]] = TruncateToByte(f[l] + b[l]);  // as SumToBytes
         }
     });
 }
