@@ -1,0 +1,74 @@
+// Helpers for interface tests: a recording parent, pixel surfaces and scripted answers.
+#pragma once
+
+#include "platform/fw/CDC.h"
+#include "platform/fw/CWnd.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+// Dispatches what is waiting in the queue (never waits).
+void PumpPending();
+// Pumps until pred() holds or timeoutMs passes; returns pred().
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs = 5000);
+
+struct Notification {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    int Code() const { return LOWORD(wParam); }
+    int Value() const { return static_cast<short>(HIWORD(wParam)); }
+};
+
+// A hidden top-level window that records the scroll and command notifications of its children.
+class NotificationRecorder : public CWnd {
+public:
+    NotificationRecorder(int width = 400, int height = 300, bool visible = true);
+    std::vector<Notification> notes;
+    std::vector<int> Codes(UINT msg) const;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+};
+
+// A 32-bit top-down DIB section selected into a memory DC.
+class DibSurface {
+public:
+    DibSurface(int width, int height);
+    ~DibSurface();
+    DibSurface(const DibSurface&) = delete;
+    DibSurface& operator=(const DibSurface&) = delete;
+    CDC dc;
+    int width, height;
+    COLORREF Pixel(int x, int y) const;
+
+private:
+    HBITMAP m_bitmap;
+    HGDIOBJ m_old;
+    BYTE* m_bits = nullptr;
+};
+
+// Repaints the window now and copies its client area into a new surface.
+std::unique_ptr<DibSurface> CaptureClient(HWND hwnd);
+
+// Answers the next dialog of this thread from inside its modal loop: a thread timer polls for
+// a visible dialog made after construction and runs the action on it once.
+class ScriptedResponder {
+public:
+    explicit ScriptedResponder(std::function<void(HWND dialog)> action);
+    ~ScriptedResponder();
+    bool done = false;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
+    std::function<void(HWND)> m_action;
+    UINT_PTR m_timer;
+    std::vector<HWND> m_existing;
+};
+
+// Clicks a dialog button as the keyboard and mouse would.
+void PressButton(HWND dialog, int id);
+
+std::string RgbText(COLORREF c);

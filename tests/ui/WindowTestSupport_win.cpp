@@ -1,0 +1,176 @@
+// Interface test helpers.
+#include "ui/WindowTestSupport.h"
+
+#include "platform/fw/CWinApp.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+
+void PumpPending()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+bool PumpUntil(const std::function<bool()>& pred, int timeoutMs)
+{
+    DWORD start = ::GetTickCount();
+    while (!pred()) {
+        if (static_cast<int>(::GetTickCount() - start) > timeoutMs)
+            return pred();
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        PumpPending();
+    }
+    return true;
+}
+
+NotificationRecorder::NotificationRecorder(int width, int height, bool visible)
+{
+    CreateEx(0, nullptr, "recorder", WS_POPUP | (visible ? WS_VISIBLE : 0), CRect(20, 20, 20 + width, 20 + height),
+             nullptr, 0);
+}
+
+std::vector<int> NotificationRecorder::Codes(UINT msg) const
+{
+    std::vector<int> codes;
+    for (const Notification& n : notes)
+        if (n.msg == msg)
+            codes.push_back(n.Code());
+    return codes;
+}
+
+LRESULT NotificationRecorder::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_HSCROLL || msg == WM_VSCROLL || msg == WM_COMMAND)
+        notes.push_back({msg, wParam, lParam});
+    return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+DibSurface::DibSurface(int w, int h) : width(w), height(h)
+{
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    m_bitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bits = static_cast<BYTE*>(bits);
+    dc.CreateCompatibleDC(nullptr);
+    m_old = dc.SelectObject(m_bitmap);
+}
+
+DibSurface::~DibSurface()
+{
+    dc.SelectObject(m_old);
+    ::DeleteObject(m_bitmap);
+}
+
+COLORREF DibSurface::Pixel(int x, int y) const
+{
+    ::GdiFlush();
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return CLR_INVALID;
+    const BYTE* p = m_bits + (static_cast<size_t>(y) * width + x) * 4;
+    return RGB(p[2], p[1], p[0]);
+}
+
+std::unique_ptr<DibSurface> CaptureClient(HWND hwnd)
+{
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    auto surface = std::make_unique<DibSurface>(rc.right, rc.bottom);
+    HDC window = ::GetDC(hwnd);
+    ::BitBlt(surface->dc.m_hDC, 0, 0, rc.right, rc.bottom, window, 0, 0, SRCCOPY);
+    ::ReleaseDC(hwnd, window);
+    return surface;
+}
+
+namespace {
+std::map<UINT_PTR, ScriptedResponder*> g_responders;
+
+BOOL CALLBACK CollectWindow(HWND hwnd, LPARAM param)
+{
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
+    return TRUE;
+}
+
+std::vector<HWND> ThreadWindows()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(::GetCurrentThreadId(), CollectWindow, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+}  // namespace
+
+ScriptedResponder::ScriptedResponder(std::function<void(HWND)> action)
+    : m_action(std::move(action)), m_existing(ThreadWindows())
+{
+    m_timer = ::SetTimer(nullptr, 0, 20, Tick);
+    g_responders[m_timer] = this;
+}
+
+ScriptedResponder::~ScriptedResponder()
+{
+    ::KillTimer(nullptr, m_timer);
+    g_responders.erase(m_timer);
+}
+
+void CALLBACK ScriptedResponder::Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    auto it = g_responders.find(id);
+    if (it == g_responders.end() || it->second->done)
+        return;
+    ScriptedResponder* self = it->second;
+    for (HWND hwnd : ThreadWindows()) {
+        char cls[16] = {};
+        ::GetClassNameA(hwnd, cls, sizeof cls);
+        bool old = std::find(self->m_existing.begin(), self->m_existing.end(), hwnd) != self->m_existing.end();
+        if (!old && std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+            self->done = true;
+            self->m_action(hwnd);
+            return;
+        }
+    }
+}
+
+void PressButton(HWND dialog, int id)
+{
+    HWND button = ::GetDlgItem(dialog, id);
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+}
+
+std::string RgbText(COLORREF c)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "(%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
+    return text;
+}
+
+namespace {
+// Common controls and the application object every interface test expects.
+struct InterfaceTestSetup {
+    InterfaceTestSetup()
+    {
+        INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&icc);
+        app.SetRegistryKey("Kestrelvane");
+        app.m_pszProfileName = "ZELIM6";
+    }
+    CWinApp app{"ZELIM"};
+} g_setup;
+}  // namespace

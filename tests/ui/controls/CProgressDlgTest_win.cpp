@@ -1,0 +1,179 @@
+// Progress dialog: dark frame, percentage, cancel, owner, message pumping and the engine seam.
+#include "ui/WindowTestSupport.h"
+#include "ui/controls/CProgressDlg.h"
+#include "ui/controls/DarkColors.h"
+#include "platform/base/EngineServices.h"
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CString PercentShown(const CProgressDlg& dlg)
+{
+    char text[32] = {};
+    ::GetDlgItemTextA(dlg.m_hWnd, IDC_PROGRESS_PERCENT, text, sizeof text);
+    return text;
+}
+
+TEST(CProgressDlgTest, PercentText)
+{
+    struct Case {
+        int pos, lower, upper;
+        const char* shown;
+    } cases[] = {
+        {1, 0, 3, "33%"}, {3, 0, 3, "100%"}, {0, 0, 100, "0%"}, {50, 0, 100, "50%"},
+        {150, 0, 100, "50%"}, {200, 0, 100, "0%"}, {-5, 0, 100, "0%"}, {7, 5, 5, "0%"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        EXPECT_STREQ(CProgressDlg::PercentText(c.pos, c.lower, c.upper), c.shown);
+    }
+}
+
+TEST(CProgressDlgTest, DarkFrameCaptionBandAndCloseBox)
+{
+    NotificationRecorder owner;
+    CProgressDlg dlg("Loading files", &owner);
+    ASSERT_TRUE(dlg.Create(&owner));
+    ASSERT_TRUE(::IsWindow(dlg.m_hWnd));
+    EXPECT_EQ(dlg.GetStyle() & WS_CAPTION, 0u);
+    auto px = CaptureClient(dlg.m_hWnd);
+    const int w = px->width;
+    EXPECT_EQ(px->Pixel(w / 2, 40), kPaneBackground) << RgbText(px->Pixel(w / 2, 40));
+    EXPECT_EQ(px->Pixel(3, 40), kFooterBackground);              // frame left of the panel
+    EXPECT_EQ(px->Pixel(5, 10), kFooterBackground);              // title strip
+    EXPECT_EQ(px->Pixel(w / 2, 0), RGB(0, 0, 0));                // frame of the title strip
+    EXPECT_EQ(px->Pixel(5, 20), RGB(53, 59, 73));                // gradient band starts
+    EXPECT_EQ(px->Pixel(w / 2, 30), RGB(0, 0, 0));               // panel edge
+    // Close box: the X crosses its centre.
+    const int cx = (w - 20 + w - 5) / 2, cy = 10;
+    EXPECT_EQ(px->Pixel(cx, cy), RGB(217, 220, 226)) << RgbText(px->Pixel(cx, cy));
+    EXPECT_EQ(px->Pixel(cx - 6, cy), kFooterBackground);
+}
+
+TEST(CProgressDlgTest, CaptionBandHitTestAndCloseBoxCancels)
+{
+    NotificationRecorder owner;
+    CProgressDlg dlg("Run", &owner);
+    ASSERT_TRUE(dlg.Create(&owner));
+    CRect client;
+    dlg.GetClientRect(&client);
+    auto hit = [&](int x, int y) {
+        POINT p{x, y};
+        ::ClientToScreen(dlg.m_hWnd, &p);
+        return dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
+    };
+    EXPECT_EQ(hit(40, 29), HTCAPTION);
+    EXPECT_EQ(hit(40, 30), HTCLIENT);
+    EXPECT_EQ(hit(client.right - 12, 10), HTCLIENT);  // the close box is a button
+
+    // A press at y = 29 drags like a caption; at y = 30 nothing happens.
+    MSG msg;
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 29));
+    ASSERT_TRUE(::PeekMessageA(&msg, dlg.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, (WPARAM)HTCAPTION);
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 30));
+    EXPECT_FALSE(::PeekMessageA(&msg, dlg.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
+
+    dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(client.right - 12, 10));
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));  // stays open
+    EXPECT_TRUE(dlg.CheckCancelButton());
+    EXPECT_FALSE(dlg.CheckCancelButton());
+}
+
+TEST(CProgressDlgTest, LoopShowsPercentagesAndReportsCancelOnce)
+{
+    NotificationRecorder owner;
+    CProgressDlg dlg("Merging", &owner);
+    ASSERT_TRUE(dlg.Create(&owner));
+    EXPECT_FALSE(owner.IsWindowEnabled());
+    dlg.SetRange(0, 100);
+    std::vector<CString> seen;
+    int cancels = 0;
+    for (int pos = 0; pos <= 100; pos += 50) {
+        dlg.SetPos(pos);
+        seen.push_back(PercentShown(dlg));
+        if (pos == 50) {
+            // Two presses before the next check are one cancellation.
+            PressButton(dlg.m_hWnd, IDCANCEL);
+            PressButton(dlg.m_hWnd, IDCANCEL);
+        }
+        cancels += dlg.CheckCancelButton() ? 1 : 0;
+    }
+    EXPECT_EQ(seen, (std::vector<CString>{"0%", "50%", "100%"}));
+    EXPECT_EQ(cancels, 1);
+    EXPECT_TRUE(::IsWindow(dlg.m_hWnd));
+    dlg.DestroyWindow();
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST(CProgressDlgTest, OwnerDisabledBeforeStaysDisabled)
+{
+    NotificationRecorder owner;
+    owner.EnableWindow(FALSE);
+    {
+        CProgressDlg dlg("x", &owner);
+        ASSERT_TRUE(dlg.Create(&owner));
+        dlg.DestroyWindow();
+    }
+    EXPECT_FALSE(owner.IsWindowEnabled());
+}
+
+TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
+{
+    NotificationRecorder owner;
+    CProgressDlg dlg("x", &owner);
+    ASSERT_TRUE(dlg.Create(&owner));
+    ::PostQuitMessage(7);
+    for (int i = 0; i <= 10; ++i)
+        dlg.SetPos(i * 10);
+    EXPECT_FALSE(dlg.CheckCancelButton());
+    dlg.DestroyWindow();
+    // The program's loop sees the quit with its exit code.
+    MSG msg;
+    int got = -1;
+    for (int i = 0; i < 1000; ++i) {
+        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+            got = static_cast<int>(msg.wParam);
+            break;
+        }
+        ::DispatchMessageA(&msg);
+    }
+    EXPECT_EQ(got, 7);
+}
+
+// A merge-like engine loop that only knows the seam.
+int RunEngineLoop(IProgressDialogFactory& factory, HWND parent, int steps, int cancelAt, int& done)
+{
+    std::unique_ptr<IProgressSink> sink = factory.Open("Calculating Full Fusion", parent);
+    if (!sink)
+        return -1;
+    sink->SetRange(0, steps);
+    sink->SetFileName("Status:");
+    sink->SetStatus("Merging HDR");
+    for (done = 0; done < steps; ++done) {
+        sink->SetPos(done);
+        if (done == cancelAt) {
+            HWND dlg = ::GetActiveWindow();
+            PressButton(dlg, IDCANCEL);
+        }
+        if (sink->CheckCancelButton())
+            return 1;
+    }
+    return 0;
+}
+
+TEST(CProgressDlgTest, EngineLoopThroughTheSeamIsCancelledFromTheDialog)
+{
+    NotificationRecorder owner;
+    CProgressDlgFactory factory;
+    Services().progressDialogs = &factory;
+    int done = 0;
+    EXPECT_EQ(RunEngineLoop(*Services().progressDialogs, owner.m_hWnd, 20, 5, done), 1);
+    EXPECT_EQ(done, 5);
+    EXPECT_TRUE(owner.IsWindowEnabled());  // the dialog is gone with its sink
+    Services().progressDialogs = nullptr;
+}
+
+}  // namespace

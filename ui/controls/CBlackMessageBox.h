@@ -1,0 +1,32 @@
+// Dark message box over template 134: a heading, a body and the standard button sets.
+#pragma once
+
+#include "CBlackDlg.h"
+#include "platform/base/IMessageSink.h"
+#include "platform/fw/CStatic.h"
+
+class CBlackMessageBox : public CBlackDlg {
+public:
+    CBlackMessageBox(CWnd* parent, const char* text, const char* caption, UINT type, UINT helpContext);
+    BOOL OnInitDialog() override;
+
+    // Heading and body: split at the first line break found at position 1 or later.
+    static void SplitText(const CString& text, const CString& caption, CString& heading, CString& body);
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+
+    CStatic m_body;
+    CStatic m_heading;
+    CString m_text;
+    CString m_caption;
+    UINT m_type;
+    UINT m_helpContext;
+};
+
+// Engine messages shown in the dark message box, owned by the active window.
+class CBlackMessageSink : public IMessageSink {
+public:
+    int ShowMessage(const char* text, UINT type) override;
+};

@@ -1,0 +1,140 @@
+// Progress dialog: the caller's loop drives it, and it pumps messages so Cancel can be pressed.
+#include "CProgressDlg.h"
+
+#include "resources/resource.h"
+
+#include <algorithm>
+#include <commctrl.h>
+
+CProgressDlg::CProgressDlg(const char* caption, CWnd* parent) : CBlackDlg(IDD_PROGRESS, parent), m_caption(caption) {}
+
+CProgressDlg::~CProgressDlg()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CProgressDlg::Create(CWnd* parent)
+{
+    HWND owner = GetSafeOwner(parent);
+    if (owner && ::IsWindowEnabled(owner)) {
+        ::EnableWindow(owner, FALSE);
+        m_owner = owner;
+        m_ownerDisabled = 1;
+    }
+    if (!CBlackDlg::Create(IDD_PROGRESS, parent)) {
+        if (m_ownerDisabled)
+            ::EnableWindow(m_owner, TRUE);
+        m_ownerDisabled = 0;
+        return FALSE;
+    }
+    ShowWindow(SW_SHOW);
+    return TRUE;
+}
+
+BOOL CProgressDlg::DestroyWindow()
+{
+    if (m_ownerDisabled) {
+        ::EnableWindow(m_owner, TRUE);
+        m_ownerDisabled = 0;
+    }
+    return CBlackDlg::DestroyWindow();
+}
+
+void CProgressDlg::DoDataExchange(CDataExchange* dx)
+{
+    CBlackDlg::DoDataExchange(dx);
+    DDX_Control(dx, IDC_PROGRESS_BAR, m_bar);
+}
+
+BOOL CProgressDlg::OnInitDialog()
+{
+    CBlackDlg::OnInitDialog();
+    m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(m_lower, m_upper));
+    m_bar.SendMessage(PBM_SETSTEP, m_step);
+    m_bar.SendMessage(PBM_SETPOS, m_lower);
+    SetWindowText(m_caption);
+    return TRUE;
+}
+
+void CProgressDlg::SetRange(int lower, int upper)
+{
+    m_lower = lower;
+    m_upper = upper;
+    if (m_bar.m_hWnd)
+        m_bar.SendMessage(PBM_SETRANGE, 0, MAKELPARAM(lower, upper));
+}
+
+int CProgressDlg::SetPos(int position)
+{
+    PumpMessages();
+    int previous = m_bar.m_hWnd ? (int)m_bar.SendMessage(PBM_SETPOS, position) : 0;
+    UpdatePercent(position);
+    return previous;
+}
+
+void CProgressDlg::SetStatus(const char* text)
+{
+    if (m_hWnd)
+        ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_STATUS, text);
+}
+
+void CProgressDlg::SetFileName(const char* text)
+{
+    if (m_hWnd)
+        ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_LABEL, text);
+}
+
+BOOL CProgressDlg::CheckCancelButton()
+{
+    PumpMessages();
+    BOOL cancel = m_cancel;
+    m_cancel = 0;
+    return cancel;
+}
+
+CString CProgressDlg::PercentText(int position, int lower, int upper)
+{
+    int percent = 0;
+    if (upper != lower)
+        percent = std::max(position - lower, 0) * 100 / (upper - lower);
+    int shown = percent == 100 ? 100 : percent % 100;
+    CString text;
+    text.Format("%d%c", shown, '%');
+    return text;
+}
+
+void CProgressDlg::UpdatePercent(int position)
+{
+    if (!m_hWnd)
+        return;
+    CString text = PercentText(position, m_lower, m_upper);
+    char current[32] = {};
+    ::GetDlgItemTextA(m_hWnd, IDC_PROGRESS_PERCENT, current, sizeof current);
+    if (text != current)
+        ::SetDlgItemTextA(m_hWnd, IDC_PROGRESS_PERCENT, text);
+}
+
+void CProgressDlg::PumpMessages()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (msg.message == WM_QUIT) {
+            // The program's own loop must still see it after this run.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            return;
+        }
+        if (m_hWnd && ::IsDialogMessageA(m_hWnd, &msg))
+            continue;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+std::unique_ptr<IProgressSink> CProgressDlgFactory::Open(const char* caption, HWND parent)
+{
+    auto dlg = std::make_unique<CProgressDlg>(caption, CWnd::FromHandle(parent));
+    if (!dlg->Create(CWnd::FromHandle(parent)))
+        return nullptr;
+    return dlg;
+}

@@ -1,0 +1,48 @@
+// Modeless progress dialog over template 103 that disables its owner while it is open.
+#pragma once
+
+#include "CBlackDlg.h"
+#include "CMacProgressCtrl.h"
+#include "platform/base/IProgressSink.h"
+
+class CProgressDlg : public CBlackDlg, public IProgressSink {
+public:
+    explicit CProgressDlg(const char* caption, CWnd* parent = nullptr);
+    ~CProgressDlg() override;
+
+    BOOL Create(CWnd* parent = nullptr);
+    void SetRange(int lower, int upper) override;
+    int SetPos(int position) override;
+    void SetStatus(const char* text) override;
+    void SetFileName(const char* text) override;
+    BOOL CheckCancelButton() override;
+    BOOL DestroyWindow() override;
+
+    // The text shown for a position: 150 in 0..100 shows "50%", an empty range "0%".
+    static CString PercentText(int position, int lower, int upper);
+
+    BOOL OnInitDialog() override;
+    void OnOK() override {}
+    void OnCancel() override { m_cancel = 1; }
+
+protected:
+    void DoDataExchange(CDataExchange* dx) override;
+    // Dispatches what is waiting, never waits; a WM_QUIT is put back and ends the pumping.
+    void PumpMessages();
+    void UpdatePercent(int position);
+
+    CString m_caption;
+    int m_lower = 0;
+    int m_upper = 100;
+    int m_step = 10;
+    BOOL m_cancel = 0;
+    HWND m_owner = nullptr;
+    BOOL m_ownerDisabled = 0;
+    CMacProgressCtrl m_bar;
+};
+
+// Opens a CProgressDlg for engine runs.
+class CProgressDlgFactory : public IProgressDialogFactory {
+public:
+    std::unique_ptr<IProgressSink> Open(const char* caption, HWND parent) override;
+};
