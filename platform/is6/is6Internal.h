@@ -4,6 +4,7 @@
 #include "is6.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace is6 {
 
