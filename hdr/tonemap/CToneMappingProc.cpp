@@ -120,7 +120,7 @@ bool CToneMappingProc::Process(int target)
     return false;
 }
 
-// The wrappers' mode fields; the method bodies read them.
+// The wrappers' mode fields, then the method's wrapper; the method bodies read the modes.
 void CToneMappingProc::RunMethod(int target)
 {
     const CGraphParameter* set = GetMethodParameters();
@@ -130,6 +130,7 @@ void CToneMappingProc::RunMethod(int target)
     case kMethodEyeCatching:
         SelectiveFilter = (int)set->GetValue(7);
         VibranceMode = (int)set->GetValue(9);
+        RunEyeCatching(target);
         break;
     case kMethodUltraContrast:
         SelectiveFilter = (int)set->GetValue(6);
@@ -137,20 +138,28 @@ void CToneMappingProc::RunMethod(int target)
         break;
     case kMethodEnhancer:
         VibranceMode = (int)set->GetValue(10);
+        RunEnhancer(target);
         break;
     case kMethodFusion:
         RunFusion(target);
         break;
     case kMethodSmoothCompressor:
+        VibranceMode = 1;
+        RunSmoothCompressor(target);
+        break;
     case kMethodAutoAdaptive:
         VibranceMode = 1;
         break;
     case kMethodNegativeFilm:
+        VibranceMode = 0;
+        break;
     case kMethodVividFilm:
         VibranceMode = 0;
+        RunVividFilm(target);
         break;
     case kMethodHelix:
         VibranceMode = (int)set->GetValue(6);
+        RunHelix(target);
         break;
     default:
         break;

@@ -60,6 +60,44 @@ public:
     // Eye Catching's "Brightness" as its body takes it.
     float EyeCatchingBrightness() const;
 
+    // Method bodies
+    // Each writes the whole destination, which already has the source's size; colour values are
+    // 0-255 floats the bitmap clamps, keeping hundredths unless a body says otherwise.
+    void EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float brightness,
+                            float colorSaturation, float vibrance, float radius, float strength,
+                            float smoothness, float gamma);
+    void EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb, int width, int height,
+                              float brightness, float colorSaturation, float vibrance,
+                              float radius, float strength, float smoothness, float gamma);
+    void UltraContrastFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float gamma,
+                              float vibrance, float natural, float radius, float strength,
+                              float smoothness);
+    void UltraContrastFromImage(CQuickBitmap& dest, const BYTE* rgb, int width, int height,
+                                float gamma, float vibrance, float natural, float radius,
+                                float strength, float smoothness);
+    void EnhancerFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float colorSaturation,
+                         float vibrance, double inputGain, double outputGain,
+                         double microRadius, double microStrength, double strength,
+                         int haloMode, float gamma);
+    void EnhancerFromImage(CQuickBitmap& dest, const BYTE* rgb, int width, int height,
+                           float colorSaturation, float vibrance, double inputGain,
+                           double outputGain, double microRadius, double microStrength,
+                           int haloMode, float gamma);
+    void SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float center,
+                                 float dodge, float burn, float saturation, float radius,
+                                 float gamma);
+    void AutoAdaptiveFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float vivid,
+                             float radius, float strength, float gamma);
+    void NegativeFilmFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float key, float phi,
+                             int scales, int lowestScale, int highestScale, float gammaOffset,
+                             float saturation, float vibrance);
+    void VividFilmFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float brightness,
+                          float saturation, float vibrance, float lightRadius,
+                          float lightStrength, float gamma);
+    void HelixFromHDR(CQuickBitmap& dest, const CHDRIFIle& source, float brightness,
+                      float colorSaturation, float vibrance, float gamma, double lightRadius,
+                      double lightStrength);
+
     // The nine set builders: each empties its set and appends the defaults.
     void BuildEyeCatchingSet();
     void BuildUltraContrastSet();
@@ -96,4 +134,13 @@ private:
     void RebuildPreviewsIfNeeded();
     void RunMethod(int target);
     void RunFusion(int target);
+    // The wrappers: read the method's set, choose source and destination by target, call the
+    // body. Nothing is drawn for a target without both.
+    void RunEyeCatching(int target);
+    void RunEnhancer(int target);
+    void RunSmoothCompressor(int target);
+    void RunNegativeFilm(int target);
+    void RunVividFilm(int target);
+    void RunHelix(int target);
+    void ReportProgress(int percent) const;
 };

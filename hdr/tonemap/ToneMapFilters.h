@@ -49,3 +49,13 @@ inline float GammaStep(float c, float gamma)
 {
     return gamma == 1.0f ? c : std::pow(c, 1.0f / gamma);
 }
+
+// PhotoreceptorCompress with the luminance statistics handed in (natural logarithms of the
+// largest and smallest luminance, the log-average luminance itself): the planes are compressed
+// at another intensity without measuring them again. Stretches to 0-1 like the above.
+void PhotoreceptorExposure(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
+                           const FloatPlane& luminance, float intensity, float adaptation,
+                           float logMax, float logMin, float average);
+
+// Vivid Film's light overlay of a channel c by its mask value m, both 0-255.
+double VividOverlay(double c, double m);

@@ -36,3 +36,28 @@ BOOL _is6_OverlayImage(BYTE* base, UINT baseWidth, UINT baseHeight, UINT bytesPe
                        UINT baseRowBytes, const BYTE* over, UINT overWidth, UINT overHeight,
                        UINT overRowBytes, int x, int y, double opacity, int reserved1, int mode,
                        int reserved2);
+
+// Retinex of one float channel from src into dst (rows srcRowFloats and dstRowFloats floats
+// apart): every value is set against Gaussian surrounds of its neighbourhood at three scales,
+// which flattens the scene's large-scale light and keeps its local detail.
+//   variant     0: multi-scale retinex (the only one; others fail with kIs6ErrUnsupported).
+//   surround    (> 0): sigma of the widest surround; with kRetinexRelative a percentage of
+//               the longer side, so previews and the full image match; else pixels.
+//   baseWeight  (>= 0): how much of the surround's light is kept: result = v - (1 - baseWeight)
+//               x mean surround, in the domain chosen by kRetinexLog. 0 leaves pure local
+//               detail, 1 the input itself, above 1 deepens the large-scale contrast.
+//   scaleRatio  (>= 1): each further surround's sigma is the previous one's divided by this.
+//               Surrounds below half a pixel leave their value unblurred.
+//   clipPercent (0..50): with kRetinexClip, this percentage of the values at each end of the
+//               result saturates in the final stretch; without it the stretch runs from the
+//               smallest to the largest result.
+//   outputGamma (> 0): the stretched 0..1 result is raised to 1 / outputGamma.
+//   outputMax   (> 0): the scale of the input and the output: dst receives 0..outputMax.
+//   flags       kRetinexLog | kRetinexClip | kRetinexRelative; other bits are ignored.
+// A result without range (a flat input) is the input, clamped to 0..outputMax. Returns FALSE
+// (dst untouched) for a bad argument or missing memory.
+enum : UINT { kRetinexLog = 0x001, kRetinexClip = 0x200, kRetinexRelative = 0x400 };
+BOOL _is6_RetinexImage(const float* src, UINT width, UINT height, UINT srcRowFloats, float* dst,
+                       UINT dstRowFloats, int variant, double surround, double baseWeight,
+                       double scaleRatio, double clipPercent, double outputGamma,
+                       double outputMax, UINT flags);

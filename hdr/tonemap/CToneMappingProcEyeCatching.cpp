@@ -1,0 +1,125 @@
+// Eye Catching: photoreceptor compression, tiled equalisation of the luminance, colour scaled
+// by the equalised-to-input ratio, vibrance and gamma; for a single photograph also a screen
+// brightening and a blend toward grey.
+#include "CToneMappingProc.h"
+
+#include "ToneMapBodiesInternal.h"
+#include "ToneMapFilters.h"
+#include "ToneMapStages.h"
+#include "platform/base/ParallelRows.h"
+
+#include <algorithm>
+
+using tonemap::ScopedPlane;
+
+namespace {
+
+constexpr float kMaskedSmoothness = 0.1f;
+
+// 0-255 luminance of 0-1 colour planes (or of 0-255 bytes with scale 1).
+inline float Luma255(double r, double g, double b, double scale)
+{
+    return (float)((tonemap::kLumaRed * scale) * r + (tonemap::kLumaGreen * scale) * g +
+                   (tonemap::kLumaBlue * scale) * b);
+}
+
+inline float Gain(float equalized, float input, const std::vector<BYTE>& mask, size_t i)
+{
+    const float gain = input != 0 ? equalized / input : 0.0f;
+    return mask.empty() ? gain : MaskGain(gain, mask[i]);
+}
+
+}  // namespace
+
+void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& source,
+                                          float brightness, float colorSaturation,
+                                          float vibrance, float radius, float strength,
+                                          float smoothness, float gamma)
+{
+    const int w = source.GetWidth(), h = source.GetHeight();
+    if (!source.HasData() || !tonemap::DestinationFits(dest, w, h))
+        return;
+    ScopedPlane red(w, h), green(w, h), blue(w, h), Y(w, h), E(w, h);
+    ReportProgress(10);
+    DecodeRGBEPlanes(source, red, green, blue, Y);
+    ReportProgress(20);
+    PhotoreceptorCompress(red, green, blue, Y, brightness, colorSaturation);
+    ReportProgress(30);
+    const size_t n = E.Size();
+    for (size_t i = 0; i < n; ++i)
+        E.cells[i] = Luma255(red.cells[i], green.cells[i], blue.cells[i], 255.0);
+    ReportProgress(40);
+    const std::vector<BYTE> mask =
+        SelectiveFilterMask(red, green, blue, SelectiveFilter, smoothness);
+    ReportProgress(50);
+    TiledHistogramEqualize(E, Y, std::max(radius, 1.0f), strength,
+                           mask.empty() ? smoothness : kMaskedSmoothness);
+    ReportProgress(90);
+
+    const int mode = VibranceMode;
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t)y * w + x;
+                const float gain = Gain(Y.cells[i], E.cells[i], mask, i);
+                float r = red.cells[i] * gain, g = green.cells[i] * gain, b = blue.cells[i] * gain;
+                ApplyVibrance(mode, vibrance, r, g, b);
+                dest.SetPixelFloat(x, y, GammaStep(r, gamma) * 255, GammaStep(g, gamma) * 255,
+                                   GammaStep(b, gamma) * 255);
+            }
+    }, w, tonemap::kMinBandPixels);
+    ReportProgress(100);
+}
+
+// c' = screen(c) x b + c x (1 - b): b = 0 keeps the colour, 1 screens it with itself.
+static inline float ScreenBlend(float c, float b)
+{
+    return (255 - (255 - c) * (255 - c) / 255) * b + (1 - b) * c;
+}
+
+void CToneMappingProc::EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb, int width,
+                                            int height, float brightness,
+                                            float colorSaturation, float vibrance, float radius,
+                                            float strength, float smoothness, float gamma)
+{
+    if (!rgb || !tonemap::DestinationFits(dest, width, height))
+        return;
+    const int w = width, h = height;
+    ReportProgress(0);
+    ScopedPlane L(w, h), Q(w, h);
+    ReportProgress(20);
+    const size_t n = L.Size();
+    for (size_t i = 0; i < n; ++i)
+        L.cells[i] = Luma255(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1.0);
+    ReportProgress(40);
+    const std::vector<BYTE> mask = SelectiveFilterMask(rgb, w, h, SelectiveFilter, smoothness);
+    ReportProgress(50);
+    TiledHistogramEqualize(L, Q, std::max(radius, 1.0f), strength,
+                           mask.empty() ? smoothness : kMaskedSmoothness);
+    ReportProgress(90);
+
+    const int mode = VibranceMode;
+    const bool desaturate = colorSaturation < 1;
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t)y * w + x;
+                const double gain = Gain(Q.cells[i], L.cells[i], mask, i);
+                const BYTE* p = rgb + i * 3;
+                float r = (float)(p[0] / 255.0 * gain), g = (float)(p[1] / 255.0 * gain),
+                      b = (float)(p[2] / 255.0 * gain);
+                ApplyVibrance(mode, vibrance, r, g, b);
+                r = ScreenBlend(GammaStep(r, gamma) * 255, brightness);
+                g = ScreenBlend(GammaStep(g, gamma) * 255, brightness);
+                b = ScreenBlend(GammaStep(b, gamma) * 255, brightness);
+                if (desaturate) {
+                    const float a = (r + g + b) / 3 * (1 - colorSaturation);
+                    r = r * colorSaturation + a;
+                    g = g * colorSaturation + a;
+                    b = b * colorSaturation + a;
+                }
+                dest.SetPixelFloat(x, y, r, g, b);
+            }
+    }, w, tonemap::kMinBandPixels);
+    ReportProgress(100);
+}

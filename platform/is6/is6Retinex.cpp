@@ -1,0 +1,204 @@
+// _is6_RetinexImage: multi-scale retinex of one float channel. Surrounds are recursive
+// Gaussians (Young and van Vliet), so their cost does not grow with the sigma.
+#include "is6Filters.h"
+
+#include "is6Internal.h"
+#include "platform/base/ParallelRows.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr int kScaleCount = 3;
+constexpr double kSmallestSigma = 0.5;
+constexpr int kStretchBins = 4096;
+constexpr int kColumnsPerBand = 64;
+
+struct RecursiveCoefs {
+    float b, a1, a2, a3;  // w[n] = b x[n] + a1 w[n-1] + a2 w[n-2] + a3 w[n-3]
+};
+
+RecursiveCoefs MakeCoefs(double sigma)
+{
+    const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.96330
+                                  : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
+    const double b0 = 1.57825 + 2.44413 * q + 1.4281 * q * q + 0.422205 * q * q * q;
+    const double b1 = 2.44413 * q + 2.85619 * q * q + 1.26661 * q * q * q;
+    const double b2 = -(1.4281 * q * q + 1.26661 * q * q * q);
+    const double b3 = 0.422205 * q * q * q;
+    return {(float)(1 - (b1 + b2 + b3) / b0), (float)(b1 / b0), (float)(b2 / b0),
+            (float)(b3 / b0)};
+}
+
+// One line, forward then backward, in place; the ends continue their edge value.
+void BlurLine(float* p, size_t step, int n, const RecursiveCoefs& c)
+{
+    float w1 = p[0], w2 = w1, w3 = w1;
+    for (int i = 0; i < n; ++i) {
+        const float w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
+        p[i * step] = w;
+        w3 = w2;
+        w2 = w1;
+        w1 = w;
+    }
+    w1 = w2 = w3 = p[(size_t)(n - 1) * step];
+    for (int i = n - 1; i >= 0; --i) {
+        const float w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
+        p[i * step] = w;
+        w3 = w2;
+        w2 = w1;
+        w1 = w;
+    }
+}
+
+// Columns run side by side in bands, so each pass reads rows in memory order.
+void BlurColumns(float* plane, int width, int height, const RecursiveCoefs& c)
+{
+    const int bands = (width + kColumnsPerBand - 1) / kColumnsPerBand;
+    ParallelRows(bands, [&](int b0, int b1) {
+        std::vector<float> state((size_t)kColumnsPerBand * 3);
+        for (int band = b0; band < b1; ++band) {
+            const int x0 = band * kColumnsPerBand;
+            const int count = std::min(kColumnsPerBand, width - x0);
+            float* w1 = state.data();
+            float* w2 = w1 + kColumnsPerBand;
+            float* w3 = w2 + kColumnsPerBand;
+            const auto pass = [&](int yStart, int yEnd, int dy) {
+                const float* edge = plane + (size_t)yStart * width + x0;
+                for (int i = 0; i < count; ++i)
+                    w1[i] = w2[i] = w3[i] = edge[i];
+                for (int y = yStart; y != yEnd; y += dy) {
+                    float* row = plane + (size_t)y * width + x0;
+                    for (int i = 0; i < count; ++i) {
+                        const float w = c.b * row[i] + c.a1 * w1[i] + c.a2 * w2[i] + c.a3 * w3[i];
+                        row[i] = w;
+                        w3[i] = w2[i];
+                        w2[i] = w1[i];
+                        w1[i] = w;
+                    }
+                }
+            };
+            pass(0, height, 1);
+            pass(height - 1, -1, -1);
+        }
+    }, height * kColumnsPerBand, 1 << 16);
+}
+
+void GaussianBlur(float* plane, int width, int height, double sigma)
+{
+    const RecursiveCoefs c = MakeCoefs(sigma);
+    ParallelRows(height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            BlurLine(plane + (size_t)y * width, 1, width, c);
+    }, width);
+    BlurColumns(plane, width, height, c);
+}
+
+// The result's stretch ends: its extremes, or the values below which and above which the
+// clipped fraction of the pixels lies (to the resolution of kStretchBins).
+void StretchRange(const float* values, size_t n, double clipFraction, bool clip, float& lo,
+                  float& hi)
+{
+    lo = *std::min_element(values, values + n);
+    hi = *std::max_element(values, values + n);
+    if (!clip || !(hi > lo) || !(clipFraction > 0))
+        return;
+    std::vector<uint64_t> bins(kStretchBins, 0);
+    const double scale = kStretchBins / ((double)hi - lo);
+    for (size_t i = 0; i < n; ++i)
+        ++bins[std::min(kStretchBins - 1, (int)((values[i] - lo) * scale))];
+    const uint64_t limit = (uint64_t)(clipFraction * (double)n);
+    uint64_t below = 0;
+    int first = 0;
+    while (first < kStretchBins - 1 && below + bins[first] <= limit)
+        below += bins[first++];
+    uint64_t above = 0;
+    int last = kStretchBins - 1;
+    while (last > first && above + bins[last] <= limit)
+        above += bins[last--];
+    const float newLo = (float)(lo + first / scale), newHi = (float)(lo + (last + 1) / scale);
+    lo = newLo;
+    hi = newHi;
+}
+
+}  // namespace
+
+BOOL _is6_RetinexImage(const float* src, UINT width, UINT height, UINT srcRowFloats, float* dst,
+                       UINT dstRowFloats, int variant, double surround, double baseWeight,
+                       double scaleRatio, double clipPercent, double outputGamma,
+                       double outputMax, UINT flags)
+{
+    if (!src || !dst || width == 0 || height == 0 || srcRowFloats < width ||
+        dstRowFloats < width || width > 0x7fffffff || height > 0x7fffffff ||
+        !(surround > 0) || !(baseWeight >= 0) || !(scaleRatio >= 1) ||
+        !(clipPercent >= 0 && clipPercent <= 50) || !(outputGamma > 0) || !(outputMax > 0))
+        return is6::Fail(kIs6ErrBadArgument);
+    if (variant != 0)
+        return is6::Fail(kIs6ErrUnsupported);
+    const int w = (int)width, h = (int)height;
+    const size_t n = (size_t)w * h;
+    const bool logDomain = (flags & kRetinexLog) != 0;
+    const float top = (float)outputMax;
+
+    std::vector<float> value, surroundSum, blurred;
+    try {
+        value.resize(n);
+        surroundSum.assign(n, 0.0f);
+        blurred.resize(n);
+    } catch (const std::bad_alloc&) {
+        return is6::Fail(kIs6ErrOutOfMemory);
+    }
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const float* s = src + (size_t)y * srcRowFloats;
+            float* v = value.data() + (size_t)y * w;
+            for (int x = 0; x < w; ++x) {
+                const float c = s[x] > 0 ? std::min(s[x], top) : 0.0f;  // NaN gives 0
+                v[x] = logDomain ? std::log1p(c) : c;
+            }
+        }
+    }, w);
+
+    double sigma = surround;
+    if (flags & kRetinexRelative)
+        sigma = surround / 100.0 * std::max(w, h);
+    for (int k = 0; k < kScaleCount; ++k, sigma /= scaleRatio) {
+        std::copy(value.begin(), value.end(), blurred.begin());
+        if (sigma >= kSmallestSigma)
+            GaussianBlur(blurred.data(), w, h, sigma);
+        for (size_t i = 0; i < n; ++i)
+            surroundSum[i] += blurred[i];
+    }
+
+    // result = v - (1 - baseWeight) x mean surround, kept in `blurred`.
+    const float pull = (float)((1 - baseWeight) / kScaleCount);
+    for (size_t i = 0; i < n; ++i)
+        blurred[i] = value[i] - pull * surroundSum[i];
+    float lo, hi;
+    StretchRange(blurred.data(), n, clipPercent / 100.0, (flags & kRetinexClip) != 0, lo, hi);
+
+    const bool flat = !(hi > lo);
+    const float span = flat ? 1.0f : hi - lo;
+    const float exponent = (float)(1 / outputGamma);
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const float* s = src + (size_t)y * srcRowFloats;
+            const float* r = blurred.data() + (size_t)y * w;
+            float* d = dst + (size_t)y * dstRowFloats;
+            for (int x = 0; x < w; ++x) {
+                if (flat) {
+                    d[x] = s[x] > 0 ? std::min(s[x], top) : 0.0f;
+                    continue;
+                }
+                float t = std::clamp((r[x] - lo) / span, 0.0f, 1.0f);
+                if (exponent != 1.0f)
+                    t = std::pow(t, exponent);
+                d[x] = t * top;
+            }
+        }
+    }, w);
+    return is6::Succeed();
+}
