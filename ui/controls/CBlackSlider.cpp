@@ -19,6 +19,7 @@ BEGIN_MESSAGE_MAP(CBlackSlider, CSliderCtrl)
     ON_WM_TIMER()
     ON_WM_SETFOCUS()
     ON_WM_KILLFOCUS()
+    ON_WM_CAPTURECHANGED()
 END_MESSAGE_MAP()
 
 namespace {

@@ -78,5 +78,7 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnSetFocus(CWnd* old);
     void OnKillFocus(CWnd* next);
+    // The trackbar underneath would report its own end of tracking; the dark slider reports.
+    void OnCaptureChanged(CWnd*) {}
     DECLARE_MESSAGE_MAP()
 };

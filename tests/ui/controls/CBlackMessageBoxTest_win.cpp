@@ -1,0 +1,137 @@
+// Dark message box: text split, button sets and results of a modal run answered by the test.
+#include "ui/WindowTestSupport.h"
+#include "ui/controls/CBlackMessageBox.h"
+#include "resources/resource.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CString ItemText(HWND dlg, int id)
+{
+    char text[256] = {};
+    ::GetDlgItemTextA(dlg, id, text, sizeof text);
+    return text;
+}
+
+TEST(CBlackMessageBoxTest, SplitAtFirstLineBreak)
+{
+    struct Case {
+        const char* text;
+        const char* heading;
+        const char* body;
+    } cases[] = {
+        {"File is read-only.\nThe existing file is read only and it can't be overwritten.", "File is read-only.",
+         "The existing file is read only and it can't be overwritten."},
+        {"No break here", "ZELIM", "No break here"},
+        {"\nStarts with a break", "ZELIM", "\nStarts with a break"},
+        {"A\nB\nC", "A", "B\nC"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CString heading, body;
+        CBlackMessageBox::SplitText(c.text, "ZELIM", heading, body);
+        EXPECT_STREQ(heading, c.heading);
+        EXPECT_STREQ(body, c.body);
+    }
+}
+
+struct RunResult {
+    INT_PTR result = -1;
+    CString heading, body, left, middle, right;
+    bool leftVisible = false, middleVisible = false;
+};
+
+// Runs the box modally; the responder reads it and then answers with answer(dialog).
+RunResult RunBox(const char* text, UINT type, std::function<void(HWND)> answer)
+{
+    NotificationRecorder owner;
+    RunResult r;
+    ScriptedResponder responder([&](HWND dlg) {
+        r.heading = ItemText(dlg, IDC_MESSAGE_HEADING);
+        r.body = ItemText(dlg, IDC_MESSAGE_BODY);
+        for (HWND c = ::GetTopWindow(dlg); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            char cls[16] = {};
+            ::GetClassNameA(c, cls, sizeof cls);
+            if (_stricmp(cls, "Button"))
+                continue;
+            RECT rc;
+            ::GetWindowRect(c, &rc);
+            ::ScreenToClient(dlg, reinterpret_cast<POINT*>(&rc));
+            CString t = CWnd::FromHandle(c)->GetWindowText();
+            CString label;
+            label.Format("%s=%d", t.GetString(), ::GetDlgCtrlID(c));
+            bool visible = ::IsWindowVisible(c);
+            if (rc.left < 40) {
+                r.left = label;
+                r.leftVisible = visible;
+            } else if (rc.left < 200) {
+                r.middle = label;
+                r.middleVisible = visible;
+            } else {
+                r.right = label;
+            }
+        }
+        answer(dlg);
+    });
+    CBlackMessageBox box(&owner, text, "", type, 0);
+    r.result = box.DoModal();
+    EXPECT_TRUE(responder.done);
+    return r;
+}
+
+TEST(CBlackMessageBoxTest, YesNoReturnsThePressedButton)
+{
+    RunResult yes = RunBox("Overwrite?\nThe file exists.", MB_YESNO, [](HWND d) { PressButton(d, IDYES); });
+    EXPECT_EQ(yes.result, IDYES);
+    EXPECT_STREQ(yes.heading, "Overwrite?");
+    EXPECT_STREQ(yes.body, "The file exists.");
+    EXPECT_STREQ(yes.right, "&Yes=6");
+    EXPECT_STREQ(yes.middle, "&No=7");
+    EXPECT_FALSE(yes.leftVisible);
+    RunResult no = RunBox("Overwrite?\nThe file exists.", MB_YESNO, [](HWND d) { PressButton(d, IDNO); });
+    EXPECT_EQ(no.result, IDNO);
+}
+
+TEST(CBlackMessageBoxTest, EscAndEnterWithYesNo)
+{
+    EXPECT_EQ(RunBox("Q\nB", MB_YESNO, [](HWND d) { ::PostMessageA(d, WM_KEYDOWN, VK_ESCAPE, 0); }).result, IDCANCEL);
+    EXPECT_EQ(RunBox("Q\nB", MB_YESNO, [](HWND d) { ::PostMessageA(d, WM_KEYDOWN, VK_RETURN, 0); }).result, IDOK);
+}
+
+TEST(CBlackMessageBoxTest, ButtonSetsAndCaptionHeading)
+{
+    RunResult ync = RunBox("no break", MB_YESNOCANCEL | MB_ICONEXCLAMATION, [](HWND d) { PressButton(d, IDCANCEL); });
+    EXPECT_EQ(ync.result, IDCANCEL);
+    EXPECT_STREQ(ync.left, "&Cancel=2");
+    EXPECT_TRUE(ync.leftVisible);
+    EXPECT_STREQ(ync.heading, "ZELIM");
+    EXPECT_STREQ(ync.body, "no break");
+    RunResult ok = RunBox("Done\nAll fine.", MB_OK, [](HWND d) { PressButton(d, IDOK); });
+    EXPECT_EQ(ok.result, IDOK);
+    EXPECT_STREQ(ok.right, "OK=1");
+    EXPECT_FALSE(ok.middleVisible);
+    RunResult ari = RunBox("x\ny", MB_ABORTRETRYIGNORE, [](HWND d) { PressButton(d, IDRETRY); });
+    EXPECT_EQ(ari.result, IDRETRY);
+    EXPECT_STREQ(ari.left, "&Retry=4");
+    EXPECT_STREQ(ari.middle, "&Abort=3");
+    EXPECT_STREQ(ari.right, "&Ignore=5");
+}
+
+TEST(CBlackMessageBoxTest, HeadingAndBodyPixelsAndEngineSink)
+{
+    // The sink shows the box for engine messages; the test answers it.
+    CBlackMessageSink sink;
+    COLORREF panel = 0, footer = 0;
+    ScriptedResponder responder([&](HWND d) {
+        auto px = CaptureClient(d);
+        panel = px->Pixel(px->width / 2, 36);
+        footer = px->Pixel(4, px->height - 20);
+        PressButton(d, IDNO);
+    });
+    EXPECT_EQ(sink.ShowMessage("Save changes?\nThe project was changed.", MB_YESNO), IDNO);
+    EXPECT_EQ(panel, RGB(132, 137, 150)) << RgbText(panel);
+    EXPECT_EQ(footer, RGB(80, 85, 100)) << RgbText(footer);
+}
+
+}  // namespace
