@@ -1,0 +1,133 @@
+// Shows a dark dialog with every control; --screenshot FILE saves its window as a BMP and exits.
+#include "platform/fw/CListBox.h"
+#include "platform/fw/CWinApp.h"
+#include "ui/controls/CBlackButton.h"
+#include "ui/controls/CBlackDlg.h"
+#include "ui/controls/CBlackGradient.h"
+#include "ui/controls/CBlackListBox.h"
+#include "ui/controls/CBlackScrollBar.h"
+#include "ui/controls/CMacProgressCtrl.h"
+#include "ui/controls/CThreadProgressWnd.h"
+
+#include <commctrl.h>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+class CDemoDlg : public CBlackDlg {
+public:
+    CDemoDlg() : CBlackDlg(900) {}
+    BOOL OnInitDialog() override
+    {
+        CBlackDlg::OnInitDialog();
+        SetSliderRange(1001, -60, 60, -30, 0);
+        AddSliderTick(1001, 0, TRUE);
+        for (int t = -60; t <= 60; t += 20)
+            AddSliderTick(1001, t, FALSE);
+        LinkSliderEditInverse(1001, 1002, 10, 0);
+        SetSliderPos(1001, -30);
+        SetSliderRange(1003, 0, 100, 50, 0);
+        SetSliderDragMode(1003, TRUE, FALSE, 1.0f);
+        SetButtonHighlight(1004, 2, TRUE, FALSE);
+        if (auto* seg = dynamic_cast<CBlackButton*>(FindBlackControl(1005)))
+            seg->m_segmented = 1;
+        ::SendDlgItemMessageA(m_hWnd, 1007, BM_SETCHECK, 1, 0);
+        ::SendDlgItemMessageA(m_hWnd, 1009, BM_SETCHECK, 1, 0);
+        m_list.SubclassDlgItem(1010, this);
+        for (const char* s : {"IMG_0001.jpg", "IMG_0002.jpg", "IMG_0003.jpg"})
+            m_list.AddString(s);
+        m_list.SetCurSel(1);
+        m_gradient.SetColors(RGB(0, 0, 0), RGB(255, 255, 255), TRUE);
+        m_gradient.CreateInPlace(this, GetDlgItem(1011));
+        CRect bar;
+        GetDlgItem(1012)->GetWindowRect(&bar);
+        ScreenToClient(&bar);
+        m_scroll.CreateEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, bar, this, 0);
+        SCROLLINFO si{sizeof si, SIF_ALL, 0, 100, 25, 30, 0};
+        m_scroll.SetScrollInfo(&si, TRUE);
+        m_bar.SubclassDlgItem(1013, this);
+        m_bar.SetRange(0, 100);
+        m_bar.SetPos(60);
+        CRect client;
+        GetClientRect(&client);
+        m_strip.Create(CRect(8, 0, client.right - 8, client.bottom - 40), this);
+        m_strip.ShowBar(SW_SHOW);
+        m_strip.SetPercent(40);
+        return TRUE;
+    }
+    CBlackListBox m_list;
+    CBlackGradient m_gradient;
+    CBlackScrollBar m_scroll;
+    CMacProgressCtrl m_bar;
+    CThreadProgressWnd m_strip;
+};
+
+bool SaveWindowBmp(HWND hwnd, const char* path)
+{
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    const int w = rc.right, h = rc.bottom;
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC mem = ::CreateCompatibleDC(nullptr);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    // From the screen, so that the child windows are in the picture too.
+    POINT origin{0, 0};
+    ::ClientToScreen(hwnd, &origin);
+    HDC src = ::GetDC(nullptr);
+    ::BitBlt(mem, 0, 0, w, h, src, origin.x, origin.y, SRCCOPY);
+    ::ReleaseDC(nullptr, src);
+    ::GdiFlush();
+    const DWORD stride = (w * 3 + 3) & ~3u;
+    const DWORD size = stride * h;
+    BITMAPFILEHEADER fh{0x4D42, (DWORD)(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
+                        (DWORD)(sizeof fh + sizeof bi.bmiHeader)};
+    FILE* f = std::fopen(path, "wb");
+    bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 && std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
+              std::fwrite(bits, size, 1, f) == 1;
+    if (f)
+        std::fclose(f);
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    ::DeleteObject(dib);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES};
+    ::InitCommonControlsEx(&icc);
+    CWinApp app("ZELIM");
+    const char* shot = argc > 2 && !std::strcmp(argv[1], "--screenshot") ? argv[2] : nullptr;
+    CDemoDlg dlg;
+    if (!dlg.Create(900, nullptr))
+        return 1;
+    dlg.ShowWindow(SW_SHOW);
+    if (shot) {
+        // Let every window paint, then save the dialog.
+        for (int i = 0; i < 50; ++i) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        }
+        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return SaveWindowBmp(dlg.m_hWnd, shot) ? 0 : 2;
+    }
+    MSG msg;
+    while (::IsWindow(dlg.m_hWnd) && ::GetMessageA(&msg, nullptr, 0, 0)) {
+        if (!::IsDialogMessageA(dlg.m_hWnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+    return 0;
+}
