@@ -89,26 +89,44 @@ RECT CExposureFusion::DetailRect(int width, int height, int previewWidth, int pr
 }
 
 // The library refuses a rectangle reaching outside the source; then only the part inside is
-// copied and the rest stays as it was (black).
-void CExposureFusion::CopyCrop(const CISImageEx& source, CISImageEx& dest, const RECT& rect)
+// copied and the rest stays as it was (black). source: width x height packed RGB.
+void CExposureFusion::CopyCrop(const BYTE* source, int width, int height, CISImageEx& dest,
+                               const RECT& rect)
 {
-    const int sw = int(source.Width), sh = int(source.Height);
     const int dw = int(dest.Width), dh = int(dest.Height);
-    const BYTE* s = source.GetPixels();
     BYTE* d = dest.GetPixels();
-    if (!s || !d)
+    if (!source || !d)
         return;
     for (int y = 0; y < dh; ++y) {
         const int sy = rect.top + y;
-        if (sy < 0 || sy >= sh)
+        if (sy < 0 || sy >= height)
             continue;
         for (int x = 0; x < dw; ++x) {
             const int sx = rect.left + x;
-            if (sx < 0 || sx >= sw)
+            if (sx < 0 || sx >= width)
                 continue;
-            std::memcpy(d + (size_t(y) * dw + x) * 3, s + (size_t(sy) * sw + sx) * 3, 3);
+            std::memcpy(d + (size_t(y) * dw + x) * 3, source + (size_t(sy) * width + sx) * 3, 3);
         }
     }
+}
+
+// The preview straight from the full-size pixels, as a copy of them resized with method 16
+// would be, without the full-size copy.
+int CExposureFusion::ResizeFromRgb(const BYTE* rgb, int width, int height, CISImageEx& dest,
+                                   int newWidth, int newHeight)
+{
+    if (newWidth == width && newHeight == height)
+        return dest.CopyFromRGB(rgb, UINT(width), UINT(height));
+    const int status = dest.Create(UINT(newWidth), UINT(newHeight), 24);
+    if (status != kImageOk)
+        return status;
+    if (!_is6_ResizeImage(rgb, UINT(width), UINT(height), UINT(width) * 3, dest.GetPixels(),
+                          UINT(newWidth), UINT(newHeight), dest.GetRowBytes(), 3, kResizeMethod,
+                          0)) {
+        dest.Free();
+        return kImageEmpty;
+    }
+    return kImageOk;
 }
 
 // A source of another size is resampled once into the engine's own copy; the record itself
@@ -194,21 +212,18 @@ void CExposureFusion::Prepare(int boxWidth, int boxHeight)
         E->Reference = F->Reference = G->Reference = single ? 1 : s->IsReference;
 
         const BYTE* rgb = FullSizeRgb(i);
-        if (!rgb || E->Image.CopyFromRGB(rgb, UINT(W), UINT(H)) != kImageOk) {
-            E->Image.Free();
+        if (!rgb)
             continue;
-        }
         FullSizeMask(i, E->Mask);
 
         if (G->Image.Create(UINT(PW / 2), UINT(PH), 24) == kImageOk) {
             G->Image.Fill(RGB(0, 0, 0));
-            if (!_is6_CropImage(E->Image.GetPixels(), UINT(W), UINT(H), E->Image.GetRowBytes(),
-                                G->Image.GetPixels(), G->Image.GetRowBytes(), &detail, 3))
-                CopyCrop(E->Image, G->Image, detail);
+            if (!_is6_CropImage(rgb, UINT(W), UINT(H), UINT(W) * 3, G->Image.GetPixels(),
+                                G->Image.GetRowBytes(), &detail, 3))
+                CopyCrop(rgb, W, H, G->Image, detail);
         }
 
-        if (E->Image.Resize(previewSize, kResizeMethod, 0) != kImageOk)
-            E->Image.Free();
+        ResizeFromRgb(rgb, W, H, E->Image, PW, PH);
         if (!E->Mask.IsEmpty() && E->Mask.Resize(previewSize, kResizeMethod, 0) != kImageOk)
             E->Mask.Free();
         if (!E->Image.IsEmpty() && F->Image.Copy(E->Image) == kImageOk) {

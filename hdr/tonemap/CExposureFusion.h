@@ -93,7 +93,10 @@ private:
     // copies it into the bitmap.
     bool BlendInto(CQuickBitmap* bitmap, CPtrArray& set, CLaplacePyramid& result, double scale);
     int SetIndexOf(const CPtrArray& set) const;
-    static void CopyCrop(const CISImageEx& source, CISImageEx& dest, const RECT& rect);
+    static void CopyCrop(const BYTE* source, int width, int height, CISImageEx& dest,
+                         const RECT& rect);
+    static int ResizeFromRgb(const BYTE* rgb, int width, int height, CISImageEx& dest,
+                             int newWidth, int newHeight);
 
     // Per source: its pixels resampled to the first source's size, when its own size differs.
     std::vector<std::vector<BYTE>> m_resized;

@@ -176,6 +176,10 @@ TEST(CExposureFusion, PreviewDetailAndFullSizes)
     ASSERT_EQ(d->Image.Width, 500u);
     ASSERT_EQ(d->Image.Height, 750u);
     const BYTE* src = s.items[0]->rgb.data();
+    CISImageEx resized;  // the preview is the source resized with method 16
+    ASSERT_EQ(resized.CopyFromRGB(src, 4000, 3000), kImageOk);
+    ASSERT_EQ(resized.Resize(SIZE{1000, 750}, 16, 0), kImageOk);
+    EXPECT_EQ(0, std::memcmp(resized.GetPixels(), e->Image.GetPixels(), size_t(1000) * 750 * 3));
     for (int y : {0, 374, 749}) {
         EXPECT_EQ(0, std::memcmp(d->Image.GetPixels() + size_t(y) * 500 * 3,
                                  src + (size_t(1125 + y) * 4000 + 1750) * 3, 500 * 3));
