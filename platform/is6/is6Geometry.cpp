@@ -109,13 +109,19 @@ BOOL _is6_QuickRotateImageInPlace(BYTE* pixels, UINT width, UINT height, UINT co
     if (!BufferOk(pixels, width, height, width * bytesPerPixel, bytesPerPixel))
         return Fail(kIs6ErrBadArgument);
     const size_t bytes = size_t(width) * height * bytesPerPixel;
-    std::unique_ptr<BYTE[]> copy(new (std::nothrow) BYTE[bytes]);
-    if (!copy)
+    std::unique_ptr<BYTE[]> turned(new (std::nothrow) BYTE[bytes]);
+    if (!turned)
         return Fail(kIs6ErrOutOfMemory);
-    std::memcpy(copy.get(), pixels, bytes);
+    // Turn into fresh memory (its first touches spread over the bands), then copy back.
     const UINT dstWidth = code == kIs6Rotate180 ? width : height;
-    RotateAny(copy.get(), width, height, width * bytesPerPixel, pixels, dstWidth * bytesPerPixel,
+    RotateAny(pixels, width, height, width * bytesPerPixel, turned.get(), dstWidth * bytesPerPixel,
               code, bytesPerPixel);
+    constexpr size_t kChunk = size_t(1) << 20;
+    const int chunks = int((bytes + kChunk - 1) / kChunk);
+    ParallelRows(chunks, [&](int c0, int c1) {
+        const size_t from = size_t(c0) * kChunk, to = std::min(bytes, size_t(c1) * kChunk);
+        std::memcpy(pixels + from, turned.get() + from, to - from);
+    }, 1, 4);
     return Succeed();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -163,7 +164,8 @@ void ResizeChannels(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, 
     const Taps h = BuildTaps(width, newWidth, kernel);
     const Taps v = BuildTaps(height, newHeight, kernel);
     const size_t midRow = size_t(newWidth) * C;
-    std::vector<int16_t> mid(midRow * height);
+    // Left uninitialised: each band's first touch of its rows is spread over the cores.
+    std::unique_ptr<int16_t[]> mid(new int16_t[midRow * height]);
     // Only source rows some output row reads need the horizontal pass.
     std::vector<char> needed(height, 0);
     for (UINT j = 0; j < newHeight; ++j)
