@@ -152,6 +152,7 @@ void CToneMappingProc::RunMethod(int target)
         break;
     case kMethodNegativeFilm:
         VibranceMode = 0;
+        RunNegativeFilm(target);
         break;
     case kMethodVividFilm:
         VibranceMode = 0;

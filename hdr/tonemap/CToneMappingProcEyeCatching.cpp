@@ -29,6 +29,12 @@ inline float Gain(float equalized, float input, const std::vector<BYTE>& mask, s
     return mask.empty() ? gain : MaskGain(gain, mask[i]);
 }
 
+// c' = screen(c) x b + c x (1 - b): b = 0 keeps the colour, 1 screens it with itself.
+inline float ScreenBlend(float c, float b)
+{
+    return (255 - (255 - c) * (255 - c) / 255) * b + (1 - b) * c;
+}
+
 }  // namespace
 
 void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& source,
@@ -52,6 +58,8 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
     const std::vector<BYTE> mask =
         SelectiveFilterMask(red, green, blue, SelectiveFilter, smoothness);
     ReportProgress(50);
+    // Tiles of a very small image may not reach every cell: those keep gain 1.
+    std::copy(E.cells, E.cells + n, Y.cells);
     TiledHistogramEqualize(E, Y, std::max(radius, 1.0f), strength,
                            mask.empty() ? smoothness : kMaskedSmoothness);
     ReportProgress(90);
@@ -71,12 +79,6 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
     ReportProgress(100);
 }
 
-// c' = screen(c) x b + c x (1 - b): b = 0 keeps the colour, 1 screens it with itself.
-static inline float ScreenBlend(float c, float b)
-{
-    return (255 - (255 - c) * (255 - c) / 255) * b + (1 - b) * c;
-}
-
 void CToneMappingProc::EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb, int width,
                                             int height, float brightness,
                                             float colorSaturation, float vibrance, float radius,
@@ -94,6 +96,7 @@ void CToneMappingProc::EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb,
     ReportProgress(40);
     const std::vector<BYTE> mask = SelectiveFilterMask(rgb, w, h, SelectiveFilter, smoothness);
     ReportProgress(50);
+    std::copy(L.cells, L.cells + n, Q.cells);
     TiledHistogramEqualize(L, Q, std::max(radius, 1.0f), strength,
                            mask.empty() ? smoothness : kMaskedSmoothness);
     ReportProgress(90);

@@ -16,6 +16,7 @@ constexpr int kScaleCount = 3;
 constexpr double kSmallestSigma = 0.5;
 constexpr int kStretchBins = 4096;
 constexpr int kColumnsPerBand = 64;
+constexpr float kFlatRange = 1e-4f;  // relative; float recursions ripple by about 1e-6
 
 struct RecursiveCoefs {
     float b, a1, a2, a3;  // w[n] = b x[n] + a1 w[n-1] + a2 w[n-2] + a3 w[n-3]
@@ -180,7 +181,9 @@ BOOL _is6_RetinexImage(const float* src, UINT width, UINT height, UINT srcRowFlo
     float lo, hi;
     StretchRange(blurred.data(), n, clipPercent / 100.0, (flags & kRetinexClip) != 0, lo, hi);
 
-    const bool flat = !(hi > lo);
+    // A flat input comes back from the blurs with rounding ripples only: no range to stretch.
+    const float magnitude = std::max(1.0f, std::max(std::abs(hi), std::abs(lo)));
+    const bool flat = !(hi - lo > kFlatRange * magnitude);
     const float span = flat ? 1.0f : hi - lo;
     const float exponent = (float)(1 / outputGamma);
     ParallelRows(h, [&](int y0, int y1) {
