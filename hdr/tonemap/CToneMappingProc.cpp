@@ -135,6 +135,7 @@ void CToneMappingProc::RunMethod(int target)
     case kMethodUltraContrast:
         SelectiveFilter = (int)set->GetValue(6);
         VibranceMode = (int)set->GetValue(8);
+        RunUltraContrast(target);
         break;
     case kMethodEnhancer:
         VibranceMode = (int)set->GetValue(10);
@@ -149,6 +150,7 @@ void CToneMappingProc::RunMethod(int target)
         break;
     case kMethodAutoAdaptive:
         VibranceMode = 1;
+        RunAutoAdaptive(target);
         break;
     case kMethodNegativeFilm:
         VibranceMode = 0;

@@ -137,6 +137,8 @@ private:
     // The wrappers: read the method's set, choose source and destination by target, call the
     // body. Nothing is drawn for a target without both.
     void RunEyeCatching(int target);
+    void RunUltraContrast(int target);
+    void RunAutoAdaptive(int target);
     void RunEnhancer(int target);
     void RunSmoothCompressor(int target);
     void RunNegativeFilm(int target);

@@ -430,8 +430,13 @@ void ToneMapStateDeleter::operator()(ToneMapState* state) const
     std::free(state);
 }
 
-bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_t* out)
+bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_t* out,
+                             const std::function<void(int)>& stage)
 {
+    auto reached = [&](int k) {
+        if (stage)
+            stage(k);
+    };
     std::unique_ptr<ToneMapState, ToneMapStateDeleter> state(
         tmCreate(0, &DefaultPrimaries, (double)2.2f));
     if (!state || n == 0)
@@ -441,15 +446,22 @@ bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_
     std::unique_ptr<float[]> rgb(new (std::nothrow) float[(size_t)kChunkPixels * 3]);
     if (!brightness || !colour || !rgb)
         return false;
+    reached(0);
 
     for (size_t first = 0; first < n; first += kChunkPixels) {
         const int32_t count = (int32_t)std::min<size_t>(kChunkPixels, n - first);
         source.Convert(first, (size_t)count, rgb.get());
         tmCvColors(state.get(), brightness.get() + first, colour.get() + first * 3, rgb.get(),
                    count);
+    }
+    rgb.reset();
+    reached(1);
+    for (size_t first = 0; first < n; first += kChunkPixels) {
+        const int32_t count = (int32_t)std::min<size_t>(kChunkPixels, n - first);
         if (tmAddHisto(state.get(), brightness.get() + first, count, 1) != tmOk)
             return false;
     }
+    reached(2);
 
     const int code = tmComputeMapping(state.get(), (double)2.2f, 0, 0);
     if (code == tmErrCannotCompute && state->histogram) {
@@ -473,6 +485,7 @@ bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_
     } else if (code != tmOk) {
         return false;
     }
+    reached(3);
 
     for (size_t first = 0; first < n; first += kChunkPixels) {
         const int32_t count = (int32_t)std::min<size_t>(kChunkPixels, n - first);

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 // CIE x, y of the red, green and blue primaries and of the white point.
 struct ColorPrimaries {
@@ -93,10 +94,13 @@ struct ToneMapStateDeleter {
 // small: flags 0, default primaries, gamma 2.2, histogram weight 1, default display, 3 bytes
 // out per pixel. When the histogram is too sparse for the adjustment (code 4) the linear
 // exposure mapping the library itself falls back to is used. Returns false, out untouched,
-// when no mapping exists at all (no pixel with a brightness, or no memory).
+// when no mapping exists at all (no pixel with a brightness, or no memory). stage(k) is called
+// after the state is made (0), the colours converted (1), the histogram added (2) and the
+// mapping computed (3).
 class HistogramChunkSource {
 public:
     virtual ~HistogramChunkSource() = default;
     virtual void Convert(size_t first, size_t count, float* rgb) const = 0;
 };
-bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_t* out);
+bool HistogramToneMapPixels(const HistogramChunkSource& source, size_t n, uint8_t* out,
+                             const std::function<void(int)>& stage = {});
