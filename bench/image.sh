@@ -35,9 +35,10 @@ peer() {  # label, threads, convert arguments...
 }
 
 cores=$(nproc)
-echo "-- ours (ZELIM)"
+echo "-- ours (median of 3; /1 one core, /0 all cores)"
 ZELIM_BENCH_PPM=$ppm "${ZELIM_BENCH_DIR:-build/bench}"/bench/ImageBench --benchmark_min_time=0.5 \
-    --benchmark_format=console 2>/dev/null | grep -E '^BM_'
+    --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+    grep -E '^BM_.*_median'
 echo "-- ImageMagick $("$im" -version | head -1 | awk '{print $3}') (best of 3, read from its cache)"
 peer "read only, 1 thread" 1
 peer "resize 25% (Lanczos), 1 thread" 1 -resize 25%

@@ -70,8 +70,8 @@ BOOL _is6_ImageToGrayScaleSingle(const BYTE* src, UINT width, UINT height, UINT 
 
 // Grey to 1 bit (bit 1 = light). ditherSize 0 or 1: plain threshold; 2, 4 or 8: ordered
 // dither with a Bayer matrix of that size. threshold: the grey level from which a pixel is light
-// (0 means 128). A dithered pixel is light when grey > matrix level scaled to 0..255, shifted by
-// threshold - 128. flags reserved.
+// (0 means 128). A dithered pixel is light when grey reaches its matrix cell's level (the cells
+// spread evenly over 0..255, shifted by threshold - 128). flags reserved.
 BOOL _is6_GrayscaleTo1Bit(const BYTE* grey, UINT width, UINT height, UINT greyRowBytes,
                           BYTE* dst, UINT dstRowBytes, UINT ditherSize, UINT threshold,
                           UINT flags);
