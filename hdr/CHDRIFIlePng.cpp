@@ -21,6 +21,13 @@ constexpr uint32_t kMaxQvhSide = 1u << 20;
 constexpr uint64_t kMaxQvhPixels = uint64_t(1) << 30;
 constexpr uint64_t kMaxDeflateRatio = 1040;  // deflate codes at most 258 bytes in 2 bits
 
+// libpng's failures come back as results; nothing is printed.
+[[noreturn]] void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+void PngWarning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp; the state it may leave half-done lives in the caller's
 // frame, so nothing here needs to survive the jump.
 struct PngWrite {
@@ -116,7 +123,7 @@ int CHDRIFIle::WriteRGBEPng(const char* path)
     s.height = Height;
     bool ok = Pixels != nullptr;
     if (ok) {
-        s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+        s.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
         s.info = s.png ? png_create_info_struct(s.png) : nullptr;
         ok = s.info != nullptr;
     }
@@ -157,7 +164,7 @@ int CHDRIFIle::ReadRGBEPng(const char* path)
 
     PngRead s;
     s.file = file.get();
-    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (!s.png)
         return kQvhNoMemory;
     s.info = png_create_info_struct(s.png);
