@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <vector>
@@ -41,18 +42,25 @@ void ScanRange(const SourceImage& rec, int scale8, int& lo, int& hi)
             const size_t rowSamples = static_cast<size_t>(w) * 3;
             for (int y = y0; y < y1; ++y) {
                 const size_t start = static_cast<size_t>(y) * rowSamples;
+                // Plain min/max over the samples (vectorised); the scale is applied after.
                 if (rec.Is16Bit) {
                     const WORD* s = rec.AlignedRgb16 + start;
+                    WORD rowLo = 0xFFFF, rowHi = 0;
                     for (size_t i = 0; i < rowSamples; ++i) {
-                        bandLo = std::min<int>(bandLo, s[i]);
-                        bandHi = std::max<int>(bandHi, s[i]);
+                        rowLo = std::min(rowLo, s[i]);
+                        rowHi = std::max(rowHi, s[i]);
                     }
+                    bandLo = std::min<int>(bandLo, rowLo);
+                    bandHi = std::max<int>(bandHi, rowHi);
                 } else {
                     const BYTE* s = rec.AlignedRgb8 + start;
+                    BYTE rowLo = 0xFF, rowHi = 0;
                     for (size_t i = 0; i < rowSamples; ++i) {
-                        bandLo = std::min<int>(bandLo, s[i] * scale8);
-                        bandHi = std::max<int>(bandHi, s[i] * scale8);
+                        rowLo = std::min(rowLo, s[i]);
+                        rowHi = std::max(rowHi, s[i]);
                     }
+                    bandLo = std::min(bandLo, rowLo * scale8);
+                    bandHi = std::max(bandHi, rowHi * scale8);
                 }
             }
             los[band] = bandLo;
@@ -254,12 +262,17 @@ inline void EncodeMerged(const double* ch, BYTE* out)
         out[0] = out[1] = out[2] = out[3] = 0;
         return;
     }
-    int k = 0;
-    const double f = std::frexp(m, &k);
+    // frexp for a positive finite double, without the library call per pixel.
+    uint64_t bits;
+    std::memcpy(&bits, &m, sizeof bits);
+    const int k = static_cast<int>((bits >> 52) & 0x7FF) - 1022;
+    bits = (bits & ~(uint64_t(0x7FF) << 52)) | (uint64_t(1022) << 52);
+    double f;
+    std::memcpy(&f, &bits, sizeof f);
     const double scale = f * 256.0 / m;
     for (int c = 0; c < 3; ++c) {
-        const double v = std::clamp(scale * ch[c], 0.0, 255.0);
-        out[c] = static_cast<BYTE>(v);
+        const double v = scale * ch[c];
+        out[c] = static_cast<BYTE>(v >= 0.0 ? std::min(v, 255.0) : 0.0);
     }
     out[3] = static_cast<BYTE>(std::clamp(k + 128, 0, 255));
 }
