@@ -1,6 +1,8 @@
 // Row splitting over a small pool of persistent worker threads.
 #include "ParallelRows.h"
 
+#include "CoreCount.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -19,7 +21,7 @@ std::atomic<int> g_threadOverride{0};
 
 int HardwareThreads()
 {
-    static const int n = std::max(1u, std::thread::hardware_concurrency());
+    static const int n = AvailableCores();
     return n;
 }
 
