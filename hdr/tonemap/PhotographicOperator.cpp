@@ -42,7 +42,6 @@ struct Photographic {
     {
         return key * input[(size_t)y * width + x] / logAverage;
     }
-    double Sample(int x, int y, int k) const;
 };
 
 // Levels of a pyramid over a plane whose larger side is m: floor(log2(m - 0.5)) + 1, none
@@ -155,18 +154,38 @@ void MakeScalePyramid(Photographic& p)
 }
 
 // Level k >= 1 reads pyramid level k - 1 bilinearly, cells 2^k pixels apart; the last cell of
-// a side has no right or lower neighbour to blend with.
-double Photographic::Sample(int x, int y, int k) const
+// a side has no right or lower neighbour to blend with. A row's cells are fixed per level.
+struct LevelRow {
+    const double* upper = nullptr;  // cell row e
+    const double* lower = nullptr;  // cell row e + 1, or e on the last row
+    double v = 0;                   // vertical fraction
+    int side = 0;
+    int shift = 0;
+    double inverseCell = 0;  // 1 / 2^k, exact
+
+    double At(int x) const
+    {
+        const int a = std::min(x >> shift, side - 1);
+        const int a1 = a + 1 == side ? a : a + 1;
+        const double u = (x - (a << shift)) * inverseCell;
+        return (u * upper[a1] + (1 - u) * upper[a]) * (1 - v) +
+               (u * lower[a1] + (1 - u) * lower[a]) * v;
+    }
+};
+
+LevelRow RowOf(const Photographic& p, int y, int k)
 {
-    if (k == 0)
-        return Scaled(x, y);
-    const Level& l = levels[k - 1];
-    const int d = 1 << k;
-    const int a = std::min(x >> k, l.side - 1), e = std::min(y >> k, l.side - 1);
-    const int a1 = a + 1 == l.side ? a : a + 1, e1 = e + 1 == l.side ? e : e + 1;
-    const double u = (double)(x - d * a) / d, v = (double)(y - d * e) / d;
-    return (u * l.At(e, a1) + (1 - u) * l.At(e, a)) * (1 - v) +
-           (u * l.At(e1, a1) + (1 - u) * l.At(e1, a)) * v;
+    const Level& l = p.levels[k - 1];
+    LevelRow row;
+    const int e = std::min(y >> k, l.side - 1);
+    const int e1 = e + 1 == l.side ? e : e + 1;
+    row.upper = l.cells.get() + (size_t)e * l.cols;
+    row.lower = l.cells.get() + (size_t)e1 * l.cols;
+    row.inverseCell = 1.0 / (1 << k);
+    row.v = (y - (e << k)) * row.inverseCell;
+    row.side = l.side;
+    row.shift = k;
+    return row;
 }
 
 void CompressLocalContrast(const Photographic& p, float* out, int outStride, double key,
@@ -181,19 +200,26 @@ void CompressLocalContrast(const Photographic& p, float* out, int outStride, dou
         const double s = std::exp((double)h / scales * (logHi - logLo) + logLo);
         surround[h] = std::pow(2.0, phi) * key / (s * s);
     }
+    // Levels a pixel can read: 1 .. min(last, level count), and level count itself.
+    const int topRead = last > 0 ? std::min(std::max(last, 0), levelCount) : 0;
     ParallelRows(p.height, [&](int y0, int y1) {
+        std::vector<LevelRow> rows((size_t)topRead + 1);
         for (int y = y0; y < y1; ++y) {
+            for (int k = 1; k <= topRead; ++k)
+                rows[k] = RowOf(p, y, k);
+            auto sample = [&](int x, int k, double own) { return k == 0 ? own : rows[k].At(x); };
             float* row = out + (size_t)y * outStride;
             for (int x = 0; x < p.width; ++x) {
-                int chosen = last;
+                const double own = p.Scaled(x, y);
+                int chosen = std::max(0, last);
                 if (last > 0) {
-                    double v1 = p.Sample(x, y, 0);
+                    double v1 = own;
                     for (int h = 0;; ++h) {
                         if (h == levelCount) {
                             chosen = h;
                             break;
                         }
-                        const double v2 = p.Sample(x, y, h + 1);
+                        const double v2 = rows[h + 1].At(x);
                         if (std::fabs((v1 - v2) / (v1 + surround[h])) > kActivityThreshold) {
                             chosen = h;
                             break;
@@ -202,12 +228,8 @@ void CompressLocalContrast(const Photographic& p, float* out, int outStride, dou
                             break;  // chosen stays last
                         v1 = v2;
                     }
-                } else {
-                    chosen = std::max(0, last);
                 }
-                if (chosen > levelCount)
-                    chosen = levelCount;  // no pyramid: only a pixel's own value remains
-                row[x] = (float)(p.Scaled(x, y) / (1 + p.Sample(x, y, chosen)));
+                row[x] = (float)(own / (1 + sample(x, chosen, own)));
             }
         }
     }, p.width, kMinBandPixels);
