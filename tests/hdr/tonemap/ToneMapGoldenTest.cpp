@@ -37,9 +37,12 @@ struct GoldenCase {
 const GoldenCase kGoldenCases[] = {
     {"eye_catching", kMethodEyeCatching, false},
     {"eye_catching_image", kMethodEyeCatching, true},
+    {"ultra_contrast", kMethodUltraContrast, false},
+    {"ultra_contrast_image", kMethodUltraContrast, true},
     {"enhancer", kMethodEnhancer, false},
     {"enhancer_image", kMethodEnhancer, true},
     {"smooth_compressor", kMethodSmoothCompressor, false},
+    {"auto_adaptive", kMethodAutoAdaptive, false},
     {"vivid_film", kMethodVividFilm, false},
     {"helix", kMethodHelix, false},
     {"negative_film", kMethodNegativeFilm, false},
