@@ -4,13 +4,22 @@
 #include "hdr/FloatPlane.h"
 #include "image/CQuickBitmap.h"
 
+#include <cstddef>
 #include <vector>
 
 namespace tonemap {
 
+// Offers a large scratch buffer, not yet touched, to bigger memory pages where the system has
+// them; nothing elsewhere.
+void AdviseLargeBuffer(void* buffer, size_t bytes);
+
 // A float plane that releases its cells when it leaves scope.
 struct ScopedPlane : FloatPlane {
-    ScopedPlane(int w, int h) { Allocate(w, h); }
+    ScopedPlane(int w, int h)
+    {
+        Allocate(w, h);
+        AdviseLargeBuffer(cells, Size() * sizeof(float));
+    }
     ~ScopedPlane() { Release(); }
     ScopedPlane(const ScopedPlane&) = delete;
     ScopedPlane& operator=(const ScopedPlane&) = delete;

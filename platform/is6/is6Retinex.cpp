@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -88,29 +89,61 @@ void BlurColumns(float* plane, int width, int height, const RecursiveCoefs& c)
     }, height * kColumnsPerBand, 1 << 16);
 }
 
-void GaussianBlur(float* plane, int width, int height, double sigma)
+// from -> to (both packed), each row copied next to its blur so it is still in cache.
+void GaussianBlur(const float* from, float* to, int width, int height, double sigma)
 {
-    const RecursiveCoefs c = MakeCoefs(sigma);
-    ParallelRows(height, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            BlurLine(plane + (size_t)y * width, 1, width, c);
-    }, width);
-    BlurColumns(plane, width, height, c);
+    const bool blur = sigma >= kSmallestSigma;
+    const RecursiveCoefs c = MakeCoefs(blur ? sigma : 1.0);
+    ParallelRows(
+        height,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                float* row = to + (size_t)y * width;
+                std::copy(from + (size_t)y * width, from + (size_t)(y + 1) * width, row);
+                if (blur)
+                    BlurLine(row, 1, width, c);
+            }
+        },
+        width);
+    if (blur)
+        BlurColumns(to, width, height, c);
 }
 
 // The result's stretch ends: its extremes, or the values below which and above which the
 // clipped fraction of the pixels lies (to the resolution of kStretchBins).
-void StretchRange(const float* values, size_t n, double clipFraction, bool clip, float& lo,
-                  float& hi)
+void StretchRange(const float* values, int width, int height, double clipFraction, bool clip,
+                  float& lo, float& hi)
 {
-    lo = *std::min_element(values, values + n);
-    hi = *std::max_element(values, values + n);
+    const size_t n = (size_t)width * height;
+    const int bands = ParallelBandCount(height, width);
+    std::vector<float> lows(bands, values[0]), highs(bands, values[0]);
+    ParallelRowsIndexed(
+        height,
+        [&](int band, int y0, int y1) {
+            const auto [mn, mx] =
+                std::minmax_element(values + (size_t)y0 * width, values + (size_t)y1 * width);
+            lows[band] = *mn;
+            highs[band] = *mx;
+        },
+        width);
+    lo = *std::min_element(lows.begin(), lows.end());
+    hi = *std::max_element(highs.begin(), highs.end());
     if (!clip || !(hi > lo) || !(clipFraction > 0))
         return;
-    std::vector<uint64_t> bins(kStretchBins, 0);
+    std::vector<uint64_t> bins((size_t)bands * kStretchBins, 0);
     const double scale = kStretchBins / ((double)hi - lo);
-    for (size_t i = 0; i < n; ++i)
-        ++bins[std::min(kStretchBins - 1, (int)((values[i] - lo) * scale))];
+    const float low = lo;
+    ParallelRowsIndexed(
+        height,
+        [&](int band, int y0, int y1) {
+            uint64_t* b = bins.data() + (size_t)band * kStretchBins;
+            for (size_t i = (size_t)y0 * width; i < (size_t)y1 * width; ++i)
+                ++b[std::min(kStretchBins - 1, (int)((values[i] - low) * scale))];
+        },
+        width);
+    for (int band = 1; band < bands; ++band)
+        for (int k = 0; k < kStretchBins; ++k)
+            bins[k] += bins[(size_t)band * kStretchBins + k];
     const uint64_t limit = (uint64_t)(clipFraction * (double)n);
     uint64_t below = 0;
     int first = 0;
@@ -144,42 +177,52 @@ BOOL _is6_RetinexImage(const float* src, UINT width, UINT height, UINT srcRowFlo
     const bool logDomain = (flags & kRetinexLog) != 0;
     const float top = (float)outputMax;
 
-    std::vector<float> value, surroundSum, blurred;
-    try {
-        value.resize(n);
-        surroundSum.assign(n, 0.0f);
-        blurred.resize(n);
-    } catch (const std::bad_alloc&) {
+    std::unique_ptr<float[]> value(new (std::nothrow) float[n]);
+    std::unique_ptr<float[]> surroundSum(new (std::nothrow) float[n]);
+    std::unique_ptr<float[]> blurred(new (std::nothrow) float[n]);
+    if (!value || !surroundSum || !blurred)
         return is6::Fail(kIs6ErrOutOfMemory);
-    }
-    ParallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const float* s = src + (size_t)y * srcRowFloats;
-            float* v = value.data() + (size_t)y * w;
-            for (int x = 0; x < w; ++x) {
-                const float c = s[x] > 0 ? std::min(s[x], top) : 0.0f;  // NaN gives 0
-                v[x] = logDomain ? std::log1p(c) : c;
+    ParallelRows(
+        h,
+        [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                const float* s = src + (size_t)y * srcRowFloats;
+                float* v = value.get() + (size_t)y * w;
+                for (int x = 0; x < w; ++x) {
+                    const float c = s[x] > 0 ? std::min(s[x], top) : 0.0f;  // NaN gives 0
+                    v[x] = logDomain ? std::log1p(c) : c;
+                }
             }
-        }
-    }, w);
+        },
+        w);
 
     double sigma = surround;
     if (flags & kRetinexRelative)
         sigma = surround / 100.0 * std::max(w, h);
     for (int k = 0; k < kScaleCount; ++k, sigma /= scaleRatio) {
-        std::copy(value.begin(), value.end(), blurred.begin());
-        if (sigma >= kSmallestSigma)
-            GaussianBlur(blurred.data(), w, h, sigma);
-        for (size_t i = 0; i < n; ++i)
-            surroundSum[i] += blurred[i];
+        GaussianBlur(value.get(), k == 0 ? surroundSum.get() : blurred.get(), w, h, sigma);
+        if (k == 0)
+            continue;
+        ParallelRows(
+            h,
+            [&](int y0, int y1) {
+                for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+                    surroundSum[i] += blurred[i];
+            },
+            w);
     }
 
     // result = v - (1 - baseWeight) x mean surround, kept in `blurred`.
     const float pull = (float)((1 - baseWeight) / kScaleCount);
-    for (size_t i = 0; i < n; ++i)
-        blurred[i] = value[i] - pull * surroundSum[i];
+    ParallelRows(
+        h,
+        [&](int y0, int y1) {
+            for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+                blurred[i] = value[i] - pull * surroundSum[i];
+        },
+        w);
     float lo, hi;
-    StretchRange(blurred.data(), n, clipPercent / 100.0, (flags & kRetinexClip) != 0, lo, hi);
+    StretchRange(blurred.get(), w, h, clipPercent / 100.0, (flags & kRetinexClip) != 0, lo, hi);
 
     // A flat input comes back from the blurs with rounding ripples only: no range to stretch.
     const float magnitude = std::max(1.0f, std::max(std::abs(hi), std::abs(lo)));
@@ -189,7 +232,7 @@ BOOL _is6_RetinexImage(const float* src, UINT width, UINT height, UINT srcRowFlo
     ParallelRows(h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const float* s = src + (size_t)y * srcRowFloats;
-            const float* r = blurred.data() + (size_t)y * w;
+            const float* r = blurred.get() + (size_t)y * w;
             float* d = dst + (size_t)y * dstRowFloats;
             for (int x = 0; x < w; ++x) {
                 if (flat) {
