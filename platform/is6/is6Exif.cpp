@@ -1,0 +1,146 @@
+// EXIF of a JPEG's APP1 segment over libexif, and its tags as text.
+#include "is6FilesInternal.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include <libexif/exif-data.h>
+
+using namespace is6;
+
+struct Is6ExifReader {
+    ExifData* data = nullptr;
+};
+
+namespace {
+
+// The payload of the first APP1 segment starting with "Exif\0\0", searched before the scan.
+bool FindExifSegment(Is6Source* src, std::vector<BYTE>& payload)
+{
+    BYTE b[4];
+    if (!src->ReadAll(b, 2) || b[0] != 0xFF || b[1] != 0xD8)
+        return false;
+    for (;;) {
+        if (!src->ReadAll(b, 2))
+            return false;
+        if (b[0] != 0xFF)
+            return false;
+        const BYTE marker = b[1];
+        if (marker == 0xFF) {   // fill byte
+            src->Seek(-1, 1);
+            continue;
+        }
+        if (marker == 0xD9 || marker == 0xDA)
+            return false;
+        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
+            continue;
+        if (!src->ReadAll(b, 2))
+            return false;
+        const UINT length = Be16(b);
+        if (length < 2)
+            return false;
+        if (marker == 0xE1 && length >= 8) {
+            payload.resize(length - 2);
+            if (!src->ReadAll(payload.data(), payload.size()))
+                return false;
+            if (std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
+                return true;
+            continue;
+        }
+        if (!src->Seek(int64_t(length) - 2, 1))
+            return false;
+    }
+}
+
+std::string FormatValue(const ExifEntry* e, ExifByteOrder order)
+{
+    std::string s;
+    const size_t size = exif_format_get_size(e->format);
+    if (e->format == EXIF_FORMAT_ASCII || e->format == EXIF_FORMAT_UNDEFINED) {
+        s.assign(reinterpret_cast<const char*>(e->data), e->size);
+        while (!s.empty() && s.back() == '\0')
+            s.pop_back();
+        return s;
+    }
+    if (!size || !e->data)
+        return s;
+    for (unsigned long i = 0; i < e->components && (i + 1) * size <= e->size; ++i) {
+        const BYTE* p = e->data + i * size;
+        if (!s.empty())
+            s += ' ';
+        switch (e->format) {
+        case EXIF_FORMAT_RATIONAL: {
+            const ExifRational r = exif_get_rational(p, order);
+            s += std::to_string(r.numerator) + "/" + std::to_string(r.denominator);
+            break;
+        }
+        case EXIF_FORMAT_SRATIONAL: {
+            const ExifSRational r = exif_get_srational(p, order);
+            s += std::to_string(r.numerator) + "/" + std::to_string(r.denominator);
+            break;
+        }
+        case EXIF_FORMAT_BYTE: s += std::to_string(p[0]); break;
+        case EXIF_FORMAT_SBYTE: s += std::to_string(int8_t(p[0])); break;
+        case EXIF_FORMAT_SHORT: s += std::to_string(exif_get_short(p, order)); break;
+        case EXIF_FORMAT_SSHORT: s += std::to_string(exif_get_sshort(p, order)); break;
+        case EXIF_FORMAT_LONG: s += std::to_string(exif_get_long(p, order)); break;
+        case EXIF_FORMAT_SLONG: s += std::to_string(exif_get_slong(p, order)); break;
+        default: return std::string();
+        }
+    }
+    return s;
+}
+
+}  // namespace
+
+HIS6EXIFREADER _is6_EXIFCreateReader(HIS6SOURCE src, UINT flags, UINT options)
+{
+    if (!src)
+        return (Fail(kIs6ErrBadArgument), nullptr);
+    std::vector<BYTE> payload;
+    if (!FindExifSegment(src, payload))
+        return (Fail(kIs6ErrNotFound), nullptr);
+    ExifData* data = exif_data_new();
+    if (!data)
+        return (Fail(kIs6ErrOutOfMemory), nullptr);
+    // Read the tags as stored: no repairs, no mandatory tags added.
+    exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    exif_data_load_data(data, payload.data(), unsigned(payload.size()));
+    auto* reader = new (std::nothrow) Is6ExifReader;
+    if (!reader) {
+        exif_data_unref(data);
+        return (Fail(kIs6ErrOutOfMemory), nullptr);
+    }
+    reader->data = data;
+    Succeed();
+    return reader;
+}
+
+void _is6_EXIFDestroyReader(HIS6EXIFREADER reader)
+{
+    if (!reader)
+        return;
+    exif_data_unref(reader->data);
+    delete reader;
+}
+
+BOOL _is6_EXIFGetString(HIS6EXIFREADER reader, UINT tag, UINT maxLength, char** text)
+{
+    if (text)
+        *text = nullptr;
+    if (!reader || !text)
+        return Fail(kIs6ErrBadArgument);
+    ExifEntry* entry = exif_data_get_entry(reader->data, ExifTag(tag));
+    if (!entry)
+        return Fail(kIs6ErrNotFound);
+    std::string value = FormatValue(entry, exif_data_get_byte_order(reader->data));
+    if (value.size() > maxLength)
+        value.resize(maxLength);
+    auto* block = static_cast<char*>(GlobalAlloc(GMEM_FIXED, value.size() + 1));
+    if (!block)
+        return Fail(kIs6ErrOutOfMemory);
+    std::memcpy(block, value.c_str(), value.size() + 1);
+    *text = block;
+    return Succeed();
+}
