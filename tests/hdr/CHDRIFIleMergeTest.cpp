@@ -71,7 +71,7 @@ struct List {
         for (Exposure* e : inputs)
             array.Add(e ? e->rec.get() : nullptr);
     }
-    const CPtrArray* operator&() const { return &array; }
+    operator const CPtrArray*() const { return &array; }
 };
 
 void Pixel(const CHDRIFIle& image, int x, int y, float* rgb)
@@ -159,7 +159,7 @@ TEST(CHDRIFIleMergeTest, WeightedAverageOfTwoExposures)
     bright.Set(1, 0, 200, 170, 120);
     List list({&dark, &bright});
     CHDRIFIle image;
-    ASSERT_EQ(image.MergeExposures(&list, nullptr, kWeightFlat, nullptr, kResponseLinear, nullptr),
+    ASSERT_EQ(image.MergeExposures(list, nullptr, kWeightFlat, nullptr, kResponseLinear, nullptr),
               1);
     const auto hat = [](int v) { return 1.0 - std::pow(2.0 * v / 255.0 - 1.0, 12.0); };
     const int a[3] = {128, 90, 60}, b[3] = {200, 170, 120};
@@ -184,7 +184,7 @@ TEST(CHDRIFIleMergeTest, ClippedEverywhereTakesTheBestExposure)
     }
     List list({&b, &c, &a});
     CHDRIFIle image;
-    ASSERT_EQ(image.MergeExposures(&list, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
+    ASSERT_EQ(image.MergeExposures(list, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
                                    nullptr),
               1);
     float rgb[3];
@@ -207,7 +207,7 @@ TEST(CHDRIFIleMergeTest, GhostMasksActOnlyWithAReference)
     const auto merged = [&](float* rgb) {
         List list({&a, &b});
         CHDRIFIle image;
-        ASSERT_EQ(image.MergeExposures(&list, nullptr, kWeightFlat, nullptr, kResponseLinear,
+        ASSERT_EQ(image.MergeExposures(list, nullptr, kWeightFlat, nullptr, kResponseLinear,
                                        nullptr),
                   1);
         Pixel(image, 1, 0, rgb);
@@ -231,7 +231,7 @@ TEST(CHDRIFIleMergeTest, SizeIsTheLargestAndInputsAreSkippedOutsideTheirArea)
     wide.Set(5, 1, 200, 150, 100);
     List both({&wide, &tall});
     CHDRIFIle image;
-    ASSERT_EQ(image.MergeExposures(&both, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
+    ASSERT_EQ(image.MergeExposures(both, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
                                    nullptr),
               1);
     EXPECT_EQ(image.GetWidth(), 6);
@@ -240,7 +240,7 @@ TEST(CHDRIFIleMergeTest, SizeIsTheLargestAndInputsAreSkippedOutsideTheirArea)
     // Where only the wide input lies, the result is the wide input's alone.
     List alone({&wide});
     CHDRIFIle single;
-    ASSERT_EQ(single.MergeExposures(&alone, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
+    ASSERT_EQ(single.MergeExposures(alone, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
                                     nullptr),
               1);
     for (int x = 4; x < 6; ++x) {
@@ -259,19 +259,23 @@ TEST(CHDRIFIleMergeTest, SizeIsTheLargestAndInputsAreSkippedOutsideTheirArea)
 
 TEST(CHDRIFIleMergeTest, MixedDepthsShareTheSixteenBitScale)
 {
-    Exposure eight(2, 1, 1.0f), sixteen(2, 1, 1.0f, true);
+    // The 8-bit input alone reaches the top of the range, so it sets hi on the 16-bit scale.
+    Exposure eight(2, 1, 1.0f), sixteen(2, 1, 2.0f, true);
     eight.Set(0, 0, 0, 255, 0);
-    sixteen.Set(0, 0, 0, 65535, 0);
-    eight.Set(1, 0, 128, 64, 200);
-    sixteen.Set(1, 0, 128 * 257, 64 * 257, 200 * 257);
+    sixteen.Set(0, 0, 0, 40000, 0);
+    eight.Set(1, 0, 128, 128, 128);
+    sixteen.Set(1, 0, 51400, 51400, 51400);
     List list({&eight, &sixteen});
     CHDRIFIle image;
-    ASSERT_EQ(image.MergeExposures(&list, nullptr, kWeightTriLinear, nullptr, kResponseLinear,
-                                   nullptr),
+    ASSERT_EQ(image.MergeExposures(list, nullptr, kWeightFlat, nullptr, kResponseLinear, nullptr),
               1);
+    const auto hat = [](int v) { return 1.0 - std::pow(2.0 * v / 65535.0 - 1.0, 12.0); };
+    const int a = 128 * 257, b = 51400;
+    const double expected =
+        (hat(a) * a / 65535.0 + hat(b) * b / 65535.0 / 2.0) / (hat(a) + hat(b)) / 179.0;
     float rgb[3];
     Pixel(image, 1, 0, rgb);
-    ExpectRadiance(rgb, 128 / 255.0 / 179.0, 64 / 255.0 / 179.0, 200 / 255.0 / 179.0);
+    ExpectRadiance(rgb, expected, expected, expected);
 }
 
 TEST(CHDRIFIleMergeTest, EmptyRangesAndNonPositiveFactors)
@@ -290,7 +294,7 @@ TEST(CHDRIFIleMergeTest, EmptyRangesAndNonPositiveFactors)
         zero.Fill(3);  // would widen the range and divide by 0 if it took part
         List list({&a, &zero, &b});
         CHDRIFIle image;
-        ASSERT_EQ(image.MergeExposures(&list, nullptr, c.mode, nullptr, kResponseLinear, nullptr),
+        ASSERT_EQ(image.MergeExposures(list, nullptr, c.mode, nullptr, kResponseLinear, nullptr),
                   1);
         float rgb[3];
         Pixel(image, 0, 0, rgb);
@@ -301,7 +305,7 @@ TEST(CHDRIFIleMergeTest, EmptyRangesAndNonPositiveFactors)
     Exposure none(1, 1, 0.0f);
     List list({&none});
     CHDRIFIle image;
-    EXPECT_EQ(image.MergeExposures(&list, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
+    EXPECT_EQ(image.MergeExposures(list, nullptr, kWeightTriLinear, nullptr, kResponseDefault,
                                    nullptr),
               0);
 }
@@ -319,14 +323,14 @@ TEST(CHDRIFIleMergeTest, RefusalsAndCancelKeepThePreviousImage)
     EXPECT_EQ(image.MergeExposures(&empty, nullptr, 0, nullptr, 0, nullptr), 0);
     Exposure a(2, 2, 1.0f), b(2, 2, 2.0f);
     List withNull({&a, nullptr});
-    EXPECT_EQ(image.MergeExposures(&withNull, nullptr, 0, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(image.MergeExposures(withNull, nullptr, 0, nullptr, 0, nullptr), 0);
     ASSERT_EQ(messages.messages.size(), 1u);
     EXPECT_EQ(messages.messages[0], "Cannot read file!");
 
     List list({&a, &b});
     RecordingProgress progress;
     progress.cancelAtPoll = 2;
-    EXPECT_EQ(image.MergeExposures(&list, &progress, 0, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(image.MergeExposures(list, &progress, 0, nullptr, 0, nullptr), 0);
     EXPECT_EQ(image.GetData(), before);
     EXPECT_EQ(image.GetWidth(), 3);
     EXPECT_EQ(image.GetData()[5], 77);
@@ -339,7 +343,7 @@ TEST(CHDRIFIleMergeTest, ReportsProgress)
     RecordingProgress progress;
     CHDRIFIle image;
     image.Exposure = 3.0f;
-    ASSERT_EQ(image.MergeExposures(&list, &progress, 0, nullptr, 0, nullptr), 1);
+    ASSERT_EQ(image.MergeExposures(list, &progress, 0, nullptr, 0, nullptr), 1);
     ASSERT_EQ(progress.ranges.size(), 1u);
     EXPECT_EQ(progress.ranges[0], std::make_pair(0, 100));
     EXPECT_EQ(progress.positions, (std::vector<int>{16, 32, 48, 50, 50}));
@@ -370,11 +374,11 @@ TEST(CHDRIFIleMergeTest, CustomTablesAndThreadsGiveTheSameBytes)
     CHDRIFIle serial, parallel;
     const int threads = ParallelThreadCount();
     SetParallelThreadCount(1);
-    ASSERT_EQ(serial.MergeExposures(&list, nullptr, kWeightCustom, weight.data(), kResponseCustom,
+    ASSERT_EQ(serial.MergeExposures(list, nullptr, kWeightCustom, weight.data(), kResponseCustom,
                                     response.data()),
               1);
     SetParallelThreadCount(threads > 1 ? threads : 4);
-    ASSERT_EQ(parallel.MergeExposures(&list, nullptr, kWeightCustom, weight.data(),
+    ASSERT_EQ(parallel.MergeExposures(list, nullptr, kWeightCustom, weight.data(),
                                       kResponseCustom, response.data()),
               1);
     SetParallelThreadCount(threads);
