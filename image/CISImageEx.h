@@ -5,6 +5,7 @@
 #include "WinTypes.h"
 #include "platform/base/CString.h"
 #include "platform/is6/is6.h"
+#include "platform/is6/is6Files.h"
 
 // Results of the image's operations. Codes not listed are the imaging library's last error.
 enum ImageStatus : int {
@@ -32,6 +33,25 @@ enum : int {
     kFileTypeWbmp = 21,
     kFileTypeGif = 26,
     kFileTypeNone = 27,
+};
+
+// Depth variants of the ImageFileType codes: the reader gives, and the writer first converts
+// to, that depth.
+enum : int {
+    kFileTypeJpegGrey = 1,
+    kFileTypeBmp8 = 3,
+    kFileTypePcx8 = 5,
+    kFileTypePng32 = 7,
+    kFileTypePng8 = 9,
+    kFileTypeTiff8 = 11,
+    kFileTypeTiff32 = 13,
+    kFileTypeTga8 = 15,
+    kFileTypeTga32 = 16,
+    kFileTypePsd8 = 20,
+    kFileTypeTiff1 = 22,
+    kFileTypePng1 = 23,
+    kFileTypeBmp1 = 24,
+    kFileTypePcd = 25,
 };
 
 // Resolution units (the TIFF codes).
@@ -115,6 +135,31 @@ public:
     void FromDC(HDC dc, const RECT& rect);
     // bitmap: the caller's handle slot; its old bitmap is deleted when a new one is made.
     int ToBitmap(HBITMAP& bitmap, HANDLE palette, COLORREF background) const;
+
+    // Image files.
+    // fileType 27 detects the type from the contents; after a read with the default flags the
+    // image is 24 bits.
+    int LoadFile(const char* path, int fileType, int readIndex);
+    // fileType 27 takes the type from the extension. The image is not changed.
+    int SaveFile(const char* path, int fileType) const;
+    static int GetFileTypeFromExtension(const char* path);
+    void SetDecodeSizeHint(int width, int height);
+    // Exposure bias in EV from the file's EXIF (0 without); model receives the camera model.
+    double ReadCameraInfo(const char* path, CString& model) const;
+    // 0 when the JPEG thumbnail embedded in a RAW file was loaded, else 3.
+    int LoadRawThumbnail(const char* path);
+    int DetectFileType(HIS6SOURCE src, const char* name) const;
+    int ReadByType(HIS6SOURCE src, int fileType, int readIndex);
+    int WriteByType(HIS6DEST dest, int fileType) const;
+    int Write1(HIS6DEST dest, int fileType) const;
+    int Write8(HIS6DEST dest, int fileType) const;
+    int Write24(HIS6DEST dest, int fileType) const;
+    int Write32(HIS6DEST dest, int fileType) const;
+    void ReadResolution(HIS6SOURCE src, int fileType);
+    LibraryResolution MakeWriteResolution(int fileType) const;
+    // Sets the calling thread's JPEG decoding scale from the decode hint; returns the
+    // denominator (1, 2, 4 or 8).
+    int SetJpegDecodeScale(int fullWidth, int fullHeight) const;
 
     int DecodeHintWidth = 0;
     int DecodeHintHeight = 0;

@@ -3,7 +3,9 @@
 #include "is6FilesInternal.h"
 
 #include <algorithm>
-#include <mutex>
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
 
 #include <tiffio.h>
 
@@ -11,15 +13,32 @@ using namespace is6;
 
 namespace {
 
-// libtiff reports through process-wide handlers; ours stays silent and uses the return values.
-void SilenceLibTiff()
+// Messages of one open file. libtiff recovers from some damage by dropping a tag (a colour map
+// cut short, say) and reports it only here: any error makes the read fail.
+struct TiffMessages {
+    int errors = 0;
+};
+
+int OnError(TIFF*, void* user, const char*, const char*, va_list)
 {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        TIFFSetErrorHandler(nullptr);
-        TIFFSetWarningHandler(nullptr);
-    });
+    ++static_cast<TiffMessages*>(user)->errors;
+    return 1;
 }
+
+// Warnings are mostly harmless (unknown tags), except data cut short: a tag libtiff could not
+// read to its end is dropped with a warning, and its image would come out wrong.
+int OnWarning(TIFF*, void* user, const char*, const char* format, va_list args)
+{
+    char text[256];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (std::strstr(text, "IO error"))
+        ++static_cast<TiffMessages*>(user)->errors;
+    return 1;
+}
+
+struct OptionsFreer {
+    void operator()(TIFFOpenOptions* o) const { TIFFOpenOptionsFree(o); }
+};
 
 tmsize_t SrcRead(thandle_t h, void* buf, tmsize_t size)
 {
@@ -63,17 +82,34 @@ struct TiffCloser {
 };
 using ScopedTiff = ScopedResource<TIFF*, TiffCloser>;
 
-ScopedTiff OpenRead(Is6Source* src, UINT index)
+TIFF* ClientOpen(const char* mode, thandle_t handle, TIFFReadWriteProc read,
+                 TIFFReadWriteProc write, TIFFSeekProc seek, TIFFCloseProc close,
+                 TIFFSizeProc size, TiffMessages& messages)
 {
-    SilenceLibTiff();
-    ScopedTiff tif(TIFFClientOpen("source", "rm", src, SrcRead, SrcWrite, SrcSeek, SrcClose,
-                                  SrcSize, NoMap, NoUnmap));
+    ScopedResource<TIFFOpenOptions*, OptionsFreer> options(TIFFOpenOptionsAlloc());
+    if (!options)
+        return nullptr;
+    TIFFOpenOptionsSetErrorHandlerExtR(options.get(), OnError, &messages);
+    TIFFOpenOptionsSetWarningHandlerExtR(options.get(), OnWarning, &messages);
+    // Damaged directories must not make libtiff allocate without bound.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(1) << 30);
+    return TIFFClientOpenExt("image", mode, handle, read, write, seek, close, size, NoMap,
+                             NoUnmap, options.get());
+}
+
+ScopedTiff OpenRead(Is6Source* src, UINT index, TiffMessages& messages)
+{
+    ScopedTiff tif(ClientOpen("rm", src, SrcRead, SrcWrite, SrcSeek, SrcClose, SrcSize,
+                              messages));
     if (!tif) {
         Fail(src->Tell() >= src->Size() && src->Size() < 8 ? kIs6ErrRead : kIs6ErrFormat);
         return tif;
     }
     if (index && !TIFFSetDirectory(tif.get(), tdir_t(index))) {
         Fail(kIs6ErrNotFound);
+        tif.Reset();
+    } else if (messages.errors) {
+        Fail(kIs6ErrFormat);
         tif.Reset();
     }
     return tif;
@@ -206,7 +242,8 @@ BOOL _is6_GetTIFFDims(HIS6SOURCE src, UINT index, UINT* width, UINT* height, UIN
 {
     if (!src)
         return Fail(kIs6ErrBadArgument);
-    ScopedTiff tif = OpenRead(src, index);
+    TiffMessages messages;
+    ScopedTiff tif = OpenRead(src, index, messages);
     if (!tif)
         return FALSE;
     const Layout l = GetLayout(tif.get());
@@ -228,7 +265,8 @@ BYTE* _is6_ReadTIFF(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUA
 {
     if (!src)
         return (Fail(kIs6ErrBadArgument), nullptr);
-    ScopedTiff tif = OpenRead(src, index);
+    TiffMessages messages;
+    ScopedTiff tif = OpenRead(src, index, messages);
     if (!tif)
         return nullptr;
     const Layout l = GetLayout(tif.get());
@@ -238,13 +276,16 @@ BYTE* _is6_ReadTIFF(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUA
     if (!SizeOk(d.width, d.height))
         return (Fail(l.width && l.height ? kIs6ErrTooLarge : kIs6ErrFormat), nullptr);
     _is6_SetLastError(kIs6Ok);
-    if (!l.tiled && ReadDirect(tif.get(), l, d))
-        return Deliver(d, bits, palette, width, height);
-    if (_is6_GetLastError() != kIs6Ok)
+    bool read = !l.tiled && ReadDirect(tif.get(), l, d);
+    if (!read && _is6_GetLastError() != kIs6Ok)
         return nullptr;
-    d.pixels.Reset();
-    if (!ReadThroughRgba(tif.get(), d))
-        return nullptr;
+    if (!read) {
+        d.pixels.Reset();
+        if (!ReadThroughRgba(tif.get(), d))
+            return nullptr;
+    }
+    if (messages.errors)
+        return (Fail(kIs6ErrFormat), nullptr);
     return Deliver(d, bits, palette, width, height);
 }
 
@@ -258,10 +299,10 @@ SIZE_T _is6_WriteTIFF(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height
     const uint16_t scheme = compression == 5 ? COMPRESSION_LZW : compression == 8
                                 ? COMPRESSION_ADOBE_DEFLATE : compression == 32773
                                 ? COMPRESSION_PACKBITS : COMPRESSION_NONE;
-    SilenceLibTiff();
     const uint64_t start = dest->Tell();
-    ScopedTiff tif(TIFFClientOpen("dest", "w", dest, DstRead, DstWrite, DstSeek, DstClose,
-                                  DstSize, NoMap, NoUnmap));
+    TiffMessages messages;
+    ScopedTiff tif(ClientOpen("w", dest, DstRead, DstWrite, DstSeek, DstClose, DstSize,
+                              messages));
     if (!tif)
         return (Fail(kIs6ErrWrite), 0);
     TIFF* t = tif.get();
@@ -309,7 +350,7 @@ SIZE_T _is6_WriteTIFF(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height
     if (!TIFFWriteDirectory(t) || dest->failed)
         return (Fail(kIs6ErrWrite), 0);
     tif.Reset();
-    if (dest->failed)
+    if (dest->failed || messages.errors)
         return (Fail(kIs6ErrWrite), 0);
     Succeed();
     return SIZE_T(dest->Length() - start);
