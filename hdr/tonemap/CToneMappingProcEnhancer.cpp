@@ -58,11 +58,12 @@ void CToneMappingProc::EnhancerFromHDR(CQuickBitmap& dest, const CHDRIFIle& sour
         ReportProgress(20);
         PhotoreceptorCompress(red, green, blue, Y, kEnhancerIntensity, colorSaturation);
         ReportProgress(30);
-        const size_t n = P.Size();
-        for (size_t i = 0; i < n; ++i)
-            P.cells[i] = (float)((tonemap::kLumaRed * 255) * red.cells[i] +
-                                 (tonemap::kLumaGreen * 255) * green.cells[i] +
-                                 (tonemap::kLumaBlue * 255) * blue.cells[i]);
+        ParallelRows(h, [&](int y0, int y1) {
+            for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+                P.cells[i] = (float)((tonemap::kLumaRed * 255) * red.cells[i] +
+                                     (tonemap::kLumaGreen * 255) * green.cells[i] +
+                                     (tonemap::kLumaBlue * 255) * blue.cells[i]);
+        }, w, tonemap::kMinBandPixels);
         ReportProgress(40);
         ReportProgress(50);
         Retinex(P, Y, inputGain, outputGain);

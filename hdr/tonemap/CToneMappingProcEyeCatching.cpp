@@ -52,8 +52,10 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
     PhotoreceptorCompress(red, green, blue, Y, brightness, colorSaturation);
     ReportProgress(30);
     const size_t n = E.Size();
-    for (size_t i = 0; i < n; ++i)
-        E.cells[i] = Luma255(red.cells[i], green.cells[i], blue.cells[i], 255.0);
+    ParallelRows(h, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+            E.cells[i] = Luma255(red.cells[i], green.cells[i], blue.cells[i], 255.0);
+    }, w, tonemap::kMinBandPixels);
     ReportProgress(40);
     const std::vector<BYTE> mask =
         SelectiveFilterMask(red, green, blue, SelectiveFilter, smoothness);

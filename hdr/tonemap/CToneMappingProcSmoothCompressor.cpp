@@ -68,12 +68,14 @@ inline BYTE ToByte(float c)
 
 void Print(const FloatPlane& R, const FloatPlane& G, const FloatPlane& B, BYTE* print)
 {
-    const size_t n = (size_t)R.width * R.height;
-    for (size_t i = 0; i < n; ++i) {
-        print[i * 3] = ToByte(R.cells[i]);
-        print[i * 3 + 1] = ToByte(G.cells[i]);
-        print[i * 3 + 2] = ToByte(B.cells[i]);
-    }
+    const int w = R.width;
+    ParallelRows(R.height, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
+            print[i * 3] = ToByte(R.cells[i]);
+            print[i * 3 + 1] = ToByte(G.cells[i]);
+            print[i * 3 + 2] = ToByte(B.cells[i]);
+        }
+    }, w, tonemap::kMinBandPixels);
 }
 
 // A mask's blend weight: 0 everywhere when the mask has no range.
@@ -171,23 +173,27 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
 
     PhotoreceptorExposure(R, G, B, L, dodge, a, stats.logMax, stats.logMin, stats.average);
     Print(R, G, B, dodgePrint.data());
-    for (size_t i = 0; i < n; ++i) {
-        const double luma = (tonemap::kLumaRed * 255) * R.cells[i] +
-                            (tonemap::kLumaGreen * 255) * G.cells[i] +
-                            (tonemap::kLumaBlue * 255) * B.cells[i];
-        dodgeMask[i] = (BYTE)std::clamp((int)luma, 0, 255);
-    }
+    ParallelRows(h, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
+            const double luma = (tonemap::kLumaRed * 255) * R.cells[i] +
+                                (tonemap::kLumaGreen * 255) * G.cells[i] +
+                                (tonemap::kLumaBlue * 255) * B.cells[i];
+            dodgeMask[i] = (BYTE)std::clamp((int)luma, 0, 255);
+        }
+    }, w, tonemap::kMinBandPixels);
     DecodeRGBEPlanes(source, R, G, B, L);
     ReportProgress(40);
 
     PhotoreceptorExposure(R, G, B, L, burn, a, stats.logMax, stats.logMin, stats.average);
     Print(R, G, B, burnPrint.data());
-    for (size_t i = 0; i < n; ++i) {
-        const BYTE* p = &burnPrint[i * 3];
-        const double luma = tonemap::kLumaRed * p[0] + tonemap::kLumaGreen * p[1] +
-                            tonemap::kLumaBlue * p[2];
-        burnMask[i] = (BYTE)std::clamp((int)(255 - luma), 0, 255);
-    }
+    ParallelRows(h, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
+            const BYTE* p = &burnPrint[i * 3];
+            const double luma = tonemap::kLumaRed * p[0] + tonemap::kLumaGreen * p[1] +
+                                tonemap::kLumaBlue * p[2];
+            burnMask[i] = (BYTE)std::clamp((int)(255 - luma), 0, 255);
+        }
+    }, w, tonemap::kMinBandPixels);
     ReportProgress(50);
 
     const MaskRange dodgeRange(dodgeMask), burnRange(burnMask);

@@ -43,11 +43,14 @@ void CToneMappingProc::VividFilmFromHDR(CQuickBitmap& dest, const CHDRIFIle& sou
     const bool light = lightStrength != 0;
     std::vector<BYTE> mask((size_t)w * h);
     if (light)
-        for (size_t i = 0; i < mask.size(); ++i)
-            mask[i] = (BYTE)std::clamp(255 - (int)(255 * (tonemap::kLumaRed * red.cells[i] +
-                                                          tonemap::kLumaGreen * green.cells[i] +
-                                                          tonemap::kLumaBlue * blue.cells[i])),
-                                       0, 255);
+        ParallelRows(h, [&](int y0, int y1) {
+            for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
+                const double luma = tonemap::kLumaRed * red.cells[i] +
+                                    tonemap::kLumaGreen * green.cells[i] +
+                                    tonemap::kLumaBlue * blue.cells[i];
+                mask[i] = (BYTE)std::clamp(255 - (int)(255 * luma), 0, 255);
+            }
+        }, w, tonemap::kMinBandPixels);
     const double blurSize = lightRadius * std::max(1, w / kBlurReferenceWidth);
     ReportProgress(80);
     if (light) {

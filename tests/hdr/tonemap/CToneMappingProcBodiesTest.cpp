@@ -560,16 +560,18 @@ TEST(ToneMapBodies, DegenerateImagesGiveUniformFiniteOutput)
             dest.GetPixel(0, 0, first[0], first[1], first[2]);
             EXPECT_NEAR(first[0], first[1], 1.0);
             EXPECT_NEAR(first[1], first[2], 1.0);
-            if (c.value == 0 && method != 3)  // Vivid Film's overlay lifts black to a level
+            if (c.value == 0 && method != 3) {  // Vivid Film's overlay lifts black to a level
                 EXPECT_EQ(first[0] + first[1] + first[2], 0.0);
+            }
             for (int y = 0; y < c.height; ++y)
                 for (int x = 0; x < c.width; ++x) {
                     double p[3];
                     dest.GetPixel(x, y, p[0], p[1], p[2]);
                     ASSERT_NEAR(p[0], p[1], 1.0) << x << "," << y;
                     ASSERT_NEAR(p[1], p[2], 1.0) << x << "," << y;
-                    if (kSpread[method] >= 0)
+                    if (kSpread[method] >= 0) {
                         ASSERT_NEAR(p[0], first[0], kSpread[method]) << x << "," << y;
+                    }
                 }
         }
     }

@@ -157,8 +157,9 @@ TEST_P(ToneMapGolden, PreviewMatchesReference)
     const Rgb8 actual = Bytes(preview);
 
     const std::string path = TestDataPath(std::string("tonemap/") + c.name + ".ppm");
-    if (UpdatingGoldenFiles())
+    if (UpdatingGoldenFiles()) {
         ASSERT_TRUE(WritePpm(path, actual)) << path;
+    }
     Rgb8 expected;
     ASSERT_TRUE(ReadPpm(path, expected)) << path;
     ASSERT_EQ(expected.width, actual.width);
