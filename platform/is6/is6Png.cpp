@@ -37,6 +37,9 @@ void FlushData(png_structp) {}
 
 void Silent(png_structp, png_const_charp) {}
 
+// Ends the call through its setjmp without libpng's own message on stderr.
+void ErrorJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+
 // What a read wants, and what it found; touched after setjmp only through this record.
 struct PngJob {
     Is6Source* src = nullptr;
@@ -179,7 +182,7 @@ bool RunRead(PngJob& job, png_structp png, png_infop info)
 
 bool Read(PngJob& job)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent);
     if (!png) {
         job.error = kIs6ErrOutOfMemory;
         return false;
@@ -344,7 +347,7 @@ SIZE_T _is6_WritePNG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
     PngWriteJob job{dest, pixels, width, height, rowBytes, bitDepth, paletteCount, palette,
                     colorType, res, {}};
     const uint64_t start = dest->Tell();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, Silent, Silent);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);

@@ -1,0 +1,308 @@
+// The imaging library's file functions on memory sources and destinations: per-thread JPEG
+// scale, markers and PNG texts, samples passed unchanged, type guessing, Photo CD, and the
+// destination's limits.
+#include "platform/is6/is6Files.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<BYTE>;
+
+struct SourceCloser {
+    void operator()(HIS6SOURCE s) const { _is6_CloseSource(s); }
+};
+using Source = std::unique_ptr<Is6Source, SourceCloser>;
+
+Source Open(const Bytes& b) { return Source(_is6_OpenMemorySource(b.data(), b.size())); }
+
+// Writes through fn into a memory destination of `capacity` bytes.
+template <typename Fn>
+Bytes WriteToMemory(Fn fn, size_t capacity = 1 << 22)
+{
+    Bytes buffer(capacity);
+    HIS6DEST dest = _is6_OpenMemoryDest(buffer.data(), buffer.size(), 0);
+    EXPECT_NE(nullptr, dest);
+    const SIZE_T written = fn(dest);
+    const SIZE_T length = _is6_CloseDest(dest);
+    if (!written || !length)
+        return Bytes();
+    EXPECT_EQ(written, length);
+    buffer.resize(length);
+    return buffer;
+}
+
+Bytes Rgb(UINT w, UINT h)
+{
+    Bytes px(size_t(w) * h * 3);
+    for (size_t i = 0; i < px.size(); ++i)
+        px[i] = BYTE((i * 37) >> 2);
+    return px;
+}
+
+Bytes Jpeg(UINT w, UINT h)
+{
+    const Bytes px = Rgb(w, h);
+    return WriteToMemory([&](HIS6DEST d) {
+        return _is6_WriteJPG(d, px.data(), w, h, 24, w * 3, 80, nullptr, 0);
+    });
+}
+
+struct GlobalBlock {
+    BYTE* p;
+    ~GlobalBlock() { GlobalFree(p); }
+};
+
+TEST(Is6Files, JpegScaleBelongsToTheCallingThread)
+{
+    const Bytes jpeg = Jpeg(160, 96);
+    ASSERT_FALSE(jpeg.empty());
+    auto reader = [&](UINT denominator, bool& ok) {
+        ok = _is6_SetJPGDCTScaleFactors(1, denominator);
+        for (int i = 0; i < 30 && ok; ++i) {
+            Source src = Open(jpeg);
+            UINT w = 0, h = 0;
+            GlobalBlock px{_is6_ReadJPG(src.get(), &w, &h, 24, 0)};
+            ok = px.p && w == 160 / denominator && h == 96 / denominator;
+        }
+    };
+    bool a = false, b = false;
+    std::thread t1(reader, 8, std::ref(a));
+    std::thread t2(reader, 1, std::ref(b));
+    t1.join();
+    t2.join();
+    EXPECT_TRUE(a);
+    EXPECT_TRUE(b);
+    EXPECT_FALSE(_is6_SetJPGDCTScaleFactors(1, 3));
+    EXPECT_FALSE(_is6_SetJPGDCTScaleFactors(2, 8));
+}
+
+// The APP1 block follows the start of image; other markers and texts come after the JFIF
+// header, in the order added; pending markers of another thread do not leak in.
+TEST(Is6Files, JpegMarkersAndTexts)
+{
+    const Bytes exif = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+    const Bytes app2 = {'Z', 'L', 'M'};
+    const Bytes px = Rgb(8, 8);
+    _is6_ClearJPGOutputMarkers();
+    _is6_ClearJPGOutputText();
+    ASSERT_TRUE(_is6_AddJPGOutputMarker(0xE2, app2.data(), UINT(app2.size())));
+    ASSERT_TRUE(_is6_AddJPGOutputMarker(0xE1, app2.data(), UINT(app2.size())));
+    ASSERT_TRUE(_is6_ReplaceJPGOutputMarker(0xE1, exif.data(), UINT(exif.size()), 0));
+    ASSERT_TRUE(_is6_AddJPGOutputText("first note"));
+    EXPECT_FALSE(_is6_AddJPGOutputMarker(0xC0, app2.data(), 3));
+    std::thread other([&] {
+        // Another thread writes without markers.
+        const Bytes plain = Jpeg(8, 8);
+        EXPECT_EQ(0xE0, plain[3]);
+    });
+    other.join();
+    const Bytes file = WriteToMemory([&](HIS6DEST d) {
+        return _is6_WriteJPG(d, px.data(), 8, 8, 24, 24, 90, nullptr, 0);
+    });
+    ASSERT_GT(file.size(), 20u);
+    EXPECT_EQ(0xFF, file[2]);
+    EXPECT_EQ(0xE1, file[3]);
+    EXPECT_EQ(0, std::memcmp(file.data() + 6, exif.data(), exif.size()));
+    const auto at = [&](const std::string& s) {
+        return std::search(file.begin(), file.end(), s.begin(), s.end()) - file.begin();
+    };
+    EXPECT_LT(at("JFIF"), at("ZLM"));
+    EXPECT_LT(at("ZLM"), at("first note"));
+    EXPECT_LT(at("first note"), ptrdiff_t(file.size()));
+    _is6_ClearJPGOutputMarkers();
+    _is6_ClearJPGOutputText();
+    const Bytes after = Jpeg(8, 8);
+    EXPECT_EQ(0xE0, after[3]);
+}
+
+// RGBE data lives in RGBA PNGs: every byte, alpha 0 included, comes back as written.
+TEST(Is6Files, PngSamplesPassUnchangedWithTexts)
+{
+    const UINT w = 17, h = 5;
+    Bytes rgba(size_t(w) * h * 4);
+    for (size_t i = 0; i < rgba.size(); ++i)
+        rgba[i] = BYTE(i * 89 + 3);
+    for (size_t i = 3; i < rgba.size(); i += 16)
+        rgba[i] = 0;
+    _is6_ClearPNGOutputText();
+    ASSERT_TRUE(_is6_AddPNGOutputText("Kestrel test", "Software", 0));
+    ASSERT_TRUE(_is6_AddPNGOutputText("HDR RGBE PNG", "Description", 0));
+    EXPECT_FALSE(_is6_AddPNGOutputText("x", "", 0));
+    const Bytes png = WriteToMemory([&](HIS6DEST d) {
+        return _is6_WritePNG(d, rgba.data(), w, h, w * 4, 8, 0, nullptr, kPngRgba, 0.0, nullptr,
+                             0);
+    });
+    _is6_ClearPNGOutputText();
+    ASSERT_FALSE(png.empty());
+    const std::string text(png.begin(), png.end());
+    EXPECT_NE(std::string::npos, text.find(std::string("tEXtSoftware\0Kestrel test", 25)));
+    EXPECT_LT(text.find("Software"), text.find("Description"));
+    Source src = Open(png);
+    UINT rw = 0, rh = 0;
+    GlobalBlock px{_is6_ReadPNG(src.get(), &rw, &rh, 32, nullptr, 0)};
+    ASSERT_NE(nullptr, px.p);
+    ASSERT_EQ(w, rw);
+    ASSERT_EQ(h, rh);
+    EXPECT_EQ(0, std::memcmp(px.p, rgba.data(), rgba.size()));
+}
+
+Bytes Header(std::initializer_list<int> bytes, size_t size = 64)
+{
+    Bytes b(size, 0);
+    size_t i = 0;
+    for (int v : bytes)
+        b[i++] = BYTE(v);
+    return b;
+}
+
+TEST(Is6Files, GuessFileType)
+{
+    Bytes pcd(4096, 0);
+    std::memcpy(pcd.data() + 2048, "PCD_IPI", 7);
+    Bytes emf(64, 0);
+    emf[0] = 1;
+    std::memcpy(emf.data() + 40, " EMF", 4);
+    const Bytes tga = Header({0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4, 0, 4, 0, 24, 0x20});
+    const Bytes wbmp = Header({0, 0, 4, 4});
+    const struct {
+        const char* what;
+        Bytes bytes;
+        const char* name;
+        UINT guess;
+    } cases[] = {
+        {"jpeg", Header({0xFF, 0xD8, 0xFF, 0xE0}), "x.png", kIs6GuessJpeg},
+        {"png", Header({0x89, 'P', 'N', 'G', 13, 10, 26, 10}), nullptr, kIs6GuessPng},
+        {"gif", Header({'G', 'I', 'F', '8', '9', 'a'}), nullptr, kIs6GuessGif},
+        {"tiff ii", Header({'I', 'I', 42, 0}), nullptr, kIs6GuessTiff},
+        {"tiff mm", Header({'M', 'M', 0, 42}), nullptr, kIs6GuessTiff},
+        {"bmp", Header({'B', 'M'}), nullptr, kIs6GuessBmp},
+        {"psd", Header({'8', 'B', 'P', 'S'}), nullptr, kIs6GuessPsd},
+        {"placeable wmf", Header({0xD7, 0xCD, 0xC6, 0x9A}), nullptr, kIs6GuessWmf},
+        {"wmf", Header({1, 0, 9, 0, 0, 3}), nullptr, kIs6GuessWmf},
+        {"emf", emf, nullptr, kIs6GuessEmf},
+        {"pcx", Header({0x0A, 5, 1, 8}), nullptr, kIs6GuessPcx},
+        {"pcd", pcd, nullptr, kIs6GuessPcd},
+        {"tga by name", tga, "a.TGA", kIs6GuessTga},
+        {"tga without name", tga, "a.dat", kIs6GuessUnknown},
+        {"wbmp by name", wbmp, "a.wbm", kIs6GuessWbmp},
+        {"wbmp without name", wbmp, nullptr, kIs6GuessUnknown},
+        {"short", Header({0xFF}, 1), nullptr, kIs6GuessUnknown},
+        {"empty", Bytes(), "a.jpg", kIs6GuessUnknown},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Source src = Open(c.bytes);
+        ASSERT_NE(nullptr, src.get());
+        EXPECT_EQ(c.guess, _is6_GuessFileType(src.get(), c.name));
+    }
+}
+
+// A Photo CD image pack with a flat base image: Y 100, chroma at its neutral point.
+Bytes MakePcd(BYTE y, BYTE c1, BYTE c2, BYTE rotation)
+{
+    Bytes b(96 * 2048 + 768 * 512 * 3 / 2, 0);
+    std::memcpy(b.data() + 2048, "PCD_IPI", 7);
+    b[0x0E02] = rotation;
+    for (UINT pair = 0; pair < 256; ++pair) {
+        BYTE* p = b.data() + 96 * 2048 + size_t(pair) * 768 * 3;
+        std::fill(p, p + 2 * 768, y);
+        std::fill(p + 2 * 768, p + 2 * 768 + 384, c1);
+        std::fill(p + 2 * 768 + 384, p + 3 * 768, c2);
+    }
+    return b;
+}
+
+TEST(Is6Files, PhotoCdBaseImage)
+{
+    const struct {
+        BYTE rotation;
+        UINT width, height;
+    } cases[] = {{0, 768, 512}, {1, 512, 768}, {2, 768, 512}, {3, 512, 768}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.rotation));
+        const Bytes pcd = MakePcd(100, 156, 137, c.rotation);
+        Source src = Open(pcd);
+        UINT w = 0, h = 0;
+        ASSERT_TRUE(_is6_GetPCDDims(src.get(), 3, &w, &h));
+        EXPECT_EQ(c.width, w);
+        EXPECT_EQ(c.height, h);
+        ASSERT_TRUE(_is6_Seek(src.get(), 0, 0));
+        GlobalBlock px{_is6_ReadPCD(src.get(), &w, &h, 3, 0)};
+        ASSERT_NE(nullptr, px.p);
+        EXPECT_EQ(c.width, w);
+        // Neutral chroma: grey of 1.3584 x Y.
+        for (size_t i = 0; i < size_t(w) * h * 3; i += 997)
+            ASSERT_EQ(136, px.p[i]) << i;
+    }
+    Bytes cut = MakePcd(100, 156, 137, 0);
+    cut.resize(cut.size() / 2);
+    Source src = Open(cut);
+    UINT w = 0, h = 0;
+    EXPECT_EQ(nullptr, _is6_ReadPCD(src.get(), &w, &h, 3, 0));
+    EXPECT_EQ(UINT(kIs6ErrRead), _is6_GetLastError());
+    Bytes unsigned_ = MakePcd(100, 156, 137, 0);
+    unsigned_[2048] = 'X';
+    Source src2 = Open(unsigned_);
+    EXPECT_EQ(nullptr, _is6_ReadPCD(src2.get(), &w, &h, 3, 0));
+    EXPECT_EQ(UINT(kIs6ErrFormat), _is6_GetLastError());
+    EXPECT_EQ(nullptr, _is6_ReadPCD(src2.get(), &w, &h, 4, 0));
+}
+
+TEST(Is6Files, MemoryDestinationRefusesOverflow)
+{
+    const Bytes px = Rgb(64, 64);
+    Bytes small(100);
+    HIS6DEST dest = _is6_OpenMemoryDest(small.data(), small.size(), 0);
+    ASSERT_NE(nullptr, dest);
+    EXPECT_EQ(0u, _is6_WriteBMP(dest, px.data(), 64, 64, 24, 192, 0, nullptr, nullptr, 0));
+    EXPECT_EQ(UINT(kIs6ErrWrite), _is6_GetLastError());
+    EXPECT_EQ(0u, _is6_CloseDest(dest));
+    dest = _is6_OpenMemoryDest(small.data(), small.size(), 0);
+    EXPECT_EQ(0u, _is6_WriteJPG(dest, px.data(), 64, 64, 24, 192, 90, nullptr, 0));
+    EXPECT_EQ(UINT(kIs6ErrWrite), _is6_GetLastError());
+    _is6_CloseDest(dest);
+    dest = _is6_OpenMemoryDest(small.data(), small.size(), 0);
+    EXPECT_EQ(0u, _is6_WritePNG(dest, px.data(), 64, 64, 192, 8, 0, nullptr, kPngRgb, 0.0,
+                                nullptr, 0));
+    _is6_CloseDest(dest);
+    EXPECT_EQ(nullptr, _is6_OpenMemoryDest(nullptr, 10, 0));
+    EXPECT_EQ(nullptr, _is6_OpenFileSource(""));
+    EXPECT_EQ(nullptr, _is6_OpenFileSource("/no/such/file.png"));
+    EXPECT_EQ(UINT(kIs6ErrOpen), _is6_GetLastError());
+}
+
+// Each writer refuses arguments it cannot write.
+TEST(Is6Files, WritersRefuseBadArguments)
+{
+    Bytes buf(1 << 16);
+    const Bytes px = Rgb(4, 4);
+    RGBQUAD palette[256] = {};
+    auto refused = [&](auto fn) {
+        HIS6DEST d = _is6_OpenMemoryDest(buf.data(), buf.size(), 0);
+        const SIZE_T n = fn(d);
+        const UINT error = _is6_GetLastError();
+        _is6_CloseDest(d);
+        return n == 0 && error == kIs6ErrBadArgument;
+    };
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteJPG(d, px.data(), 4, 4, 32, 16, 90, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteJPG(d, px.data(), 4, 4, 24, 11, 90, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteBMP(d, nullptr, 4, 4, 24, 12, 0, nullptr, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteBMP(d, px.data(), 4, 4, 8, 4, 256, nullptr, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WritePNG(d, px.data(), 4, 4, 12, 16, 0, nullptr, kPngRgb, 0, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WritePNG(d, px.data(), 4, 4, 4, 8, 0, palette, kPngPalette, 0, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteTIFF(d, px.data(), 0, 4, 24, 12, nullptr, 1, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteGIF(d, px.data(), 4, 4, 4, 0, -1, 9, palette, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WritePSD(d, px.data(), 4, 4, 32, 16, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteTGA(d, px.data(), 4, 4, 16, 8, nullptr, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WritePCX(d, px.data(), 4, 4, 1, 1, palette, nullptr, 0); }));
+    EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteWBMP(d, px.data(), 4, 4, 3, 0); }));
+}
+
+}  // namespace
