@@ -562,6 +562,8 @@ TEST(ToneMapBodies, DegenerateImagesGiveUniformFiniteOutput)
             EXPECT_NEAR(first[1], first[2], 1.0);
             if (c.value == 0 && method != 3) {  // Vivid Film's overlay lifts black to a level
                 EXPECT_EQ(first[0] + first[1] + first[2], 0.0);
+            } else if (c.value > 0) {  // a division by an empty range would not draw a grey
+                EXPECT_GT(first[0], 1.0);
             }
             for (int y = 0; y < c.height; ++y)
                 for (int x = 0; x < c.width; ++x) {
