@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -54,16 +55,18 @@ private:
 std::unique_ptr<DibSurface> CaptureClient(HWND hwnd);
 
 // Answers the next dialog of this thread from inside its modal loop: a thread timer polls for
-// a visible dialog made after construction and runs the action on it once.
+// a visible window of the class ("#32770" dialogs, "#32768" popup menus) made after construction
+// and runs the action on it once.
 class ScriptedResponder {
 public:
-    explicit ScriptedResponder(std::function<void(HWND dialog)> action);
+    explicit ScriptedResponder(std::function<void(HWND dialog)> action, const char* windowClass = "#32770");
     ~ScriptedResponder();
     bool done = false;
 
 private:
     static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
     std::function<void(HWND)> m_action;
+    std::string m_class;
     UINT_PTR m_timer;
     std::vector<HWND> m_existing;
 };
@@ -72,3 +75,11 @@ private:
 void PressButton(HWND dialog, int id);
 
 std::string RgbText(COLORREF c);
+
+// Readable rectangles, sizes and points in test failures.
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+inline void PrintTo(const CSize& s, std::ostream* os) { *os << s.cx << " x " << s.cy; }
+inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "(" << p.x << ", " << p.y << ")"; }

@@ -117,8 +117,8 @@ std::vector<HWND> ThreadWindows()
 }
 }  // namespace
 
-ScriptedResponder::ScriptedResponder(std::function<void(HWND)> action)
-    : m_action(std::move(action)), m_existing(ThreadWindows())
+ScriptedResponder::ScriptedResponder(std::function<void(HWND)> action, const char* windowClass)
+    : m_action(std::move(action)), m_class(windowClass), m_existing(ThreadWindows())
 {
     m_timer = ::SetTimer(nullptr, 0, 20, Tick);
     g_responders[m_timer] = this;
@@ -140,7 +140,7 @@ void CALLBACK ScriptedResponder::Tick(HWND, UINT, UINT_PTR id, DWORD)
         char cls[16] = {};
         ::GetClassNameA(hwnd, cls, sizeof cls);
         bool old = std::find(self->m_existing.begin(), self->m_existing.end(), hwnd) != self->m_existing.end();
-        if (!old && std::string(cls) == "#32770" && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
+        if (!old && cls == self->m_class && ::IsWindowVisible(hwnd) && ::IsWindowEnabled(hwnd)) {
             self->done = true;
             self->m_action(hwnd);
             return;

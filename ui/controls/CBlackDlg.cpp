@@ -53,14 +53,23 @@ void CBlackDlg::PreSubclassWindow()
         m_child = 1;
         m_footer = 0;
     }
-    ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, 0);
     ModifyStyle(WS_CAPTION | DS_MODALFRAME, 0);
-    if (!m_child)
+    ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, 0);
+    if (!m_child && !m_attachRect.IsRectEmpty())
         MoveWindow(m_attachRect, TRUE);
 }
 
 BOOL CBlackDlg::OnInitDialog()
 {
+    // Wine sizes the window and sets its extended styles only after the creation hook, so the
+    // modal frame comes back: take it off again, keeping the outer rectangle as client area.
+    if (GetExStyle() & (WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE)) {
+        if (m_attachRect.IsRectEmpty())
+            GetWindowRect(&m_attachRect);
+        ModifyStyleEx(WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE, 0);
+        SetWindowPos(nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
     ReplaceControls();
     CDialog::OnInitDialog();
     if (!m_child)

@@ -40,7 +40,8 @@ BOOL CBlackDlg::OnEraseBkgnd(CDC* dc)
 
 void CBlackDlg::OnPaint()
 {
-    ValidateRect(m_hWnd, nullptr);
+    // The background is all painted on erase: beginning the paint asks for it, ending it validates.
+    CPaintDC dc(this);
 }
 
 void CBlackDlg::PaintBackground(CDC& dc, int w, int h)

@@ -27,8 +27,8 @@ void CBlackEdit::PreSubclassWindow()
     GetClientRect(&client);
     if (CWnd* parent = GetParent())
         parent->ScreenToClient(&window);
-    // The border is one pixel on each side.
-    MoveWindow(window.left, window.top, client.Width() + 2, client.Height() + 2 - 1);
+    // The flat border leaves the client area as wide as it was and one pixel lower.
+    MoveWindow(window.left, window.top, client.Width(), client.Height() - 1);
     if (GetStyle() & ES_READONLY) {
         m_readOnly = 1;
         SetReadOnly(FALSE);

@@ -64,3 +64,9 @@ protected:
     LRESULT OnGetScrollInfo(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 };
+
+enum class ScrollArrow { Up, Down, Left, Right };
+constexpr COLORREF kScrollArrowColor = RGB(64, 64, 64);
+constexpr COLORREF kScrollArrowDisabledColor = RGB(70, 75, 100);
+// The arrow of an arrow button: a filled triangle centred in the button's square glyph cell.
+void DrawScrollArrowGlyph(CDC& dc, const CRect& button, ScrollArrow direction, COLORREF color);

@@ -170,9 +170,10 @@ void CBlackSlider::OnLButtonDown(UINT flags, CPoint pt)
                 m_changed = 1;
                 NotifyParent(SB_THUMBTRACK);
             }
+            // The trackbar underneath is not told: its own paging and end-of-tracking notices
+            // would reach the parent as values the dark slider never had.
             m_dragState = 0;
             m_tickPress = 1;
-            CSliderCtrl::OnLButtonDown(flags, pt);
             return;
         }
     }
@@ -240,6 +241,8 @@ void CBlackSlider::OnLButtonUp(UINT flags, CPoint pt)
     m_tickPress = 0;
     m_hoveredTick = -1;
     if (!m_dragState) {
+        if (::GetCapture() == m_hWnd)
+            ::ReleaseCapture();
         Invalidate(TRUE);
         CSliderCtrl::OnLButtonUp(flags, pt);
         return;

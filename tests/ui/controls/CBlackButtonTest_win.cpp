@@ -1,6 +1,8 @@
 // Dark button: faces by state, check box, radio group, clicks and focus on disabling.
 #include "ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +101,120 @@ TEST(CBlackButtonTest, SegmentedClickResult)
     b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(45, 10));
     PumpPending();
     EXPECT_EQ(b.GetClickResult(), 45 / 20);
+}
+
+TEST(CBlackButtonTest, ArrowCaptionDrawsOnlyTheTriangle)
+{
+    ButtonFixture f(BS_PUSHBUTTON);  // 80 x 24
+    CBlackButton& b = f.buttons[0];
+    b.SetWindowText(">");
+    ::SetFocus(f.parent.m_hWnd);
+    auto px = CaptureClient(b.m_hWnd);
+    EXPECT_EQ(b.m_hasArrow, 1);
+    // Columns x0 + i from y0 + i to y0 + 7 - i, with x0 = 80 - 5 and y0 = 12 - 3.
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(px->Pixel(75 + i, 9 + i), kBlack);
+        EXPECT_EQ(px->Pixel(75 + i, 15 - i), kBlack);
+        EXPECT_EQ(px->Pixel(75 + i, 8 + i), kPaneBackground);
+        EXPECT_EQ(px->Pixel(75 + i, 16 - i), kPaneBackground);
+    }
+    EXPECT_EQ(px->Pixel(79, 12), kPaneBackground);
+    for (int x = 0; x < 74; ++x)  // no face, no frame, no text
+        for (int y = 0; y < 24; ++y)
+            ASSERT_EQ(px->Pixel(x, y), kPaneBackground) << x << "," << y;
+
+    // "&>" is a plain push button with ">" in the middle.
+    b.SetWindowText("&>");
+    px = CaptureClient(b.m_hWnd);
+    EXPECT_EQ(px->Pixel(0, 12), RGB(30, 31, 32));  // outer frame of the face
+    EXPECT_NE(px->Pixel(75, 9), kBlack);
+    int dark = 0;
+    for (int x = 30; x < 50; ++x)
+        for (int y = 5; y < 19; ++y)
+            dark += px->Pixel(x, y) == kBlack;
+    EXPECT_GT(dark, 2);
+}
+
+TEST(CBlackButtonTest, BlinkingTogglesTheLitLook)
+{
+    ButtonFixture f(BS_PUSHBUTTON);
+    CBlackButton& b = f.buttons[0];
+    CBlackButton unattached;
+    unattached.SetBlink(TRUE);  // no window yet: nothing
+    ::SetFocus(f.parent.m_hWnd);
+    b.SetBlink(TRUE);
+    ASSERT_TRUE(PumpUntil([&] { return b.m_lit == 1; }, 3000));
+    auto px = CaptureClient(b.m_hWnd);
+    EXPECT_EQ(px->Pixel(40, 4), RGB(140, 188, 230));  // the focused look's inner frame
+    ASSERT_TRUE(PumpUntil([&] { return b.m_lit == 0; }, 3000));
+    b.SetBlink(FALSE);
+    const int lit = b.m_lit;
+    DWORD start = ::GetTickCount();
+    PumpUntil([&] { return ::GetTickCount() - start > 700; }, 1000);
+    EXPECT_EQ(b.m_lit, lit);  // stopped where the last tick left it
+}
+
+struct DropDownCase {
+    const char* what;
+    UINT menu;
+    int x;                        // click position in the 80-pixel button
+    std::vector<WPARAM> keys;     // typed into the popup menu
+    int clickResult;
+    bool command;                 // the parent receives WM_COMMAND
+};
+
+TEST(CBlackButtonTest, DropDownZone)
+{
+    const DropDownCase cases[] = {
+        {"zone without a menu", 0, 70, {}, 1, true},
+        {"menu, second command chosen", IDR_TEST_MENU, 70, {VK_DOWN, VK_DOWN, VK_RETURN}, ID_TEST_MENU_SECOND, true},
+        {"menu dismissed", IDR_TEST_MENU, 70, {VK_ESCAPE}, 0, false},
+    };
+    for (const DropDownCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ButtonFixture f(BS_PUSHBUTTON);
+        CBlackButton& b = f.buttons[0];
+        b.SetDropDownMenu(c.menu);
+        std::unique_ptr<ScriptedResponder> responder;
+        if (c.menu)
+            responder = std::make_unique<ScriptedResponder>(
+                [&](HWND menu) {
+                    for (WPARAM key : c.keys)
+                        ::PostMessageA(menu, WM_KEYDOWN, key, 0);
+                },
+                "#32768");
+        b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 10));
+        if (responder) {
+            EXPECT_TRUE(responder->done);
+        }
+        EXPECT_EQ(b.GetClickResult(), c.clickResult);
+        EXPECT_EQ(b.SendMessage(BM_GETSTATE) & BST_PUSHED, 0);  // the platform button is not pressed
+        PumpPending();
+        if (c.command) {
+            ASSERT_EQ(f.parent.notes.size(), 1u);
+            EXPECT_EQ(f.parent.notes[0].wParam, MAKEWPARAM(100, BN_CLICKED));
+            EXPECT_EQ(f.parent.notes[0].lParam, (LPARAM)b.m_hWnd);
+        } else {
+            EXPECT_TRUE(f.parent.notes.empty());
+        }
+        b.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(c.x, 10));
+        b.ResetClickResult();
+        EXPECT_EQ(b.GetClickResult(), -1);
+    }
+}
+
+TEST(CBlackButtonTest, ClickLeftOfTheDropDownZoneIsAnOrdinaryClick)
+{
+    ButtonFixture f(BS_PUSHBUTTON);
+    CBlackButton& b = f.buttons[0];
+    b.SetDropDownMenu(IDR_TEST_MENU);
+    b.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    PumpPending();
+    EXPECT_EQ(b.GetClickResult(), -1);
+    ASSERT_EQ(f.parent.notes.size(), 1u);
+    EXPECT_EQ(f.parent.notes[0].wParam, MAKEWPARAM(100, BN_CLICKED));
 }
 
 }  // namespace

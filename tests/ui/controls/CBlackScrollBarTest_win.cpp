@@ -3,6 +3,8 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/DarkColors.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -81,6 +83,81 @@ TEST(CBlackScrollBarTest, ArrowAndTrackClicksNotifyTheParent)
     EXPECT_EQ(codes.back(), SB_ENDSCROLL);
     EXPECT_GT(f.parent.notes.front().Value(), 0);
     EXPECT_EQ(f.bar.GetScrollPos(), 0);
+}
+
+// Rows (or columns) of the glyph colour inside a rectangle, from the glyph's tip to its base.
+struct GlyphLines {
+    std::vector<int> widths, centres2;  // pixels per line, and twice the line's middle
+};
+
+GlyphLines Glyph(const DibSurface& px, const CRect& r, COLORREF color, bool rows, bool fromEnd)
+{
+    GlyphLines g;
+    const int lines = rows ? r.Height() : r.Width();
+    const int across = rows ? r.Width() : r.Height();
+    for (int i = 0; i < lines; ++i) {
+        const int line = fromEnd ? lines - 1 - i : i;
+        int count = 0, lo = INT_MAX, hi = INT_MIN;
+        for (int j = 0; j < across; ++j) {
+            const int x = rows ? r.left + j : r.left + line, y = rows ? r.top + line : r.top + j;
+            if (px.Pixel(x, y) == color) {
+                ++count;
+                lo = std::min(lo, j);
+                hi = std::max(hi, j);
+            }
+        }
+        if (count) {
+            EXPECT_EQ(count, hi - lo + 1) << "gaps in line " << line;
+            g.widths.push_back(count);
+            g.centres2.push_back(lo + hi);
+        }
+    }
+    return g;
+}
+
+void ExpectTriangle(const GlyphLines& g, int across)
+{
+    ASSERT_GE(g.widths.size(), 3u);
+    for (size_t i = 0; i < g.widths.size(); ++i) {
+        EXPECT_EQ(g.widths[i], 2 * (int)i + 1) << "line " << i;
+        EXPECT_EQ(g.centres2[i], g.centres2[0]);
+    }
+    EXPECT_NEAR(g.centres2[0], across - 1, 2);  // centred across the bar
+}
+
+TEST(CBlackScrollBarTest, ArrowsAreTrianglesPointingAlongTheBar)
+{
+    NotificationRecorder parent;
+    struct Case {
+        const char* what;
+        DWORD style;
+        CRect rect;
+        SCROLLINFO info;
+        COLORREF color;
+    } cases[] = {
+        {"vertical", SBS_VERT, CRect(10, 10, 27, 210), Info(0, 100, 10, 0), kScrollArrowColor},
+        {"horizontal", SBS_HORZ, CRect(10, 10, 210, 27), Info(0, 100, 10, 0), kScrollArrowColor},
+        {"vertical, nothing to scroll", SBS_VERT, CRect(10, 10, 27, 210), Info(0, 9, 10, 0),
+         kScrollArrowDisabledColor},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBlackScrollBar bar;
+        bar.CreateEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | c.style, c.rect, &parent, 0);
+        SCROLLINFO si = c.info;
+        bar.SetScrollInfo(&si, TRUE);
+        auto px = CaptureClient(bar.m_hWnd);
+        const bool vertical = c.style == SBS_VERT;
+        const int metric = ::GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXHSCROLL);
+        const int length = vertical ? px->height : px->width;
+        const int across = vertical ? px->width : px->height;
+        CRect first = vertical ? CRect(0, 0, across, metric) : CRect(0, 0, metric, across);
+        CRect second = vertical ? CRect(0, length - metric, across, length) : CRect(length - metric, 0, length, across);
+        // Tip first: the first arrow points to the start of the bar, the second to its end.
+        ExpectTriangle(Glyph(*px, first, c.color, vertical, false), across);
+        ExpectTriangle(Glyph(*px, second, c.color, vertical, true), across);
+        bar.DestroyWindow();
+    }
 }
 
 }  // namespace

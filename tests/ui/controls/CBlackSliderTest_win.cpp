@@ -133,4 +133,128 @@ TEST(CBlackSliderTest, BuddyEditsBothWays)
     EXPECT_EQ(n.back().Value(), 25);
 }
 
+TEST(CBlackSliderTest, SymmetricRangeFillsFromTheMiddle)
+{
+    SliderFixture f(139);  // thumb x = position + 60, middle at 69
+    f.slider.SetRange(-60, 60, 0);
+    const COLORREF red = RGB(201, 129, 131), blue = RGB(86, 152, 223), groove = RGB(98, 105, 121);
+    struct Case {
+        int pos;
+        int x;
+        COLORREF at;
+    } cases[] = {
+        {0, 50, groove}, {0, 100, groove},  // nothing filled at 0
+        {-30, 50, red},  {-30, 20, groove}, {-30, 100, groove},
+        {30, 75, blue},  {30, 50, groove},  {30, 120, groove},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.pos << " at x " << c.x);
+        f.slider.SetPos(c.pos, FALSE);
+        auto px = CaptureClient(f.slider.m_hWnd);
+        EXPECT_EQ(px->Pixel(c.x, 12), c.at) << RgbText(px->Pixel(c.x, 12));
+    }
+}
+
+TEST(CBlackSliderTest, TickClicksSetExactValuesWithoutDragging)
+{
+    SliderFixture f;  // width 219: tick x = value x 2
+    f.slider.SetRange(0, 100, 0);
+    f.slider.SetPos(10, FALSE);
+    for (int t : {0, 50, 100})
+        f.slider.AddTick(t, t == 100);
+    // A click in the top band between ticks changes nothing.
+    f.slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(60, 3));
+    f.slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(60, 3));
+    EXPECT_EQ(f.slider.GetPos(), 10);
+    EXPECT_TRUE(f.Drain().empty());
+
+    // On the tick of 50: exactly 50, code 5, no drag and no code 8 on release.
+    f.slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(110, 3));
+    EXPECT_EQ(f.slider.GetPos(), 50);
+    EXPECT_EQ(f.slider.m_dragState, 0);
+    // Sliding along the tick row with the button held jumps to the marked tick of 100.
+    f.slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(150, 3));
+    EXPECT_EQ(f.slider.GetPos(), 50);
+    f.slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 3));
+    EXPECT_EQ(f.slider.GetPos(), 100);
+    f.slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(210, 3));
+    auto n = f.Drain();
+    std::vector<int> codes, values;
+    for (const Notification& note : n) {
+        codes.push_back(note.Code());
+        values.push_back(note.Value());
+    }
+    EXPECT_EQ(codes, (std::vector<int>{SB_THUMBTRACK, SB_THUMBTRACK}));
+    EXPECT_EQ(values, (std::vector<int>{50, 100}));
+}
+
+TEST(CBlackSliderTest, RelativeDragMovesBySensitivityNotOnPress)
+{
+    SliderFixture f;  // client width 219
+    f.slider.SetRange(0, 1000, 0);
+    f.slider.SetPos(100, FALSE);
+    f.slider.SetDragMode(TRUE, FALSE, 0.5f);
+    f.slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(180, 12));
+    EXPECT_EQ(f.slider.GetPos(), 100);  // no jump on press
+    f.slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(180 + 110, 12));
+    EXPECT_EQ(f.slider.GetPos(), 100 + 250);  // 1001 x 0.5 / 220 x 110
+    f.slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(180 + 110, 12));
+    EXPECT_EQ(f.Drain().back().Code(), SB_ENDSCROLL);
+
+    // Unbounded: half the width takes the value past the maximum.
+    f.slider.SetRange(0, 100, 0);
+    f.slider.SetPos(90, FALSE);
+    f.slider.SetDragMode(TRUE, TRUE, 1.0f);
+    f.slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 12));
+    f.slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 12));
+    f.slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(110, 12));
+    EXPECT_EQ(f.slider.GetPos(), 90 + 50);  // 101 / 220 x 110
+    // Bounded again: clamped.
+    f.slider.SetDragMode(TRUE, FALSE, 1.0f);
+    f.slider.SetPos(90, FALSE);
+    f.slider.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(0, 12));
+    f.slider.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(110, 12));
+    f.slider.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(110, 12));
+    EXPECT_EQ(f.slider.GetPos(), 100);
+}
+
+TEST(CBlackSliderTest, WheelStepsThenOneEndNotice)
+{
+    SliderFixture f;
+    f.slider.SetRange(0, 100, 0);
+    f.slider.SetPos(40, FALSE);
+    CRect window;
+    f.slider.GetWindowRect(&window);
+    for (int i = 0; i < 3; ++i)
+        f.slider.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120 * 4), MAKELPARAM(window.left + 5, window.top + 1));
+    EXPECT_EQ(f.slider.GetPos(), 37);  // one step per message, away from the user is down
+    ASSERT_TRUE(PumpUntil([&] {
+        auto c = f.parent.Codes(WM_HSCROLL);
+        return !c.empty() && c.back() == SB_ENDSCROLL;
+    }));
+    PumpPending();
+    EXPECT_EQ(f.parent.Codes(WM_HSCROLL),
+              (std::vector<int>{SB_THUMBTRACK, SB_THUMBTRACK, SB_THUMBTRACK, SB_ENDSCROLL}));
+    // An inactive slider ignores the wheel.
+    f.slider.SetActive(FALSE);
+    f.slider.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), MAKELPARAM(window.left + 5, window.top + 1));
+    EXPECT_EQ(f.slider.GetPos(), 37);
+}
+
+TEST(CBlackSliderTest, WholeNumberBuddyShowsThePosition)
+{
+    SliderFixture f;
+    HWND editHwnd = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE, 10, 40, 60, 20,
+                                      f.parent.m_hWnd, (HMENU)78, nullptr, nullptr);
+    CBlackEdit edit;
+    edit.SubclassWindow(editHwnd);
+    f.slider.SetRange(-60, 60, 0);
+    f.slider.LinkEdit(&edit, 1, 0);
+    f.slider.SetPos(-60, FALSE);
+    EXPECT_STREQ(edit.GetWindowText(), "-60");
+    f.slider.LinkEdit(&edit, 0.5, 10);
+    f.slider.SetPos(25, FALSE);
+    EXPECT_STREQ(edit.GetWindowText(), "7");  // (25 - 10) x 0.5 truncated
+}
+
 }  // namespace

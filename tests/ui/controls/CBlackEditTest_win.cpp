@@ -1,0 +1,152 @@
+// Dark edit: flat border, light background, buddy slider by typing and wheel, read-only look.
+#include "ui/WindowTestSupport.h"
+#include "ui/controls/CBlackEdit.h"
+#include "ui/controls/CBlackSlider.h"
+#include "ui/controls/DarkColors.h"
+
+#include <commctrl.h>
+#include <string>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct EditFixture {
+    NotificationRecorder parent;
+    CBlackSlider slider;
+    CBlackEdit edit;
+    CRect before;
+    explicit EditFixture(DWORD style = 0)
+    {
+        HWND tb = ::CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 219, 20, parent.m_hWnd,
+                                    (HMENU)77, nullptr, nullptr);
+        slider.SubclassWindow(tb);
+        HWND e = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL | style, 10,
+                                   40, 60, 22, parent.m_hWnd, (HMENU)78, nullptr, nullptr);
+        ::GetClientRect(e, &before);
+        edit.SubclassWindow(e);
+    }
+    void Type(const char* text)
+    {
+        for (const char* p = text; *p; ++p)
+            edit.SendMessage(WM_CHAR, static_cast<BYTE>(*p), 1);
+    }
+};
+
+TEST(CBlackEditTest, FlatBorderOnePixelLowerAndLightBackground)
+{
+    EditFixture f;
+    EXPECT_EQ(f.edit.GetExStyle() & WS_EX_CLIENTEDGE, 0u);
+    EXPECT_NE(f.edit.GetStyle() & WS_BORDER, 0u);
+    CRect client;
+    f.edit.GetClientRect(&client);
+    CRect window;
+    f.edit.GetWindowRect(&window);
+    f.parent.ScreenToClient(&window);
+    EXPECT_EQ(window.TopLeft(), CPoint(10, 40));
+    EXPECT_EQ(client.Width(), f.before.Width());
+    EXPECT_EQ(client.Height(), f.before.Height() - 1);
+    f.edit.SetWindowText("12");
+    auto px = CaptureClient(f.edit.m_hWnd);
+    EXPECT_EQ(px->Pixel(client.Width() - 3, client.Height() / 2), kListBackground)
+        << RgbText(px->Pixel(client.Width() - 3, client.Height() / 2));
+}
+
+TEST(CBlackEditTest, TypingMovesTheBuddyAtOnce)
+{
+    struct Case {
+        const char* what;
+        bool fractional;
+        double factor;
+        int offset;
+        const char* typed;
+        int position;
+    } cases[] = {
+        {"whole number", false, 1, 0, "42", 42},
+        {"whole number with factor and offset", false, 2, 10, "15", 40},
+        {"letters read as zero: the offset", false, 1, 7, "abc", 7},
+        {"a sign alone", false, 1, 3, "-", 3},
+        {"fractional", true, 10, 0, "2.5", 25},
+        {"fractional, negative", true, 10, 0, "-1.25", -12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        f.slider.SetRange(-100, 100, 0);
+        f.slider.SetPos(99, FALSE);
+        if (c.fractional)
+            f.edit.SetBuddySliderFractional(&f.slider, c.factor, c.offset);
+        else
+            f.edit.SetBuddySlider(&f.slider, c.factor, c.offset);
+        f.edit.SetWindowText("");
+        f.Type(c.typed);
+        EXPECT_EQ(f.slider.GetPos(), c.position);
+        EXPECT_STREQ(f.edit.GetWindowText(), c.typed);  // never rewritten while typing
+        PumpPending();
+        ASSERT_FALSE(f.parent.notes.empty());
+        EXPECT_EQ(f.parent.notes.back().Code(), SB_ENDSCROLL);
+    }
+}
+
+TEST(CBlackEditTest, BackspaceMovesTheBuddyToo)
+{
+    EditFixture f;
+    f.slider.SetRange(0, 100, 0);
+    f.edit.SetBuddySlider(&f.slider, 1, 0);
+    f.Type("57");
+    EXPECT_EQ(f.slider.GetPos(), 57);
+    f.edit.SendMessage(WM_CHAR, VK_BACK, 1);
+    EXPECT_EQ(f.slider.GetPos(), 5);
+}
+
+TEST(CBlackEditTest, WheelStepsTheBuddyOncePerMessage)
+{
+    EditFixture f;
+    f.slider.SetRange(0, 100, 0);
+    f.slider.SetPos(50, FALSE);
+    f.edit.SetBuddySlider(&f.slider, 1, 0);
+    CRect window;
+    f.edit.GetWindowRect(&window);
+    const CPoint inside = window.CenterPoint();
+    EXPECT_EQ(f.edit.OnWheel(0, -120 * 3, inside), 1);
+    EXPECT_EQ(f.slider.GetPos(), 51);
+    EXPECT_EQ(f.edit.OnWheel(0, 120, inside), 1);
+    EXPECT_EQ(f.slider.GetPos(), 50);
+    EXPECT_EQ(f.edit.OnWheel(0, 120, CPoint(window.right + 5, window.top)), 0);  // outside
+    EXPECT_EQ(f.slider.GetPos(), 50);
+    f.edit.EnableWindow(FALSE);
+    EXPECT_EQ(f.edit.OnWheel(0, 120, inside), 0);
+    EXPECT_EQ(f.slider.GetPos(), 50);
+
+    CBlackEdit lonely;  // no buddy: taken, nothing happens
+    lonely.SubclassWindow(::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 100, 100, 40, 20,
+                                            f.parent.m_hWnd, (HMENU)79, nullptr, nullptr));
+    lonely.GetWindowRect(&window);
+    EXPECT_EQ(lonely.OnWheel(0, 120, window.CenterPoint()), 1);
+}
+
+TEST(CBlackEditTest, ReadOnlyRefusesInputButShowsTheSlidersValue)
+{
+    EditFixture f(ES_READONLY);
+    EXPECT_EQ(f.edit.GetStyle() & ES_READONLY, 0u);  // writable underneath, refused by the handlers
+    f.slider.SetRange(0, 100, 0);
+    f.slider.LinkEdit(&f.edit, 1, 0);
+    f.edit.SetBuddySlider(&f.slider, 1, 0);
+    f.slider.SetPos(30, FALSE);
+    EXPECT_STREQ(f.edit.GetWindowText(), "30");
+    f.Type("9");
+    f.edit.SendMessage(WM_KEYDOWN, VK_DELETE, 1);
+    f.edit.SendMessage(WM_KEYDOWN, VK_BACK, 1);
+    EXPECT_STREQ(f.edit.GetWindowText(), "30");
+    EXPECT_EQ(f.slider.GetPos(), 30);
+    ::SetFocus(f.parent.m_hWnd);
+    f.edit.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    f.edit.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    EXPECT_NE(::GetFocus(), f.edit.m_hWnd);  // a click does not reach the edit
+    EXPECT_EQ(f.edit.SendMessage(WM_SETCURSOR, (WPARAM)f.edit.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), TRUE);
+    CRect client;
+    f.edit.GetClientRect(&client);
+    auto px = CaptureClient(f.edit.m_hWnd);
+    EXPECT_EQ(px->Pixel(client.Width() - 3, client.Height() / 2), kListBackground);  // not the grey read-only look
+}
+
+}  // namespace

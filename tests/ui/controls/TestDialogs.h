@@ -1,0 +1,25 @@
+// Identifiers of the dialog templates and the menu that only the interface tests use.
+#pragma once
+
+#define IDD_TEST_DARK 9001
+#define IDD_TEST_PANE 9002
+#define IDR_TEST_MENU 9100
+
+#define IDC_TEST_PUSH 1001
+#define IDC_TEST_CHECK 1002
+#define IDC_TEST_RADIO 1003
+#define IDC_TEST_GROUP 1004
+#define IDC_TEST_OWNERDRAW 1005
+#define IDC_TEST_FLAT 1006
+#define IDC_TEST_EDIT_EDGE 1007
+#define IDC_TEST_EDIT_PLAIN 1008
+#define IDC_TEST_LIST 1009
+#define IDC_TEST_COMBO 1010
+#define IDC_TEST_LABEL 1011
+#define IDC_TEST_TRACKBAR 1012
+#define IDC_TEST_FOOTER_CHECK 1013
+#define IDC_TEST_FOOTER_RADIO 1014
+#define IDC_TEST_PANE_BUTTON 1020
+
+#define ID_TEST_MENU_FIRST 9101
+#define ID_TEST_MENU_SECOND 9102
