@@ -1,12 +1,26 @@
 // Global photoreceptor compression of three colour planes against their luminance.
 #include "ToneMapFilters.h"
 
+#include "platform/base/ParallelRows.h"
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
 constexpr double kLogOffset = 2.3e-5;
+constexpr int kMinBandCells = 65536;
+
+// Partial results of one band of cells, merged in band order: the split depends only on the
+// cell count, so any number of cores gives the same values.
+struct BandStats {
+    float lmax = -FLT_MAX, lmin = FLT_MAX;
+    double logSum = 0;
+    float largest = 0, smallest = 1;
+};
 
 }  // namespace
 
@@ -18,12 +32,34 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
         return;
     const float* L = luminance.cells;
 
+    // Bands of whole cells (rows of one cell each); a plane past 2^31 cells runs as one band.
+    const bool banded = n <= (size_t)INT32_MAX;
+    const int bands = banded ? ParallelBandCount((int)n, 1, kMinBandCells) : 1;
+    std::vector<BandStats> stats((size_t)bands);
+    auto forBands = [&](auto body) {
+        if (!banded) {
+            body(stats[0], (size_t)0, n);
+            return;
+        }
+        ParallelRowsIndexed((int)n, [&](int band, int i0, int i1) {
+            body(stats[(size_t)band], (size_t)i0, (size_t)i1);
+        }, 1, kMinBandCells);
+    };
+
+    forBands([&](BandStats& st, size_t i0, size_t i1) {
+        st.lmax = st.lmin = L[i0];
+        for (size_t i = i0; i < i1; ++i) {
+            st.lmax = std::max(st.lmax, L[i]);
+            st.lmin = std::min(st.lmin, L[i]);
+            st.logSum += std::log(L[i] + kLogOffset);
+        }
+    });
     float lmax = L[0], lmin = L[0];
     double logSum = 0;
-    for (size_t i = 0; i < n; ++i) {
-        lmax = std::max(lmax, L[i]);
-        lmin = std::min(lmin, L[i]);
-        logSum += std::log(L[i] + kLogOffset);
+    for (const BandStats& st : stats) {
+        lmax = std::max(lmax, st.lmax);
+        lmin = std::min(lmin, st.lmin);
+        logSum += st.logSum;
     }
     const float logMean = (float)(logSum / (double)n);
 
@@ -37,28 +73,36 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
     const float m = 0.3f + 0.7f * std::pow(k, 1.4f);
     const float fe = std::exp(-intensity);
 
-    float largest = 0, smallest = 1;
     float* planes[3] = {red.cells, green.cells, blue.cells};
-    for (size_t i = 0; i < n; ++i) {
-        const float A = L[i];
-        if (A == 0)
-            continue;
-        for (float* plane : planes) {
-            float c = plane[i];
-            if (c != 0) {
-                const float I = std::max(0.0f, (1 - adaptation) * c + adaptation * A);
-                c = c / (c + std::pow(I * fe, m));
-                plane[i] = c;
+    forBands([&](BandStats& st, size_t i0, size_t i1) {
+        for (size_t i = i0; i < i1; ++i) {
+            const float A = L[i];
+            if (A == 0)
+                continue;
+            for (float* plane : planes) {
+                float c = plane[i];
+                if (c != 0) {
+                    const float I = std::max(0.0f, (1 - adaptation) * c + adaptation * A);
+                    c = c / (c + std::pow(I * fe, m));
+                    plane[i] = c;
+                }
+                st.largest = std::max(st.largest, c);
+                st.smallest = std::min(st.smallest, c);
             }
-            largest = std::max(largest, c);
-            smallest = std::min(smallest, c);
         }
+    });
+    float largest = 0, smallest = 1;
+    for (const BandStats& st : stats) {
+        largest = std::max(largest, st.largest);
+        smallest = std::min(smallest, st.smallest);
     }
 
     const float range = largest - smallest;
     if (!(range > 0))
         return;  // nothing to stretch: leave the values as they are
-    for (float* plane : planes)
-        for (size_t i = 0; i < n; ++i)
-            plane[i] = (plane[i] - smallest) / range;
+    forBands([&](BandStats&, size_t i0, size_t i1) {
+        for (float* plane : planes)
+            for (size_t i = i0; i < i1; ++i)
+                plane[i] = (plane[i] - smallest) / range;
+    });
 }
