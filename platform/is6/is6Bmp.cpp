@@ -158,6 +158,8 @@ bool ReadPixels(Is6Source* src, const BmpHeader& h, Decoded& d)
     if (h.compression == kBiRle8 || h.compression == kBiRle4)
         return ReadRle(src, h, d);
     const size_t stride = (size_t(d.width) * h.bits + 31) / 32 * 4;
+    if (uint64_t(stride) * d.height > src->Size())
+        return Fail(kIs6ErrRead), false;
     std::vector<BYTE> line(stride);
     for (UINT row = 0; row < d.height; ++row) {
         if (!src->ReadAll(line.data(), stride))

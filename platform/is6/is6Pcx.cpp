@@ -109,7 +109,8 @@ bool ReadPixels(Is6Source* src, const PcxHeader& h, Decoded& d)
     const size_t lineBytes = size_t(h.bytesPerLine) * h.planes;
     std::vector<BYTE> line(lineBytes), buf(64 * 1024);
     size_t bufPos = 0, bufLen = 0;
-    if (!src->Seek(128, 0))
+    // A run gives at most 63 bytes.
+    if (!src->Seek(128, 0) || uint64_t(lineBytes) * d.height > (src->Size() - 128) * 63)
         return Fail(kIs6ErrRead), false;
     for (UINT y = 0; y < d.height; ++y) {
         if (!DecodeLine(src, line.data(), lineBytes, buf, bufPos, bufLen))

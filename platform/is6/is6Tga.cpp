@@ -85,6 +85,11 @@ bool ReadPixels(Is6Source* src, const TgaHeader& h, Decoded& d)
 {
     const UINT bpp = (h.depth + 7) / 8;
     const size_t count = size_t(d.width) * d.height;
+    // A run packet gives at most 128 pixels: sizes the file cannot hold are refused before
+    // the buffer is made.
+    const uint64_t left = src->Size() - std::min(src->Size(), src->Tell());
+    if ((!h.Rle() && uint64_t(count) * bpp > left) || (h.Rle() && count > left * 128))
+        return Fail(kIs6ErrRead), false;
     std::vector<BYTE> raw(count * bpp);
     if (!h.Rle()) {
         if (!src->ReadAll(raw.data(), raw.size()))
