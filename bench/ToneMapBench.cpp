@@ -5,6 +5,7 @@
 #include "hdr/Rgbe.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "hdr/tonemap/PhotographicOperator.h"
+#include "platform/is6/is6Filters.h"
 
 #include <benchmark/benchmark.h>
 
@@ -100,5 +101,27 @@ void BM_PhotographicOperator(benchmark::State& state)
 }
 BENCHMARK(BM_PhotographicOperator)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Enhancer's retinex alone, with the method's arguments, on a 0-255 luminance plane.
+void BM_Retinex(benchmark::State& state)
+{
+    const CHDRIFIle& scene = Scene();
+    const size_t n = (size_t)kWidth * kHeight;
+    std::vector<float> in(n), out(n);
+    const BYTE* p = scene.GetData();
+    for (size_t i = 0; i < n; ++i, p += 4) {
+        float rgb[3];
+        DecodeRgbe(p, rgb);
+        const float y = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
+        in[i] = 255 * y / (y + 1);
+    }
+    for (auto _ : state) {
+        _is6_RetinexImage(in.data(), kWidth, kHeight, kWidth, out.data(), kWidth, 0, 25, 0.6,
+                          6.8652, 1.024, 1.0, 255.0, 1537);
+        benchmark::DoNotOptimize(out.data());
+    }
+}
+BENCHMARK(BM_Retinex)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
+
 BENCHMARK_MAIN();
