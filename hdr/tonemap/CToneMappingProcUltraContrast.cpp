@@ -30,7 +30,7 @@ constexpr float kMaskedSmoothness = 0.1f;
 constexpr int kMaxClipRounds = 10000;  // every round removes more than the limit; a safety stop
 
 // The global curve: Y's range and the cumulative share of each of the 127 bins after
-// clipping. empty: clipping left nothing, so Y is kept as it is.
+// clipping. empty: no curve (a flat image, or clipping left nothing), so Y is kept as it is.
 struct LuminanceCurve {
     float yMin = FLT_MAX, yMax = kYmaxStart;
     float q[kCurveBins + 1] = {};
@@ -67,7 +67,10 @@ LuminanceCurve BuildCurve(const FloatPlane& Y, const Report& report)
         curve.yMax = std::max(curve.yMax, highs[b]);
     }
     report(30);
-    if (curve.yMin == curve.yMax)
+    // A flat image would sit at the foot of its own curve, lit or not, and come out black: its
+    // luminance is kept instead, as for a histogram that clipping empties.
+    const bool flat = curve.yMin == curve.yMax;
+    if (flat)
         curve.yMax = curve.yMin + 1;
 
     // Counted exactly: a float bin would stop counting at 2^24.
@@ -105,7 +108,7 @@ LuminanceCurve BuildCurve(const FloatPlane& Y, const Report& report)
     double below = 0, all = 0;
     for (double b : bins)
         all += b;
-    curve.empty = !(all > 0);
+    curve.empty = flat || !(all > 0);
     if (!curve.empty) {
         for (int k = 0; k < kCurveBins; ++k) {
             curve.q[k] = (float)(below / all);

@@ -163,8 +163,9 @@ TEST(UltraContrast, LibraryBlendAndItsFallbacks)
     }
 }
 
-// Edge cases of the curve: black stays black; a uniform image (range Ymin to Ymin + 1) sits at
-// the curve's foot; one whose clipping empties every bin keeps its luminance; all finite.
+// Edge cases of the curve: black stays black; a uniform image (range Ymin to Ymin + 1) and one
+// whose clipping empties every bin keep their luminance instead of dividing by an empty curve;
+// all finite and grey.
 TEST(UltraContrast, DegenerateHistograms)
 {
     const struct {
@@ -197,10 +198,24 @@ TEST(UltraContrast, DegenerateHistograms)
                 }
             }
         EXPECT_LE(out.At(10, 50, 1, w), out.At(90, 50, 1, w));
-        if (c.low == c.high) {
-            EXPECT_EQ(out.At(90, 50, 1, w), 0);  // every pixel at the foot of its curve
-        } else {
-            EXPECT_GT(out.At(90, 50, 1, w), 0);
+        if (c.high > 0) {
+            EXPECT_GT(out.At(90, 50, 1, w), 1);  // lit pixels are not drawn black
+        }
+    }
+}
+
+TEST(UltraContrast, FlatHdrImageIsGrey)
+{
+    for (float value : {0.5f, 2000.0f}) {
+        SCOPED_TRACE(value);
+        CHDRIFIle hdr;
+        MakeHdr(hdr, 12, 8, [&](int, int, float* rgb) { rgb[0] = rgb[1] = rgb[2] = value; });
+        const Pixels out = RunHdr(hdr, UltraArgs());
+        ASSERT_TRUE(AllFinite(out));
+        for (size_t i = 0; i < out.v.size(); i += 3) {
+            ASSERT_GT(out.v[i], 1);
+            ASSERT_NEAR(out.v[i], out.v[i + 1], 0.05);
+            ASSERT_NEAR(out.v[i + 2], out.v[i + 1], 0.05);
         }
     }
 }
