@@ -24,7 +24,7 @@ if(WIN32)
     zelim_find_lib(zdep_tiff tiff.h NAMES tiff LINK zdep_jpeg zdep_zlib)
     zelim_find_lib(zdep_gif gif_lib.h NAMES gif)
     zelim_find_lib(zdep_exif libexif/exif-data.h NAMES exif)
-    zelim_find_lib(zdep_raw libraw/libraw.h NAMES raw LINK ws2_32 DEFS LIBRAW_NODLL)
+    zelim_find_lib(zdep_raw libraw/libraw.h NAMES raw LINK zdep_jpeg zdep_zlib ws2_32 DEFS LIBRAW_NODLL)
 
     # GoogleTest from Debian's sources, built with the cross compiler.
     set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
