@@ -218,7 +218,13 @@ SIZE_T _is6_CloseDest(HIS6DEST dest)
 
 namespace is6 {
 
-Block AllocBlock(size_t bytes) { return Block(GlobalAlloc(GMEM_FIXED, bytes ? bytes : 1)); }
+Block AllocBlock(size_t bytes)
+{
+    Block block(GlobalAlloc(GMEM_FIXED, bytes ? bytes : 1));
+    if (block && bytes >= (size_t(8) << 20))
+        AdviseLargeBlock(block.get(), bytes);
+    return block;
+}
 
 void GreyRamp(RGBQUAD* palette, UINT count)
 {

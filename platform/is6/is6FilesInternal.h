@@ -60,7 +60,9 @@ inline size_t PackedRow(UINT width, UINT bits)
 // A global block, released unless handed out.
 using Block = ScopedGlobal;
 inline BYTE* Bytes(const Block& b) { return static_cast<BYTE*>(b.get()); }
+// Large blocks are advised for huge pages (native build) before their first touch.
 Block AllocBlock(size_t bytes);
+void AdviseLargeBlock(void* block, size_t bytes);
 
 // A decoded picture in the reader's natural form, converted to the depth asked for by Deliver.
 enum class Form { Bits1, Index8, Grey8, Rgb24, Rgba32 };
