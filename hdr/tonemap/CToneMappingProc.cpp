@@ -8,7 +8,6 @@
 namespace {
 
 constexpr BYTE kEndMark = 255;
-constexpr const char* kFusionRefused = "Not available with your input file";
 
 int EvenDown(int v)
 {
@@ -167,16 +166,6 @@ void CToneMappingProc::RunMethod(int target)
     default:
         break;
     }
-}
-
-void CToneMappingProc::RunFusion(int target)
-{
-    if (HDRFileInput) {
-        if (Progress)
-            Progress->SetStatusText(kFusionRefused);
-        return;
-    }
-    EnsureFusion();
 }
 
 // Method, gamma, Pseudo HDR, has-parameters, the current method's set, end mark 255. A load
