@@ -71,6 +71,24 @@ private:
     std::vector<HWND> m_existing;
 };
 
+// Runs one step per tick of a thread timer, also from inside modal loops (menus, tracking);
+// done once every step ran.
+class TimerScript {
+public:
+    TimerScript(UINT periodMs, std::vector<std::function<void()>> steps);
+    ~TimerScript();
+    bool Done() const { return m_next >= m_steps.size(); }
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR id, DWORD);
+    std::vector<std::function<void()>> m_steps;
+    size_t m_next = 0;
+    UINT_PTR m_timer;
+};
+
+// Sets the left mouse button's state as GetKeyState reports it to this thread.
+void SetLeftButtonState(bool down);
+
 // Clicks a dialog button as the keyboard and mouse would.
 void PressButton(HWND dialog, int id);
 

@@ -148,6 +148,39 @@ void CALLBACK ScriptedResponder::Tick(HWND, UINT, UINT_PTR id, DWORD)
     }
 }
 
+namespace {
+std::map<UINT_PTR, TimerScript*> g_scripts;
+}  // namespace
+
+TimerScript::TimerScript(UINT periodMs, std::vector<std::function<void()>> steps) : m_steps(std::move(steps))
+{
+    m_timer = ::SetTimer(nullptr, 0, periodMs, Tick);
+    g_scripts[m_timer] = this;
+}
+
+TimerScript::~TimerScript()
+{
+    ::KillTimer(nullptr, m_timer);
+    g_scripts.erase(m_timer);
+}
+
+void CALLBACK TimerScript::Tick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    auto it = g_scripts.find(id);
+    if (it == g_scripts.end() || it->second->Done())
+        return;
+    TimerScript* self = it->second;
+    self->m_steps[self->m_next++]();
+}
+
+void SetLeftButtonState(bool down)
+{
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_LBUTTON] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
 void PressButton(HWND dialog, int id)
 {
     HWND button = ::GetDlgItem(dialog, id);

@@ -3,7 +3,10 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/DarkColors.h"
 
+#include <algorithm>
 #include <climits>
+#include <functional>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +161,155 @@ TEST(CBlackScrollBarTest, ArrowsAreTrianglesPointingAlongTheBar)
         ExpectTriangle(Glyph(*px, second, c.color, vertical, true), across);
         bar.DestroyWindow();
     }
+}
+
+// Screen point of a point in the bar's client area.
+POINT OnBar(const CBlackScrollBar& bar, int x, int y)
+{
+    POINT p{x, y};
+    ::ClientToScreen(bar.m_hWnd, &p);
+    return p;
+}
+
+// Moves the pointer and posts the mouse message that the bar's tracking loop reads there.
+std::function<void()> MouseAt(const CBlackScrollBar& bar, UINT msg, int x, int y)
+{
+    return [&bar, msg, x, y] {
+        POINT p = OnBar(bar, x, y);
+        ::SetCursorPos(p.x, p.y);
+        if (msg == WM_LBUTTONUP)
+            SetLeftButtonState(false);
+        bar.PostMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(x, y));
+    };
+}
+
+std::vector<std::pair<int, int>> CodesAndValues(const NotificationRecorder& parent)
+{
+    std::vector<std::pair<int, int>> out;
+    for (const Notification& n : parent.notes)
+        if (n.msg == WM_VSCROLL)
+            out.emplace_back(n.Code(), n.Value());
+    return out;
+}
+
+using Notes = std::vector<std::pair<int, int>>;
+
+// Puts the pointer where the press happens and lets the moves this makes arrive first, so that
+// no stale pointer position reaches the tracking loop.
+void PointerTo(const CBlackScrollBar& bar, int x, int y)
+{
+    POINT p = OnBar(bar, x, y);
+    ::SetCursorPos(p.x, p.y);
+    DWORD start = ::GetTickCount();
+    PumpUntil([&] { return ::GetTickCount() - start > 60; }, 200);
+}
+
+TEST(CBlackScrollBarTest, DragPastTheEndReportsTheLastValueOnce)
+{
+    BarFixture f;  // 17 x 200, range 0..100, page 10, at 0
+    const int metric = ::GetSystemMetrics(SM_CYVSCROLL);
+    PointerTo(f.bar, 5, metric + 2);
+    TimerScript script(30, {MouseAt(f.bar, WM_MOUSEMOVE, 5, 190), MouseAt(f.bar, WM_MOUSEMOVE, 5, 196),
+                            MouseAt(f.bar, WM_MOUSEMOVE, 5, 199), MouseAt(f.bar, WM_LBUTTONUP, 5, 199)});
+    SetLeftButtonState(true);
+    f.bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, metric + 2));  // on the thumb
+    SetLeftButtonState(false);
+    EXPECT_TRUE(script.Done());
+    EXPECT_EQ(CodesAndValues(f.parent),
+              (Notes{{SB_THUMBTRACK, 0}, {SB_THUMBTRACK, 91}, {SB_THUMBPOSITION, 91}, {SB_ENDSCROLL, 0}}));
+    EXPECT_EQ(f.bar.GetScrollPos(), 0);  // the bar never moves itself
+}
+
+TEST(CBlackScrollBarTest, DragFarAwaySnapsBackToTheDragOrigin)
+{
+    BarFixture f;
+    SCROLLINFO si = Info(0, 100, 10, 50);
+    f.bar.SetScrollInfo(&si, TRUE);
+    const ScrollBarLayout l = f.bar.m_layout;
+    const int middle = (l.thumbStart + l.thumbEnd) / 2;
+    PointerTo(f.bar, 5, middle);
+    TimerScript script(30, {MouseAt(f.bar, WM_MOUSEMOVE, 5, middle + 40),
+                            MouseAt(f.bar, WM_MOUSEMOVE, 17 * 9 + 40, middle + 40),  // far to the side
+                            MouseAt(f.bar, WM_LBUTTONUP, 17 * 9 + 40, middle + 40)});
+    SetLeftButtonState(true);
+    f.bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, middle));
+    SetLeftButtonState(false);
+    EXPECT_TRUE(script.Done());
+    Notes notes = CodesAndValues(f.parent);
+    ASSERT_EQ(notes.size(), 5u) << testing::PrintToString(notes);
+    EXPECT_EQ(notes[0], std::make_pair((int)SB_THUMBTRACK, 50));
+    EXPECT_EQ(notes[1].first, SB_THUMBTRACK);
+    EXPECT_GT(notes[1].second, 50);
+    EXPECT_EQ(notes[2], std::make_pair((int)SB_THUMBTRACK, 50));  // back where the drag began
+    EXPECT_EQ(notes[3], std::make_pair((int)SB_THUMBPOSITION, 50));
+    EXPECT_EQ(notes[4], std::make_pair((int)SB_ENDSCROLL, 0));
+}
+
+TEST(CBlackScrollBarTest, ShiftClickInTheTrackCentresTheThumbOnThePointer)
+{
+    const int y = 150;
+    int values[2] = {};
+    for (int shift = 0; shift < 2; ++shift) {
+        BarFixture f;
+        const ScrollBarLayout l = f.bar.m_layout;
+        // The button is up: the first jump, then the drag ends.
+        PointerTo(f.bar, 5, y);
+        f.bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | (shift ? MK_SHIFT : 0), MAKELPARAM(5, y));
+        Notes notes = CodesAndValues(f.parent);
+        ASSERT_GE(notes.size(), 3u);
+        EXPECT_EQ(notes[notes.size() - 2].first, SB_THUMBPOSITION);
+        values[shift] = notes[notes.size() - 2].second;
+        if (shift) {
+            EXPECT_EQ(values[1], ScrollBarValueAt(l, std::clamp(y - l.thumbLength / 2, l.trackStart,
+                                                                l.trackStart + l.travel)));
+        }
+    }
+    EXPECT_NE(values[0], values[1]);
+}
+
+TEST(CBlackScrollBarTest, HeldArrowRepeatsOnlyWhileThePointerIsOnIt)
+{
+    BarFixture f;
+    const UINT doubleClick = ::GetDoubleClickTime();
+    ::SetDoubleClickTime(1500);  // first repeat after 1200 ms, then every 150 ms
+    auto lineUps = [&] {
+        const std::vector<int> codes = f.parent.Codes(WM_VSCROLL);
+        return (int)std::count(codes.begin(), codes.end(), SB_LINEUP);
+    };
+    int atStart = -1, early = -1, whenLeft = -1, afterAway = -1;
+    DWORD t0 = 0, left = 0;
+    std::vector<std::function<void()>> steps;
+    steps.push_back([&] { atStart = lineUps(); });
+    // Poll until a few repeats came, then move the pointer off the arrow and wait.
+    for (int i = 0; i < 200; ++i)
+        steps.push_back([&] {
+            const DWORD now = ::GetTickCount();
+            if (early < 0 && now - t0 >= 600)
+                early = lineUps();
+            if (whenLeft < 0 && lineUps() >= 4) {
+                POINT away = OnBar(f.bar, 5, 100);
+                ::SetCursorPos(away.x, away.y);
+                ::Sleep(10);
+                whenLeft = lineUps();
+                left = now;
+            }
+            if (whenLeft >= 0 && afterAway < 0 && now - left >= 700) {
+                afterAway = lineUps();
+                f.bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 100));
+            }
+        });
+    PointerTo(f.bar, 5, 5);
+    TimerScript script(20, steps);
+    t0 = ::GetTickCount();
+    f.bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    ::SetDoubleClickTime(doubleClick);
+    ASSERT_FALSE(f.parent.notes.empty());
+    EXPECT_EQ(f.parent.notes.front().Code(), SB_LINEUP);
+    EXPECT_EQ(atStart, 1);     // one at once
+    EXPECT_EQ(early, 1);       // nothing more before 4/5 of the double-click time
+    EXPECT_GE(whenLeft, 4);    // then repeats
+    EXPECT_LE(afterAway, whenLeft + 1);  // none while the pointer is off the arrow
+    EXPECT_EQ(f.parent.Codes(WM_VSCROLL).back(), SB_ENDSCROLL);
 }
 
 }  // namespace
