@@ -40,6 +40,7 @@ struct RunResult {
     INT_PTR result = -1;
     CString heading, body, left, middle, right;
     bool leftVisible = false, middleVisible = false;
+    HICON icon = nullptr;
 };
 
 // Runs the box modally; the responder reads it and then answers with answer(dialog).
@@ -53,6 +54,8 @@ RunResult RunBox(const char* text, UINT type, std::function<void(HWND)> answer)
         for (HWND c = ::GetTopWindow(dlg); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
             char cls[16] = {};
             ::GetClassNameA(c, cls, sizeof cls);
+            if (!_stricmp(cls, "Static") && (::GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+                r.icon = reinterpret_cast<HICON>(::SendMessageA(c, STM_GETICON, 0, 0));
             if (_stricmp(cls, "Button"))
                 continue;
             RECT rc;
@@ -107,6 +110,10 @@ TEST(CBlackMessageBoxTest, ButtonSetsAndCaptionHeading)
     EXPECT_TRUE(ync.leftVisible);
     EXPECT_STREQ(ync.heading, "ZELIM");
     EXPECT_STREQ(ync.body, "no break");
+    // The exclamation sounds, but the picture stays the application's icon.
+    EXPECT_NE(ync.icon, nullptr);
+    EXPECT_EQ(ync.icon, ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDR_MAINFRAME)));
+    EXPECT_NE(ync.icon, ::LoadIconA(nullptr, IDI_EXCLAMATION));
     RunResult ok = RunBox("Done\nAll fine.", MB_OK, [](HWND d) { PressButton(d, IDOK); });
     EXPECT_EQ(ok.result, IDOK);
     EXPECT_STREQ(ok.right, "OK=1");
