@@ -14,6 +14,8 @@ TEST(SharedDrawingTest, BlendTagColorMixesPaletteWithBaseAndWraps)
     EXPECT_EQ(BlendTagColor(18, base), BlendTagColor(4, base));  // 14 apart share a colour
     EXPECT_EQ(BlendTagColor(-3, base), BlendTagColor(0, base));
     EXPECT_EQ(BlendTagColor(13, RGB(0, 0, 0)), RGB(123, 76, 65));
+    EXPECT_EQ(BlendTagColor(18, base), RGB(165, 158, 193));
+    EXPECT_EQ(BlendTagColor(0, base), RGB(141, 159, 194));
 }
 
 TEST(SharedDrawingTest, BlendColorsEndsAtBothColours)
@@ -38,6 +40,9 @@ TEST(SharedDrawingTest, PixelDiscShapes)
         {10, {4, 8, 8, 10, 10, 10, 10, 8, 8, 4}},
         {12, {4, 8, 10, 10, 12, 12, 12, 12, 10, 10, 8, 4}},
     };
+    int none = 0;
+    ForEachDiscPixel(0, 50, 60, [&](int, int) { ++none; });
+    EXPECT_EQ(none, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.diameter);
         std::set<std::pair<int, int>> pixels;

@@ -23,6 +23,30 @@ TEST(SharedDrawingWinTest, FillGradientRectVerticalAndClipped)
         EXPECT_EQ(clipped.Pixel(3, y), full.Pixel(3, y)) << y;
 }
 
+TEST(SharedDrawingWinTest, FillGradientRectPanelShadeOverThirtyRows)
+{
+    DibSurface s(4, 30);
+    FillGradientRect(nullptr, &s.dc, CRect(0, 0, 4, 30), RGB(172, 177, 190), RGB(132, 137, 150), FALSE);
+    EXPECT_EQ(s.Pixel(2, 0), RGB(172, 177, 190));
+    EXPECT_EQ(s.Pixel(2, 15), RGB(152, 157, 170));
+    EXPECT_EQ(s.Pixel(2, 29), RGB(133, 138, 151));
+}
+
+TEST(SharedDrawingWinTest, DrawPixelDiscOfDiameterZeroSetsNothing)
+{
+    DibSurface s(8, 8);
+    s.dc.FillSolidRect(CRect(0, 0, 8, 8), RGB(0, 0, 0));
+    DrawPixelDisc(&s.dc, 0, 4, 4, RGB(255, 255, 255));
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            ASSERT_EQ(s.Pixel(x, y), RGB(0, 0, 0)) << x << "," << y;
+    DrawPixelDisc(&s.dc, 2, 4, 4, RGB(255, 255, 255));  // even: the top-left pixel at (x - 1, y - 1)
+    EXPECT_EQ(s.Pixel(3, 3), RGB(255, 255, 255));
+    EXPECT_EQ(s.Pixel(4, 4), RGB(255, 255, 255));
+    EXPECT_EQ(s.Pixel(2, 3), RGB(0, 0, 0));
+    EXPECT_EQ(s.Pixel(5, 4), RGB(0, 0, 0));
+}
+
 TEST(SharedDrawingWinTest, FillGradientRectHorizontalAndDegenerate)
 {
     DibSurface s(10, 4);

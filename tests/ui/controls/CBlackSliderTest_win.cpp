@@ -257,4 +257,30 @@ TEST(CBlackSliderTest, WholeNumberBuddyShowsThePosition)
     EXPECT_STREQ(edit.GetWindowText(), "7");  // (25 - 10) x 0.5 truncated
 }
 
+TEST(CBlackSliderTest, UnboundedValuesDrawAtTheNearerEndOrNotAtAll)
+{
+    SliderFixture f;  // client 219 x 20
+    f.slider.SetRange(0, 100, 0);
+    f.slider.SetDragMode(FALSE, TRUE, 1.0f);
+    f.slider.SetPos(150, FALSE);
+    EXPECT_EQ(f.slider.GetPos(), 150);
+    auto px = CaptureClient(f.slider.m_hWnd);
+    EXPECT_EQ(px->Pixel(210, 8), RGB(224, 230, 236));  // the thumb at the right end
+
+    // Relative look: a red marker column inside the strip, none once the value is past its end.
+    auto redColumns = [&](int pos) {
+        f.slider.SetPos(pos, FALSE);
+        auto shot = CaptureClient(f.slider.m_hWnd);
+        std::vector<int> xs;
+        for (int x = 0; x < shot->width; ++x)
+            if (shot->Pixel(x, 10) == RGB(255, 0, 0))
+                xs.push_back(x);
+        return xs;
+    };
+    f.slider.SetDragMode(TRUE, TRUE, 1.0f);
+    EXPECT_EQ(redColumns(50), (std::vector<int>{50 * 217 / 101 + 1}));
+    EXPECT_TRUE(redColumns(150).empty());
+    EXPECT_TRUE(redColumns(-20).empty());
+}
+
 }  // namespace
