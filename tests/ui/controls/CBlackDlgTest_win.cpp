@@ -197,6 +197,10 @@ TEST(CBlackDlgTest, ChildControlsShowOverThePaintedBackground)
         << RgbText(px->Pixel(edit.right - 4, edit.CenterPoint().y));
     EXPECT_EQ(px->Pixel(list.CenterPoint().x, list.bottom - 4), ::GetSysColor(COLOR_WINDOW));
     EXPECT_EQ(px->Pixel(ok.left - 3, ok.CenterPoint().y), kFooterBackground);  // beside it: the footer
+    // Static text sits straight on the panel.
+    const CRect label = ChildRect(d, IDC_TEST_LABEL);
+    EXPECT_EQ(px->Pixel(label.right - 2, label.bottom - 1), kPaneBackground)
+        << RgbText(px->Pixel(label.right - 2, label.bottom - 1));
 }
 
 TEST(CBlackDlgTest, PaneHasNoCaptionFooterOrMovementAndFillsItsPanel)
