@@ -87,8 +87,9 @@ void _is6_ClearJPGOutputText();
 BOOL _is6_AddJPGOutputText(const char* text);
 
 enum : UINT { kIs6JpegProgressive = 1 };
-// bits 24 (R, G, B) or 8 (grey). quality 1-100. res may be null (no density). An APP0 marker
-// among the pending ones replaces the JFIF header; an APP1 (EXIF) then goes first.
+// bits 24 (R, G, B) or 8 (grey). quality 1-100. res may be null (no density). Pending APP1
+// (EXIF) markers follow the start of image, then the JFIF header (or a pending APP0 in its
+// place), the other markers and the texts.
 SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height, UINT bits,
                      UINT rowBytes, int quality, const LibraryResolution* res, UINT flags);
 
@@ -108,7 +109,8 @@ BYTE* _is6_ReadPNG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD
 void _is6_ClearPNGOutputText();
 // tEXt chunks of the calling thread's next PNG writes. flags reserved.
 BOOL _is6_AddPNGOutputText(const char* text, const char* keyword, UINT flags);
-// bitDepth 8 (colour types 2, 6, 3) or 1 (colour type 3). gamma > 0 writes a gAMA chunk.
+// bitDepth 8 (colour types 2, 6, 3, 0) or 1 (colour types 3, 0). Samples are written as given
+// and no gAMA chunk is made: gamma is the callers' tuning value and is not used.
 SIZE_T _is6_WritePNG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height, UINT rowBytes,
                      UINT bitDepth, UINT paletteCount, const RGBQUAD* palette, UINT colorType,
                      double gamma, const LibraryResolution* res, UINT flags);
