@@ -39,7 +39,8 @@ public:
     // Detaches from the file without flushing or raising anything.
     void Abort();
 
-    // Numbers travel in their Windows widths: long and unsigned long are 4 bytes, bool 1 byte.
+    // Numbers travel in their own widths (LONG and DWORD are 4 bytes in both builds), bool as a
+    // byte. Plain long differs between the builds: use LONG or LONGLONG.
     template <class T>
         requires kArchivable<T>
     CArchive& operator<<(T value)
@@ -71,10 +72,7 @@ public:
 
 private:
     template <class T>
-    using StoredType = std::conditional_t<
-        std::is_same_v<T, bool>, BYTE,
-        std::conditional_t<std::is_same_v<T, long>, LONG,
-                           std::conditional_t<std::is_same_v<T, unsigned long>, DWORD, T>>>;
+    using StoredType = std::conditional_t<std::is_same_v<T, bool>, BYTE, T>;
 
     template <class T>
     static ULONGLONG ToBits(T value)
