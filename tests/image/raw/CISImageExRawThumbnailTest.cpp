@@ -19,20 +19,20 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = new std::string(NewTempFolder("rawthumb"));
-        DngSpec grey60;
+        DngLayout grey60;
         grey60.thumbShade = 60;
         grey60.thumbWidth = 40;
         grey60.thumbHeight = 30;
         WriteFile(Path("a.dng"), MakeDng(grey60));
-        DngSpec grey200;
+        DngLayout grey200;
         grey200.thumbShade = 200;
         grey200.thumbWidth = 24;
         grey200.thumbHeight = 16;
         WriteFile(Path("b.DNG"), MakeDng(grey200));
-        DngSpec bitmap;
+        DngLayout bitmap;
         bitmap.thumb = DngThumb::Bitmap;
         WriteFile(Path("bitmap.dng"), MakeDng(bitmap));
-        DngSpec none;
+        DngLayout none;
         none.thumb = DngThumb::None;
         WriteFile(Path("none.dng"), MakeDng(none));
         // A RAW file's bytes under a name that is not RAW.

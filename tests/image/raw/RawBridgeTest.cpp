@@ -130,32 +130,32 @@ protected:
     static void SetUpTestSuite()
     {
         s_dir = NewTempFolder("raw");
-        DngSpec upright;
+        DngLayout upright;
         upright.thumbShade = 60;
         upright.exifBias = true;
         upright.biasNum = 1;
         upright.biasDen = 1;
         Write("upright.dng", upright);
 
-        DngSpec rotated;
+        DngLayout rotated;
         rotated.orientation = 6;
         rotated.thumbShade = 200;
         rotated.model = "Synthetic Two";
         Write("rotated.dng", rotated);
 
-        DngSpec dark;
+        DngLayout dark;
         dark.rawScaleDiv = 16;
         Write("dark.dng", dark);
 
-        DngSpec bitmap;
+        DngLayout bitmap;
         bitmap.thumb = DngThumb::Bitmap;
         Write("bitmap.dng", bitmap);
 
-        DngSpec none;
+        DngLayout none;
         none.thumb = DngThumb::None;
         Write("nothumb.dng", none);
 
-        DngSpec other;
+        DngLayout other;
         other.orientation = 8;
         other.pattern = 1;
         other.thumbShade = 140;
@@ -169,9 +169,9 @@ protected:
     }
     static void TearDownTestSuite() { std::filesystem::remove_all(s_dir); }
 
-    static void Write(const std::string& name, const DngSpec& spec)
+    static void Write(const std::string& name, const DngLayout& layout)
     {
-        WriteFile(Path(name), MakeDng(spec));
+        WriteFile(Path(name), MakeDng(layout));
     }
     static std::string Path(const std::string& name) { return s_dir + "/" + name; }
 

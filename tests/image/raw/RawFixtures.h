@@ -83,7 +83,7 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, Bytes& rgb
 
 enum class DngThumb { None, Jpeg, Bitmap };
 
-struct DngSpec {
+struct DngLayout {
     int width = 96;
     int height = 64;
     int orientation = 1;         // TIFF orientation tag
@@ -99,7 +99,7 @@ struct DngSpec {
     std::string make = "Zelim";
     std::string model = "Synthetic One";
 };
-Bytes MakeDng(const DngSpec& spec);
+Bytes MakeDng(const DngLayout& layout);
 
 // A fresh folder under the test temp folder, unique per process and call.
 std::string NewTempFolder(const std::string& name);

@@ -305,7 +305,7 @@ bool DecodeJpegFile(const std::string& path, int& width, int& height, Bytes& rgb
 
 // Bayer RGGB samples of a smooth, coloured scene, 12 bits; a thumbnail in IFD 0 with the raw
 // image in its sub-directory, or the raw image in IFD 0 when there is no thumbnail.
-Bytes MakeDng(const DngSpec& s)
+Bytes MakeDng(const DngLayout& s)
 {
     TiffBuilder t;
     Bytes raw;
