@@ -52,10 +52,12 @@ TEST(CBlackSliderTest, ThumbPaintedWhereTheValueSays)
         auto px = CaptureClient(f.slider.m_hWnd);
         EXPECT_EQ(px->Pixel(c.x + 10, 8), RGB(224, 230, 236)) << RgbText(px->Pixel(c.x + 10, 8));  // thumb face
         EXPECT_EQ(px->Pixel(c.x + 1, 7), RGB(28, 25, 25));                                          // its frame
-        if (c.x > 0)
+        if (c.x > 0) {
             EXPECT_EQ(px->Pixel(c.x - 1, 12), RGB(86, 152, 223));  // value fill left of it
-        if (c.x < 180)
+        }
+        if (c.x < 180) {
             EXPECT_EQ(px->Pixel(c.x + 30, 12), RGB(98, 105, 121));  // empty groove right of it
+        }
     }
 }
 
@@ -122,8 +124,9 @@ TEST(CBlackSliderTest, BuddyEditsBothWays)
     edit.SetWindowText("");
     for (char ch : std::string("2.5")) {
         edit.SendMessage(WM_CHAR, ch, 0);
-        if (ch == '.')
+        if (ch == '.') {
             EXPECT_EQ(f.slider.GetPos(), 20);
+        }
     }
     EXPECT_EQ(f.slider.GetPos(), 25);
     EXPECT_STREQ(edit.GetWindowText(), "2.5");  // not rewritten while typing
