@@ -2,11 +2,13 @@
 // JPEG decoding scale, resolution and TIFF aspect, detection, EXIF camera text and bias, and
 // damaged files of every reader.
 #include "image/CISImageEx.h"
+#include "platform/is6/is6Files.h"
 
 #include "ImageFileTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -526,6 +528,33 @@ TEST(CISImageExFile, ThreadsReadWithTheirOwnScale)
     t2.join();
     EXPECT_TRUE(a);
     EXPECT_TRUE(b);
+}
+
+}  // namespace
+
+namespace {
+
+bool Contains(const FileBytes& bytes, const char* text)
+{
+    const size_t n = std::strlen(text);
+    return std::search(bytes.begin(), bytes.end(), text, text + n) != bytes.end();
+}
+
+// Texts queued for one PNG write must not end up in the next PNG file of any depth.
+TEST(CISImageExFile, PendingPngTextGoesIntoNoLaterSave)
+{
+    TempFolder dir;
+    for (int code : {6, 7, 9, 23}) {
+        SCOPED_TRACE(testing::Message() << "type " << code);
+        ASSERT_TRUE(_is6_AddPNGOutputText("left over", "Comment", 0));
+        CISImageEx img;
+        MakeFewColours(img, 9, 5);
+        const std::string path = dir.Path("out.png");
+        ASSERT_EQ(kImageOk, img.SaveFile(path.c_str(), code));
+        const FileBytes bytes = ReadBytes(path);
+        ASSERT_FALSE(bytes.empty());
+        EXPECT_FALSE(Contains(bytes, "left over"));
+    }
 }
 
 }  // namespace
