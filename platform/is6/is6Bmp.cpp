@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 using namespace is6;
 
@@ -234,10 +233,8 @@ void EncodeRleRow(const BYTE* row, UINT width, std::vector<BYTE>& out)
 BOOL _is6_GetBMPDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits,
                      LibraryResolution* res)
 {
-    if (!src)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<BmpHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<BmpHeader>(src, ReadHeader);
+    if (!h)
         return FALSE;
     if (width)
         *width = UINT(h->width);
@@ -255,33 +252,20 @@ BOOL _is6_GetBMPDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits,
 
 BOOL _is6_GetBMPPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount)
 {
-    if (!src || !palette)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<BmpHeader>();
-    if (!ReadHeader(src, *h))
-        return FALSE;
-    if (!h->paletteCount)
-        return Fail(kIs6ErrNotFound);
-    std::copy(h->palette, h->palette + 256, palette);
-    if (colorCount)
-        *colorCount = h->paletteCount;
-    return Succeed();
+    return GetHeaderPalette<BmpHeader>(src, palette, colorCount, ReadHeader);
 }
 
 BYTE* _is6_ReadBMP(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD* palette,
                    UINT flags)
 {
-    if (!src)
-        return (Fail(kIs6ErrBadArgument), nullptr);
-    auto h = std::make_unique<BmpHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<BmpHeader>(src, ReadHeader);
+    if (!h)
         return nullptr;
     Decoded d;
     d.width = UINT(h->width);
     d.height = UINT(h->height);
     d.form = h->bits == 1 ? Form::Bits1 : h->bits <= 8 ? Form::Index8 : Form::Rgb24;
-    std::copy(h->palette, h->palette + 256, d.palette);
-    d.colorCount = h->paletteCount;
+    TakeHeaderPalette(d, *h);
     if (!d.Allocate() || !ReadPixels(src, *h, d))
         return nullptr;
     return Deliver(d, bits, palette, width, height);

@@ -6,7 +6,9 @@
 #include "platform/base/ScopedGuards.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,47 @@ struct Decoded {
 BYTE* Deliver(Decoded& d, UINT bits, RGBQUAD* palette, UINT* width, UINT* height);
 
 void GreyRamp(RGBQUAD* palette, UINT count);
+
+// Reads a format's header with its own reader, on the heap (headers carrying a 256-entry
+// palette are large); null with the last error set when src is missing or the header refused.
+template <class Header, class ReadHeaderFn>
+std::unique_ptr<Header> LoadHeader(HIS6SOURCE src, ReadHeaderFn readHeader)
+{
+    if (!src) {
+        Fail(kIs6ErrBadArgument);
+        return nullptr;
+    }
+    auto h = std::make_unique<Header>();
+    if (!readHeader(src, *h))
+        return nullptr;
+    return h;
+}
+
+// Palette query of a format whose header carries the palette (palette, paletteCount).
+template <class Header, class ReadHeaderFn>
+BOOL GetHeaderPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount,
+                      ReadHeaderFn readHeader)
+{
+    if (!palette)
+        return Fail(kIs6ErrBadArgument);
+    const auto h = LoadHeader<Header>(src, readHeader);
+    if (!h)
+        return FALSE;
+    if (!h->paletteCount)
+        return Fail(kIs6ErrNotFound);
+    std::copy(h->palette, h->palette + 256, palette);
+    if (colorCount)
+        *colorCount = h->paletteCount;
+    return Succeed();
+}
+
+// Gives a decoded picture the palette its header carries.
+template <class Header>
+void TakeHeaderPalette(Decoded& d, const Header& h)
+{
+    std::copy(h.palette, h.palette + 256, d.palette);
+    d.colorCount = h.paletteCount;
+}
 
 // Little- and big-endian fields of a byte buffer.
 inline uint16_t Le16(const BYTE* p) { return uint16_t(p[0] | p[1] << 8); }

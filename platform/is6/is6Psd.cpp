@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 using namespace is6;
 
@@ -201,10 +200,8 @@ bool Compose(const PsdHeader& h, const std::vector<BYTE>& planes, Decoded& d)
 
 BOOL _is6_GetPSDDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits, UINT* mode)
 {
-    if (!src)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<PsdHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<PsdHeader>(src, ReadHeader);
+    if (!h)
         return FALSE;
     if (width)
         *width = h->width;
@@ -219,26 +216,14 @@ BOOL _is6_GetPSDDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits, UINT
 
 BOOL _is6_GetPSDPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount)
 {
-    if (!src || !palette)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<PsdHeader>();
-    if (!ReadHeader(src, *h))
-        return FALSE;
-    if (!h->paletteCount)
-        return Fail(kIs6ErrNotFound);
-    std::copy(h->palette, h->palette + 256, palette);
-    if (colorCount)
-        *colorCount = h->paletteCount;
-    return Succeed();
+    return GetHeaderPalette<PsdHeader>(src, palette, colorCount, ReadHeader);
 }
 
 BYTE* _is6_ReadPSD(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD* palette,
                    UINT flags)
 {
-    if (!src)
-        return (Fail(kIs6ErrBadArgument), nullptr);
-    auto h = std::make_unique<PsdHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<PsdHeader>(src, ReadHeader);
+    if (!h)
         return nullptr;
     Decoded d;
     d.width = h->width;
@@ -250,8 +235,7 @@ BYTE* _is6_ReadPSD(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD
     case kModeCmyk: d.form = Form::Rgb24; break;
     default: d.form = Form::Grey8; break;
     }
-    std::copy(h->palette, h->palette + 256, d.palette);
-    d.colorCount = h->paletteCount;
+    TakeHeaderPalette(d, *h);
     if (!SizeOk(d.width, d.height))
         return (Fail(kIs6ErrTooLarge), nullptr);
     const UINT planes = h->mode == kModeRgb ? 3 : h->mode == kModeCmyk ? 4 : 1;

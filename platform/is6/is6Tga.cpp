@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 using namespace is6;
 
@@ -141,10 +140,8 @@ bool ReadPixels(Is6Source* src, const TgaHeader& h, Decoded& d)
 
 BOOL _is6_GetTGADims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits)
 {
-    if (!src)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<TgaHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<TgaHeader>(src, ReadHeader);
+    if (!h)
         return FALSE;
     if (width)
         *width = h->width;
@@ -157,26 +154,14 @@ BOOL _is6_GetTGADims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bits)
 
 BOOL _is6_GetTGAPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount)
 {
-    if (!src || !palette)
-        return Fail(kIs6ErrBadArgument);
-    auto h = std::make_unique<TgaHeader>();
-    if (!ReadHeader(src, *h))
-        return FALSE;
-    if (!h->paletteCount)
-        return Fail(kIs6ErrNotFound);
-    std::copy(h->palette, h->palette + 256, palette);
-    if (colorCount)
-        *colorCount = h->paletteCount;
-    return Succeed();
+    return GetHeaderPalette<TgaHeader>(src, palette, colorCount, ReadHeader);
 }
 
 BYTE* _is6_ReadTGA(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD* palette,
                    UINT flags)
 {
-    if (!src)
-        return (Fail(kIs6ErrBadArgument), nullptr);
-    auto h = std::make_unique<TgaHeader>();
-    if (!ReadHeader(src, *h))
+    const auto h = LoadHeader<TgaHeader>(src, ReadHeader);
+    if (!h)
         return nullptr;
     Decoded d;
     d.width = h->width;
@@ -184,8 +169,7 @@ BYTE* _is6_ReadTGA(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD
     const UINT base = h->BaseType();
     d.form = base == 1 ? Form::Index8 : base == 3 ? Form::Grey8
              : h->depth == 32 ? Form::Rgba32 : Form::Rgb24;
-    std::copy(h->palette, h->palette + 256, d.palette);
-    d.colorCount = h->paletteCount;
+    TakeHeaderPalette(d, *h);
     if (!d.Allocate() || !ReadPixels(src, *h, d))
         return nullptr;
     return Deliver(d, bits, palette, width, height);
