@@ -33,129 +33,121 @@ void MapPaletteImage(const CISImageEx& src, const BYTE table[256], CISImageEx& d
     }
 }
 
+// What every depth conversion shares: an empty source fails, one already at the target
+// depth is copied, and a converted image takes the source's attributes.
+template <typename Convert>
+int ConvertToDepth(const CISImageEx& src, CISImageEx& dst, UINT targetBits, Convert convert)
+{
+    if (src.IsEmpty())
+        return kImageEmpty;
+    if (src.BitsPerPixel == targetBits)
+        return dst.Copy(src);
+    const int status = convert();
+    if (status != kImageOk)
+        return status;
+    dst.CopyAttributes(src);
+    return kImageOk;
+}
+
+// Creates dst at the source's size and the given depth, then fills it.
+template <typename Fill>
+int CreateAndFill(const CISImageEx& src, CISImageEx& dst, UINT bits, Fill fill)
+{
+    const int status = dst.Create(src.Width, src.Height, bits);
+    return status == kImageOk ? fill() : status;
+}
+
+// A 1-bit source goes through an 8-bit copy to reach the depth `next` converts to.
+int Through8Bit(const CISImageEx& src, CISImageEx& dst,
+                int (CISImageEx::*next)(CISImageEx&) const)
+{
+    CISImageEx temp;
+    const int status = src.To8Bit(temp);
+    return status == kImageOk ? (temp.*next)(dst) : status;
+}
+
 }  // namespace
 
 int CISImageEx::To24Bit(CISImageEx& dst) const
 {
-    if (IsEmpty())
-        return kImageEmpty;
-    int status = kImageOk;
-    switch (BitsPerPixel) {
-    case 24:
-        return dst.Copy(*this);
-    case 8:
-        status = dst.Create(Width, Height, 24);
-        if (status != kImageOk)
-            return status;
-        if (!_is6_8BitToRGB(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
-                            dst.GetRowBytes(), ColorCount, Palette, 0))
-            return LibraryStatus();
-        break;
-    case 1: {
-        CISImageEx temp;
-        status = To8Bit(temp);
-        if (status != kImageOk)
-            return status;
-        status = temp.To24Bit(dst);
-        if (status != kImageOk)
-            return status;
-        break;
-    }
-    case 32: {
-        CISImageEx alpha;
-        status = SplitAlpha(dst, alpha);
-        if (status != kImageOk)
-            return status;
-        break;
-    }
-    default:
-        return kImageUnsupportedDepth;
-    }
-    dst.CopyAttributes(*this);
-    return kImageOk;
+    return ConvertToDepth(*this, dst, 24, [&] {
+        switch (BitsPerPixel) {
+        case 8:
+            return CreateAndFill(*this, dst, 24, [&] {
+                return _is6_8BitToRGB(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
+                                      dst.GetRowBytes(), ColorCount, Palette, 0)
+                           ? kImageOk
+                           : LibraryStatus();
+            });
+        case 1:
+            return Through8Bit(*this, dst, &CISImageEx::To24Bit);
+        case 32: {
+            CISImageEx alpha;
+            return SplitAlpha(dst, alpha);
+        }
+        default:
+            return int(kImageUnsupportedDepth);
+        }
+    });
 }
 
 int CISImageEx::To32Bit(CISImageEx& dst) const
 {
-    if (IsEmpty())
-        return kImageEmpty;
-    int status = kImageOk;
-    switch (BitsPerPixel) {
-    case 32:
-        return dst.Copy(*this);
-    case 24:
-        status = dst.Create(Width, Height, 32);
-        if (status != kImageOk)
-            return status;
-        if (!_is6_RGBToRGBA(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
-                            dst.GetRowBytes(), 255))
-            return LibraryStatus();
-        break;
-    case 8:
-        status = dst.Create(Width, Height, 32);
-        if (status != kImageOk)
-            return status;
-        if (!_is6_8BitToRGBA(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
-                             dst.GetRowBytes(), ColorCount, Palette, kIs6AlphaOpaque))
-            return LibraryStatus();
-        break;
-    case 1: {
-        CISImageEx temp;
-        status = To8Bit(temp);
-        if (status == kImageOk)
-            status = temp.To32Bit(dst);
-        if (status != kImageOk)
-            return status;
-        break;
-    }
-    default:
-        return kImageUnsupportedDepth;
-    }
-    dst.CopyAttributes(*this);
-    return kImageOk;
+    return ConvertToDepth(*this, dst, 32, [&] {
+        switch (BitsPerPixel) {
+        case 24:
+            return CreateAndFill(*this, dst, 32, [&] {
+                return _is6_RGBToRGBA(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
+                                      dst.GetRowBytes(), 255)
+                           ? kImageOk
+                           : LibraryStatus();
+            });
+        case 8:
+            return CreateAndFill(*this, dst, 32, [&] {
+                return _is6_8BitToRGBA(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
+                                       dst.GetRowBytes(), ColorCount, Palette, kIs6AlphaOpaque)
+                           ? kImageOk
+                           : LibraryStatus();
+            });
+        case 1:
+            return Through8Bit(*this, dst, &CISImageEx::To32Bit);
+        default:
+            return int(kImageUnsupportedDepth);
+        }
+    });
 }
 
 int CISImageEx::To8Bit(CISImageEx& dst) const
 {
-    if (IsEmpty())
-        return kImageEmpty;
-    int status = kImageOk;
-    switch (BitsPerPixel) {
-    case 8:
-        return dst.Copy(*this);
-    case 24:
-        status = dst.Create(Width, Height, 8);
-        if (status != kImageOk)
-            return status;
-        if (!_is6_QuantizeRGBTo8Bit(GetPixels(), Width, Height, GetRowBytes(), dst.GetPixels(),
-                                    dst.GetRowBytes(), 256, dst.Palette, 1, 20, 0))
-            return LibraryStatus();
-        dst.ColorCount = 256;
-        break;
-    case 32:
-        status = To24Bit(dst);
-        if (status == kImageOk)
-            status = dst.ConvertTo8Bit();
-        if (status != kImageOk)
-            return status;
-        break;
-    case 1: {
-        status = dst.Create(Width, Height, 8);
-        if (status != kImageOk)
-            return status;
-        const BYTE* s = GetPixels();
-        BYTE* d = dst.GetPixels();
-        for (UINT y = 0; y < Height; ++y, s += GetRowBytes(), d += dst.GetRowBytes())
-            _is6_UnpackBufferTo8Bit(s, Width, d);
-        std::memcpy(dst.Palette, Palette, sizeof(RGBQUAD) * std::min(ColorCount, 256u));
-        dst.ColorCount = 256;
-        break;
-    }
-    default:
-        return kImageUnsupportedDepth;
-    }
-    dst.CopyAttributes(*this);
-    return kImageOk;
+    return ConvertToDepth(*this, dst, 8, [&] {
+        switch (BitsPerPixel) {
+        case 24:
+            return CreateAndFill(*this, dst, 8, [&] {
+                if (!_is6_QuantizeRGBTo8Bit(GetPixels(), Width, Height, GetRowBytes(),
+                                            dst.GetPixels(), dst.GetRowBytes(), 256, dst.Palette,
+                                            1, 20, 0))
+                    return LibraryStatus();
+                dst.ColorCount = 256;
+                return int(kImageOk);
+            });
+        case 32: {
+            const int status = To24Bit(dst);
+            return status == kImageOk ? dst.ConvertTo8Bit() : status;
+        }
+        case 1:
+            return CreateAndFill(*this, dst, 8, [&] {
+                const BYTE* s = GetPixels();
+                BYTE* d = dst.GetPixels();
+                for (UINT y = 0; y < Height; ++y, s += GetRowBytes(), d += dst.GetRowBytes())
+                    _is6_UnpackBufferTo8Bit(s, Width, d);
+                std::memcpy(dst.Palette, Palette, sizeof(RGBQUAD) * std::min(ColorCount, 256u));
+                dst.ColorCount = 256;
+                return int(kImageOk);
+            });
+        default:
+            return int(kImageUnsupportedDepth);
+        }
+    });
 }
 
 int CISImageEx::ToGrey8(CISImageEx& dst) const
@@ -183,41 +175,37 @@ int CISImageEx::ToGrey8(CISImageEx& dst) const
 
 int CISImageEx::To1Bit(CISImageEx& dst, int first, int second) const
 {
-    if (IsEmpty())
-        return kImageEmpty;
-    int status = kImageOk;
-    switch (BitsPerPixel) {
-    case 1:
-        return dst.Copy(*this);
-    case 8: {
-        status = dst.Create(Width, Height, 1);
+    return ConvertToDepth(*this, dst, 1, [&] {
+        int status = kImageOk;
+        switch (BitsPerPixel) {
+        case 8:
+            status = CreateAndFill(*this, dst, 1, [&] {
+                CISImageEx grey;
+                const int greyStatus = ToGrey8(grey);
+                if (greyStatus != kImageOk)
+                    return greyStatus;
+                return _is6_GrayscaleTo1Bit(grey.GetPixels(), Width, Height, grey.GetRowBytes(),
+                                            dst.GetPixels(), dst.GetRowBytes(), UINT(second),
+                                            UINT(first), 0)
+                           ? kImageOk
+                           : LibraryStatus();
+            });
+            break;
+        case 24:
+        case 32:
+            status = ToGrey8(dst);
+            if (status == kImageOk)
+                status = dst.ConvertTo1Bit(first * first * 3, second);
+            break;
+        default:
+            return int(kImageUnsupportedDepth);
+        }
         if (status != kImageOk)
             return status;
-        CISImageEx grey;
-        status = ToGrey8(grey);
-        if (status != kImageOk)
-            return status;
-        if (!_is6_GrayscaleTo1Bit(grey.GetPixels(), Width, Height, grey.GetRowBytes(),
-                                  dst.GetPixels(), dst.GetRowBytes(), UINT(second), UINT(first),
-                                  0))
-            return LibraryStatus();
-        break;
-    }
-    case 24:
-    case 32:
-        status = ToGrey8(dst);
-        if (status == kImageOk)
-            status = dst.ConvertTo1Bit(first * first * 3, second);
-        if (status != kImageOk)
-            return status;
-        break;
-    default:
-        return kImageUnsupportedDepth;
-    }
-    dst.SetBlackWhitePalette();
-    dst.BitsPerPixel = 1;
-    dst.CopyAttributes(*this);
-    return kImageOk;
+        dst.SetBlackWhitePalette();
+        dst.BitsPerPixel = 1;
+        return int(kImageOk);
+    });
 }
 
 // Pixels near white become 1, the rest 0, whether the image is a palette image or RGB; the
