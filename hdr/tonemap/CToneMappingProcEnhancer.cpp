@@ -58,12 +58,7 @@ void CToneMappingProc::EnhancerFromHDR(CQuickBitmap& dest, const CHDRIFIle& sour
         ReportProgress(20);
         PhotoreceptorCompress(red, green, blue, Y, kEnhancerIntensity, colorSaturation);
         ReportProgress(30);
-        ParallelRows(h, [&](int y0, int y1) {
-            for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
-                P.cells[i] = (float)((tonemap::kLumaRed * 255) * red.cells[i] +
-                                     (tonemap::kLumaGreen * 255) * green.cells[i] +
-                                     (tonemap::kLumaBlue * 255) * blue.cells[i]);
-        }, w, tonemap::kMinBandPixels);
+        tonemap::LumaOfPlanes(red, green, blue, P);
         ReportProgress(40);
         ReportProgress(50);
         Retinex(P, Y, inputGain, outputGain);
@@ -103,11 +98,7 @@ void CToneMappingProc::EnhancerFromImage(CQuickBitmap& dest, const BYTE* rgb, in
     {
         ScopedPlane Q(w, h), L(w, h);
         ReportProgress(20);
-        const size_t n = L.Size();
-        for (size_t i = 0; i < n; ++i)
-            L.cells[i] = (float)(tonemap::kLumaRed * rgb[i * 3] +
-                                 tonemap::kLumaGreen * rgb[i * 3 + 1] +
-                                 tonemap::kLumaBlue * rgb[i * 3 + 2]);
+        tonemap::LumaOfBytes(rgb, L);
         ReportProgress(40);
         ReportProgress(50);
         Retinex(L, Q, inputGain, outputGain);
@@ -127,12 +118,8 @@ void CToneMappingProc::EnhancerFromImage(CQuickBitmap& dest, const BYTE* rgb, in
                     r = GammaStep(r, gamma) * 255;
                     g = GammaStep(g, gamma) * 255;
                     b = GammaStep(b, gamma) * 255;
-                    if (desaturate) {
-                        const float a = (r + g + b) / 3 * (1 - colorSaturation);
-                        r = r * colorSaturation + a;
-                        g = g * colorSaturation + a;
-                        b = b * colorSaturation + a;
-                    }
+                    if (desaturate)
+                        tonemap::BlendTowardGrey(r, g, b, colorSaturation);
                     dest.SetPixelFloat(x, y, r, g, b);
                 }
         }, w, tonemap::kMinBandPixels);

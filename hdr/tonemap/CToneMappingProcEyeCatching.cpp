@@ -16,13 +16,6 @@ namespace {
 
 constexpr float kMaskedSmoothness = 0.1f;
 
-// 0-255 luminance of 0-1 colour planes (or of 0-255 bytes with scale 1).
-inline float Luma255(double r, double g, double b, double scale)
-{
-    return (float)((tonemap::kLumaRed * scale) * r + (tonemap::kLumaGreen * scale) * g +
-                   (tonemap::kLumaBlue * scale) * b);
-}
-
 inline float Gain(float equalized, float input, const std::vector<BYTE>& mask, size_t i)
 {
     const float gain = input != 0 ? equalized / input : 0.0f;
@@ -52,10 +45,7 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
     PhotoreceptorCompress(red, green, blue, Y, brightness, colorSaturation);
     ReportProgress(30);
     const size_t n = E.Size();
-    ParallelRows(h, [&](int y0, int y1) {
-        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
-            E.cells[i] = Luma255(red.cells[i], green.cells[i], blue.cells[i], 255.0);
-    }, w, tonemap::kMinBandPixels);
+    tonemap::LumaOfPlanes(red, green, blue, E);
     ReportProgress(40);
     const std::vector<BYTE> mask =
         SelectiveFilterMask(red, green, blue, SelectiveFilter, smoothness);
@@ -93,8 +83,7 @@ void CToneMappingProc::EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb,
     ScopedPlane L(w, h), Q(w, h);
     ReportProgress(20);
     const size_t n = L.Size();
-    for (size_t i = 0; i < n; ++i)
-        L.cells[i] = Luma255(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1.0);
+    tonemap::LumaOfBytes(rgb, L);
     ReportProgress(40);
     const std::vector<BYTE> mask = SelectiveFilterMask(rgb, w, h, SelectiveFilter, smoothness);
     ReportProgress(50);
@@ -117,12 +106,8 @@ void CToneMappingProc::EyeCatchingFromImage(CQuickBitmap& dest, const BYTE* rgb,
                 r = ScreenBlend(GammaStep(r, gamma) * 255, brightness);
                 g = ScreenBlend(GammaStep(g, gamma) * 255, brightness);
                 b = ScreenBlend(GammaStep(b, gamma) * 255, brightness);
-                if (desaturate) {
-                    const float a = (r + g + b) / 3 * (1 - colorSaturation);
-                    r = r * colorSaturation + a;
-                    g = g * colorSaturation + a;
-                    b = b * colorSaturation + a;
-                }
+                if (desaturate)
+                    tonemap::BlendTowardGrey(r, g, b, colorSaturation);
                 dest.SetPixelFloat(x, y, r, g, b);
             }
     }, w, tonemap::kMinBandPixels);

@@ -105,7 +105,7 @@ void PhotoreceptorExposure(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
     const float logRange = logMax - logMin;
     if (std::isfinite(logRange) && logRange > 0)
         k = std::max(0.0f, (logMax - std::log(average)) / logRange);
-    const float m = 0.3f + 0.7f * std::pow(k, 1.4f);
+    const float m = tonemap::PhotoreceptorExponent(k);
     const float e = std::exp(-intensity);
 
     const int bands = ParallelBandCount(h, w, tonemap::kMinBandPixels);
@@ -113,21 +113,8 @@ void PhotoreceptorExposure(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
     float* planes[3] = {red.cells, green.cells, blue.cells};
     ParallelRowsIndexed(h, [&](int band, int y0, int y1) {
         float hi = 0, lo = 1;
-        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
-            const float A = luminance.cells[i];
-            if (A == 0)
-                continue;
-            for (float* plane : planes) {
-                float c = plane[i];
-                if (c != 0) {
-                    const float I = std::max(0.0f, (1 - adaptation) * c + adaptation * A);
-                    c = c / (c + std::pow(I * e, m));
-                    plane[i] = c;
-                }
-                hi = std::max(hi, c);
-                lo = std::min(lo, c);
-            }
-        }
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+            tonemap::PhotoreceptorCell(planes, i, luminance.cells[i], adaptation, e, m, hi, lo);
         largest[band] = hi;
         smallest[band] = lo;
     }, w, tonemap::kMinBandPixels);
@@ -137,9 +124,7 @@ void PhotoreceptorExposure(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
         return;  // nothing to stretch
     const float range = hi - lo;
     ParallelRows(h, [&](int y0, int y1) {
-        for (float* plane : planes)
-            for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
-                plane[i] = (plane[i] - lo) / range;
+        tonemap::StretchCells(planes, (size_t)y0 * w, (size_t)y1 * w, lo, range);
     }, w, tonemap::kMinBandPixels);
 }
 

@@ -1,6 +1,8 @@
 // Global photoreceptor compression of three colour planes against their luminance.
 #include "ToneMapFilters.h"
 
+#include "ToneMapBodiesInternal.h"
+
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>
@@ -70,26 +72,14 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
         const float logMax = std::log(lmax), logMin = std::log(lmin);
         k = std::max(0.0f, (logMax - logMean) / (logMax - logMin));
     }
-    const float m = 0.3f + 0.7f * std::pow(k, 1.4f);
+    const float m = tonemap::PhotoreceptorExponent(k);
     const float fe = std::exp(-intensity);
 
     float* planes[3] = {red.cells, green.cells, blue.cells};
     forBands([&](BandStats& st, size_t i0, size_t i1) {
-        for (size_t i = i0; i < i1; ++i) {
-            const float A = L[i];
-            if (A == 0)
-                continue;
-            for (float* plane : planes) {
-                float c = plane[i];
-                if (c != 0) {
-                    const float I = std::max(0.0f, (1 - adaptation) * c + adaptation * A);
-                    c = c / (c + std::pow(I * fe, m));
-                    plane[i] = c;
-                }
-                st.largest = std::max(st.largest, c);
-                st.smallest = std::min(st.smallest, c);
-            }
-        }
+        for (size_t i = i0; i < i1; ++i)
+            tonemap::PhotoreceptorCell(planes, i, L[i], adaptation, fe, m, st.largest,
+                                       st.smallest);
     });
     float largest = 0, smallest = 1;
     for (const BandStats& st : stats) {
@@ -101,8 +91,6 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
     if (!(range > 0))
         return;  // nothing to stretch: leave the values as they are
     forBands([&](BandStats&, size_t i0, size_t i1) {
-        for (float* plane : planes)
-            for (size_t i = i0; i < i1; ++i)
-                plane[i] = (plane[i] - smallest) / range;
+        tonemap::StretchCells(planes, i0, i1, smallest, range);
     });
 }
