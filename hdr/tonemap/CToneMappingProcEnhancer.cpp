@@ -53,33 +53,19 @@ void CToneMappingProc::EnhancerFromHDR(CQuickBitmap& dest, const CHDRIFIle& sour
         return;
     {
         ScopedPlane red(w, h), green(w, h), blue(w, h), Y(w, h), P(w, h);
-        ReportProgress(10);
-        DecodeRGBEPlanes(source, red, green, blue, Y);
-        ReportProgress(20);
-        PhotoreceptorCompress(red, green, blue, Y, kEnhancerIntensity, colorSaturation);
-        ReportProgress(30);
-        tonemap::LumaOfPlanes(red, green, blue, P);
+        tonemap::CompressedPlanes(source, red, green, blue, Y, P, kEnhancerIntensity,
+                                  colorSaturation, [&](int percent) { ReportProgress(percent); });
         ReportProgress(40);
         ReportProgress(50);
         Retinex(P, Y, inputGain, outputGain);
         ReportProgress(90);
 
-        const int mode = VibranceMode;
         const bool weaken = strength < 1;
-        ParallelRows(h, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y)
-                for (int x = 0; x < w; ++x) {
-                    const size_t i = (size_t)y * w + x;
-                    float gain = P.cells[i] != 0 ? Y.cells[i] / P.cells[i] : 0.0f;
-                    if (weaken)
-                        gain = (float)(gain * strength + (1 - strength));
-                    float r = red.cells[i] * gain, g = green.cells[i] * gain,
-                          b = blue.cells[i] * gain;
-                    ApplyVibrance(mode, vibrance, r, g, b);
-                    dest.SetPixelFloat(x, y, GammaStep(r, gamma) * 255,
-                                       GammaStep(g, gamma) * 255, GammaStep(b, gamma) * 255);
-                }
-        }, w, tonemap::kMinBandPixels);
+        tonemap::WriteGainedColour(dest, red, green, blue, VibranceMode, vibrance, gamma,
+                                   [&](size_t i) {
+            const float gain = P.cells[i] != 0 ? Y.cells[i] / P.cells[i] : 0.0f;
+            return weaken ? (float)(gain * strength + (1 - strength)) : gain;
+        });
     }
     MicroContrast(dest, microRadius, microStrength, haloMode);
     ReportProgress(100);

@@ -39,13 +39,9 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
     if (!source.HasData() || !tonemap::DestinationFits(dest, w, h))
         return;
     ScopedPlane red(w, h), green(w, h), blue(w, h), Y(w, h), E(w, h);
-    ReportProgress(10);
-    DecodeRGBEPlanes(source, red, green, blue, Y);
-    ReportProgress(20);
-    PhotoreceptorCompress(red, green, blue, Y, brightness, colorSaturation);
-    ReportProgress(30);
+    tonemap::CompressedPlanes(source, red, green, blue, Y, E, brightness, colorSaturation,
+                              [&](int percent) { ReportProgress(percent); });
     const size_t n = E.Size();
-    tonemap::LumaOfPlanes(red, green, blue, E);
     ReportProgress(40);
     const std::vector<BYTE> mask =
         SelectiveFilterMask(red, green, blue, SelectiveFilter, smoothness);
@@ -56,18 +52,8 @@ void CToneMappingProc::EyeCatchingFromHDR(CQuickBitmap& dest, const CHDRIFIle& s
                            mask.empty() ? smoothness : kMaskedSmoothness);
     ReportProgress(90);
 
-    const int mode = VibranceMode;
-    ParallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            for (int x = 0; x < w; ++x) {
-                const size_t i = (size_t)y * w + x;
-                const float gain = Gain(Y.cells[i], E.cells[i], mask, i);
-                float r = red.cells[i] * gain, g = green.cells[i] * gain, b = blue.cells[i] * gain;
-                ApplyVibrance(mode, vibrance, r, g, b);
-                dest.SetPixelFloat(x, y, GammaStep(r, gamma) * 255, GammaStep(g, gamma) * 255,
-                                   GammaStep(b, gamma) * 255);
-            }
-    }, w, tonemap::kMinBandPixels);
+    tonemap::WriteGainedColour(dest, red, green, blue, VibranceMode, vibrance, gamma,
+                               [&](size_t i) { return Gain(Y.cells[i], E.cells[i], mask, i); });
     ReportProgress(100);
 }
 

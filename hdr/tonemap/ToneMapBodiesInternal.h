@@ -1,6 +1,8 @@
 // Helpers shared by the tone-mapping method bodies of this folder.
 #pragma once
 
+#include "ToneMapFilters.h"
+#include "ToneMapStages.h"
 #include "hdr/FloatPlane.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/ParallelRows.h"
@@ -67,6 +69,41 @@ inline void LumaOfBytes(const BYTE* rgb, FloatPlane& luma)
     const size_t n = (size_t)luma.width * (size_t)luma.height;
     for (size_t i = 0; i < n; ++i)
         luma.cells[i] = Luma255(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1.0);
+}
+
+// Colour planes of an HDR image, photoreceptor-compressed against their luminance Y, and luma
+// their 0-255 luminance afterwards; progress(10), (20) and (30) between the steps.
+template <typename Progress>
+void CompressedPlanes(const CHDRIFIle& source, FloatPlane& red, FloatPlane& green,
+                      FloatPlane& blue, FloatPlane& Y, FloatPlane& luma, float intensity,
+                      float adaptation, Progress progress)
+{
+    progress(10);
+    DecodeRGBEPlanes(source, red, green, blue, Y);
+    progress(20);
+    PhotoreceptorCompress(red, green, blue, Y, intensity, adaptation);
+    progress(30);
+    LumaOfPlanes(red, green, blue, luma);
+}
+
+// dest = the 0-1 colour planes times gainOf(i) of each cell, through vibrance and gamma.
+template <typename GainOf>
+void WriteGainedColour(CQuickBitmap& dest, const FloatPlane& red, const FloatPlane& green,
+                       const FloatPlane& blue, int vibranceMode, float vibrance, float gamma,
+                       GainOf gainOf)
+{
+    const int w = red.width;
+    ParallelRows(red.height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (int x = 0; x < w; ++x) {
+                const size_t i = (size_t)y * w + x;
+                const float gain = gainOf(i);
+                float r = red.cells[i] * gain, g = green.cells[i] * gain, b = blue.cells[i] * gain;
+                ApplyVibrance(vibranceMode, vibrance, r, g, b);
+                dest.SetPixelFloat(x, y, GammaStep(r, gamma) * 255, GammaStep(g, gamma) * 255,
+                                   GammaStep(b, gamma) * 255);
+            }
+    }, w, kMinBandPixels);
 }
 
 // Moves 0-255 colour toward its grey by 1 - saturation (saturation below 1).
