@@ -12,14 +12,14 @@ W=5472
 H=3648
 out=bench/out
 if [ ! -s "$out/hdr-p2.tif" ]; then
-    /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
+    PYTHONPATH=bench/lib /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
 import sys
 import numpy as np
 import cv2
+from exposures import grid, write_bracket
 out, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
-y, x = np.mgrid[0:H, 0:W].astype(np.float32)
+x, y, u, v = grid(W, H)
 rng = np.random.default_rng(11)
-u, v = x / W, y / H
 # Radiance over about 14 stops: sky gradient, a sun, a shaded textured ground, a lit window.
 sky = (2.0 + 6.0 * (1 - v))[..., None] * np.array([0.65, 0.8, 1.0], np.float32)
 ground = (0.02 + 0.3 * (0.5 + 0.5 * np.sin(x * 0.043) * np.cos(y * 0.027)))[..., None] \
@@ -28,12 +28,8 @@ scene = np.where((v < 0.5 + 0.06 * np.sin(u * 7))[..., None], sky, ground)
 scene += np.exp(-((u - 0.75) ** 2 + (v - 0.18) ** 2) / 0.0004)[..., None] * 80
 scene += ((abs(u - 0.25) < 0.05) & (abs(v - 0.8) < 0.07))[..., None] * np.array([3.0, 2.4, 1.5])
 scene = (scene * (1 + 0.06 * rng.standard_normal((H, W, 1)))).astype(np.float32)
-for name, ev in (("m2", -2), ("0", 0), ("p2", 2)):
-    img = np.clip(scene * (0.25 * 2.0 ** ev), 0, 1) ** (1 / 2.2)
-    rgb = (img * 255 + 0.5).astype(np.uint8)
-    rgb.tofile(f"{out}/hdr-{name}.rgb")
-    # Uncompressed, so the peers' loading costs about what reading our raw buffers does.
-    cv2.imwrite(f"{out}/hdr-{name}.tif", rgb[..., ::-1], [cv2.IMWRITE_TIFF_COMPRESSION, 1])
+# Uncompressed, so the peers' loading costs about what reading our raw buffers does.
+write_bracket(scene, out, "hdr", [cv2.IMWRITE_TIFF_COMPRESSION, 1])
 PY
 fi
 bin=${ZELIM_BENCH_DIR:-build/bench}/bench/HdrBench
@@ -41,16 +37,8 @@ ins_rgb=("$out/hdr-m2.rgb" "$out/hdr-0.rgb" "$out/hdr-p2.rgb")
 ins_tif=("$out/hdr-m2.tif" "$out/hdr-0.tif" "$out/hdr-p2.tif")
 pixels=$((W * H))
 
-measure() {  # label, command...: wall time, peak memory and bytes per pixel
-    local label=$1
-    shift
-    /usr/bin/time -v "$@" 2>"$out/time.txt" | sed "s/^/    /"
-    local wall rss
-    wall=$(grep "Elapsed (wall clock)" "$out/time.txt" | awk '{print $NF}')
-    rss=$(grep "Maximum resident" "$out/time.txt" | awk '{print $NF}')
-    printf "  %-30s wall %8s  peak %5d MiB  %5.1f bytes/pixel\n" "$label" "$wall" \
-        $((rss / 1024)) "$(echo "$rss * 1024 / $pixels" | bc -l)"
-}
+label_width=30
+. bench/lib/measure.sh
 
 echo "-- merge of three exposures to .hdr (${W}x${H})"
 measure "ZELIM" "$bin" --merge "$W" "$H" "$out/hdr-zelim.hdr" "${ins_rgb[@]}"

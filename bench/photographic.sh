@@ -15,17 +15,14 @@ scene=$out/tonemap-20mp.hdr
 [ -s "$scene" ] || "$bin" --scene "$scene"
 [ -s "$out/tonemap-20mp.pfs" ] || pfsin "$scene" >"$out/tonemap-20mp.pfs"
 pixels=$((5472 * 3648))
+. bench/lib/measure.sh
 
 measure() {  # label, command...: wall time, peak memory and bytes per pixel
     local label=$1
     shift
     /usr/bin/time -v "$@" 2>"$out/time.txt" | grep -E "operator|msec" | grep -v -i "xyz" |
         sed "s/^/    /" || true
-    local wall rss
-    wall=$(grep "Elapsed (wall clock)" "$out/time.txt" | awk '{print $NF}')
-    rss=$(grep "Maximum resident" "$out/time.txt" | awk '{print $NF}')
-    printf "  %-34s wall %8s  peak %5d MiB  %5.1f bytes/pixel\n" "$label" "$wall" \
-        $((rss / 1024)) "$(echo "$rss * 1024 / $pixels" | bc -l)"
+    peak_report "$label" 34
 }
 
 echo "-- photographic local operator, 8 scales 1..43, key 0.18, phi 1 (5472x3648)"

@@ -1,0 +1,19 @@
+# Sourced by the bench/<topic>.sh scripts: timing of one process with its peak memory.
+# The topic sets out (where the time report goes) and pixels (the input's pixel count).
+
+# Wall time, peak memory and bytes per pixel of the run last timed into $out/time.txt.
+peak_report() {  # label, width of the label column
+    local wall rss
+    wall=$(grep "Elapsed (wall clock)" "$out/time.txt" | awk '{print $NF}')
+    rss=$(grep "Maximum resident" "$out/time.txt" | awk '{print $NF}')
+    printf "  %-*s wall %8s  peak %5d MiB  %5.1f bytes/pixel\n" "$2" "$1" "$wall" \
+        $((rss / 1024)) "$(echo "$rss * 1024 / $pixels" | bc -l)"
+}
+
+# Runs the command under /usr/bin/time -v, its output indented, then its peak_report.
+measure() {  # label, command...; label column $label_width wide
+    local label=$1
+    shift
+    /usr/bin/time -v "$@" 2>"$out/time.txt" | sed "s/^/    /"
+    peak_report "$label" "$label_width"
+}
