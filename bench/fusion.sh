@@ -10,7 +10,7 @@ W=5472
 H=3648
 out=bench/out
 if [ ! -s "$out/fusion-p2.tif" ]; then
-    PYTHONPATH=bench/lib /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
+    PYTHONPATH=bench/lib PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
 import sys
 import numpy as np
 from exposures import grid, write_bracket

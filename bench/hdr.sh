@@ -12,7 +12,7 @@ W=5472
 H=3648
 out=bench/out
 if [ ! -s "$out/hdr-p2.tif" ]; then
-    PYTHONPATH=bench/lib /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
+    PYTHONPATH=bench/lib PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 - "$out" "$W" "$H" <<'PY'
 import sys
 import numpy as np
 import cv2
