@@ -13,6 +13,40 @@ thread_local UINT t_createMethod = kIs6BitmapDibSection;
 
 UINT DibStride(UINT width, UINT bits) { return ((width * bits + 31) / 32) * 4; }
 
+// Description of a top-down, uncompressed DIB.
+BITMAPINFO TopDownInfo(UINT width, UINT height, UINT bits)
+{
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = LONG(width);
+    info.bmiHeader.biHeight = -LONG(height);
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = WORD(bits);
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+// 32-bit BGRx pixels to packed RGB.
+void BgrxToRgb(const BYTE* s, BYTE* d, size_t count)
+{
+    for (size_t i = 0; i < count; ++i, s += 4, d += 3) {
+        d[0] = s[2];
+        d[1] = s[1];
+        d[2] = s[0];
+    }
+}
+
+// Sets the last error from whether the handle was made, and passes it on.
+template <typename Handle>
+Handle Reported(Handle handle, UINT failCode)
+{
+    if (!handle)
+        Fail(failCode);
+    else
+        Succeed();
+    return handle;
+}
+
 // Bitmap from a DIB description and its bottom-up or top-down bits, by the thread's method.
 HBITMAP BitmapFromDib(const BITMAPINFO* info, const void* bits, HDC dc)
 {
@@ -93,19 +127,9 @@ HBITMAP _is6_RGBToHBITMAP(const BYTE* pixels, UINT width, UINT height, UINT rowB
             d[2] = s[0];
         }
     }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(width);
-    info.bmiHeader.biHeight = -LONG(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownInfo(width, height, 24);
     HBITMAP bmp = BitmapFromDib(&info, rows.data(), dc);
-    if (!bmp)
-        Fail(kIs6ErrGdi);
-    else
-        Succeed();
-    return bmp;
+    return Reported(bmp, kIs6ErrGdi);
 }
 
 HGLOBAL _is6_8BitToDIB(const BYTE* pixels, UINT width, UINT height, UINT rowBytes,
@@ -121,11 +145,7 @@ HGLOBAL _is6_8BitToDIB(const BYTE* pixels, UINT width, UINT height, UINT rowByte
         return nullptr;
     }
     HGLOBAL dib = PackDib(pixels, width, height, rowBytes, 8, palette, colorCount ? colorCount : 256);
-    if (!dib)
-        Fail(kIs6ErrOutOfMemory);
-    else
-        Succeed();
-    return dib;
+    return Reported(dib, kIs6ErrOutOfMemory);
 }
 
 HGLOBAL _is6_1BitToDIB(const BYTE* pixels, UINT width, UINT height, UINT rowBytes,
@@ -136,11 +156,7 @@ HGLOBAL _is6_1BitToDIB(const BYTE* pixels, UINT width, UINT height, UINT rowByte
         return nullptr;
     }
     HGLOBAL dib = PackDib(pixels, width, height, rowBytes, 1, palette, 2);
-    if (!dib)
-        Fail(kIs6ErrOutOfMemory);
-    else
-        Succeed();
-    return dib;
+    return Reported(dib, kIs6ErrOutOfMemory);
 }
 
 HBITMAP _is6_DIBToHBITMAP(HGLOBAL dib, HANDLE palette, HDC dc)
@@ -157,11 +173,7 @@ HBITMAP _is6_DIBToHBITMAP(HGLOBAL dib, HANDLE palette, HDC dc)
     const BYTE* bits = reinterpret_cast<const BYTE*>(info) + h.biSize + colors * sizeof(RGBQUAD);
     HBITMAP bmp = BitmapFromDib(info, bits, dc);
     GlobalUnlock(dib);
-    if (!bmp)
-        Fail(kIs6ErrGdi);
-    else
-        Succeed();
-    return bmp;
+    return Reported(bmp, kIs6ErrGdi);
 }
 
 BOOL _is6_GetHBITMAPDimensions(HBITMAP bitmap, UINT* width, UINT* height)
@@ -181,13 +193,7 @@ UINT _is6_HBITMAPToRGB(HBITMAP bitmap, HDC dc, HANDLE palette, BYTE* pixels)
         Fail(kIs6ErrBadArgument);
         return kIs6ErrBadArgument;
     }
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(width);
-    info.bmiHeader.biHeight = -LONG(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownInfo(width, height, 32);
     std::vector<BYTE> bgra(size_t(width) * height * 4);
     HDC screen = dc ? nullptr : GetDC(nullptr);
     const int lines = GetDIBits(dc ? dc : screen, bitmap, 0, height, bgra.data(), &info,
@@ -198,13 +204,7 @@ UINT _is6_HBITMAPToRGB(HBITMAP bitmap, HDC dc, HANDLE palette, BYTE* pixels)
         Fail(kIs6ErrGdi);
         return kIs6ErrGdi;
     }
-    const BYTE* s = bgra.data();
-    BYTE* d = pixels;
-    for (size_t i = 0; i < size_t(width) * height; ++i, s += 4, d += 3) {
-        d[0] = s[2];
-        d[1] = s[1];
-        d[2] = s[0];
-    }
+    BgrxToRgb(bgra.data(), pixels, size_t(width) * height);
     Succeed();
     return kIs6Ok;
 }
@@ -213,13 +213,7 @@ BOOL _is6_DCToRGB(HDC dc, int left, int top, UINT width, UINT height, BYTE* pixe
 {
     if (!dc || !pixels || !width || !height)
         return Fail(kIs6ErrBadArgument);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = LONG(width);
-    info.bmiHeader.biHeight = -LONG(height);
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    BITMAPINFO info = TopDownInfo(width, height, 32);
     void* bits = nullptr;
     HBITMAP section = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (!section)
@@ -229,13 +223,7 @@ BOOL _is6_DCToRGB(HDC dc, int left, int top, UINT width, UINT height, BYTE* pixe
     const BOOL ok = mem && BitBlt(mem, 0, 0, int(width), int(height), dc, left, top, SRCCOPY);
     if (ok) {
         GdiFlush();
-        const BYTE* s = static_cast<const BYTE*>(bits);
-        BYTE* d = pixels;
-        for (size_t i = 0; i < size_t(width) * height; ++i, s += 4, d += 3) {
-            d[0] = s[2];
-            d[1] = s[1];
-            d[2] = s[0];
-        }
+        BgrxToRgb(static_cast<const BYTE*>(bits), pixels, size_t(width) * height);
     }
     if (mem) {
         SelectObject(mem, old);
