@@ -4,6 +4,8 @@
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6Filters.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -16,24 +18,18 @@ constexpr int kHeight = 4000;
 
 const std::vector<BYTE>& InputRGB()
 {
-    static const std::vector<BYTE> rgb = [] {
-        std::vector<BYTE> v(size_t(kWidth) * kHeight * 3);
-        if (FILE* f = std::fopen("bench/out/bilateral-24mp.rgb", "rb")) {
-            const size_t got = std::fread(v.data(), 1, v.size(), f);
-            std::fclose(f);
-            if (got == v.size())
-                return v;
-        }
-        unsigned state = 2024;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    state = state * 1664525u + 1013904223u;
-                    const int base = ((x / 400 + y / 300) % 2) ? 190 : 60;
-                    v[(size_t(y) * kWidth + x) * 3 + c] = BYTE(base + int(state >> 28) - 8 + c * 10);
-                }
-        return v;
-    }();
+    static const std::vector<BYTE> rgb = bench::ReadOrMake(
+        "bench/out/bilateral-24mp.rgb", size_t(kWidth) * kHeight * 3, [](std::vector<BYTE>& v) {
+            unsigned state = 2024;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        state = state * 1664525u + 1013904223u;
+                        const int base = ((x / 400 + y / 300) % 2) ? 190 : 60;
+                        v[(size_t(y) * kWidth + x) * 3 + c] =
+                            BYTE(base + int(state >> 28) - 8 + c * 10);
+                    }
+        });
     return rgb;
 }
 

@@ -56,37 +56,30 @@ void UseThreads(benchmark::State& state)
         SetParallelThreadCount(int(std::thread::hardware_concurrency()));
 }
 
-void BM_ResizeQuarterTwoPass(benchmark::State& state)
+void ResizeQuarter(benchmark::State& state, int method)
 {
     const CISImageEx& src = Source();
     UseThreads(state);
     for (auto _ : state) {
         CISImageEx dst;
-        dst.ResampleFrom(src, kWidth / 4, kHeight / 4, kResampleTwoPass, 0);
+        dst.ResampleFrom(src, kWidth / 4, kHeight / 4, method, 0);
         benchmark::DoNotOptimize(dst.GetPixels());
     }
+}
+
+void BM_ResizeQuarterTwoPass(benchmark::State& state)
+{
+    ResizeQuarter(state, kResampleTwoPass);
 }
 
 void BM_ResizeQuarterLanczos(benchmark::State& state)
 {
-    const CISImageEx& src = Source();
-    UseThreads(state);
-    for (auto _ : state) {
-        CISImageEx dst;
-        dst.ResampleFrom(src, kWidth / 4, kHeight / 4, kIs6ResizeLanczos3, 0);
-        benchmark::DoNotOptimize(dst.GetPixels());
-    }
+    ResizeQuarter(state, kIs6ResizeLanczos3);
 }
 
 void BM_ResizeQuarterBilinear(benchmark::State& state)
 {
-    const CISImageEx& src = Source();
-    UseThreads(state);
-    for (auto _ : state) {
-        CISImageEx dst;
-        dst.ResampleFrom(src, kWidth / 4, kHeight / 4, kIs6ResizeBilinear, 0);
-        benchmark::DoNotOptimize(dst.GetPixels());
-    }
+    ResizeQuarter(state, kIs6ResizeBilinear);
 }
 
 void BM_Rotate90(benchmark::State& state)

@@ -5,6 +5,8 @@
 #include "image/CLaplacePyramid.h"
 #include "platform/base/ParallelRows.h"
 
+#include "bench/BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -18,25 +20,19 @@ constexpr int kHeight = 4000;
 
 const std::vector<BYTE>& InputRGB()
 {
-    static const std::vector<BYTE> rgb = [] {
-        std::vector<BYTE> v(size_t(kWidth) * kHeight * 3);
-        if (FILE* f = std::fopen("bench/out/kernels-24mp.rgb", "rb")) {
-            const size_t got = std::fread(v.data(), 1, v.size(), f);
-            std::fclose(f);
-            if (got == v.size())
-                return v;
-        }
-        unsigned state = 12345;
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                for (int c = 0; c < 3; ++c) {
-                    state = state * 1103515245u + 12345u;
-                    const double base = 127 + 100 * std::sin(x * 0.003 * (c + 1)) * std::cos(y * 0.002);
-                    v[(size_t(y) * kWidth + x) * 3 + c] =
-                        static_cast<BYTE>(std::fmin(255, std::fmax(0, base + (state >> 28))));
-                }
-        return v;
-    }();
+    static const std::vector<BYTE> rgb = bench::ReadOrMake(
+        "bench/out/kernels-24mp.rgb", size_t(kWidth) * kHeight * 3, [](std::vector<BYTE>& v) {
+            unsigned state = 12345;
+            for (int y = 0; y < kHeight; ++y)
+                for (int x = 0; x < kWidth; ++x)
+                    for (int c = 0; c < 3; ++c) {
+                        state = state * 1103515245u + 12345u;
+                        const double base =
+                            127 + 100 * std::sin(x * 0.003 * (c + 1)) * std::cos(y * 0.002);
+                        v[(size_t(y) * kWidth + x) * 3 + c] =
+                            static_cast<BYTE>(std::fmin(255, std::fmax(0, base + (state >> 28))));
+                    }
+        });
     return rgb;
 }
 

@@ -55,6 +55,20 @@ const CHDRIFIle& Scene()
     return *hdr;
 }
 
+// One float per pixel of the scene, cell(rgb) of its decoded colour.
+template <typename Cell>
+std::vector<float> ScenePlane(Cell cell)
+{
+    std::vector<float> plane((size_t)kWidth * kHeight);
+    const BYTE* p = Scene().GetData();
+    for (size_t i = 0; i < plane.size(); ++i, p += 4) {
+        float rgb[3];
+        DecodeRgbe(p, rgb);
+        plane[i] = cell(rgb);
+    }
+    return plane;
+}
+
 void BM_ToneMapFull(benchmark::State& state)
 {
     const int method = (int)state.range(0);
@@ -84,15 +98,10 @@ BENCHMARK(BM_ToneMapFull)
 // The operator as PRO Negative Film calls it ("Slightly Textured"): eight scales, 1 to 43.
 void BM_PhotographicOperator(benchmark::State& state)
 {
-    const CHDRIFIle& scene = Scene();
-    const size_t n = (size_t)kWidth * kHeight;
-    std::vector<float> in(n), out(n);
-    const BYTE* p = scene.GetData();
-    for (size_t i = 0; i < n; ++i, p += 4) {
-        float rgb[3];
-        DecodeRgbe(p, rgb);
-        in[i] = 0.212656f * rgb[0] + 0.715158f * rgb[1] + 0.072186f * rgb[2];
-    }
+    std::vector<float> in = ScenePlane([](const float* rgb) {
+        return 0.212656f * rgb[0] + 0.715158f * rgb[1] + 0.072186f * rgb[2];
+    });
+    std::vector<float> out(in.size());
     FloatPlane input{in.data(), kWidth, kHeight}, output{out.data(), kWidth, kHeight};
     for (auto _ : state) {
         PhotographicToneMap(input, output, 0.55f, 2.5f, 8, 1, 43);
@@ -104,16 +113,11 @@ BENCHMARK(BM_PhotographicOperator)->Iterations(2)->Unit(benchmark::kMillisecond)
 // Enhancer's retinex alone, with the method's arguments, on a 0-255 luminance plane.
 void BM_Retinex(benchmark::State& state)
 {
-    const CHDRIFIle& scene = Scene();
-    const size_t n = (size_t)kWidth * kHeight;
-    std::vector<float> in(n), out(n);
-    const BYTE* p = scene.GetData();
-    for (size_t i = 0; i < n; ++i, p += 4) {
-        float rgb[3];
-        DecodeRgbe(p, rgb);
+    std::vector<float> in = ScenePlane([](const float* rgb) {
         const float y = 0.299f * rgb[0] + 0.587f * rgb[1] + 0.114f * rgb[2];
-        in[i] = 255 * y / (y + 1);
-    }
+        return 255 * y / (y + 1);
+    });
+    std::vector<float> out(in.size());
     for (auto _ : state) {
         _is6_RetinexImage(in.data(), kWidth, kHeight, kWidth, out.data(), kWidth, 0, 25, 0.6,
                           6.8652, 1.024, 1.0, 255.0, 1537);
