@@ -223,6 +223,35 @@ TEST(StackBlurTest, MatchesTwinAtAwkwardSizes)
     }
 }
 
+// Rows wider than the blur's transposed window, strips with columns left over, bright images
+// whose sums come near the top of their range, and every radius on an image just past 16 x 16.
+TEST(StackBlurTest, MatchesTwinOnWideImagesAndEveryRadius)
+{
+    struct Case {
+        int width, height, rx, ry, low;
+    } cases[] = {
+        {1500, 18, 40, 0, 0},
+        {1500, 18, 254, 3, 0},
+        {1037, 33, 1, 254, 200},
+        {2100, 17, 254, 254, 250},
+    };
+    uint32_t seed = 100;
+    auto check = [&](int width, int height, int rx, int ry, int low) {
+        SCOPED_TRACE(testing::Message() << width << "x" << height << " r " << rx << "," << ry
+                                        << " low " << low);
+        std::vector<BYTE> img = RandomBytes(size_t(width) * height, seed++, low);
+        std::vector<BYTE> twin = img;
+        CGaussianRecBlur().StackBlur8(img.data(), width, height, rx, ry);
+        StackTwin(twin, width, height, rx, ry);
+        ASSERT_EQ(img, twin);
+    };
+    for (const Case& c : cases)
+        check(c.width, c.height, c.rx, c.ry, c.low);
+    for (int r = 1; r <= 254; ++r)
+        for (int low : {0, 240})
+            check(19, 17, r, r, low);
+}
+
 // ---- Young-van Vliet ------------------------------------------------------------------------
 
 TEST(RecursiveBlurTest, Coefficients)
