@@ -17,12 +17,67 @@ constexpr double kLogOffset = 2.3e-5;
 constexpr int kMinBandCells = 65536;
 
 // Partial results of one band of cells, merged in band order: the split depends only on the
-// cell count, so any number of cores gives the same values.
-struct BandStats {
+// cell count, so any number of cores gives the same values. One cache line each, and the bands
+// add up in locals, so threads never write a line another thread is reading.
+struct alignas(64) BandStats {
     float lmax = -FLT_MAX, lmin = FLT_MAX;
     double logSum = 0;
     float largest = 0, smallest = 1;
 };
+
+// Largest, smallest and sum of log(value + offset) of cells [i0, i1).
+void MeasureBand(const float* L, size_t i0, size_t i1, BandStats& st)
+{
+    float lmax = L[i0], lmin = L[i0];
+    double logSum = 0;
+    for (size_t i = i0; i < i1; ++i) {
+        lmax = std::max(lmax, L[i]);
+        lmin = std::min(lmin, L[i]);
+        logSum += std::log(L[i] + kLogOffset);
+    }
+    st.lmax = lmax;
+    st.lmin = lmin;
+    st.logSum = logSum;
+}
+
+// Compresses cells [i0, i1) and records the largest and smallest results. With full adaptation
+// the semi-saturation term depends on the luminance alone, so one power serves all three
+// channels; it is the same value the per-channel formula gives ((1 - 1) c adds nothing).
+void CompressBand(float* const (&planes)[3], const float* L, size_t i0, size_t i1,
+                  float adaptation, float fe, float m, BandStats& st)
+{
+    float hi = 0, lo = 1;
+    float* const r = planes[0];
+    float* const g = planes[1];
+    float* const b = planes[2];
+    if (adaptation == 1) {
+        for (size_t i = i0; i < i1; ++i) {
+            const float A = L[i];
+            if (A == 0)
+                continue;
+            const float s = std::pow(std::max(0.0f, A) * fe, m);
+            float cr = r[i], cg = g[i], cb = b[i];
+            if (cr != 0)
+                r[i] = cr = cr / (cr + s);
+            if (cg != 0)
+                g[i] = cg = cg / (cg + s);
+            if (cb != 0)
+                b[i] = cb = cb / (cb + s);
+            hi = std::max(hi, cr);
+            lo = std::min(lo, cr);
+            hi = std::max(hi, cg);
+            lo = std::min(lo, cg);
+            hi = std::max(hi, cb);
+            lo = std::min(lo, cb);
+        }
+    } else {
+        for (size_t i = i0; i < i1; ++i)
+            if (L[i] != 0)
+                tonemap::PhotoreceptorCell(planes, i, L[i], adaptation, fe, m, hi, lo);
+    }
+    st.largest = hi;
+    st.smallest = lo;
+}
 
 }  // namespace
 
@@ -48,14 +103,7 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
         }, 1, kMinBandCells);
     };
 
-    forBands([&](BandStats& st, size_t i0, size_t i1) {
-        st.lmax = st.lmin = L[i0];
-        for (size_t i = i0; i < i1; ++i) {
-            st.lmax = std::max(st.lmax, L[i]);
-            st.lmin = std::min(st.lmin, L[i]);
-            st.logSum += std::log(L[i] + kLogOffset);
-        }
-    });
+    forBands([&](BandStats& st, size_t i0, size_t i1) { MeasureBand(L, i0, i1, st); });
     float lmax = L[0], lmin = L[0];
     double logSum = 0;
     for (const BandStats& st : stats) {
@@ -77,9 +125,7 @@ void PhotoreceptorCompress(FloatPlane& red, FloatPlane& green, FloatPlane& blue,
 
     float* planes[3] = {red.cells, green.cells, blue.cells};
     forBands([&](BandStats& st, size_t i0, size_t i1) {
-        for (size_t i = i0; i < i1; ++i)
-            tonemap::PhotoreceptorCell(planes, i, L[i], adaptation, fe, m, st.largest,
-                                       st.smallest);
+        CompressBand(planes, L, i0, i1, adaptation, fe, m, st);
     });
     float largest = 0, smallest = 1;
     for (const BandStats& st : stats) {
