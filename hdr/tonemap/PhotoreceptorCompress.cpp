@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <emmintrin.h>
+
 namespace {
 
 constexpr double kLogOffset = 2.3e-5;
@@ -40,40 +42,100 @@ void MeasureBand(const float* L, size_t i0, size_t i1, BandStats& st)
     st.logSum = logSum;
 }
 
-// Compresses cells [i0, i1) and records the largest and smallest results. With full adaptation
-// the semi-saturation term depends on the luminance alone, so one power serves all three
-// channels; it is the same value the per-channel formula gives ((1 - 1) c adds nothing).
+// a where mask is set, else b.
+inline __m128 Select(__m128 mask, __m128 a, __m128 b)
+{
+    return _mm_or_ps(_mm_and_ps(mask, a), _mm_andnot_ps(mask, b));
+}
+
+// base^m of four floats through std::pow, lane by lane.
+inline __m128 Pow(__m128 base, float m)
+{
+    alignas(16) float v[4];
+    _mm_store_ps(v, base);
+    for (float& x : v)
+        x = std::pow(x, m);
+    return _mm_load_ps(v);
+}
+
+// Compresses cells [i0, i1), four at a time, and records the largest and smallest results of
+// the cells with light. The powers of a block come first, the divisions and the choice of cells
+// after, without branches; every float step is the one a cell at a time would take, so the
+// values are the same (the four lanes' extremes merge in another order, which could only pick
+// -0 over +0). With full adaptation I is the luminance alone ((1 - 1) c adds nothing), so one
+// power serves all three channels.
 void CompressBand(float* const (&planes)[3], const float* L, size_t i0, size_t i1,
                   float adaptation, float fe, float m, BandStats& st)
 {
     float hi = 0, lo = 1;
-    float* const r = planes[0];
-    float* const g = planes[1];
-    float* const b = planes[2];
-    if (adaptation == 1) {
-        for (size_t i = i0; i < i1; ++i) {
-            const float A = L[i];
-            if (A == 0)
-                continue;
-            const float s = std::pow(std::max(0.0f, A) * fe, m);
-            float cr = r[i], cg = g[i], cb = b[i];
-            if (cr != 0)
-                r[i] = cr = cr / (cr + s);
-            if (cg != 0)
-                g[i] = cg = cg / (cg + s);
-            if (cb != 0)
-                b[i] = cb = cb / (cb + s);
-            hi = std::max(hi, cr);
-            lo = std::min(lo, cr);
-            hi = std::max(hi, cg);
-            lo = std::min(lo, cg);
-            hi = std::max(hi, cb);
-            lo = std::min(lo, cb);
+    constexpr size_t kBlock = 256;
+    const bool full = adaptation == 1;
+    alignas(16) float power[3][kBlock];
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 fe4 = _mm_set1_ps(fe), a4 = _mm_set1_ps(adaptation),
+                 keep4 = _mm_set1_ps(1 - adaptation);
+    __m128 hi4 = _mm_set1_ps(hi), lo4 = _mm_set1_ps(lo);
+    for (size_t j0 = i0; j0 < i1; j0 += kBlock) {
+        const size_t j1 = std::min(i1, j0 + kBlock);
+        // Powers by groups of four; a last, partial group reads a zero-padded copy.
+        const size_t count = j1 - j0, groups = (count + 3) / 4;
+        alignas(16) float tailL[4] = {}, tail[3][4] = {};
+        const size_t whole = count / 4 * 4;
+        for (size_t k = whole; k < count; ++k) {
+            tailL[k - whole] = L[j0 + k];
+            for (int c = 0; c < 3; ++c)
+                tail[c][k - whole] = planes[c][j0 + k];
         }
-    } else {
-        for (size_t i = i0; i < i1; ++i)
-            if (L[i] != 0)
-                tonemap::PhotoreceptorCell(planes, i, L[i], adaptation, fe, m, hi, lo);
+        for (size_t gI = 0; gI < groups; ++gI) {
+            const size_t k = gI * 4;
+            const bool inside = k + 4 <= count;
+            const __m128 A = inside ? _mm_loadu_ps(L + j0 + k) : _mm_load_ps(tailL);
+            if (full) {
+                const __m128 s = Pow(_mm_mul_ps(_mm_max_ps(A, zero), fe4), m);
+                _mm_store_ps(power[0] + k, s);
+            } else {
+                const __m128 aA = _mm_mul_ps(a4, A);
+                for (int c = 0; c < 3; ++c) {
+                    const __m128 v = inside ? _mm_loadu_ps(planes[c] + j0 + k)
+                                            : _mm_load_ps(tail[c]);
+                    const __m128 I = _mm_max_ps(_mm_add_ps(_mm_mul_ps(keep4, v), aA), zero);
+                    _mm_store_ps(power[c] + k, Pow(_mm_mul_ps(I, fe4), m));
+                }
+            }
+        }
+        size_t i = j0;
+        for (; i + 4 <= j1; i += 4) {
+            const __m128 lit = _mm_cmpneq_ps(_mm_loadu_ps(L + i), zero);  // NaN counts as lit
+            for (int c = 0; c < 3; ++c) {
+                float* plane = planes[c];
+                const __m128 s = _mm_load_ps(power[full ? 0 : c] + (i - j0));
+                const __m128 v = _mm_loadu_ps(plane + i);
+                const __m128 q = _mm_div_ps(v, _mm_add_ps(v, s));
+                const __m128 out = Select(_mm_and_ps(lit, _mm_cmpneq_ps(v, zero)), q, v);
+                _mm_storeu_ps(plane + i, out);
+                // max(out, hi) and min(out, lo) keep hi and lo for a NaN, as std::max/min do.
+                hi4 = Select(lit, _mm_max_ps(out, hi4), hi4);
+                lo4 = Select(lit, _mm_min_ps(out, lo4), lo4);
+            }
+        }
+        for (; i < j1; ++i) {
+            if (L[i] == 0)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                float v = planes[c][i];
+                if (v != 0)
+                    planes[c][i] = v = v / (v + power[full ? 0 : c][i - j0]);
+                hi = std::max(hi, v);
+                lo = std::min(lo, v);
+            }
+        }
+    }
+    alignas(16) float h[4], l[4];
+    _mm_store_ps(h, hi4);
+    _mm_store_ps(l, lo4);
+    for (int k = 0; k < 4; ++k) {
+        hi = std::max(hi, h[k]);
+        lo = std::min(lo, l[k]);
     }
     st.largest = hi;
     st.smallest = lo;
