@@ -38,11 +38,11 @@ public:
     // Sample count of a width x height x channels buffer, or 0 when a side is not positive
     // or the byte size would not fit.
     static size_t SampleCount(int width, int height, int channels);
+    // Lets the system back a large heap buffer with large pages where it can (faults cost).
+    static void AdviseLargeBuffer(void* buffer, size_t bytes);
 
 private:
     void ReleaseMapping();
-    // Lets the system back a large heap buffer with large pages where it can (faults cost).
-    static void AdviseLargeBuffer(void* buffer, size_t bytes);
 
     short* Samples = nullptr;
     int Width = 0;

@@ -4,10 +4,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
 inline double Luma(int c0, int c1, int c2) { return 0.21268 * c0 + 0.7151 * c1 + 0.07217 * c2; }
+
+// Luminance maps are written in full by the bands that compute them, so they are left
+// unfilled: the first touch of each page then happens on the band's own thread.
+std::unique_ptr<BYTE[]> NewMap(size_t bytes)
+{
+    std::unique_ptr<BYTE[]> map(new (std::nothrow) BYTE[bytes]);
+    if (map)
+        CIntImage::AdviseLargeBuffer(map.get(), bytes);
+    return map;
+}
 
 }  // namespace
 
@@ -43,11 +54,15 @@ bool CLaplacePyramid::BuildLevels(const BYTE* source, int width, int height, int
     first->CopyFromRGB8(source, width, height);
     Levels.push_back(std::move(first));
     if (withLuminance) {
-        std::vector<BYTE> map(size_t(width) * height);
+        std::unique_ptr<BYTE[]> map = NewMap(size_t(width) * height);
+        if (!map) {
+            FreeLevels();
+            return false;
+        }
         ParallelRows(height, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const BYTE* s = source + size_t(y) * width * 3;
-                BYTE* d = map.data() + size_t(y) * width;
+                BYTE* d = map.get() + size_t(y) * width;
                 for (int x = 0; x < width; ++x, s += 3)
                     d[x] = static_cast<BYTE>(std::clamp(Luma(s[0], s[1], s[2]), 0.0, 255.0));
             }
@@ -67,10 +82,20 @@ bool CLaplacePyramid::BuildLevels(const BYTE* source, int width, int height, int
         }
         Reduce(Levels.back()->GetData(), w, h, next->GetData(), nw);
         if (withLuminance) {
-            std::vector<BYTE> map(size_t(nw) * nh);
-            const short* s = next->GetData();
-            for (size_t i = 0; i < map.size(); ++i, s += 3)
-                map[i] = static_cast<BYTE>(static_cast<int>(std::trunc(Luma(s[0], s[1], s[2]))));
+            std::unique_ptr<BYTE[]> map = NewMap(size_t(nw) * nh);
+            if (!map) {
+                FreeLevels();
+                FreeLuminance();
+                return false;
+            }
+            const short* samples = next->GetData();
+            ParallelRows(nh, [&](int y0, int y1) {
+                const short* s = samples + size_t(y0) * nw * 3;
+                BYTE* d = map.get() + size_t(y0) * nw;
+                BYTE* end = map.get() + size_t(y1) * nw;
+                for (; d != end; ++d, s += 3)
+                    *d = static_cast<BYTE>(static_cast<int>(std::trunc(Luma(s[0], s[1], s[2]))));
+            }, nw);
             Luminance.push_back(std::move(map));
         }
         Levels.push_back(std::move(next));
@@ -148,7 +173,7 @@ BYTE* CLaplacePyramid::GetLuminance(int level) const
 {
     if (Luminance.size() != Levels.size() || level < 0 || level >= GetLevelCount())
         return nullptr;
-    return const_cast<BYTE*>(Luminance[size_t(level)].data());
+    return Luminance[size_t(level)].get();
 }
 
 int CLaplacePyramid::GetWidth() const { return Levels.empty() ? 0 : Levels[0]->GetWidth(); }

@@ -56,7 +56,7 @@ private:
 
     int Channels = 3;
     std::vector<std::unique_ptr<CIntImage>> Levels;
-    std::vector<std::vector<BYTE>> Luminance;
+    std::vector<std::unique_ptr<BYTE[]>> Luminance;
 };
 
 // The expansion step over `channels` channels at once (pixel stride `stride`, channels <= stride).
