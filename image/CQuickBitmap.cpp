@@ -3,6 +3,7 @@
 
 #include "QuickBitmapLevels.h"
 #include "platform/base/CException.h"
+#include "platform/base/ParallelRows.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,6 +20,15 @@ BYTE* AllocateBytes(size_t bytes)
     if (!p)
         AfxThrowMemoryException();
     return p;
+}
+
+// Zeroes height rows of rowBytes over the cores: a fresh buffer's pages are then first touched
+// on several threads instead of one.
+void ZeroRows(BYTE* p, int height, size_t rowBytes)
+{
+    ParallelRows(height, [&](int y0, int y1) {
+        std::memset(p + size_t(y0) * rowBytes, 0, size_t(y1 - y0) * rowBytes);
+    }, int(rowBytes));
 }
 
 BITMAPINFOHEADER* NewHeader(int width, int height)
@@ -58,7 +68,7 @@ void CQuickBitmap::AllocateFraction()
     Fraction = nullptr;
     const size_t bytes = PixelCount() * 3;
     Fraction = AllocateBytes(bytes);
-    std::memset(Fraction, 0, bytes);
+    ZeroRows(Fraction, Height, size_t(Width) * 3);
 }
 
 void CQuickBitmap::Create(int width, int height)
@@ -79,7 +89,7 @@ void CQuickBitmap::Create(int width, int height)
     Header = NewHeader(width, height);
     const size_t bytes = size_t(width) * size_t(height) * 4;
     Bits = AllocateBytes(bytes);
-    std::memset(Bits, 0, bytes);
+    ZeroRows(Bits, height, size_t(width) * 4);
     Width = width;
     Height = height;
     BitCount = 32;
@@ -97,14 +107,14 @@ void CQuickBitmap::Clear()
 {
     if (!Bits)
         return;
-    std::memset(Bits, 0, PixelCount() * 4);
+    ZeroRows(Bits, Height, size_t(Width) * 4);
     ClearFraction();
 }
 
 void CQuickBitmap::ClearFraction()
 {
     if (Fraction)
-        std::memset(Fraction, 0, PixelCount() * 3);
+        ZeroRows(Fraction, Height, size_t(Width) * 3);
 }
 
 void CQuickBitmap::EnableFraction(BOOL enable)
