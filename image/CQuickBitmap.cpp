@@ -2,6 +2,7 @@
 #include "CQuickBitmap.h"
 
 #include "QuickBitmapLevels.h"
+#include "image/CIntImage.h"
 #include "platform/base/CException.h"
 #include "platform/base/ParallelRows.h"
 
@@ -89,6 +90,7 @@ void CQuickBitmap::Create(int width, int height)
     Header = NewHeader(width, height);
     const size_t bytes = size_t(width) * size_t(height) * 4;
     Bits = AllocateBytes(bytes);
+    CIntImage::AdviseLargeBuffer(Bits, bytes);
     ZeroRows(Bits, height, size_t(width) * 4);
     Width = width;
     Height = height;
