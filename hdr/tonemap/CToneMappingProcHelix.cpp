@@ -7,22 +7,11 @@
 #include "ToneMapStages.h"
 #include "platform/base/ParallelRows.h"
 
-#include <vector>
-
 using tonemap::ScopedPlane;
 
 namespace {
 
 constexpr int kHelixHaloMode = 1;
-
-// The bitmap rebuilt from its own bytes: the same picture without hundredths.
-void DropHundredths(CQuickBitmap& bitmap)
-{
-    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
-    std::vector<BYTE> rgb((size_t)w * h * 3);
-    bitmap.ToRGB(rgb.data(), w, h);
-    bitmap.FromRGB(rgb.data(), w, h);
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "platform/is6/is6Filters.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -99,27 +100,101 @@ std::vector<BYTE> SelectiveFilterMask(const BYTE* rgb, int width, int height, in
     });
 }
 
-// K = S; T = bilateral(inverted S); N = S soft-light T; K = K overlay N.
+namespace {
+
+// Which fraction buffer FromRGB would leave: none, or a cleared one when the bitmap keeps them.
+bool FractionAsFromRGBLeaves(const CQuickBitmap& bitmap)
+{
+    return (bitmap.GetFraction() != nullptr) == (bitmap.FractionEnabled != FALSE);
+}
+
+void StoreOpaqueRGB(CQuickBitmap& bitmap, const BYTE* rgb)
+{
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    if (!FractionAsFromRGBLeaves(bitmap)) {
+        // The fraction buffer has to come or go: only a rebuild does that.
+        bitmap.FromRGB(rgb, w, h);
+        return;
+    }
+    bitmap.RoundMasked = FALSE;
+    bitmap.ClearFraction();
+    BYTE* bits = bitmap.GetBits();
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const BYTE* s = rgb + (size_t)y * w * 3;
+            BYTE* d = bits + (size_t)(h - 1 - y) * w * 4;
+            for (int x = 0; x < w; ++x, s += 3, d += 4) {
+                d[0] = s[2];
+                d[1] = s[1];
+                d[2] = s[0];
+                d[3] = 255;
+            }
+        }
+    }, w);
+}
+
+}  // namespace
+
+void DropHundredths(CQuickBitmap& bitmap)
+{
+    if (!bitmap.IsValid())
+        return;
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    if (!FractionAsFromRGBLeaves(bitmap)) {
+        std::vector<BYTE> rgb((size_t)w * h * 3);
+        bitmap.ToRGB(rgb.data(), w, h);
+        bitmap.FromRGB(rgb.data(), w, h);
+        return;
+    }
+    bitmap.RoundMasked = FALSE;
+    bitmap.ClearFraction();
+    BYTE* bits = bitmap.GetBits();
+    ParallelRows(h, [&](int y0, int y1) {
+        BYTE* d = bits + (size_t)y0 * w * 4;
+        for (size_t i = (size_t)(y1 - y0) * w; i > 0; --i, d += 4)
+            d[3] = 255;
+    }, w);
+}
+
+// K = S; T = bilateral(inverted S); N = S soft-light T; K = K overlay N. K is S itself (laying
+// S over itself leaves it as it is), and T is written whole by the filter, so neither starts
+// as a copy; N is made inverted straight from the bitmap and refilled from S in place.
 void BilateralLightPass(CQuickBitmap& bitmap, int radius, int haloMode, float strength)
 {
     if (!bitmap.IsValid())
         return;
     const UINT w = (UINT)bitmap.GetWidth(), h = (UINT)bitmap.GetHeight();
-    CISImageEx S, K, N, T;
-    if (S.CopyFromDIB32(bitmap.GetBits(), w, h) != 0 || K.Copy(S) != 0 || N.Copy(S) != 0 ||
-        T.Copy(S) != 0)
+    CISImageEx S, N, T;
+    if (S.Create(w, h, 24) != 0 || N.Create(w, h, 24) != 0 || T.Create(w, h, 24) != 0)
         return;
     const UINT row = S.GetRowBytes();
-    _is6_OverlayImage(K.GetPixels(), w, h, 3, row, S.GetPixels(), w, h, row, 0, 0, 1.0, 0,
-                      kOverlayNormal, 0);
-    N.Invert();
-    _is6_BilateralFilterImage(N.GetPixels(), w, h, 3, row, T.GetPixels(), row, radius, haloMode,
-                              strength, kBilateralFlags);
-    if (N.Copy(S) != 0)
-        return;
-    _is6_OverlayImage(N.GetPixels(), w, h, 3, row, T.GetPixels(), w, h, row, 0, 0, 1.0, 0,
+    const BYTE* bits = bitmap.GetBits();
+    BYTE* const s = S.GetPixels();
+    BYTE* const n = N.GetPixels();
+    ParallelRows((int)h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const BYTE* b = bits + (size_t)(h - 1 - (UINT)y) * w * 4;
+            BYTE* sp = s + (size_t)y * row;
+            BYTE* np = n + (size_t)y * row;
+            for (UINT x = 0; x < w; ++x, b += 4, sp += 3, np += 3) {
+                sp[0] = b[2];
+                sp[1] = b[1];
+                sp[2] = b[0];
+                np[0] = (BYTE)(255 - b[2]);
+                np[1] = (BYTE)(255 - b[1]);
+                np[2] = (BYTE)(255 - b[0]);
+            }
+        }
+    }, (int)w);
+    BYTE* const t = T.GetPixels();
+    if (!_is6_BilateralFilterImage(n, w, h, 3, row, t, row, radius, haloMode, strength,
+                                   kBilateralFlags))
+        std::memcpy(t, s, (size_t)row * h);  // refused: T stays the unfiltered S
+    ParallelRows((int)h, [&](int y0, int y1) {
+        std::memcpy(n + (size_t)y0 * row, s + (size_t)y0 * row, (size_t)(y1 - y0) * row);
+    }, (int)w);
+    _is6_OverlayImage(n, w, h, 3, row, t, w, h, row, 0, 0, 1.0, 0,
                       kOverlaySoftLight, 0);
-    _is6_OverlayImage(K.GetPixels(), w, h, 3, row, N.GetPixels(), w, h, row, 0, 0, 1.0, 0,
-                      kOverlayOverlay, 0);
-    bitmap.FromRGB(K.GetPixels(), (int)w, (int)h);
+    _is6_OverlayImage(s, w, h, 3, row, n, w, h, row, 0, 0, 1.0, 0, kOverlayOverlay, 0);
+    StoreOpaqueRGB(bitmap, s);
 }

@@ -32,3 +32,6 @@ inline float MaskGain(float gain, BYTE mask)
 // The inverted image, edge-preservingly blurred, soft-light combined with the image and laid
 // over it again: bitmap becomes 8-bit data (its hundredths are cleared).
 void BilateralLightPass(CQuickBitmap& bitmap, int radius, int haloMode, float strength);
+
+// What FromRGB of the bitmap's own bytes leaves (opaque, hundredths cleared), done in place.
+void DropHundredths(CQuickBitmap& bitmap);
