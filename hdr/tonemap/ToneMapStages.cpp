@@ -10,7 +10,6 @@
 #include "platform/is6/is6Filters.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -108,29 +107,40 @@ bool FractionAsFromRGBLeaves(const CQuickBitmap& bitmap)
     return (bitmap.GetFraction() != nullptr) == (bitmap.FractionEnabled != FALSE);
 }
 
-void StoreOpaqueRGB(CQuickBitmap& bitmap, const BYTE* rgb)
+// The bitmap's state after FromRGB of new 8-bit pixels, its pixels aside: hundredths cleared
+// (the buffer made or dropped as the bitmap keeps them), the round mask off.
+void PrepareEightBit(CQuickBitmap& bitmap)
 {
-    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
     if (!FractionAsFromRGBLeaves(bitmap)) {
         // The fraction buffer has to come or go: only a rebuild does that.
-        bitmap.FromRGB(rgb, w, h);
+        const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+        std::vector<BYTE> rgb((size_t)w * h * 3);
+        bitmap.ToRGB(rgb.data(), w, h);
+        bitmap.FromRGB(rgb.data(), w, h);
         return;
     }
     bitmap.RoundMasked = FALSE;
     bitmap.ClearFraction();
-    BYTE* bits = bitmap.GetBits();
-    ParallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const BYTE* s = rgb + (size_t)y * w * 3;
-            BYTE* d = bits + (size_t)(h - 1 - y) * w * 4;
-            for (int x = 0; x < w; ++x, s += 3, d += 4) {
-                d[0] = s[2];
-                d[1] = s[1];
-                d[2] = s[0];
-                d[3] = 255;
+}
+
+// The overlay blend of one mode at full opacity for every base byte b and overlay byte o,
+// table[b * 256 + o], taken from the imaging library itself (the blend works per byte).
+std::vector<BYTE> OverlayTable(int mode)
+{
+    constexpr UINT kSide = 256, kRow = kSide * 3;
+    std::vector<BYTE> base((size_t)kRow * kSide), over((size_t)kRow * kSide);
+    for (UINT b = 0; b < kSide; ++b)
+        for (UINT o = 0; o < kSide; ++o)
+            for (UINT c = 0; c < 3; ++c) {
+                base[(size_t)b * kRow + o * 3 + c] = (BYTE)b;
+                over[(size_t)b * kRow + o * 3 + c] = (BYTE)o;
             }
-        }
-    }, w);
+    _is6_OverlayImage(base.data(), kSide, kSide, 3, kRow, over.data(), kSide, kSide, kRow, 0, 0,
+                      1.0, 0, mode, 0);
+    std::vector<BYTE> table((size_t)kSide * kSide);
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = base[i * 3];
+    return table;
 }
 
 }  // namespace
@@ -139,17 +149,13 @@ void DropHundredths(CQuickBitmap& bitmap)
 {
     if (!bitmap.IsValid())
         return;
-    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
-    if (!FractionAsFromRGBLeaves(bitmap)) {
-        std::vector<BYTE> rgb((size_t)w * h * 3);
-        bitmap.ToRGB(rgb.data(), w, h);
-        bitmap.FromRGB(rgb.data(), w, h);
+    const bool rebuilt = !FractionAsFromRGBLeaves(bitmap);
+    PrepareEightBit(bitmap);
+    if (rebuilt)
         return;
-    }
-    bitmap.RoundMasked = FALSE;
-    bitmap.ClearFraction();
+    const int w = bitmap.GetWidth();
     BYTE* bits = bitmap.GetBits();
-    ParallelRows(h, [&](int y0, int y1) {
+    ParallelRows(bitmap.GetHeight(), [&](int y0, int y1) {
         BYTE* d = bits + (size_t)y0 * w * 4;
         for (size_t i = (size_t)(y1 - y0) * w; i > 0; --i, d += 4)
             d[3] = 255;
@@ -157,44 +163,55 @@ void DropHundredths(CQuickBitmap& bitmap)
 }
 
 // K = S; T = bilateral(inverted S); N = S soft-light T; K = K overlay N. K is S itself (laying
-// S over itself leaves it as it is), and T is written whole by the filter, so neither starts
-// as a copy; N is made inverted straight from the bitmap and refilled from S in place.
+// S over itself leaves it as it is), so the result is K = S overlay (S soft-light T), byte by
+// byte: one pass over the bitmap (which holds S) and T through the two blend tables.
 void BilateralLightPass(CQuickBitmap& bitmap, int radius, int haloMode, float strength)
 {
     if (!bitmap.IsValid())
         return;
     const UINT w = (UINT)bitmap.GetWidth(), h = (UINT)bitmap.GetHeight();
-    CISImageEx S, N, T;
-    if (S.Create(w, h, 24) != 0 || N.Create(w, h, 24) != 0 || T.Create(w, h, 24) != 0)
+    CISImageEx N, T;
+    if (N.Create(w, h, 24) != 0 || T.Create(w, h, 24) != 0)
         return;
-    const UINT row = S.GetRowBytes();
-    const BYTE* bits = bitmap.GetBits();
-    BYTE* const s = S.GetPixels();
+    const UINT row = N.GetRowBytes();
+    BYTE* const bits = bitmap.GetBits();
     BYTE* const n = N.GetPixels();
+    BYTE* const t = T.GetPixels();
+    // S as RGB rows top-down, inverted.
     ParallelRows((int)h, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const BYTE* b = bits + (size_t)(h - 1 - (UINT)y) * w * 4;
-            BYTE* sp = s + (size_t)y * row;
-            BYTE* np = n + (size_t)y * row;
-            for (UINT x = 0; x < w; ++x, b += 4, sp += 3, np += 3) {
-                sp[0] = b[2];
-                sp[1] = b[1];
-                sp[2] = b[0];
-                np[0] = (BYTE)(255 - b[2]);
-                np[1] = (BYTE)(255 - b[1]);
-                np[2] = (BYTE)(255 - b[0]);
+            BYTE* d = n + (size_t)y * row;
+            for (UINT x = 0; x < w; ++x, b += 4, d += 3) {
+                d[0] = (BYTE)(255 - b[2]);
+                d[1] = (BYTE)(255 - b[1]);
+                d[2] = (BYTE)(255 - b[0]);
             }
         }
     }, (int)w);
-    BYTE* const t = T.GetPixels();
     if (!_is6_BilateralFilterImage(n, w, h, 3, row, t, row, radius, haloMode, strength,
-                                   kBilateralFlags))
-        std::memcpy(t, s, (size_t)row * h);  // refused: T stays the unfiltered S
+                                   kBilateralFlags)) {
+        // Refused: T stays the unfiltered S.
+        for (size_t i = 0; i < (size_t)row * h; ++i)
+            t[i] = (BYTE)(255 - n[i]);
+    }
+    const std::vector<BYTE> softLight = OverlayTable(kOverlaySoftLight);
+    const std::vector<BYTE> overlay = OverlayTable(kOverlayOverlay);
+    const BYTE* soft = softLight.data();
+    const BYTE* over = overlay.data();
+    PrepareEightBit(bitmap);
+    BYTE* const out = bitmap.GetBits();
     ParallelRows((int)h, [&](int y0, int y1) {
-        std::memcpy(n + (size_t)y0 * row, s + (size_t)y0 * row, (size_t)(y1 - y0) * row);
+        for (int y = y0; y < y1; ++y) {
+            BYTE* d = out + (size_t)(h - 1 - (UINT)y) * w * 4;
+            const BYTE* o = t + (size_t)y * row;
+            for (UINT x = 0; x < w; ++x, d += 4, o += 3) {
+                for (int c = 0; c < 3; ++c) {
+                    const size_t base = (size_t)d[2 - c] * 256;
+                    d[2 - c] = over[base + soft[base + o[c]]];
+                }
+                d[3] = 255;
+            }
+        }
     }, (int)w);
-    _is6_OverlayImage(n, w, h, 3, row, t, w, h, row, 0, 0, 1.0, 0,
-                      kOverlaySoftLight, 0);
-    _is6_OverlayImage(s, w, h, 3, row, n, w, h, row, 0, 0, 1.0, 0, kOverlayOverlay, 0);
-    StoreOpaqueRGB(bitmap, s);
 }

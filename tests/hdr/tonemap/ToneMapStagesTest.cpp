@@ -4,6 +4,8 @@
 
 #include "align/SourceImage.h"
 #include "image/CISImageEx.h"
+#include "image/CQuickBitmap.h"
+#include "platform/is6/is6Filters.h"
 #include "platform/base/CPtrArray.h"
 
 #include <gtest/gtest.h>
@@ -102,6 +104,102 @@ TEST(ToneMapStages, BilateralLightPassLeavesAn8BitImageOfTheSameSize)
     EXPECT_EQ(bitmap.GetWidth(), 40);
     EXPECT_EQ(bitmap.GetHeight(), 30);
     EXPECT_NE(std::vector<BYTE>(bitmap.GetBits(), bitmap.GetBits() + 40 * 30 * 4), before);
+}
+
+// A 37 x 23 bitmap of varied bytes; hundredths as the case asks.
+struct HundredthsCase {
+    const char* name;
+    BOOL enabled;   // FractionEnabled at the start
+    bool withBuffer;  // a fraction buffer present at the start
+};
+
+void MakeVaried(CQuickBitmap& bitmap, const HundredthsCase& c)
+{
+    bitmap.EnableFraction(c.withBuffer);
+    bitmap.Create(37, 23);
+    bitmap.FractionEnabled = c.enabled;
+    bitmap.RoundMasked = TRUE;
+    BYTE* bits = bitmap.GetBits();
+    for (int i = 0; i < 37 * 23 * 4; ++i)
+        bits[i] = (BYTE)((i * 101 + i / 37) % 256);
+    if (BYTE* f = bitmap.GetFraction())
+        for (int i = 0; i < 37 * 23 * 3; ++i)
+            f[i] = (BYTE)(i % 100);
+}
+
+// The light pass composed step by step from the library calls, stored through FromRGB.
+void ReferenceLightPass(CQuickBitmap& bitmap, int radius, int haloMode, float strength)
+{
+    const UINT w = (UINT)bitmap.GetWidth(), h = (UINT)bitmap.GetHeight();
+    CISImageEx S, N, T;
+    ASSERT_EQ(S.CopyFromDIB32(bitmap.GetBits(), w, h), 0);
+    ASSERT_EQ(N.Copy(S), 0);
+    ASSERT_EQ(T.Copy(S), 0);
+    const UINT row = S.GetRowBytes();
+    N.Invert();
+    _is6_BilateralFilterImage(N.GetPixels(), w, h, 3, row, T.GetPixels(), row, radius, haloMode,
+                              strength, 263);
+    ASSERT_EQ(N.Copy(S), 0);
+    _is6_OverlayImage(N.GetPixels(), w, h, 3, row, T.GetPixels(), w, h, row, 0, 0, 1.0, 0,
+                      kOverlaySoftLight, 0);
+    _is6_OverlayImage(S.GetPixels(), w, h, 3, row, N.GetPixels(), w, h, row, 0, 0, 1.0, 0,
+                      kOverlayOverlay, 0);
+    bitmap.FromRGB(S.GetPixels(), (int)w, (int)h);
+}
+
+void ReferenceDropHundredths(CQuickBitmap& bitmap)
+{
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    std::vector<BYTE> rgb((size_t)w * h * 3);
+    bitmap.ToRGB(rgb.data(), w, h);
+    bitmap.FromRGB(rgb.data(), w, h);
+}
+
+void ExpectSameBitmap(const CQuickBitmap& got, const CQuickBitmap& want)
+{
+    const size_t n = (size_t)want.GetWidth() * want.GetHeight();
+    ASSERT_EQ(got.GetWidth(), want.GetWidth());
+    ASSERT_EQ(got.GetHeight(), want.GetHeight());
+    EXPECT_EQ(std::vector<BYTE>(got.GetBits(), got.GetBits() + n * 4),
+              std::vector<BYTE>(want.GetBits(), want.GetBits() + n * 4));
+    ASSERT_EQ(got.GetFraction() != nullptr, want.GetFraction() != nullptr);
+    if (want.GetFraction())
+        EXPECT_EQ(std::vector<BYTE>(got.GetFraction(), got.GetFraction() + n * 3),
+                  std::vector<BYTE>(want.GetFraction(), want.GetFraction() + n * 3));
+    EXPECT_EQ(got.FractionEnabled, want.FractionEnabled);
+    EXPECT_EQ(got.RoundMasked, want.RoundMasked);
+}
+
+// The in-place 8-bit finishing leaves exactly what rebuilding the bitmap from RGB leaves, in
+// every state of its hundredths, for filter reaches on both sides of the direct window.
+TEST(ToneMapStages, LightPassAndDropHundredthsMatchTheRebuiltBitmap)
+{
+    const HundredthsCase cases[] = {
+        {"kept", TRUE, true},
+        {"none", FALSE, false},
+        {"enabled without buffer", TRUE, false},
+        {"buffer left over", FALSE, true},
+    };
+    const struct { int radius, haloMode; float strength; } passes[] = {
+        {30, 1, 50}, {1, 0, 80}, {200, 1, 20}, {0, 1, 50}};
+    for (const HundredthsCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& pass : passes) {
+            SCOPED_TRACE(pass.radius);
+            CQuickBitmap got, want;
+            MakeVaried(got, c);
+            MakeVaried(want, c);
+            BilateralLightPass(got, pass.radius, pass.haloMode, pass.strength);
+            ReferenceLightPass(want, pass.radius, pass.haloMode, pass.strength);
+            ExpectSameBitmap(got, want);
+        }
+        CQuickBitmap got, want;
+        MakeVaried(got, c);
+        MakeVaried(want, c);
+        DropHundredths(got);
+        ReferenceDropHundredths(want);
+        ExpectSameBitmap(got, want);
+    }
 }
 
 struct Sources {
