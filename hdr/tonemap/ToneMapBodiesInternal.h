@@ -66,9 +66,11 @@ inline void LumaOfPlanes(const FloatPlane& red, const FloatPlane& green, const F
 // luma = 0-255 luminance of packed 8-bit RGB of the plane's size.
 inline void LumaOfBytes(const BYTE* rgb, FloatPlane& luma)
 {
-    const size_t n = (size_t)luma.width * (size_t)luma.height;
-    for (size_t i = 0; i < n; ++i)
-        luma.cells[i] = Luma255(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1.0);
+    const int w = luma.width;
+    ParallelRows(luma.height, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i)
+            luma.cells[i] = Luma255(rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2], 1.0);
+    }, w, kMinBandPixels);
 }
 
 // Colour planes of an HDR image, photoreceptor-compressed against their luminance Y, and luma
