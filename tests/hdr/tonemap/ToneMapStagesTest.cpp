@@ -163,9 +163,10 @@ void ExpectSameBitmap(const CQuickBitmap& got, const CQuickBitmap& want)
     EXPECT_EQ(std::vector<BYTE>(got.GetBits(), got.GetBits() + n * 4),
               std::vector<BYTE>(want.GetBits(), want.GetBits() + n * 4));
     ASSERT_EQ(got.GetFraction() != nullptr, want.GetFraction() != nullptr);
-    if (want.GetFraction())
+    if (want.GetFraction()) {
         EXPECT_EQ(std::vector<BYTE>(got.GetFraction(), got.GetFraction() + n * 3),
                   std::vector<BYTE>(want.GetFraction(), want.GetFraction() + n * 3));
+    }
     EXPECT_EQ(got.FractionEnabled, want.FractionEnabled);
     EXPECT_EQ(got.RoundMasked, want.RoundMasked);
 }
