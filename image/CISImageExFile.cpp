@@ -4,7 +4,7 @@
 
 #include "browser/IsRawFileName.h"
 #include "image/CJpegOrientation.h"
-#include "image/TempFiles.h"
+#include "platform/base/TempFiles.h"
 #include "image/raw/RawBridge.h"
 
 #include "platform/base/ScopedGuards.h"

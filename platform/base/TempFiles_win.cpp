@@ -1,5 +1,5 @@
 // Temporary folder and exclusive creation through KERNEL32.
-#include "image/TempFiles.h"
+#include "platform/base/TempFiles.h"
 
 bool CreateFileExclusive(const char* path)
 {
@@ -19,4 +19,9 @@ bool GetTempFolder(CString& folder)
         return false;
     folder = buffer;
     return true;
+}
+
+bool MoveFileOver(const char* from, const char* to)
+{
+    return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

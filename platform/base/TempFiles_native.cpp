@@ -1,9 +1,10 @@
 // Temporary folder and exclusive creation with POSIX calls.
-#include "image/TempFiles.h"
+#include "platform/base/TempFiles.h"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 bool CreateFileExclusive(const char* path)
@@ -22,4 +23,9 @@ bool GetTempFolder(CString& folder)
     if (folder[folder.GetLength() - 1] != '/')
         folder += "/";
     return true;
+}
+
+bool MoveFileOver(const char* from, const char* to)
+{
+    return std::rename(from, to) == 0;
 }
