@@ -1,7 +1,7 @@
 // CISImageEx::LoadRawThumbnail on synthetic DNG files: names, thumbnail forms, temporary files
 // and two threads at once.
 #include "image/CISImageEx.h"
-#include "image/TempFiles.h"
+#include "platform/base/TempFiles.h"
 
 #include "RawFixtures.h"
 
