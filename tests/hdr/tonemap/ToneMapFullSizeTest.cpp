@@ -1,0 +1,247 @@
+// Every method's full-size run (target 1) on pictures far larger than the previews: radii that
+// grow with the picture must still give smooth, uniform results. A ramp at 1368 x 912, and thin
+// strips whose longer side is a 20-megapixel frame's (5472), so every size-relative radius is
+// that frame's while the run stays cheap under the sanitizers; a textured scene whose full-size
+// result must look like its preview.
+#include "ToneMapSceneSupport.h"
+
+#include "align/SourceImage.h"
+#include "hdr/tonemap/CToneMappingProc.h"
+#include "image/CQuickBitmap.h"
+#include "platform/base/CPtrArray.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace {
+
+const int kAllMethods[] = {kMethodEyeCatching,      kMethodUltraContrast, kMethodEnhancer,
+                           kMethodFusion,           kMethodSmoothCompressor,
+                           kMethodAutoAdaptive,     kMethodNegativeFilm,  kMethodVividFilm,
+                           kMethodHelix};
+
+using Colour = std::function<void(int x, int y, float rgb[3])>;
+
+// Three 8-bit exposures (-2, 0, +2 EV) of a picture's linear colour, for the fusion method,
+// which blends exposures instead of tone-mapping the HDR image.
+struct Bracket {
+    std::vector<BYTE> pixels[3];
+    SourceImage records[3];
+    CPtrArray list;
+
+    Bracket(int w, int h, const Colour& colour)
+    {
+        for (int k = 0; k < 3; ++k) {
+            const float ev = 2.0f * (k - 1);
+            pixels[k].resize((size_t)w * h * 3);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    float rgb[3];
+                    colour(x, y, rgb);
+                    for (int c = 0; c < 3; ++c) {
+                        const float v = std::min(1.0f, rgb[c] * 0.25f * std::exp2(ev));
+                        pixels[k][((size_t)y * w + x) * 3 + c] =
+                            (BYTE)(std::pow(v, 1 / 2.2f) * 255 + 0.5f);
+                    }
+                }
+            SourceImage& r = records[k];
+            r.Reset();
+            r.AlignedRgb8 = pixels[k].data();
+            r.AlignedWidth = w;
+            r.AlignedHeight = h;
+            r.ExposureValue = ev;
+            r.ExposureFactor = std::exp2(ev);
+            r.IsReference = k == 1;
+            list.Add(&r);
+        }
+    }
+};
+
+// One method's full-size result, or (preview true) its view preview in a box of previewBox.
+struct Rendered {
+    int width = 0, height = 0;
+    std::vector<float> rgb;  // levels 0..255 with their hundredths
+
+    float At(int x, int y, int c) const { return rgb[((size_t)y * width + x) * 3 + c]; }
+};
+
+Rendered Render(int w, int h, const Colour& colour, int method, bool preview, int previewBox)
+{
+    CHDRIFIle hdr;
+    MakeHdr(hdr, w, h, colour);
+    std::unique_ptr<Bracket> bracket;
+    if (method == kMethodFusion)
+        bracket = std::make_unique<Bracket>(w, h, colour);
+    CQuickBitmap view, live;
+    view.EnableFraction(TRUE);
+    CToneMappingProc proc;
+    proc.HDRImage = &hdr;
+    proc.SourceImages = bracket ? &bracket->list : nullptr;
+    proc.PreviewTarget = &view;
+    proc.LivePreviewTarget = &live;
+    proc.PreviewWidth = proc.PreviewHeight = previewBox;
+    proc.SetMethod(method);
+    proc.Process(preview ? kTargetPreview : kTargetFull);
+    const CQuickBitmap& out = preview ? view : proc.ToneMappedResult;
+    Rendered r;
+    if (!out.IsValid())
+        return r;
+    r.width = out.GetWidth();
+    r.height = out.GetHeight();
+    r.rgb.resize((size_t)r.width * r.height * 3);
+    for (int y = 0; y < r.height; ++y)
+        for (int x = 0; x < r.width; ++x) {
+            double c[3];
+            out.GetPixel(x, y, c[0], c[1], c[2]);
+            for (int k = 0; k < 3; ++k)
+                r.rgb[((size_t)y * r.width + x) * 3 + k] = (float)c[k];
+        }
+    return r;
+}
+
+// An 8-stop grey ramp from left to right, a little warm so the colour paths take part.
+Colour Ramp(int w)
+{
+    return [w](int x, int, float rgb[3]) {
+        const float v = 4 * std::exp2(8.0f * x / (w - 1) - 8);
+        rgb[0] = v;
+        rgb[1] = v * 0.9f;
+        rgb[2] = v * 0.7f;
+    };
+}
+
+struct ColumnStats {
+    double spread = 0;  // the largest range of one channel down one column
+    double step = 0;    // the largest change of a channel between neighbouring columns
+    double range = 0;   // the first row's luma, last column against first
+};
+
+ColumnStats Columns(const Rendered& r)
+{
+    ColumnStats s;
+    for (int x = 0; x < r.width; ++x)
+        for (int c = 0; c < 3; ++c) {
+            float lo = r.At(x, 0, c), hi = lo;
+            for (int y = 1; y < r.height; ++y) {
+                lo = std::min(lo, r.At(x, y, c));
+                hi = std::max(hi, r.At(x, y, c));
+            }
+            s.spread = std::max(s.spread, (double)(hi - lo));
+            if (x > 0)
+                s.step = std::max(s.step, (double)std::abs(r.At(x, 0, c) - r.At(x - 1, 0, c)));
+        }
+    const auto luma = [&](int x) {
+        return 0.299 * r.At(x, 0, 0) + 0.587 * r.At(x, 0, 1) + 0.114 * r.At(x, 0, 2);
+    };
+    s.range = luma(r.width - 1) - luma(0);
+    return s;
+}
+
+struct RampCase {
+    int width, height;
+};
+
+// The ramp's columns must come out uniform: every pixel of a column saw the same light. Where
+// the ramp runs over many columns, neighbouring columns stay close.
+TEST(ToneMapFullSize, RampColumnsStayUniform)
+{
+    const RampCase cases[] = {{1368, 912}, {5472, 16}, {16, 5472}};
+    for (const RampCase& c : cases) {
+        for (int method : kAllMethods) {
+            SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", method "
+                                            << method);
+            const Rendered r = Render(c.width, c.height, Ramp(c.width), method, false, 300);
+            ASSERT_EQ(r.width, c.width);
+            ASSERT_EQ(r.height, c.height);
+            const ColumnStats s = Columns(r);
+            EXPECT_LE(s.spread, 2.0);
+            if (c.width >= 1000) {  // 255 levels over a thousand columns and more
+                EXPECT_LE(s.step, 6.0);
+            }
+            EXPECT_GT(s.range, 40.0);  // dark to light, not flat
+        }
+    }
+}
+
+
+// 0..1 texture from an integer hash.
+float Grain(int x, int y)
+{
+    unsigned v = (unsigned)x * 73856093u ^ (unsigned)y * 19349663u;
+    v ^= v >> 13;
+    v *= 0x5bd1e995u;
+    v ^= v >> 15;
+    return (float)(v & 1023u) / 1023.0f;
+}
+
+// Sky with a sun over textured ground, a dark room with a bright window, over five decades;
+// laid out in fractions of the frame, so any size shows the same picture.
+Colour Scene(int w, int h)
+{
+    return [w, h](int x, int y, float c[3]) {
+        const float u = (float)x / w, v = (float)y / h;
+        if (v < 0.37f) {
+            const float lift = 1 + 2 * (0.37f - v) / 0.37f;
+            c[0] = 0.4f * lift, c[1] = 0.6f * lift, c[2] = 1.2f * lift;
+            const float du = (u - 0.75f) * 1.5f, dv = v - 0.15f;
+            if (du * du + dv * dv < 0.006f)
+                c[0] = 60, c[1] = 55, c[2] = 45;
+        } else {
+            const float g = 0.05f + 0.15f * Grain(x, y);
+            c[0] = g * 0.9f, c[1] = g * 1.1f, c[2] = g * 0.5f;
+        }
+        if (u > 0.08f && u < 0.42f && v > 0.44f && v < 0.88f) {
+            const float g = 0.002f + 0.018f * Grain(y, x);
+            c[0] = g, c[1] = g * 0.95f, c[2] = g * 0.8f;
+            if (u > 0.17f && u < 0.27f && v > 0.53f && v < 0.69f)
+                c[0] = 3.0f, c[1] = 3.2f, c[2] = 3.6f;
+        }
+        if (u > 0.55f && u < 0.9f && v > 0.6f && v < 0.75f) {  // a red and a blue patch
+            const bool red = u < 0.72f;
+            c[0] = red ? 0.8f : 0.05f, c[1] = 0.08f, c[2] = red ? 0.04f : 0.9f;
+        }
+    };
+}
+
+// The full-size result, averaged down to the preview's size, must look like the preview: the
+// methods' radii follow the picture's size. A textured scene at 1368 x 912 against its 342 x
+// 228 preview; the result must not be flat.
+TEST(ToneMapFullSize, FullSizeLooksLikeThePreview)
+{
+    const int w = 1368, h = 912, box = 342, f = w / box;
+    for (int method : kAllMethods) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        const Rendered full = Render(w, h, Scene(w, h), method, false, box);
+        const Rendered preview = Render(w, h, Scene(w, h), method, true, box);
+        ASSERT_EQ(full.width, w);
+        ASSERT_EQ(preview.width, box);
+        ASSERT_EQ(preview.height, h / f);
+        double difference = 0, sum = 0, squares = 0;
+        for (int y = 0; y < preview.height; ++y)
+            for (int x = 0; x < preview.width; ++x)
+                for (int c = 0; c < 3; ++c) {
+                    double mean = 0;
+                    for (int j = 0; j < f; ++j)
+                        for (int i = 0; i < f; ++i)
+                            mean += full.At(x * f + i, y * f + j, c);
+                    mean /= f * f;
+                    difference += std::abs(mean - preview.At(x, y, c));
+                    sum += mean;
+                    squares += mean * mean;
+                }
+        const double n = 3.0 * preview.width * preview.height;
+        const double spread = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
+        std::printf("method %d: mean difference %.2f, spread %.1f\n", method, difference / n,
+                    spread);
+        EXPECT_LT(difference / n, 8.0);
+        EXPECT_GT(spread, 20.0);
+    }
+}
+
+}  // namespace
