@@ -7,15 +7,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 command -v luminance-hdr-cli >/dev/null || apt-get install -y -q luminance-hdr >/dev/null
 command -v pfsin >/dev/null || apt-get install -y -q pfstools >/dev/null
-/usr/bin/python3 -c "import cv2" 2>/dev/null || apt-get install -y -q python3-opencv >/dev/null
-W=5472
-H=3648
-out=bench/out
-if [ ! -s "$out/hdr-p2.tif" ]; then
-    PYTHONPATH=bench/lib PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
-        "import sys, exposures; exposures.write_hdr_bracket(sys.argv[1], *map(int, sys.argv[2:]))" \
-        "$out" "$W" "$H"
-fi
+. bench/lib/hdr_bracket.sh
 bin=${ZELIM_BENCH_DIR:-build/bench}/bench/HdrBench
 ins_rgb=("$out/hdr-m2.rgb" "$out/hdr-0.rgb" "$out/hdr-p2.rgb")
 ins_tif=("$out/hdr-m2.tif" "$out/hdr-0.tif" "$out/hdr-p2.tif")

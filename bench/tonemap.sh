@@ -6,15 +6,7 @@
 # Run through scripts/bench tonemap (which builds the bench preset first).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-/usr/bin/python3 -c "import cv2" 2>/dev/null || apt-get install -y -q python3-opencv >/dev/null
-W=5472
-H=3648
-out=bench/out
-if [ ! -s "$out/hdr-p2.rgb" ]; then
-    PYTHONPATH=bench/lib PYTHONDONTWRITEBYTECODE=1 /usr/bin/python3 -c \
-        "import sys, exposures; exposures.write_hdr_bracket(sys.argv[1], *map(int, sys.argv[2:]))" \
-        "$out" "$W" "$H"
-fi
+. bench/lib/hdr_bracket.sh
 dir=${ZELIM_BENCH_DIR:-build/bench}/bench
 ins_rgb=("$out/hdr-m2.rgb" "$out/hdr-0.rgb" "$out/hdr-p2.rgb")
 [ -s "$out/hdr-zelim.hdr" ] ||

@@ -14,7 +14,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -130,6 +129,10 @@ struct ColumnStats {
 ColumnStats Columns(const Rendered& r)
 {
     ColumnStats s;
+    // The step check leaves out the ramp's darkest hundredth: Eye Catching's equalisation
+    // starts at the smallest value, so it draws the first columns black and gives the next
+    // ones a large gain, at every size.
+    const int first = r.width / 100;
     for (int x = 0; x < r.width; ++x)
         for (int c = 0; c < 3; ++c) {
             float lo = r.At(x, 0, c), hi = lo;
@@ -138,7 +141,7 @@ ColumnStats Columns(const Rendered& r)
                 hi = std::max(hi, r.At(x, y, c));
             }
             s.spread = std::max(s.spread, (double)(hi - lo));
-            if (x > 0)
+            if (x > first)
                 s.step = std::max(s.step, (double)std::abs(r.At(x, 0, c) - r.At(x - 1, 0, c)));
         }
     const auto luma = [&](int x) {
@@ -178,9 +181,7 @@ TEST(ToneMapFullSize, RampColumnsStayUniform)
             ASSERT_EQ(r.height, c.height);
             const ColumnStats s = Columns(r);
             EXPECT_LE(s.spread, 2.0);
-            // 255 levels over a thousand columns and more; Eye Catching's tiles each stretch
-            // their piece of the ramp, so its result climbs in teeth.
-            if (c.width >= 1000 && method != kMethodEyeCatching) {
+            if (c.width >= 1000) {  // 255 levels over a thousand columns and more
                 EXPECT_LE(s.step, 6.0);
             }
             EXPECT_GT(s.range, 40.0);  // dark to light, not flat
@@ -193,38 +194,36 @@ float Texture(float u, float v)
     return 0.5f + 0.5f * std::sin(u * 60) * std::cos(v * 45);
 }
 
-// Sky with a sun over textured ground, a dark room with a bright window, over five decades;
-// laid out in fractions of the frame, so any size shows the same picture.
+// A bright sky falling toward a horizon, a sun, textured ground, a dark doorway with a lamp,
+// and two coloured boards: about five decades, laid out in fractions of the frame so any size
+// shows the same picture.
 Colour Scene(int w, int h)
 {
     return [w, h](int x, int y, float c[3]) {
         const float u = (float)x / w, v = (float)y / h;
-        if (v < 0.37f) {
-            const float lift = 1 + 2 * (0.37f - v) / 0.37f;
-            c[0] = 0.4f * lift, c[1] = 0.6f * lift, c[2] = 1.2f * lift;
-            const float du = (u - 0.75f) * 1.5f, dv = v - 0.15f;
-            if (du * du + dv * dv < 0.006f)
-                c[0] = 60, c[1] = 55, c[2] = 45;
-        } else {
-            const float g = 0.05f + 0.15f * Texture(u, v);
-            c[0] = g * 0.9f, c[1] = g * 1.1f, c[2] = g * 0.5f;
+        const float sun = std::hypot((u - 0.3f) * 1.5f, v - 0.12f) < 0.05f ? 50.0f : 0.0f;
+        const bool sky = v < 0.4f;
+        const float light = sky ? 3 - 4 * v + sun : 0.04f + 0.12f * Texture(u, v);
+        const float tint[2][3] = {{0.8f, 0.9f, 1.1f}, {1.0f, 0.85f, 0.6f}};
+        for (int k = 0; k < 3; ++k)
+            c[k] = light * tint[sky ? 0 : 1][k];
+        if (std::abs(u - 0.7f) < 0.12f && std::abs(v - 0.7f) < 0.2f) {  // doorway
+            const bool lamp = std::abs(u - 0.7f) < 0.03f && std::abs(v - 0.6f) < 0.04f;
+            const float dark = lamp ? 4.0f : 0.003f + 0.012f * Texture(v, u);
+            c[0] = dark, c[1] = dark * 0.9f, c[2] = dark * 0.7f;
         }
-        if (u > 0.08f && u < 0.42f && v > 0.44f && v < 0.88f) {
-            const float g = 0.002f + 0.018f * Texture(v, u);
-            c[0] = g, c[1] = g * 0.95f, c[2] = g * 0.8f;
-            if (u > 0.17f && u < 0.27f && v > 0.53f && v < 0.69f)
-                c[0] = 3.0f, c[1] = 3.2f, c[2] = 3.6f;
-        }
-        if (u > 0.55f && u < 0.9f && v > 0.6f && v < 0.75f) {  // a red and a blue patch
-            const bool red = u < 0.72f;
-            c[0] = red ? 0.8f : 0.05f, c[1] = 0.08f, c[2] = red ? 0.04f : 0.9f;
+        if (v > 0.55f && v < 0.7f && u > 0.1f && u < 0.4f) {  // a red and a blue board
+            const bool red = u < 0.25f;
+            c[0] = red ? 0.6f : 0.04f, c[1] = 0.06f, c[2] = red ? 0.03f : 0.7f;
         }
     };
 }
 
 // Enhancer's retinex follows the picture's size, so its full-size result, averaged down to the
 // preview's size, must look like the preview (the bilateral micro-contrast pass, whose radius
-// is in pixels, is off). A textured scene at 1368 x 912 against its 342 x 228 preview.
+// is in pixels, is off): the same structure, and about the same tone (the photoreceptor
+// curve reads the whole picture's extremes, which the preview's resampling softens). The scene
+// at 1368 x 912 against its 342 x 228 preview.
 TEST(ToneMapFullSize, EnhancerFullSizeLooksLikeThePreview)
 {
     const int w = 1368, h = 912, box = 342, f = w / box;
@@ -238,7 +237,9 @@ TEST(ToneMapFullSize, EnhancerFullSizeLooksLikeThePreview)
     ASSERT_EQ(full.width, w);
     ASSERT_EQ(preview.width, box);
     ASSERT_EQ(preview.height, h / f);
-    double difference = 0, sum = 0, squares = 0;
+    const size_t cells = (size_t)preview.width * preview.height;
+    std::vector<double> difference(cells * 3);
+    double offset[3] = {0, 0, 0}, sum = 0, squares = 0;
     for (int y = 0; y < preview.height; ++y)
         for (int x = 0; x < preview.width; ++x)
             for (int c = 0; c < 3; ++c) {
@@ -247,14 +248,22 @@ TEST(ToneMapFullSize, EnhancerFullSizeLooksLikeThePreview)
                     for (int i = 0; i < f; ++i)
                         mean += full.At(x * f + i, y * f + j, c);
                 mean /= f * f;
-                difference += std::abs(mean - preview.At(x, y, c));
+                const double d = mean - preview.At(x, y, c);
+                difference[((size_t)y * preview.width + x) * 3 + c] = d;
+                offset[c] += d / cells;
                 sum += mean;
                 squares += mean * mean;
             }
-    const double n = 3.0 * preview.width * preview.height;
+    double structure = 0;
+    for (size_t i = 0; i < difference.size(); ++i)
+        structure += std::abs(difference[i] - offset[i % 3]) / difference.size();
+    const double n = 3.0 * cells;
     const double spread = std::sqrt(std::max(0.0, squares / n - (sum / n) * (sum / n)));
-    std::printf("mean difference %.2f, spread %.1f\n", difference / n, spread);
-    EXPECT_LT(difference / n, 4.0);  // 2.5 here; single-precision surrounds gave 62
+    // Here: structure 3.8, offsets about 9, spread 66; single-precision surrounds gave
+    // structure 63 (streaks and bands) and offsets of -54.
+    EXPECT_LT(structure, 6.0);
+    for (double o : offset)
+        EXPECT_LT(std::abs(o), 15.0);
     EXPECT_GT(spread, 20.0);  // not flat
 }
 

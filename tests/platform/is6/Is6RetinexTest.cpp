@@ -158,8 +158,9 @@ TEST(Is6Retinex, LargeSurroundsKeepRampColumnsUniform)
         }
         EXPECT_LT(spread, 0.05);
         EXPECT_LT(fall, 0.05);
-        if (w >= 1000)  // about 0.2 levels a column on average
+        if (w >= 1000) {  // about 0.2 levels a column on average
             EXPECT_LT(step, 1.0);
+        }
         EXPECT_GT(dst[(size_t)w - 1] - dst[0], 128);  // the ramp is still there
     }
 }
