@@ -19,13 +19,15 @@ constexpr int kStretchBins = 4096;
 constexpr int kColumnsPerBand = 64;
 constexpr float kFlatRange = 1e-4f;  // relative; float recursions ripple by about 1e-6
 
-// The recursion's poles lie about 1 / sigma inside the unit circle and nearly coincide, so
-// its coefficients cancel: b is about 1.6 / (0.42 q^3), while a1 + a2 + a3 = 1 - b. Rounded
-// to single precision (relative 6e-8) they move the poles by about the cube root of that,
-// 4e-3, which from sigma 100 on is as far as the poles lie from the circle: the filter's
-// gain at zero frequency goes wrong (x 1.5 at sigma 225, unbounded at 342) and depends on
-// how each value rounds, so flat columns drift and neighbouring ones part. Past a few pixels
-// the recursion therefore runs in double precision; the planes stay single precision.
+// The recursion's three poles lie about 1 / q inside the unit circle and nearly coincide, so its
+// coefficients cancel: a1 + a2 + a3 = 1 - b with b about 3.7 / q^3. Rounded to single precision
+// (relative 6e-8) they move the poles by up to the cube root of that, 4e-3, which is all the
+// room the poles have at sigma 300. The gain at zero frequency goes wrong from sigma 100 on
+// (x 0.98 there, x 1.5 at 225, a pole on the circle at 342, x 0.1 at 1368), and a single-
+// precision state cannot hold the input's share b (below 1e-7 at 342) either. Flat lines then
+// drift by amounts that depend on how their values round, so neighbouring columns part. From a
+// few pixels on the recursion runs in double precision; below, single precision is good to
+// 1e-4 and is kept.
 constexpr double kDoubleFromSigma = 8.0;
 
 template <typename T>
@@ -66,6 +68,7 @@ void BlurLine(float* p, size_t step, int n, const RecursiveCoefs<T>& c)
         w1 = w;
     }
 }
+
 // Columns run side by side in bands, so each pass reads rows in memory order.
 template <typename T>
 void BlurColumns(float* plane, int width, int height, const RecursiveCoefs<T>& c)

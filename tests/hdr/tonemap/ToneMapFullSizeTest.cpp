@@ -160,8 +160,9 @@ struct RampCase {
 // where the ramp runs over many columns, neighbouring columns stay close. 1368 x 912 is where
 // the Enhancer's retinex went worst; the others' radii follow the width or nothing, so
 // 1368 x 228 serves them. The strips give the methods a 20-megapixel frame's radii; on 16
-// pixels Eye Catching's tiles and the fusion's pyramid have no room, and Ultra-Contrast's
-// pyramid reads past the borders, so those three are left to the wider pictures.
+// pixels the tiled equalisation of Eye Catching and Ultra-Contrast, whose bands have truncated
+// heights, misses the last row, and the fusion's preview has no rows, so those three are left
+// to the wider pictures.
 TEST(ToneMapFullSize, RampColumnsStayUniform)
 {
     const std::vector<int> all(std::begin(kAllMethods), std::end(kAllMethods));
