@@ -1,0 +1,180 @@
+// Composing the layer stack: sources, masks, clipping runs and the colour model of the
+// hue, saturation, color and luminosity modes.
+#include "effects/BlendKernels.h"
+#include "effects/CLayerMaster.h"
+#include "image/CQuickBitmap.h"
+#include "platform/base/IProgressSink.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr int kOpaque = 255;
+constexpr int kTransparent = 0;
+
+std::unique_ptr<CQuickBitmap> CopyOf(const CQuickBitmap& bitmap)
+{
+    auto copy = std::make_unique<CQuickBitmap>();
+    copy->Copy(bitmap);
+    return copy;
+}
+
+// A mask layer blends at full strength; its own opacity becomes the mask's.
+class FullOpacity {
+public:
+    explicit FullOpacity(CLayer& layer) : m_layer(layer), m_saved(layer.Opacity) { layer.Opacity = 100; }
+    ~FullOpacity() { m_layer.Opacity = m_saved; }
+    FullOpacity(const FullOpacity&) = delete;
+    FullOpacity& operator=(const FullOpacity&) = delete;
+
+private:
+    CLayer& m_layer;
+    int m_saved;
+};
+
+}  // namespace
+
+void CLayerMaster::Render(const CQuickBitmap& toneMapped, const BYTE* inputRgb, int inputWidth,
+                          int inputHeight, CQuickBitmap& output, double scale, int makePreviews,
+                          IProgressSink* progress)
+{
+    output.Fill(kBlack, kOpaque);
+    std::unique_ptr<CQuickBitmap> pendingMask;
+    int maskOpacity = 100;
+    for (int position = 0; position < GetCount(); ++position) {
+        CLayer* layer = GetLayer(position);
+        if (!layer || !layer->Visible)
+            continue;
+        if (progress) {
+            progress->SetPos(position);
+            progress->SetStatus(layer->Name);
+        }
+        std::unique_ptr<CQuickBitmap> source;
+        if (layer->Type == kLayerToneMapped) {
+            source = CopyOf(toneMapped);
+        } else if (layer->Type == kLayerInputFile) {
+            if (inputRgb) {
+                source = std::make_unique<CQuickBitmap>();
+                source->FromRGB(inputRgb, inputWidth, inputHeight);
+            }
+        } else if (!layer->Clip) {
+            source = CopyOf(output);
+        }
+        if (makePreviews)
+            layer->SetPreview(source ? *source : output);
+
+        if (!layer->IsMaskLayer()) {
+            if (pendingMask) {
+                const std::unique_ptr<CQuickBitmap> before = CopyOf(output);
+                BlendLayer(position, layer, source.get(), output, scale);
+                MixThroughMask(*before, output, *pendingMask, maskOpacity);
+                pendingMask.reset();
+            } else {
+                BlendLayer(position, layer, source.get(), output, scale);
+            }
+            continue;
+        }
+        maskOpacity = layer->Opacity;
+        FullOpacity fullOpacity(*layer);
+        if (pendingMask && source) {
+            source->Copy(*pendingMask);
+            if (makePreviews)
+                layer->SetPreview(*source);
+        }
+        std::unique_ptr<CQuickBitmap> mask = CopyOf(output);
+        if (layer->Type == kLayerTextureFile && source)
+            source->Fill(kBlack, kTransparent);
+        BlendLayer(position, layer, source.get(), *mask, scale);
+        pendingMask = std::move(mask);
+    }
+}
+
+void CLayerMaster::BlendLayer(int position, CLayer* layer, CQuickBitmap* layerImage,
+                              CQuickBitmap& composite, double scale)
+{
+    if (!layerImage || !layer || !layer->Visible)
+        return;
+    scale = std::min(scale, 1.0);
+    layer->Apply(*layerImage, scale);
+    if (layer->SourceFlag == 1 && ApplyClippedLayers(position, *layerImage, scale) == 1 &&
+        layer->Type == kLayerTextureFile && layer->ImageChannels == 4)
+        layer->ApplyOverBase(*layerImage, composite, scale);
+    const double o = layer->Opacity * 0.01 * 255;
+    BlendImages(layer->Blend, o, *layerImage, composite);
+}
+
+int CLayerMaster::ApplyClippedLayers(int position, CQuickBitmap& target, double scale)
+{
+    const CLayer* above = GetLayer(position + 1);
+    if (!above || !above->Clip)
+        return 0;
+    for (int k = position + 1; k < GetCount(); ++k) {
+        CLayer* layer = GetLayer(k);
+        if (!layer || !layer->Visible)
+            continue;
+        if (!layer->Clip)
+            break;
+        const std::unique_ptr<CQuickBitmap> temporary = CopyOf(target);
+        BlendLayer(k, layer, temporary.get(), target, scale);
+    }
+    return 1;
+}
+
+void CLayerMaster::RgbToHsl(double r, double g, double b, double& hue, double& lightness,
+                            double& saturation)
+{
+    constexpr double kInv255 = 1.0 / 255;
+    r *= kInv255;
+    g *= kInv255;
+    b *= kInv255;
+    const double max = std::max({r, g, b});
+    const double min = std::min({r, g, b});
+    lightness = (max + min) * 0.5;
+    hue = 0;
+    saturation = 0;
+    if (max == min)
+        return;
+    const double range = max - min;
+    saturation = lightness < 0.5 ? range / (max + min) : range / (2 - max - min);
+    if (r == max)
+        hue = (g - b) / range;
+    else if (g == max)
+        hue = 2 + (b - r) / range;
+    else
+        hue = 4 + (r - g) / range;
+    hue /= 6;
+    if (hue < 0)
+        hue += 1;
+}
+
+double CLayerMaster::HueToComponent(double m1, double m2, double h)
+{
+    if (h < 0)
+        h += 1;
+    else if (h > 1)
+        h -= 1;
+    if (6 * h < 1)
+        return m1 + (m2 - m1) * 6 * h;
+    if (2 * h < 1)
+        return m2;
+    if (3 * h < 2)
+        return m1 + (m2 - m1) * (2.0 / 3 - h) * 6;
+    return m1;
+}
+
+void CLayerMaster::HslToRgb(double hue, double lightness, double saturation, double& r, double& g,
+                            double& b)
+{
+    if (saturation == 0) {
+        r = g = b = lightness * 255;
+        return;
+    }
+    const double m2 = lightness <= 0.5 ? lightness * (1 + saturation)
+                                       : lightness + saturation - lightness * saturation;
+    const double m1 = 2 * lightness - m2;
+    r = HueToComponent(m1, m2, hue + 1.0 / 3) * 255;
+    g = HueToComponent(m1, m2, hue) * 255;
+    b = HueToComponent(m1, m2, hue - 1.0 / 3) * 255;
+}
