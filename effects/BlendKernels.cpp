@@ -11,11 +11,35 @@
 #include <array>
 #include <utility>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 using namespace quick_levels;
 
 namespace {
+
+// A level's byte and hundredths, both truncated; the small allowance keeps a level read as
+// byte + hundredths x 0.01 on its own hundredth (11.36 is 11.3599... in binary).
+constexpr double kHundredthsSlack = 1e-6;
+
+inline void StoreLevel(double level, BYTE& byte, BYTE& hundredths)
+{
+    const double whole = std::trunc(level);
+    byte = ClampByte(whole);
+    hundredths = ClampByte(std::trunc((level - whole) * 100.0 + kHundredthsSlack));
+}
+
+inline void StorePixel(CQuickBitmap& bitmap, int x, int y, const double rgb[3])
+{
+    const size_t index = size_t(bitmap.Height - 1 - y) * bitmap.Width + x;
+    BYTE* p = bitmap.Bits + index * 4;
+    BYTE h[3];
+    StoreLevel(rgb[2], p[0], h[0]);
+    StoreLevel(rgb[1], p[1], h[1]);
+    StoreLevel(rgb[0], p[2], h[2]);
+    if (bitmap.Fraction)
+        std::memcpy(bitmap.Fraction + index * 3, h, 3);
+}
 
 inline double Limit255(double v) { return v > 255.0 ? 255.0 : v; }
 inline double Limit0(double v) { return v < 0.0 ? 0.0 : v; }
@@ -136,15 +160,16 @@ void BlendRowsOf(double o, const CQuickBitmap& layer, CQuickBitmap& composite)
             const BYTE* lp = lAccess.Bits(y);
             const BYTE* lh = lAccess.Hundredths(y);
             BYTE* dp = dAccess.Bits(y);
-            BYTE* dh = composite.Fraction ? const_cast<BYTE*>(dAccess.Hundredths(y)) : scratch.data();
-            for (int x = 0; x < width; ++x, lp += 4, lh += 3, dp += 4, dh += 3) {
+            const BYTE* dh = dAccess.Hundredths(y);
+            BYTE* dw = composite.Fraction ? const_cast<BYTE*>(dh) : scratch.data();
+            for (int x = 0; x < width; ++x, lp += 4, lh += 3, dp += 4, dh += 3, dw += 3) {
                 const double l[3] = {Level(lp[2], lh[2]), Level(lp[1], lh[1]), Level(lp[0], lh[0])};
                 const double d[3] = {Level(dp[2], dh[2]), Level(dp[1], dh[1]), Level(dp[0], dh[0])};
                 double r[3];
                 Pixel<M>(l, d, r);
-                Split(Mix(r[0], d[0], o, full), dp[2], dh[2]);
-                Split(Mix(r[1], d[1], o, full), dp[1], dh[1]);
-                Split(Mix(r[2], d[2], o, full), dp[0], dh[0]);
+                StoreLevel(Mix(r[0], d[0], o, full), dp[2], dw[2]);
+                StoreLevel(Mix(r[1], d[1], o, full), dp[1], dw[1]);
+                StoreLevel(Mix(r[2], d[2], o, full), dp[0], dw[0]);
             }
         }
     }, width);
@@ -217,7 +242,7 @@ void BlendImagesScalar(int mode, double o, const CQuickBitmap& layer, CQuickBitm
             if (o != 255)
                 for (int c = 0; c < 3; ++c)
                     r[c] = (r[c] * o + d[c] * (255 - o)) / 255;
-            composite.SetPixel(x, y, r[0], r[1], r[2]);
+            StorePixel(composite, x, y, r);
         }
 }
 
@@ -253,12 +278,13 @@ void MixThroughMask(const CQuickBitmap& before, CQuickBitmap& after, const CQuic
             const BYTE* bh = bAccess.Hundredths(y);
             const BYTE* mp = mAccess.Bits(y);
             BYTE* ap = aAccess.Bits(y);
-            BYTE* ah = after.Fraction ? const_cast<BYTE*>(aAccess.Hundredths(y)) : scratch.data();
-            for (int x = 0; x < width; ++x, bp += 4, bh += 3, mp += 4, ap += 4, ah += 3) {
+            const BYTE* ah = aAccess.Hundredths(y);
+            BYTE* aw = after.Fraction ? const_cast<BYTE*>(ah) : scratch.data();
+            for (int x = 0; x < width; ++x, bp += 4, bh += 3, mp += 4, ap += 4, ah += 3, aw += 3) {
                 const double g = weight[size_t((mp[0] + mp[1] + mp[2]) / 3)];
                 for (int c = 0; c < 3; ++c) {
                     const double v = Level(bp[c], bh[c]) * (1 - g) + Level(ap[c], ah[c]) * g;
-                    Split(v, ap[c], ah[c]);
+                    StoreLevel(v, ap[c], aw[c]);
                 }
             }
         }
@@ -277,7 +303,8 @@ void MixThroughMaskScalar(const CQuickBitmap& before, CQuickBitmap& after, const
             double b[3], a[3];
             before.GetPixel(x, y, b[0], b[1], b[2]);
             after.GetPixel(x, y, a[0], a[1], a[2]);
-            after.SetPixel(x, y, b[0] * (1 - g) + a[0] * g, b[1] * (1 - g) + a[1] * g,
-                           b[2] * (1 - g) + a[2] * g);
+            const double v[3] = {b[0] * (1 - g) + a[0] * g, b[1] * (1 - g) + a[1] * g,
+                                 b[2] * (1 - g) + a[2] * g};
+            StorePixel(after, x, y, v);
         }
 }
