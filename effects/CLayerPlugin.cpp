@@ -14,11 +14,12 @@ namespace {
 constexpr BYTE kMissingIconBlack = 0;
 constexpr int kMissingIconSize = 10;
 
-// A text the plug-in wrote into a fixed field, which it may have left unterminated.
+// A text the plug-in wrote into a fixed field, which it may have left unterminated: at most
+// the field's capacity of characters.
 CString FieldText(const char* field, size_t size)
 {
-    const void* end = std::memchr(field, 0, size);
-    const size_t length = end ? size_t(static_cast<const char*>(end) - field) : size;
+    const void* end = std::memchr(field, 0, size - 1);
+    const size_t length = end ? size_t(static_cast<const char*>(end) - field) : size - 1;
     return CString(field, int(length));
 }
 
