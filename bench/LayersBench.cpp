@@ -4,15 +4,18 @@
 #include "effects/BlendKernels.h"
 #include "effects/CLayerMaster.h"
 #include "image/CQuickBitmap.h"
+#include "platform/base/IProgressSink.h"
 #include "platform/base/ParallelRows.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -64,6 +67,21 @@ void UseThreads(benchmark::State& state)
                                                : int(state.range(0)));
 }
 
+// Records when each layer starts, through the progress calls the render makes per layer.
+class LayerClock : public IProgressSink {
+public:
+    void SetRange(int, int) override {}
+    int SetPos(int position) override
+    {
+        starts.push_back({position, std::chrono::steady_clock::now()});
+        return 0;
+    }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override { return FALSE; }
+    std::vector<std::pair<int, std::chrono::steady_clock::time_point>> starts;
+};
+
 void BM_RenderStack10(benchmark::State& state)
 {
     UseThreads(state);
@@ -88,12 +106,29 @@ void BM_RenderStack10(benchmark::State& state)
         layer->Blend = l.blend;
         layer->Opacity = l.opacity;
     }
+    std::vector<double> layerMs(size_t(stack.GetCount()), 0.0);
     for (auto _ : state) {
-        stack.Render(toneMapped, LayerRgb().data(), kWidth, kHeight, output, 1.0, 0, nullptr);
+        LayerClock clock;
+        stack.Render(toneMapped, LayerRgb().data(), kWidth, kHeight, output, 1.0, 0, &clock);
+        clock.starts.push_back({stack.GetCount(), std::chrono::steady_clock::now()});
+        for (size_t i = 0; i + 1 < clock.starts.size(); ++i)
+            layerMs[size_t(clock.starts[i].first)] += std::chrono::duration<double, std::milli>(
+                clock.starts[i + 1].second - clock.starts[i].second).count();
         benchmark::DoNotOptimize(output.GetBits());
     }
     state.counters["per_layer"] = benchmark::Counter(
         stack.GetCount(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    // Milliseconds of each layer, named by position and blend mode.
+    for (int i = 0; i < stack.GetCount(); ++i) {
+        const CLayer* layer = stack.GetLayer(i);
+        char name[64];
+        std::snprintf(name, sizeof name, "L%d_%s%s", i, BlendModeName(layer->Blend),
+                      layer->Type == kLayerInputFile ? "_0EV" : "");
+        for (char* c = name; *c; ++c)
+            if (*c == ' ')
+                *c = '_';
+        state.counters[name] = layerMs[size_t(i)] / double(state.iterations());
+    }
     UnregisterLayerClass(kBenchLayerType);
     SetParallelThreadCount(0);
 }

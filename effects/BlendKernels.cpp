@@ -18,15 +18,32 @@ using namespace quick_levels;
 
 namespace {
 
-// A level's byte and hundredths, both truncated; the small allowance keeps a level read as
-// byte + hundredths x 0.01 on its own hundredth (11.36 is 11.3599... in binary).
+// A level's byte and hundredths, both truncated and clamped on their own; the small allowance
+// keeps a level read as byte + hundredths x 0.01 on its own hundredth (11.36 is 11.3599... in
+// binary). The scalar twin's form, with the library's truncation.
 constexpr double kHundredthsSlack = 1e-6;
 
-inline void StoreLevel(double level, BYTE& byte, BYTE& hundredths)
+inline void StoreLevelReference(double level, BYTE& byte, BYTE& hundredths)
 {
     const double whole = std::trunc(level);
     byte = ClampByte(whole);
     hundredths = ClampByte(std::trunc((level - whole) * 100.0 + kHundredthsSlack));
+}
+
+// The same bytes, truncating by integer conversion inside the byte range (no library call);
+// below 0 both parts are 0, from 256 on the reference form decides.
+inline void StoreLevel(double level, BYTE& byte, BYTE& hundredths)
+{
+    if (level >= 0.0 && level < 256.0) {
+        const int whole = int(level);
+        byte = BYTE(whole);
+        hundredths = BYTE(int((level - whole) * 100.0 + kHundredthsSlack));
+    } else if (level < 0.0) {
+        byte = 0;
+        hundredths = 0;
+    } else {
+        StoreLevelReference(level, byte, hundredths);
+    }
 }
 
 inline void StorePixel(CQuickBitmap& bitmap, int x, int y, const double rgb[3])
@@ -34,9 +51,9 @@ inline void StorePixel(CQuickBitmap& bitmap, int x, int y, const double rgb[3])
     const size_t index = size_t(bitmap.Height - 1 - y) * bitmap.Width + x;
     BYTE* p = bitmap.Bits + index * 4;
     BYTE h[3];
-    StoreLevel(rgb[2], p[0], h[0]);
-    StoreLevel(rgb[1], p[1], h[1]);
-    StoreLevel(rgb[0], p[2], h[2]);
+    StoreLevelReference(rgb[2], p[0], h[0]);
+    StoreLevelReference(rgb[1], p[1], h[1]);
+    StoreLevelReference(rgb[0], p[2], h[2]);
     if (bitmap.Fraction)
         std::memcpy(bitmap.Fraction + index * 3, h, 3);
 }
@@ -307,4 +324,30 @@ void MixThroughMaskScalar(const CQuickBitmap& before, CQuickBitmap& after, const
                                  b[2] * (1 - g) + a[2] * g};
             StorePixel(after, x, y, v);
         }
+}
+
+void CopyBitmapInto(CQuickBitmap& dst, const CQuickBitmap& src)
+{
+    if (&dst == &src)
+        return;
+    if (!src.IsValid()) {
+        dst.Free();
+        return;
+    }
+    const bool reuse = dst.IsValid() && dst.Width == src.Width && dst.Height == src.Height &&
+                       (dst.Fraction != nullptr) == (src.Fraction != nullptr);
+    if (!reuse) {
+        dst.Copy(src);
+        return;
+    }
+    const size_t bitsRow = size_t(src.Width) * 4, planeRow = size_t(src.Width) * 3;
+    ParallelRows(src.Height, [&](int y0, int y1) {
+        const size_t rows = size_t(y1 - y0);
+        std::memcpy(dst.Bits + size_t(y0) * bitsRow, src.Bits + size_t(y0) * bitsRow, rows * bitsRow);
+        if (src.Fraction)
+            std::memcpy(dst.Fraction + size_t(y0) * planeRow, src.Fraction + size_t(y0) * planeRow,
+                        rows * planeRow);
+    }, src.Width);
+    dst.FractionEnabled = src.FractionEnabled;
+    dst.RoundMasked = FALSE;
 }

@@ -18,3 +18,7 @@ void MixThroughMask(const CQuickBitmap& before, CQuickBitmap& after, const CQuic
                     int maskOpacity);
 void MixThroughMaskScalar(const CQuickBitmap& before, CQuickBitmap& after,
                           const CQuickBitmap& mask, int maskOpacity);
+
+// dst becomes a copy of src (pixels and hundredths); a destination of the same size and plane
+// is reused and filled over the cores, without a new allocation. An invalid src empties dst.
+void CopyBitmapInto(CQuickBitmap& dst, const CQuickBitmap& src);

@@ -14,13 +14,6 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr int kOpaque = 255;
 constexpr int kTransparent = 0;
 
-std::unique_ptr<CQuickBitmap> CopyOf(const CQuickBitmap& bitmap)
-{
-    auto copy = std::make_unique<CQuickBitmap>();
-    copy->Copy(bitmap);
-    return copy;
-}
-
 // A mask layer blends at full strength; its own opacity becomes the mask's.
 class FullOpacity {
 public:
@@ -36,12 +29,15 @@ private:
 
 }  // namespace
 
+// The source, 0 EV, mask and before-mask images are kept across layers and refilled in place,
+// so a full-size render allocates each once.
 void CLayerMaster::Render(const CQuickBitmap& toneMapped, const BYTE* inputRgb, int inputWidth,
                           int inputHeight, CQuickBitmap& output, double scale, int makePreviews,
                           IProgressSink* progress)
 {
     output.Fill(kBlack, kOpaque);
-    std::unique_ptr<CQuickBitmap> pendingMask;
+    CQuickBitmap sourceImage, inputImage, maskImage, beforeImage;
+    bool maskPending = false;
     int maskOpacity = 100;
     for (int position = 0; position < GetCount(); ++position) {
         CLayer* layer = GetLayer(position);
@@ -51,43 +47,45 @@ void CLayerMaster::Render(const CQuickBitmap& toneMapped, const BYTE* inputRgb, 
             progress->SetPos(position);
             progress->SetStatus(layer->Name);
         }
-        std::unique_ptr<CQuickBitmap> source;
+        CQuickBitmap* source = nullptr;
         if (layer->Type == kLayerToneMapped) {
-            source = CopyOf(toneMapped);
+            CopyBitmapInto(sourceImage, toneMapped);
+            source = &sourceImage;
         } else if (layer->Type == kLayerInputFile) {
             if (inputRgb) {
-                source = std::make_unique<CQuickBitmap>();
-                source->FromRGB(inputRgb, inputWidth, inputHeight);
+                inputImage.FromRGB(inputRgb, inputWidth, inputHeight);  // 8-bit, no hundredths
+                source = &inputImage;
             }
         } else if (!layer->Clip) {
-            source = CopyOf(output);
+            CopyBitmapInto(sourceImage, output);
+            source = &sourceImage;
         }
         if (makePreviews)
             layer->SetPreview(source ? *source : output);
 
         if (!layer->IsMaskLayer()) {
-            if (pendingMask) {
-                const std::unique_ptr<CQuickBitmap> before = CopyOf(output);
-                BlendLayer(position, layer, source.get(), output, scale);
-                MixThroughMask(*before, output, *pendingMask, maskOpacity);
-                pendingMask.reset();
+            if (maskPending) {
+                CopyBitmapInto(beforeImage, output);
+                BlendLayer(position, layer, source, output, scale);
+                MixThroughMask(beforeImage, output, maskImage, maskOpacity);
+                maskPending = false;
             } else {
-                BlendLayer(position, layer, source.get(), output, scale);
+                BlendLayer(position, layer, source, output, scale);
             }
             continue;
         }
         maskOpacity = layer->Opacity;
         FullOpacity fullOpacity(*layer);
-        if (pendingMask && source) {
-            source->Copy(*pendingMask);
+        if (maskPending && source) {
+            CopyBitmapInto(*source, maskImage);
             if (makePreviews)
                 layer->SetPreview(*source);
         }
-        std::unique_ptr<CQuickBitmap> mask = CopyOf(output);
+        CopyBitmapInto(maskImage, output);
         if (layer->Type == kLayerTextureFile && source)
             source->Fill(kBlack, kTransparent);
-        BlendLayer(position, layer, source.get(), *mask, scale);
-        pendingMask = std::move(mask);
+        BlendLayer(position, layer, source, maskImage, scale);
+        maskPending = true;
     }
 }
 
@@ -116,8 +114,9 @@ int CLayerMaster::ApplyClippedLayers(int position, CQuickBitmap& target, double 
             continue;
         if (!layer->Clip)
             break;
-        const std::unique_ptr<CQuickBitmap> temporary = CopyOf(target);
-        BlendLayer(k, layer, temporary.get(), target, scale);
+        CQuickBitmap temporary;
+        CopyBitmapInto(temporary, target);
+        BlendLayer(k, layer, &temporary, target, scale);
     }
     return 1;
 }

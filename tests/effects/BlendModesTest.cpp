@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -234,6 +235,39 @@ TEST(BlendModes, KernelsMatchTheScalarTwinBitForBit)
             ASSERT_TRUE(SamePixels(fast, slow));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(BlendModes, CopyBitmapIntoReusesOrRebuildsTheDestination)
+{
+    CQuickBitmap src, plain;
+    MakeRandomBitmap(src, 263, 131, 21);
+    MakeRandomBitmap(plain, 263, 131, 22, false);
+    const struct {
+        const char* what;
+        int w, h;
+        bool hundredths;
+        const CQuickBitmap* from;
+    } cases[] = {{"same size and plane", 263, 131, true, &src},
+                 {"other size", 5, 3, true, &src},
+                 {"plane to none", 263, 131, true, &plain},
+                 {"none to plane", 263, 131, false, &src}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQuickBitmap dst;
+        MakeRandomBitmap(dst, c.w, c.h, 23, c.hundredths);
+        CopyBitmapInto(dst, *c.from);
+        EXPECT_TRUE(SamePixels(dst, *c.from));
+        EXPECT_EQ(dst.GetFraction() != nullptr, c.from->GetFraction() != nullptr);
+        EXPECT_EQ(std::memcmp(dst.GetBits(), c.from->GetBits(), size_t(263) * 131 * 4), 0);
+    }
+    CQuickBitmap empty, dst;
+    MakeRandomBitmap(dst, 3, 3, 24);
+    CopyBitmapInto(dst, empty);
+    EXPECT_FALSE(dst.IsValid());
 }
 
 }  // namespace
