@@ -32,11 +32,6 @@ void CopyToField(char* field, size_t size, const char* text)
     field[length] = 0;
 }
 
-bool IsRecordExtraKind(int kind)
-{
-    return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
-}
-
 CString FileNameAfterSeparator(const CString& path)
 {
     const int cut = std::max(path.ReverseFind('\\'), path.ReverseFind('/'));
@@ -134,7 +129,7 @@ void CLayerPlugin::SyncParameters()
         p.value = GetParamValue(i);
         if (IsTextParameterKind(p.kind))
             CopyToField(p.name, sizeof p.name, GetParamName(i));
-        if (IsRecordExtraKind(p.kind))
+        if (IsExtraParameterKind(p.kind))
             p.extra = GetParamExtra(i);
     }
 }

@@ -330,6 +330,38 @@ TEST_F(PluginHost, CountsAndTextsAreLimitedToTheBlock)
     EXPECT_EQ(none.GetParameters().GetCount(), 0);
 }
 
+TEST_F(PluginHost, SyncWritesValuesTextsAndPadExtrasOnly)
+{
+    g_fake.declared = {Record("Pad", 0.5, 0, 1, kParamPointPad, 0.25),
+                       Record("Slider", 2, 0, 10, kParamSlider, 7),
+                       Record("File", 0, 0, 0, kParamFileList)};
+    CLayerPlugin layer;
+    layer.LoadPlugin("full.dll");
+    ASSERT_EQ(layer.GetPluginParameterCount(), 3);
+    layer.SetParamValue(0, 0.75);
+    layer.SetParamExtra(0, 0.125);
+    layer.SetParamValue(1, 9);
+    layer.SetParamExtra(1, 3);
+    CGraphParameter& list = layer.GetParameters();
+    CGraphParameter edited;
+    edited.Copy(list);
+    list.RemoveAll();
+    for (int i = 0; i < 3; ++i) {
+        const GraphParameterEntry* e = edited.GetEntry(i);
+        list.Add(i, i == 2 ? "chosen.png" : e->name.GetString(), e->value, -50, 50, e->kind, e->extra);
+    }
+    layer.SyncParameters();
+    const PluginParameter* block = layer.GetBlock();
+    EXPECT_EQ(block[0].value, 0.75);
+    EXPECT_EQ(block[0].extra, 0.125);  // pads carry their extra
+    EXPECT_EQ(block[1].value, 9);
+    EXPECT_EQ(block[1].extra, 7);      // a slider's extra stays the plug-in's
+    EXPECT_EQ(block[1].min, 0);        // limits are never written back
+    EXPECT_EQ(block[1].max, 10);
+    EXPECT_STREQ(block[2].name, "chosen.png");
+    EXPECT_STREQ(block[0].name, "Pad");  // captions of other kinds stay
+}
+
 TEST(CLayerPlugin, WithoutAPluginTheBlockHoldsEmptyRecords)
 {
     CLayerPlugin layer;
