@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
 #include <utility>
 
 namespace {
@@ -317,6 +318,9 @@ void CLayerMaster::Serialize(CArchive& ar)
         }
         int reserved = 0;
         ar >> reserved;
+    } catch (const std::bad_alloc&) {
+        NextId = savedNextId;
+        AfxThrowMemoryException();
     } catch (...) {
         NextId = savedNextId;
         throw;

@@ -67,6 +67,9 @@ public:
     int EditedLayerId = -1;
 
 private:
+    void RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inputRgb, int inputWidth,
+                      int inputHeight, CQuickBitmap& output, double scale, int makePreviews,
+                      IProgressSink* progress);
     CLayer* EditedLayer() const;
     int PositionOf(int id) const;
 

@@ -3,10 +3,12 @@
 #include "effects/BlendKernels.h"
 #include "effects/CLayerMaster.h"
 #include "image/CQuickBitmap.h"
+#include "platform/base/CException.h"
 #include "platform/base/IProgressSink.h"
 
 #include <algorithm>
 #include <memory>
+#include <new>
 
 namespace {
 
@@ -34,6 +36,18 @@ private:
 void CLayerMaster::Render(const CQuickBitmap& toneMapped, const BYTE* inputRgb, int inputWidth,
                           int inputHeight, CQuickBitmap& output, double scale, int makePreviews,
                           IProgressSink* progress)
+{
+    try {
+        RenderLayers(toneMapped, inputRgb, inputWidth, inputHeight, output, scale, makePreviews,
+                     progress);
+    } catch (const std::bad_alloc&) {
+        AfxThrowMemoryException();  // the framework's form of memory exhaustion
+    }
+}
+
+void CLayerMaster::RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inputRgb,
+                                int inputWidth, int inputHeight, CQuickBitmap& output,
+                                double scale, int makePreviews, IProgressSink* progress)
 {
     output.Fill(kBlack, kOpaque);
     CQuickBitmap sourceImage, inputImage, maskImage, beforeImage;
