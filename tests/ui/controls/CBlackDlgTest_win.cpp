@@ -22,6 +22,9 @@ public:
     using CBlackDlg::m_closeHover;
     using CBlackDlg::m_footer;
     int erases = 0;
+    // Caption drags the dialog asked the system for; kept from the system when holdDrags is set.
+    std::vector<MSG> drags;
+    bool holdDrags = false;
     CRect lastEraseClip;
     std::vector<CRect> eraseClips;
     bool Erased(int x, int y) const
@@ -39,6 +42,11 @@ protected:
             ++erases;
             ::GetClipBox(reinterpret_cast<HDC>(wParam), &lastEraseClip);
             eraseClips.push_back(lastEraseClip);
+        }
+        if (msg == WM_NCLBUTTONDOWN) {
+            drags.push_back(MSG{m_hWnd, msg, wParam, lParam, 0, {}});
+            if (holdDrags)
+                return 0;
         }
         return CBlackDlg::WindowProc(msg, wParam, lParam);
     }
@@ -344,48 +352,45 @@ TEST(CBlackDlgTest, CloseBoxLightsOnlyWhileThePointerIsOnIt)
     }
 }
 
-TEST(CBlackDlgTest, PressInTheCaptionBandDragsTheDialog)
+TEST(CBlackDlgTest, PressInTheCaptionBandStartsADragAndTheCloseBoxCancels)
 {
-    // The window itself moves with the pointer (no outline drawn on the screen meanwhile).
-    BOOL fullDrag = FALSE;
-    ::SystemParametersInfoA(SPI_GETDRAGFULLWINDOWS, 0, &fullDrag, 0);
-    ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, TRUE, nullptr, 0);
-    struct Restore {
-        BOOL value;
-        ~Restore() { ::SystemParametersInfoA(SPI_SETDRAGFULLWINDOWS, value, nullptr, 0); }
-    } restore{fullDrag};
     ShownDarkDialog f;
-    CRect before;
-    f.dlg.GetWindowRect(&before);
-    const POINT start = f.Screen(60, 12);
-    ASSERT_TRUE(f.MoveTo(60, 12, [] { return true; }));
-    // The system's move loop runs inside the press: the rest of the drag comes from a timer.
-    TimerScript script(40, {[&] { SendMouse(0, POINT{start.x + 15, start.y + 10}); },
-                            [&] { SendMouse(0, POINT{start.x + 30, start.y + 20}); },
-                            [&] { SendMouse(MOUSEEVENTF_LEFTUP, POINT{start.x + 30, start.y + 20}); }});
-    SendMouse(MOUSEEVENTF_LEFTDOWN, start);
-    CRect after;
-    ASSERT_TRUE(PumpUntil([&] {
-        f.dlg.GetWindowRect(&after);
-        return script.Done() && after.TopLeft() == before.TopLeft() + CPoint(30, 20);
-    }, 3000)) << "now at " << after.left << ", " << after.top;
-    EXPECT_EQ(after.Size(), before.Size());
+    // The system's move loop is left out: its end unclips the cursor through the desktop
+    // process, which breaks when the prefix's desktop runs on another display.
+    f.dlg.holdDrags = true;
+    const int w = f.client.Width();
+    struct Press {
+        const char* what;
+        int x, y;
+        bool drags;
+    } presses[] = {
+        {"caption band", 60, 12, true}, {"gradient band, last row", w / 2, 29, true},
+        {"panel, first row", 60, 30, false}, {"panel", 60, 31, false},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        f.dlg.drags.clear();
+        ASSERT_TRUE(f.MoveTo(p.x, p.y, [] { return true; }));
+        SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(p.x, p.y));
+        SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(p.x, p.y));
+        PumpUntil([&] { return !f.dlg.drags.empty(); }, p.drags ? 2000 : 200);
+        if (!p.drags) {
+            EXPECT_TRUE(f.dlg.drags.empty());
+            continue;
+        }
+        ASSERT_EQ(f.dlg.drags.size(), 1u);
+        EXPECT_EQ(f.dlg.drags[0].wParam, (WPARAM)HTCAPTION);
+        const POINT at = f.Screen(p.x, p.y);  // where the system's move starts: a screen point
+        EXPECT_EQ(f.dlg.drags[0].lParam, MAKELPARAM(at.x, at.y));
+    }
 
-    // A press in the panel right below the band moves nothing.
-    ASSERT_TRUE(f.MoveTo(60, 31, [] { return true; }));
-    SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(60, 31));
-    SendMouse(0, f.Screen(90, 51));
-    SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(90, 51));
-    PumpUntil([] { return false; }, 200);
-    CRect still;
-    f.dlg.GetWindowRect(&still);
-    EXPECT_EQ(still, after);
-
-    // A click on the close box cancels: the modeless dialog hides.
-    ASSERT_TRUE(f.MoveTo(f.client.Width() - 12, 10, [&] { return f.dlg.m_closeHover == 1; }));
-    SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(f.client.Width() - 12, 10));
-    SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(f.client.Width() - 12, 10));
+    // A click on the close box cancels: the modeless dialog hides, and nothing is dragged.
+    f.dlg.drags.clear();
+    ASSERT_TRUE(f.MoveTo(w - 12, 10, [&] { return f.dlg.m_closeHover == 1; }));
+    SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(w - 12, 10));
+    SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(w - 12, 10));
     EXPECT_TRUE(PumpUntil([&] { return !f.dlg.IsWindowVisible(); }, 2000));
+    EXPECT_TRUE(f.dlg.drags.empty());
 }
 
 TEST(CBlackDlgTest, StringToDouble)
