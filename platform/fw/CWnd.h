@@ -19,7 +19,8 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    // The object attached to hwnd, or a temporary wrapper that lives until the window is gone.
+    // The object attached to hwnd, or a temporary wrapper that stays valid until the window
+    // procedure it was got in returns.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
     HWND GetSafeHwnd() const { return m_hWnd; }
