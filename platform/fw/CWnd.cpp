@@ -2,23 +2,17 @@
 #include "platform/fw/CWnd.h"
 
 #include "platform/fw/CDC.h"
+#include "platform/fw/ThreadState.h"
 
 #include <memory>
 #include <unordered_map>
 
 namespace {
 
-struct CurrentMessage {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-
 // Windows belong to the thread that made them, so the maps are per thread.
 thread_local std::unordered_map<HWND, CWnd*> t_permanent;
 thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporary;
-thread_local CurrentMessage t_current{};
+thread_local CurrentMessage& t_current = AfxCurrentMessage();
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
 

@@ -1,0 +1,28 @@
+// The replaceable display-depth provider and the process's exit list.
+#include "XTPSystemServices.h"
+
+#include "XTPExitList.h"
+
+namespace {
+
+XTPDisplayDepthProvider g_depth = nullptr;
+
+}  // namespace
+
+int XTPDisplayBitsPerPixel(HDC dc)
+{
+    return g_depth ? g_depth(dc) : XTPSystemDisplayBitsPerPixel(dc);
+}
+
+XTPDisplayDepthProvider XTPSetDisplayDepthProvider(XTPDisplayDepthProvider provider)
+{
+    XTPDisplayDepthProvider old = g_depth;
+    g_depth = provider;
+    return old;
+}
+
+XTPExitList& XTPProcessExits()
+{
+    static XTPExitList list;
+    return list;
+}

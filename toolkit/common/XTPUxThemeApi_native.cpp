@@ -1,0 +1,7 @@
+// Without the system there is no UxTheme: a missing table.
+#include "XTPUxThemeApi.h"
+
+void XTPLoadUxThemeApi(XTPUxThemeApi& api)
+{
+    api = XTPUxThemeApi{};
+}
