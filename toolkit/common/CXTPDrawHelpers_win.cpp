@@ -8,12 +8,6 @@
 #include <algorithm>
 #include <vector>
 
-namespace {
-
-XTPMultiMonitorApi* g_monitorOverride = nullptr;
-
-}  // namespace
-
 CXTPDrawHelpers::CXTPDrawHelpers()
 {
     m_module = ::LoadLibraryA("msimg32.dll");
@@ -157,13 +151,6 @@ void XTPResolveMultiMonitor(XTPMultiMonitorApi& api)
         api = XTPMultiMonitorApi{};
         api.resolved = TRUE;
     }
-}
-
-XTPMultiMonitorApi* XTPSetMultiMonitor(XTPMultiMonitorApi* api)
-{
-    XTPMultiMonitorApi* old = g_monitorOverride;
-    g_monitorOverride = api;
-    return old;
 }
 
 namespace {
