@@ -1,49 +1,51 @@
-// Per-thread slots of the thread-local objects.
+// Per-thread objects of the thread-local holders, kept by holder and thread until the holder
+// goes (at exit). Kept out of thread-local storage, whose destructors run too late at exit on
+// some runtimes.
 #include "platform/base/ProcessLocal.h"
 
-#include <algorithm>
-#include <memory>
+#include <map>
+#include <thread>
 #include <utility>
 
 namespace {
 
-// Set once the thread's slots are gone: the main thread's end comes before the static holders'.
-thread_local bool t_ended = false;
-
-struct ThreadSlots {
-    std::vector<std::pair<const void*, CNoTrackObject*>> items;
-    ~ThreadSlots()
-    {
-        for (auto it = items.rbegin(); it != items.rend(); ++it)
-            delete it->second;
-        items.clear();
-        t_ended = true;
-    }
+struct Registry {
+    std::mutex lock;
+    std::map<std::pair<const void*, std::thread::id>, CNoTrackObject*> items;
 };
 
-thread_local ThreadSlots t_slots;
+// Never destroyed: holders may outlive any static of this file.
+Registry& Items()
+{
+    static Registry* registry = new Registry;
+    return *registry;
+}
 
 }  // namespace
 
 CNoTrackObject*& ThreadLocalSlots::Slot(const void* owner)
 {
-    for (auto& item : t_slots.items)
-        if (item.first == owner)
-            return item.second;
-    t_slots.items.emplace_back(owner, nullptr);
-    return t_slots.items.back().second;
+    Registry& r = Items();
+    std::lock_guard<std::mutex> hold(r.lock);
+    return r.items[{owner, std::this_thread::get_id()}];   // map references stay valid
 }
 
-// The holder is going: this thread's object goes with it.
+// The holder is going: every thread's object goes with it.
 void ThreadLocalSlots::Forget(const void* owner)
 {
-    if (t_ended)
-        return;
-    auto& items = t_slots.items;
-    auto it = std::find_if(items.begin(), items.end(),
-                           [&](const auto& item) { return item.first == owner; });
-    if (it != items.end()) {
-        delete it->second;
-        items.erase(it);
+    std::vector<CNoTrackObject*> gone;
+    {
+        Registry& r = Items();
+        std::lock_guard<std::mutex> hold(r.lock);
+        for (auto it = r.items.begin(); it != r.items.end();) {
+            if (it->first.first == owner) {
+                gone.push_back(it->second);
+                it = r.items.erase(it);
+            } else {
+                ++it;
+            }
+        }
     }
+    for (CNoTrackObject* object : gone)
+        delete object;
 }

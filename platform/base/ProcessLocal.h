@@ -41,7 +41,7 @@ private:
     TYPE* m_data = nullptr;
 };
 
-// Per-thread objects of every CThreadLocal, deleted at the thread's end (newest first).
+// Per-thread objects of every CThreadLocal, deleted with their holder.
 class ThreadLocalSlots {
 public:
     static CNoTrackObject*& Slot(const void* owner);

@@ -244,6 +244,6 @@ TEST(CXTPColorManagerTest, GrazingRayGivesNoNaN)
         EXPECT_FALSE(std::isnan(p.g));
         EXPECT_NEAR(p.r, 0.0f, 1e-3f);
     }
-    const XTPScaledColor far = XTPEnsureContrastPoint(a, b, 50.0f, false);
-    EXPECT_FALSE(std::isnan(far.r) || std::isnan(far.g) || std::isnan(far.b));
+    const XTPScaledColor distant = XTPEnsureContrastPoint(a, b, 50.0f, false);
+    EXPECT_FALSE(std::isnan(distant.r) || std::isnan(distant.g) || std::isnan(distant.b));
 }

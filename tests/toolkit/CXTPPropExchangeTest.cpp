@@ -48,7 +48,7 @@ int LoadArchive(Bytes bytes, const std::function<void(CXTPPropExchange&)>& read)
 
 // A fresh section under the current user's test key.
 struct RegistryScope {
-    HKEY parent = XTPRegCreateKey(nullptr, "Software\\ZelimTests\\PropExchange", kXTPKeyWrite);
+    HKEY parent = XTPRegCreateKey(nullptr, "Software\\ZelimTests\\PropExchange", kXTPKeyRead | kXTPKeyWrite);
     ~RegistryScope()
     {
         XTPRegCloseKey(parent);
@@ -165,7 +165,7 @@ TEST(CXTPPropExchangeTest, RegistryEdgeCases)
         EXPECT_TRUE(ExchangeStringDefault(&px, "Text", &text, ""));
         EXPECT_FALSE(px.ExchangeProp("Cy", kPropCurrency, &sz, nullptr));
     }
-    HKEY section = XTPRegCreateKey(scope.parent, "Section", kXTPKeyWrite);
+    HKEY section = XTPRegCreateKey(scope.parent, "Section", kXTPKeyRead | kXTPKeyWrite);
     XTPRegSetValue(section, "Rect3", kXTPRegSz, "1, 2, 3", 8);
     XTPRegSetValue(section, "Long", kXTPRegDword, "\x01\x02\x03\x04\x05", 5);
     XTPRegSetValue(section, "Unterminated", kXTPRegSz, "abc", 3);
@@ -243,7 +243,7 @@ TEST(CXTPPropExchangeTest, EmptiedSectionsEnumeratorsAndClasses)
     EXPECT_EQ(px.ReadCount(), 3u);
 
     CRuntimeClass* cls = nullptr;
-    HKEY section = XTPRegCreateKey(scope.parent, "Bars", kXTPKeyWrite);
+    HKEY section = XTPRegCreateKey(scope.parent, "Bars", kXTPKeyRead | kXTPKeyWrite);
     XTPRegSetValue(section, "Class", kXTPRegSz, "CNoSuchClass", 13);
     XTPRegCloseKey(section);
     EXPECT_FALSE(px.ExchangeClass("Class", cls, RUNTIME_CLASS(CObject)));
