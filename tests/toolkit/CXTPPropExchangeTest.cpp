@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -254,4 +255,188 @@ TEST(CXTPPropExchangeTest, EmptiedSectionsEnumeratorsAndClasses)
     int w = 1;
     EXPECT_TRUE(ExchangeIntDefault(&none, "A", &w, 2));   // no parent: the default
     EXPECT_EQ(w, 2);
+}
+
+namespace proptest {
+
+int g_made = 0;
+
+class CItem : public CObject {
+    DECLARE_SERIAL(CItem)
+public:
+    CItem() { ++g_made; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << value;
+        else
+            ar >> value;
+    }
+    LONG value = 0;
+};
+IMPLEMENT_SERIAL(CItem, CObject, 1)
+
+class CSpecialItem : public CItem {
+    DECLARE_SERIAL(CSpecialItem)
+};
+IMPLEMENT_SERIAL(CSpecialItem, CItem, 1)
+
+class CStranger : public CObject {
+    DECLARE_SERIAL(CStranger)
+public:
+    CStranger() { ++g_made; }
+};
+IMPLEMENT_SERIAL(CStranger, CObject, 1)
+
+struct Registered {
+    int count = AfxClassListCount();
+    Registered()
+    {
+        AfxClassInit(RUNTIME_CLASS(CItem));
+        AfxClassInit(RUNTIME_CLASS(CSpecialItem));
+        AfxClassInit(RUNTIME_CLASS(CStranger));
+    }
+    ~Registered() { AfxClassListTruncate(count); }
+};
+
+}  // namespace proptest
+
+using namespace proptest;
+
+TEST(CXTPPropExchangeTest, ObjectInstancesAreOfTheBaseClassOnly)
+{
+    Registered registered;
+    RegistryScope scope;
+    {
+        CXTPPropExchangeRegistry px(FALSE, scope.parent, "Objects");
+        CSpecialItem special;
+        CObject* object = &special;
+        EXPECT_TRUE(px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem)));
+        CXTPPropExchange* stranger = px.GetSection("Stranger");
+        CStranger s;
+        CObject* so = &s;
+        stranger->ExchangeObjectInstance(so, RUNTIME_CLASS(CObject));
+        delete stranger;
+    }
+    CXTPPropExchangeRegistry px(TRUE, scope.parent, "Objects");
+    g_made = 0;
+    CObject* object = nullptr;
+    EXPECT_TRUE(px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem)));
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetRuntimeClass(), RUNTIME_CLASS(CSpecialItem));
+    delete object;
+    // Stored data naming a class outside the base is refused before anything is made.
+    CXTPPropExchange* stranger = px.GetSection("Stranger");
+    g_made = 0;
+    object = nullptr;
+    EXPECT_FALSE(stranger->ExchangeObjectInstance(object, RUNTIME_CLASS(CItem)));
+    EXPECT_EQ(object, nullptr);
+    EXPECT_EQ(g_made, 0);
+    delete stranger;
+}
+
+TEST(CXTPPropExchangeTest, ArchiveClassesObjectsAndNestedArchives)
+{
+    Registered registered;
+    CSpecialItem special;
+    special.value = 3;
+    Bytes bytes = StoreArchive([&](CXTPPropExchange& px) {
+        CObject* object = &special;
+        EXPECT_TRUE(px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem)));
+        EXPECT_TRUE(px.ExchangeObject("Data", &special));
+        // The instance took the next map index: a later reference resolves to it.
+        static_cast<CXTPPropExchangeArchive&>(px).m_ar << static_cast<CObject*>(&special);
+    });
+    // New class CSpecialItem, the value, then a reference to map index 2.
+    Bytes expected = {0xFF, 0xFF, 1, 0, 12, 0};
+    for (char c : std::string("CSpecialItem"))
+        expected.push_back(static_cast<BYTE>(c));
+    expected.insert(expected.end(), {3, 0, 0, 0, 2, 0});
+    EXPECT_EQ(bytes, expected);
+    LoadArchive(bytes, [&](CXTPPropExchange& px) {
+        CObject* object = nullptr;
+        EXPECT_TRUE(px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem)));
+        ASSERT_NE(object, nullptr);
+        EXPECT_TRUE(px.ExchangeObject("Data", object));
+        EXPECT_EQ(static_cast<CItem*>(object)->value, 3);
+        CObject* again = nullptr;
+        static_cast<CXTPPropExchangeArchive&>(px).m_ar >> again;
+        EXPECT_EQ(again, object);
+        delete object;
+    });
+    // A stored class outside the base raises before anything is made.
+    Bytes stranger = {0xFF, 0xFF, 1, 0, 9, 0};
+    for (char c : std::string("CStranger"))
+        stranger.push_back(static_cast<BYTE>(c));
+    g_made = 0;
+    EXPECT_EQ(LoadArchive(stranger, [&](CXTPPropExchange& px) {
+                  CObject* object = nullptr;
+                  px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem));
+              }), CArchiveException::badClass);
+    EXPECT_EQ(g_made, 0);
+    // An object cut short: the exchange answers FALSE instead of throwing.
+    LoadArchive({1, 0}, [&](CXTPPropExchange& px) {
+        CItem item;
+        EXPECT_FALSE(px.ExchangeObject("Data", &item));
+    });
+}
+
+TEST(CXTPPropExchangeTest, RegistryObjectsTravelAsBlobs)
+{
+    RegistryScope scope;
+    CItem item;
+    item.value = 0x01020304;
+    {
+        CXTPPropExchangeRegistry px(FALSE, scope.parent, "Blob");
+        EXPECT_TRUE(px.ExchangeObject("Data", &item));
+        px.Write("Raw", "xyz", 3);
+    }
+    HKEY key = XTPRegCreateKey(scope.parent, "Blob", kXTPKeyRead | kXTPKeyWrite);
+    std::vector<BYTE> stored;
+    DWORD type = 0;
+    ASSERT_TRUE(XTPRegQueryValue(key, "Data", &type, stored));
+    EXPECT_EQ(type, kXTPRegBinary);
+    EXPECT_EQ(stored, (std::vector<BYTE>{4, 3, 2, 1}));
+    XTPRegCloseKey(key);
+
+    CXTPPropExchangeRegistry px(TRUE, scope.parent, "Blob");
+    CItem back;
+    EXPECT_TRUE(px.ExchangeObject("Data", &back));
+    EXPECT_EQ(back.value, 0x01020304);
+    EXPECT_FALSE(px.ExchangeObject("Missing", &back));
+    char raw[4] = {};
+    EXPECT_EQ(px.Read("Raw", raw, 3), 3u);
+    EXPECT_EQ(std::string(raw), "xyz");
+    EXPECT_EQ(px.Read("Raw", raw, 2), 0u);   // the buffer is too small
+}
+
+TEST(CXTPPropExchangeTest, BaseBlobFormAsLetters)
+{
+    // The base's own blob form, through a section that stores text: two letters a byte.
+    struct TextOnly : CXTPPropExchange {
+        CString stored;
+        BOOL ExchangeProp(const char*, WORD, void* value, const void*) override
+        {
+            if (IsStoring())
+                stored = *static_cast<CString*>(value);
+            else
+                *static_cast<CString*>(value) = stored;
+            return TRUE;
+        }
+        CXTPPropExchange* GetSection(const char*) override { return nullptr; }
+    };
+    TextOnly px;
+    BYTE bytes[2] = {0x1F, 0xA0};
+    BYTE* p = bytes;
+    DWORD n = 2;
+    EXPECT_TRUE(px.CXTPPropExchange::ExchangeBlob("b", &p, &n));
+    EXPECT_EQ(px.stored, "PBAK");
+    px.m_bLoading = TRUE;
+    BYTE* back = nullptr;
+    DWORD m = 0;
+    EXPECT_TRUE(px.CXTPPropExchange::ExchangeBlob("b", &back, &m));
+    ASSERT_EQ(m, 2u);
+    EXPECT_EQ(back[0], 0x1F);
+    EXPECT_EQ(back[1], 0xA0);
+    std::free(back);
 }

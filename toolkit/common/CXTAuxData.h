@@ -14,6 +14,13 @@ BOOL IsWinNT4();
 BOOL IsWin2000();
 BOOL IsWinXP();
 
+// The toolkit's cursor resources.
+enum : int {
+    kXTPCursorDragCopy = 9008, kXTPCursorDragMove = 9009, kXTPCursorDragNone = 9010,
+    kXTPCursorHand = 9011, kXTPCursorMove = 9012, kXTPCursorHSplitBar = 9970,
+    kXTPCursorVSplitBar = 9971,
+};
+
 class CXTAuxData {
 public:
     CXTAuxData();
@@ -41,9 +48,10 @@ public:
     COLORREF clrXPColors[20];   // toolkit colours 30-49
 
     HINSTANCE hInstance = nullptr;
-    HCURSOR hcurDragCopy = nullptr, hcurDragMove = nullptr, hcurDragNone = nullptr,
-            hcurHand = nullptr, hcurHSplitBar = nullptr, hcurVSplitBar = nullptr,
-            hcurMove = nullptr, hcurSizeAll = nullptr;
+    // 9008, 9009, 9011, 9010, 9012, 9970, 9971, then the system's four-way arrow.
+    HCURSOR hcurDragCopy = nullptr, hcurDragMove = nullptr, hcurHand = nullptr,
+            hcurDragNone = nullptr, hcurMove = nullptr, hcurHSplitBar = nullptr,
+            hcurVSplitBar = nullptr, hcurSizeAll = nullptr;
     int cxSmIcon = 0, cySmIcon = 0, cxSize = 18, cySize = 18, cxHThumb = 0, cyVThumb = 0,
         cyMenuItem = 0;
     CFont font, fontBold, fontULine, fontVert, fontVertBold, fontIconTitle, fontIconTitleBold,

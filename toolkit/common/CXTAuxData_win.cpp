@@ -4,13 +4,11 @@
 #include "CXTPColorManager.h"
 #include "CXTPDrawHelpers.h"
 #include "XTPGlobals.h"
+#include "XTPUxThemeApi.h"
 
-#include <shlwapi.h>
 
 HINSTANCE g_xtpResourceHandle = nullptr;
 HINSTANCE g_xtpInstanceHandle = nullptr;
-
-DWORD XTPReadComCtlVersion();
 
 namespace {
 
@@ -28,7 +26,9 @@ bool Is(DWORD platform, DWORD major, DWORD minor)
 }
 
 // Cursor resources in loading order.
-constexpr int kCursorIds[7] = {9011, 9008, 9009, 9010, 9012, 9970, 9971};
+constexpr int kCursorIds[7] = {kXTPCursorHand,     kXTPCursorDragCopy,  kXTPCursorDragMove,
+                               kXTPCursorDragNone, kXTPCursorMove,      kXTPCursorHSplitBar,
+                               kXTPCursorVSplitBar};
 
 }  // namespace
 
@@ -109,8 +109,8 @@ void CXTAuxData::RefreshMetrics()
 
 void CXTAuxData::DestroyCursors()
 {
-    for (HCURSOR* c : {&hcurHSplitBar, &hcurDragCopy, &hcurDragMove, &hcurDragNone, &hcurHand,
-                       &hcurVSplitBar, &hcurMove}) {
+    for (HCURSOR* c : {&hcurHand, &hcurDragCopy, &hcurDragMove, &hcurDragNone, &hcurMove,
+                       &hcurHSplitBar, &hcurVSplitBar}) {
         if (*c)
             ::DestroyCursor(*c);
         *c = nullptr;
@@ -122,8 +122,8 @@ BOOL CXTAuxData::LoadCursors()
     if (!hInstance)
         hInstance = g_xtpResourceHandle ? g_xtpResourceHandle : ::GetModuleHandleA(nullptr);
     DestroyCursors();
-    HCURSOR* slots[7] = {&hcurHSplitBar, &hcurDragCopy, &hcurDragMove, &hcurDragNone,
-                         &hcurHand, &hcurVSplitBar, &hcurMove};
+    HCURSOR* slots[7] = {&hcurHand, &hcurDragCopy, &hcurDragMove, &hcurDragNone,
+                         &hcurMove, &hcurHSplitBar, &hcurVSplitBar};
     for (int i = 0; i < 7; ++i) {
         *slots[i] = ::LoadCursorA(hInstance, MAKEINTRESOURCEA(kCursorIds[i]));
         if (!*slots[i])

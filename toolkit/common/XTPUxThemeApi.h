@@ -36,3 +36,9 @@ void XTPLoadUxThemeApi(XTPUxThemeApi& api);
 XTPUxThemeApi& XTPGetUxThemeApi();
 // Puts a table in place (null: the process's one again); returns the one it replaces.
 XTPUxThemeApi* XTPSetUxThemeApi(XTPUxThemeApi* api);
+
+// The common-controls version as major << 16 | minor from its DllGetVersion, 0 when the library,
+// the export or the call fails. Tests may put their own reader in place (null: the system's).
+using XTPComCtlVersionReader = DWORD (*)();
+DWORD XTPReadComCtlVersion();
+XTPComCtlVersionReader XTPSetComCtlVersionReader(XTPComCtlVersionReader reader);

@@ -5,3 +5,13 @@ void XTPLoadUxThemeApi(XTPUxThemeApi& api)
 {
     api = XTPUxThemeApi{};
 }
+
+DWORD XTPReadComCtlVersion()
+{
+    return 0;
+}
+
+XTPComCtlVersionReader XTPSetComCtlVersionReader(XTPComCtlVersionReader)
+{
+    return nullptr;
+}

@@ -5,6 +5,8 @@
 
 namespace {
 
+XTPComCtlVersionReader g_reader = nullptr;
+
 void* LookupProc(HMODULE module, const char* name)
 {
     return reinterpret_cast<void*>(::GetProcAddress(module, name));
@@ -12,8 +14,17 @@ void* LookupProc(HMODULE module, const char* name)
 
 }  // namespace
 
+XTPComCtlVersionReader XTPSetComCtlVersionReader(XTPComCtlVersionReader reader)
+{
+    XTPComCtlVersionReader old = g_reader;
+    g_reader = reader;
+    return old;
+}
+
 DWORD XTPReadComCtlVersion()
 {
+    if (g_reader)
+        return g_reader();
     HMODULE comctl = ::LoadLibraryA("comctl32.dll");
     if (!comctl)
         return 0;
