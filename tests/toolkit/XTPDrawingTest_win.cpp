@@ -195,3 +195,69 @@ TEST(XTPDrawHelpersTest, MemDCEmptyRectDiscardAndFill)
     EXPECT_EQ(s.Pixel(5, 5), RGB(0, 0, 255));
     EXPECT_EQ(s.Pixel(6, 6), RGB(0, 255, 0));
 }
+
+TEST(XTPDCGuardsTest, CompatibleDCSelectsAndRestores)
+{
+    DibSurface s(4, 4);
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(s.dc, 4, 4));
+    {
+        CXTPCompatibleDC mem(&s.dc, &bitmap);
+        ASSERT_NE(mem.GetSafeHdc(), nullptr);
+        EXPECT_EQ(::GetCurrentObject(mem, OBJ_BITMAP), bitmap.GetSafeHandle());
+        mem.FillSolidRect(CRect(0, 0, 4, 4), RGB(9, 9, 9));
+        s.dc.BitBlt(0, 0, 4, 4, &mem, 0, 0, SRCCOPY);
+    }
+    EXPECT_EQ(s.Pixel(3, 3), RGB(9, 9, 9));
+    // The bitmap is free again: it can go into another DC.
+    CXTPCompatibleDC again(nullptr, &bitmap);
+    EXPECT_EQ(::GetCurrentObject(again, OBJ_BITMAP), bitmap.GetSafeHandle());
+}
+
+TEST(XTPDrawHelpersTest, PairsCornersAndLowColour)
+{
+    DibSurface s(10, 10);
+    s.dc.FillSolidRect(CRect(0, 0, 10, 10), kWhite);
+    CXTPGradientColor pair;
+    pair.SetStandardValues(RGB(0, 0, 0), RGB(50, 50, 50));
+    pair.clrCustomLight = RGB(10, 20, 30);
+    {
+        GradientScope scope(32, false);
+        XTPDrawHelpers()->GradientFillPair(&s.dc, CRect(0, 0, 10, 10), pair, FALSE);
+    }
+    EXPECT_EQ(s.Pixel(5, 0), RGB(10, 20, 30));   // the override of the light end
+    {
+        ScopedSaveDC saved(s.dc);
+        CXTPDrawHelpers::ExcludeCorners(&s.dc, CRect(0, 0, 10, 10));
+        s.dc.FillSolidRect(CRect(0, 0, 10, 10), RGB(1, 1, 1));
+    }
+    for (POINT corner : {POINT{0, 0}, POINT{9, 0}, POINT{0, 9}, POINT{9, 9}})
+        EXPECT_NE(s.Pixel(corner.x, corner.y), RGB(1, 1, 1));
+    EXPECT_EQ(s.Pixel(1, 0), RGB(1, 1, 1));
+    EXPECT_EQ(s.Pixel(0, 1), RGB(1, 1, 1));
+
+    XTPDisplayDepthProvider old = XTPSetDisplayDepthProvider(Depth);
+    g_bits = 8;
+    EXPECT_TRUE(IsLowColor(nullptr));
+    g_bits = 1;
+    EXPECT_TRUE(IsLowColor(nullptr));
+    g_bits = 0;   // no desktop device context
+    EXPECT_FALSE(IsLowColor(nullptr));
+    g_bits = 16;
+    EXPECT_FALSE(IsLowColor(nullptr));
+    XTPSetDisplayDepthProvider(old);
+}
+
+TEST(XTPDrawHelpersTest, StandardFaceOnAWesternSystem)
+{
+    CString face;
+    GetStandardFontFaceName(face, TRUE);
+    LOGFONTA gui{};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
+    if (gui.lfCharSet > SYMBOL_CHARSET || !FontExists("Arial"))
+        EXPECT_EQ(face, gui.lfFaceName);
+    else
+        EXPECT_EQ(face, FontExists("Tahoma") ? "Tahoma" : "Arial");
+    if (gui.lfCharSet <= SYMBOL_CHARSET && FontExists("Arial"))
+        EXPECT_EQ(GetStandardFontFaceName(face, FALSE), "Arial");
+}

@@ -4,6 +4,8 @@
 #include "toolkit/common/CXTWndHook.h"
 #include "toolkit/common/XTPGlobals.h"
 
+#include "platform/fw/ThreadState.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,6 +54,9 @@ struct Hooked : CXTPHookManagerHookAble {
         if (msg != kProbe)
             return 0;
         g_log.push_back(name + " " + std::to_string(lParam));
+        // The thread's current-message record names this message.
+        EXPECT_EQ(AfxCurrentMessage().msg, kProbe);
+        EXPECT_EQ(AfxCurrentMessage().hwnd, hwnd);
         if (setLParam >= 0)
             lParam = setLParam;
         if (removeSelf)
@@ -185,4 +190,66 @@ TEST(CXTWndHookTest, ForeignSubclasserBetweenTwoHooksRemovedOutOfOrder)
     ::SendMessageA(hwnd, kProbe, 0, 4);
     EXPECT_EQ(g_log, (std::vector<std::string>{"foreign", "window 4"}));
     ::DestroyWindow(hwnd);
+}
+
+TEST(CXTPHookManagerTest, DestroyRemoveAllAndRemoveAllHooks)
+{
+    HWND one = MakeWindow();
+    HWND two = MakeWindow();
+    Hooked shared, other;
+    shared.name = "shared";
+    other.name = "other";
+    XTPHookManager()->SetHook(one, &shared);
+    XTPHookManager()->SetHook(two, &shared);
+    XTPHookManager()->SetHook(two, &other);
+    XTPHookManager()->RemoveAll(&shared);
+    EXPECT_EQ(XTPHookManager()->Lookup(one), nullptr);
+    EXPECT_EQ(ProcOf(one), OriginalProc);
+    ASSERT_NE(XTPHookManager()->Lookup(two), nullptr);
+    XTPHookManager()->RemoveAllHooks(two);
+    EXPECT_EQ(ProcOf(two), OriginalProc);
+    XTPHookManager()->RemoveHook(two, &other);   // not hooked: nothing happens
+
+    // A destroyed window loses its entry; the objects never see WM_NCDESTROY.
+    struct Watcher : CXTPHookManagerHookAble {
+        int ncDestroy = 0;
+        int OnHookMessage(HWND, UINT msg, WPARAM&, LPARAM&, LRESULT&) override
+        {
+            ncDestroy += msg == WM_NCDESTROY;
+            return 0;
+        }
+    } watcher;
+    XTPHookManager()->SetHook(one, &watcher);
+    ::DestroyWindow(one);
+    EXPECT_EQ(watcher.ncDestroy, 0);
+    EXPECT_EQ(XTPHookManager()->Lookup(one), nullptr);
+    ::DestroyWindow(two);
+}
+
+TEST(CXTWndHookTest, DestructionUnhooksAndRestores)
+{
+    HWND hwnd = MakeWindow();
+    {
+        ClassicHook first;
+        first.name = "first";
+        EXPECT_FALSE(first.IsWindowHooked());
+        first.HookWindow(hwnd);
+        EXPECT_TRUE(first.IsWindowHooked());
+        EXPECT_EQ(ProcOf(hwnd), XTHookWndProc);
+        {
+            ClassicHook second;
+            second.name = "second";
+            second.HookWindow(hwnd);
+        }
+        g_log.clear();
+        ::SendMessageA(hwnd, kProbe, 0, 0);
+        EXPECT_EQ(g_log, (std::vector<std::string>{"first", "window 0"}));
+    }
+    EXPECT_EQ(ProcOf(hwnd), OriginalProc);
+
+    ClassicHook survivor;
+    survivor.HookWindow(hwnd);
+    ::DestroyWindow(hwnd);   // every hook of the window is let go
+    EXPECT_FALSE(survivor.IsWindowHooked());
+    EXPECT_EQ(survivor.m_hWnd, nullptr);
 }

@@ -40,6 +40,7 @@ CXTThemeManager* CXTThemeManager::Instance()
 
 CXTThemeManager::~CXTThemeManager()
 {
+    m_pFactoryList = nullptr;   // the factories go below; none has to unlink from us
     std::vector<CXTThemeManagerStyleFactory*> factories;
     for (POSITION pos = m_mapFactories.GetStartPosition(); pos;) {
         CRuntimeClass* cls;
