@@ -117,6 +117,12 @@ TEST(XTPDrawHelpersTest, GradientEdgeCases)
 TEST(XTPDrawHelpersTest, ClippedFallbackMatchesTheWholeGradient)
 {
     const COLORREF a = RGB(250, 10, 0), b = RGB(0, 100, 250);
+    DibSurface system(64, 4);
+    {
+        GradientScope fast(32, true);
+        ASSERT_NE(XTPDrawHelpers()->GetGradientFillProc(), nullptr);
+        XTPDrawHelpers()->GradientFill(&system.dc, CRect(0, 0, 64, 4), a, b, TRUE);
+    }
     DibSurface whole(64, 4);
     DibSurface half(64, 4);
     GradientScope scope(32, false);
@@ -128,6 +134,11 @@ TEST(XTPDrawHelpersTest, ClippedFallbackMatchesTheWholeGradient)
         SCOPED_TRACE(x);
         EXPECT_EQ(half.Pixel(x, 1), x < 32 ? kWhite : whole.Pixel(x, 1));
         EXPECT_EQ(whole.Pixel(x, 1), BlendColors(a, b, 1.0f - x / 64.0f));
+        // The system's own fill runs through the same colours, up to its rounding.
+        const COLORREF fast = system.Pixel(x, 1), slow = whole.Pixel(x, 1);
+        EXPECT_NEAR(GetRValue(fast), GetRValue(slow), 4);
+        EXPECT_NEAR(GetGValue(fast), GetGValue(slow), 4);
+        EXPECT_NEAR(GetBValue(fast), GetBValue(slow), 4);
     }
 }
 
@@ -260,4 +271,18 @@ TEST(XTPDrawHelpersTest, StandardFaceOnAWesternSystem)
         EXPECT_EQ(face, FontExists("Tahoma") ? "Tahoma" : "Arial");
     if (gui.lfCharSet <= SYMBOL_CHARSET && FontExists("Arial"))
         EXPECT_EQ(GetStandardFontFaceName(face, FALSE), "Arial");
+}
+
+TEST(XTPDrawHelpersTest, ColourManagerOverTheSystem)
+{
+    CXTPColorManager* colors = CXTPColorManager::Instance();
+    EXPECT_EQ(colors, CXTPColorManager::Instance());
+    colors->RefreshColors(FALSE);
+    EXPECT_EQ(GetXtremeColor(COLOR_BTNFACE), ::GetSysColor(COLOR_BTNFACE));
+    EXPECT_EQ(GetXtremeColor(COLOR_HIGHLIGHT), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetXtremeColor(28), 0u);
+    EXPECT_EQ(GetXtremeColor(50), ::GetSysColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(GetXtremeColor(0x123456), 0x123456u);
+    const int scheme = CXTPColorManager::CurrentSystemTheme();
+    EXPECT_TRUE(scheme >= 0 && scheme <= 3);
 }
