@@ -10,8 +10,7 @@
 #include <type_traits>
 
 // The framework's hashes: integers and handles shifted right by 4 bits; text by h * 33 + c.
-template <class ARG_KEY>
-inline UINT HashKey(ARG_KEY key)
+template <class ARG_KEY> inline UINT HashKey(ARG_KEY key)
 {
     if constexpr (std::is_pointer_v<ARG_KEY>)
         return static_cast<UINT>(reinterpret_cast<DWORD_PTR>(key) >> 4);
@@ -26,24 +25,20 @@ inline UINT HashText(const char* key)
         hash = (hash << 5) + hash + static_cast<BYTE>(*key++);
     return hash;
 }
-template <>
-inline UINT HashKey<const char*>(const char* key)
+template <> inline UINT HashKey<const char*>(const char* key)
 {
     return HashText(key);
 }
-template <>
-inline UINT HashKey<const CString&>(const CString& key)
+template <> inline UINT HashKey<const CString&>(const CString& key)
 {
     return HashText(key.GetString());
 }
-template <>
-inline UINT HashKey<CString>(CString key)
+template <> inline UINT HashKey<CString>(CString key)
 {
     return HashText(key.GetString());
 }
 
-template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE>
-class CMap {
+template <class KEY, class ARG_KEY, class VALUE, class ARG_VALUE> class CMap {
 public:
     static constexpr UINT kDefaultHashTableSize = 17;
 
@@ -126,10 +121,7 @@ public:
         m_count = 0;
     }
 
-    POSITION GetStartPosition() const
-    {
-        return m_count == 0 ? nullptr : ToPosition(FirstFrom(0));
-    }
+    POSITION GetStartPosition() const { return m_count == 0 ? nullptr : ToPosition(FirstFrom(0)); }
     void GetNextAssoc(POSITION& pos, KEY& key, VALUE& value) const
     {
         Assoc* assoc = reinterpret_cast<Assoc*>(pos);

@@ -27,8 +27,8 @@ constexpr WORD kMaxClassName = 64;
 
 }  // namespace
 
-CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF, nullptr, nullptr,
-                                       nullptr};
+CRuntimeClass CObject::classCObject = {"CObject", sizeof(CObject), 0xFFFF,
+                                       nullptr,   nullptr,         nullptr};
 
 CRuntimeClass* CObject::GetRuntimeClass() const
 {

@@ -13,10 +13,10 @@ constexpr UINT VERSIONABLE_SCHEMA = 0x80000000;
 struct CRuntimeClass {
     const char* m_lpszClassName;
     int m_nObjectSize;
-    UINT m_wSchema;                      // 0xFFFF for classes that are never stored
-    CObject* (*m_pfnCreateObject)();     // null unless dynamically creatable
+    UINT m_wSchema;  // 0xFFFF for classes that are never stored
+    CObject* (*m_pfnCreateObject)();  // null unless dynamically creatable
     CRuntimeClass* m_pBaseClass;
-    CRuntimeClass* m_pNextClass;         // link in the class list, null until registered
+    CRuntimeClass* m_pNextClass;  // link in the class list, null until registered
 
     // A new object, or null when the class is not creatable or memory runs out.
     CObject* CreateObject() const;
@@ -56,36 +56,45 @@ protected:
 
 #define RUNTIME_CLASS(name) (&name::class##name)
 
-#define DECLARE_DYNAMIC(name)                              \
-public:                                                    \
-    static CRuntimeClass class##name;                      \
+#define DECLARE_DYNAMIC(name)                                                                      \
+public:                                                                                            \
+    static CRuntimeClass class##name;                                                              \
     CRuntimeClass* GetRuntimeClass() const override;
 
-#define DECLARE_DYNCREATE(name) \
-    DECLARE_DYNAMIC(name)       \
+#define DECLARE_DYNCREATE(name)                                                                    \
+    DECLARE_DYNAMIC(name)                                                                          \
     static CObject* CreateObject();
 
-#define DECLARE_SERIAL(name)    \
-    DECLARE_DYNCREATE(name)     \
+#define DECLARE_SERIAL(name)                                                                       \
+    DECLARE_DYNCREATE(name)                                                                        \
     friend CArchive& operator>>(CArchive& ar, name*& object);
 
 // Constant-initialised: no class is registered by static construction; AfxClassInit does that.
-#define IMPLEMENT_RUNTIMECLASS(name, base, schema, create)                                   \
-    CRuntimeClass name::class##name = {#name, sizeof(name), schema, create,                  \
-                                       RUNTIME_CLASS(base), nullptr};                        \
-    CRuntimeClass* name::GetRuntimeClass() const { return RUNTIME_CLASS(name); }
+#define IMPLEMENT_RUNTIMECLASS(name, base, schema, create)                                         \
+    CRuntimeClass name::class##name = {                                                            \
+        #name, sizeof(name), schema, create, RUNTIME_CLASS(base), nullptr};                        \
+    CRuntimeClass* name::GetRuntimeClass() const                                                   \
+    {                                                                                              \
+        return RUNTIME_CLASS(name);                                                                \
+    }
 
 #define IMPLEMENT_DYNAMIC(name, base) IMPLEMENT_RUNTIMECLASS(name, base, 0xFFFF, nullptr)
 
-#define IMPLEMENT_DYNCREATE(name, base)                         \
-    CObject* name::CreateObject() { return new name; }          \
+#define IMPLEMENT_DYNCREATE(name, base)                                                            \
+    CObject* name::CreateObject()                                                                  \
+    {                                                                                              \
+        return new name;                                                                           \
+    }                                                                                              \
     IMPLEMENT_RUNTIMECLASS(name, base, 0xFFFF, name::CreateObject)
 
-#define IMPLEMENT_SERIAL(name, base, schema)                                              \
-    CObject* name::CreateObject() { return new name; }                                    \
-    IMPLEMENT_RUNTIMECLASS(name, base, schema, name::CreateObject)                        \
-    CArchive& operator>>(CArchive& ar, name*& object)                                     \
-    {                                                                                     \
-        object = static_cast<name*>(ar.ReadObject(RUNTIME_CLASS(name)));                  \
-        return ar;                                                                        \
+#define IMPLEMENT_SERIAL(name, base, schema)                                                       \
+    CObject* name::CreateObject()                                                                  \
+    {                                                                                              \
+        return new name;                                                                           \
+    }                                                                                              \
+    IMPLEMENT_RUNTIMECLASS(name, base, schema, name::CreateObject)                                 \
+    CArchive& operator>>(CArchive& ar, name*& object)                                              \
+    {                                                                                              \
+        object = static_cast<name*>(ar.ReadObject(RUNTIME_CLASS(name)));                           \
+        return ar;                                                                                 \
     }

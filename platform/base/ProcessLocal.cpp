@@ -27,7 +27,7 @@ CNoTrackObject*& ThreadLocalSlots::Slot(const void* owner)
 {
     Registry& r = Items();
     std::lock_guard<std::mutex> hold(r.lock);
-    return r.items[{owner, std::this_thread::get_id()}];   // map references stay valid
+    return r.items[{owner, std::this_thread::get_id()}];  // map references stay valid
 }
 
 // The holder is going: every thread's object goes with it.

@@ -14,8 +14,7 @@ public:
     virtual ~CNoTrackObject() = default;
 };
 
-template <class TYPE>
-class CProcessLocal {
+template <class TYPE> class CProcessLocal {
 public:
     CProcessLocal() = default;
     CProcessLocal(const CProcessLocal&) = delete;
@@ -48,8 +47,7 @@ public:
     static void Forget(const void* owner);
 };
 
-template <class TYPE>
-class CThreadLocal {
+template <class TYPE> class CThreadLocal {
 public:
     CThreadLocal() = default;
     CThreadLocal(const CThreadLocal&) = delete;

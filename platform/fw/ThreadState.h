@@ -9,8 +9,8 @@ struct CurrentMessage {
     UINT msg;
     WPARAM wParam;
     LPARAM lParam;
-    DWORD time;
-    POINT pt;
+    DWORD time = 0;
+    POINT pt = {};
 };
 
 CurrentMessage& AfxCurrentMessage();

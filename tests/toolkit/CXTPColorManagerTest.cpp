@@ -20,12 +20,12 @@ COLORREF g_face = RGB(212, 208, 200);
 COLORREF TestSysColor(int index)
 {
     switch (index) {
-    case 5: return RGB(255, 255, 255);   // window
-    case 13: return RGB(10, 36, 106);    // highlight
+    case 5: return RGB(255, 255, 255);  // window
+    case 13: return RGB(10, 36, 106);  // highlight
     case 15: return g_face;
     case 16: return RGB(128, 128, 128);  // shadow
     case 17: return RGB(128, 128, 128);  // grey text
-    case 22: return RGB(1, 2, 3);        // 3-D light, replaced on true colour
+    case 22: return RGB(1, 2, 3);  // 3-D light, replaced on true colour
     default: return RGB(index, 0, 0);
     }
 }
@@ -40,7 +40,7 @@ int TestDepth(HDC)
 struct Scene {
     COLORREF face = RGB(212, 208, 200);
     int bits = 32;
-    std::string file;     // visual-style file name, "" for none
+    std::string file;  // visual-style file name, "" for none
     std::string scheme;
 };
 
@@ -86,16 +86,24 @@ TEST(CXTPColorManagerTest, EdgeCases)
         {"8-bit: 30 is the face", {RGB(212, 208, 200), 8, "", ""}, 30, RGB(212, 208, 200)},
         {"8-bit: 31 is the window", {RGB(212, 208, 200), 8, "", ""}, 31, RGB(255, 255, 255)},
         {"8-bit: 3-D light is the system's", {RGB(212, 208, 200), 8, "", ""}, 22, RGB(1, 2, 3)},
-        {"8-bit: 54 follows the scheme", {RGB(212, 208, 200), 8, "C:\\Luna.msstyles", "NormalColor"},
-         54, RGB(0, 45, 150)},
-        {"blue", {RGB(212, 208, 200), 32, "c:\\windows\\luna.msstyles", "normalcolor"}, 54,
+        {"8-bit: 54 follows the scheme",
+         {RGB(212, 208, 200), 8, "C:\\Luna.msstyles", "NormalColor"},
+         54,
          RGB(0, 45, 150)},
-        {"blue in capitals", {RGB(212, 208, 200), 32, "C:\\WINDOWS\\LUNA.MSSTYLES", "NORMALCOLOR"},
-         54, RGB(0, 45, 150)},
+        {"blue",
+         {RGB(212, 208, 200), 32, "c:\\windows\\luna.msstyles", "normalcolor"},
+         54,
+         RGB(0, 45, 150)},
+        {"blue in capitals",
+         {RGB(212, 208, 200), 32, "C:\\WINDOWS\\LUNA.MSSTYLES", "NORMALCOLOR"},
+         54,
+         RGB(0, 45, 150)},
         {"olive", {RGB(212, 208, 200), 32, "luna.msstyles", "HomeStead"}, 54, RGB(96, 128, 88)},
         {"silver", {RGB(212, 208, 200), 32, "luna.msstyles", "Metallic"}, 54, RGB(124, 124, 148)},
         {"unknown scheme", {RGB(212, 208, 200), 32, "luna.msstyles", "normalcolor2"}, 54, shadow},
-        {"another style file", {RGB(212, 208, 200), 32, "royale.msstyles", "NormalColor"}, 54,
+        {"another style file",
+         {RGB(212, 208, 200), 32, "royale.msstyles", "NormalColor"},
+         54,
          shadow},
         {"no style", {}, 54, shadow},
         {"57 without theme colour stays the shadow", {}, 57, shadow},
@@ -124,11 +132,11 @@ TEST(CXTPColorManagerTest, DerivedEntriesOnTrueColour)
     EXPECT_EQ(m->GetColor(50), m->GetColor(13));
     EXPECT_EQ(m->GetColor(51), face);
     const COLORREF c31 = m->GetColor(31);
-    EXPECT_EQ(m->GetColor(34), RGB(GetRValue(c31) * 3 / 4, GetGValue(c31) * 3 / 4,
-                                   GetBValue(c31) * 3 / 4));
+    EXPECT_EQ(m->GetColor(34),
+              RGB(GetRValue(c31) * 3 / 4, GetGValue(c31) * 3 / 4, GetBValue(c31) * 3 / 4));
     // Pairs without a scheme: face to a 20.5 % blend of face and window.
-    EXPECT_EQ(m->grcDockBar.GetLight(), face);
-    EXPECT_EQ(m->grcDockBar.GetDark(),
+    EXPECT_EQ(m->m_gradients[1].GetLight(), face);
+    EXPECT_EQ(m->m_gradients[1].GetDark(),
               CXTPColorManager::MixColors(face, RGB(255, 255, 255), 205));
     m->SetCustomColor(30, RGB(1, 1, 1));
     EXPECT_EQ(m->GetColor(30), RGB(1, 1, 1));
@@ -143,7 +151,7 @@ TEST(CXTPColorManagerTest, ForcedSchemeDisabledSchemeAndTreeViewBorder)
     auto m = Build({}, ux);
     EXPECT_EQ(m->GetColor(57), RGB(1, 2, 3));  // themed: the tree-view border
     EXPECT_NE(std::find(ux.calls.begin(), ux.calls.end(), "open TREEVIEW"), ux.calls.end());
-    EXPECT_EQ(ux.calls.back().rfind("close", 0), 0u);   // the theme data is closed again
+    EXPECT_EQ(ux.calls.back().rfind("close", 0), 0u);  // the theme data is closed again
 
     ux.colorResult = E_FAIL;
     m->RefreshColors(FALSE);
@@ -152,7 +160,7 @@ TEST(CXTPColorManagerTest, ForcedSchemeDisabledSchemeAndTreeViewBorder)
     m->SetForcedScheme(xtpSystemThemeSilver);
     m->RefreshColors(FALSE);
     EXPECT_EQ(m->GetColor(54), RGB(124, 124, 148));
-    EXPECT_EQ(m->grcCaption.GetLight(), RGB(168, 167, 191));
+    EXPECT_EQ(m->m_gradients[0].GetLight(), RGB(168, 167, 191));
     m->DisableLunaColors(TRUE);
     m->RefreshColors(FALSE);
     EXPECT_EQ(m->GetColor(54), RGB(128, 128, 128));
@@ -169,11 +177,8 @@ TEST(CXTPColorManagerTest, MixColorsWeights)
         COLORREF expected;
     };
     const Case cases[] = {
-        {100, RGB(26, 0, 230)},   // 10 % of the first, not 100 %
-        {50, RGB(128, 0, 128)},
-        {0, RGB(0, 0, 255)},
-        {165, RGB(42, 0, 213)},
-        {99, RGB(252, 0, 3)},
+        {100, RGB(26, 0, 230)},  // 10 % of the first, not 100 %
+        {50, RGB(128, 0, 128)}, {0, RGB(0, 0, 255)}, {165, RGB(42, 0, 213)}, {99, RGB(252, 0, 3)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.weight);
@@ -197,7 +202,8 @@ TEST(CXTPColorManagerTest, ThresholdsAndCorrections)
         const COLORREF a = RGB(channel(random), channel(random), channel(random));
         const COLORREF b = RGB(channel(random), channel(random), channel(random));
         const float d = distance(random);
-        const float t = CXTPColorManager::ContrastThreshold(CXTPColorManager::ColorDistance(a, 0), d);
+        const float t =
+            CXTPColorManager::ContrastThreshold(CXTPColorManager::ColorDistance(a, 0), d);
         const XTPScaledColor sa = {float(CXTPColorManager::ScaledRed(a)),
                                    float(CXTPColorManager::ScaledGreen(a)),
                                    float(CXTPColorManager::ScaledBlue(a))};

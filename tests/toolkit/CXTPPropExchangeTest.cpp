@@ -49,7 +49,8 @@ int LoadArchive(Bytes bytes, const std::function<void(CXTPPropExchange&)>& read)
 
 // A fresh section under the current user's test key.
 struct RegistryScope {
-    HKEY parent = XTPRegCreateKey(nullptr, "Software\\ZelimTests\\PropExchange", kXTPKeyRead | kXTPKeyWrite);
+    HKEY parent =
+        XTPRegCreateKey(nullptr, "Software\\ZelimTests\\PropExchange", kXTPKeyRead | kXTPKeyWrite);
     ~RegistryScope()
     {
         XTPRegCloseKey(parent);
@@ -99,11 +100,14 @@ TEST(CXTPPropExchangeTest, ArchiveBytesOfEveryType)
         // Read back into a zeroed copy of the same size.
         BYTE back[16] = {};
         CString backText;
-        void* target = (row.type == kPropString || row.type == kPropText) ? static_cast<void*>(&backText)
-                                                                         : back;
-        EXPECT_EQ(LoadArchive(bytes, [&](CXTPPropExchange& px) {
-                      px.ExchangeProp("x", row.type, target, nullptr);
-                  }), -1);
+        void* target = (row.type == kPropString || row.type == kPropText)
+                           ? static_cast<void*>(&backText)
+                           : back;
+        EXPECT_EQ(LoadArchive(bytes,
+                              [&](CXTPPropExchange& px) {
+                                  px.ExchangeProp("x", row.type, target, nullptr);
+                              }),
+                  -1);
         if (target == &backText) {
             EXPECT_EQ(backText, text);
         } else if (!row.expected.empty()) {
@@ -115,9 +119,9 @@ TEST(CXTPPropExchangeTest, ArchiveBytesOfEveryType)
 TEST(CXTPPropExchangeTest, ArchiveShortDataAndBlobs)
 {
     RECT r{};
-    EXPECT_EQ(LoadArchive({1, 0, 0, 0, 2, 0, 0, 0, 3}, [&](CXTPPropExchange& px) {
-                  ExchangeRect(&px, "r", &r, nullptr);
-              }), CArchiveException::endOfFile);
+    EXPECT_EQ(LoadArchive({1, 0, 0, 0, 2, 0, 0, 0, 3},
+                          [&](CXTPPropExchange& px) { ExchangeRect(&px, "r", &r, nullptr); }),
+              CArchiveException::endOfFile);
 
     BYTE payload[3] = {9, 8, 7};
     Bytes bytes = StoreArchive([&](CXTPPropExchange& px) {
@@ -150,7 +154,7 @@ TEST(CXTPPropExchangeTest, RegistryEdgeCases)
     {
         CXTPPropExchangeRegistry px(FALSE, scope.parent, "Section");
         int v = 5;
-        EXPECT_TRUE(ExchangeIntDefault(&px, "Equal", &v, 5));   // equal to default: not stored
+        EXPECT_TRUE(ExchangeIntDefault(&px, "Equal", &v, 5));  // equal to default: not stored
         v = 6;
         EXPECT_TRUE(ExchangeIntDefault(&px, "Int", &v, 5));
         BYTE by = 0xAB;
@@ -186,13 +190,13 @@ TEST(CXTPPropExchangeTest, RegistryEdgeCases)
     EXPECT_EQ(v, 6);
     int wide = 0;
     EXPECT_TRUE(px.ExchangeProp("Byte", kPropLong, &wide, nullptr));
-    EXPECT_EQ(wide, 0xAB);   // only the stored byte, the rest zero
+    EXPECT_EQ(wide, 0xAB);  // only the stored byte, the rest zero
     short sh = 0;
     EXPECT_TRUE(px.ExchangeProp("Short", kPropShort, &sh, nullptr));
     EXPECT_EQ(sh, -3);
     v = 1;
     EXPECT_TRUE(ExchangeIntDefault(&px, "Long", &v, 42));
-    EXPECT_EQ(v, 42);   // longer than 4 bytes: the default
+    EXPECT_EQ(v, 42);  // longer than 4 bytes: the default
     RECT r{}, def = {9, 9, 9, 9};
     EXPECT_TRUE(ExchangeRect(&px, "Rect", &r, &def));
     EXPECT_EQ(r.left, 1);
@@ -207,7 +211,7 @@ TEST(CXTPPropExchangeTest, RegistryEdgeCases)
     EXPECT_EQ(text, "abc");
     EXPECT_FALSE(ExchangeString(&px, "Missing", &text));
     EXPECT_EQ(text, "abc");
-    px.m_bUseDefaultOnLoad = FALSE;
+    px.m_useDefaults = FALSE;
     v = 3;
     EXPECT_FALSE(ExchangeIntDefault(&px, "Missing", &v, 4));
     EXPECT_EQ(v, 3);
@@ -222,7 +226,7 @@ TEST(CXTPPropExchangeTest, EmptiedSectionsEnumeratorsAndClasses)
         ExchangeIntDefault(&px, "Keep", &v, 0);
         px.EmptySection();
         v = 0;
-        EXPECT_TRUE(ExchangeIntDefault(&px, "Keep", &v, 0));   // nothing written, nothing deleted
+        EXPECT_TRUE(ExchangeIntDefault(&px, "Keep", &v, 0));  // nothing written, nothing deleted
 
         CXTPPropExchangeEnumerator* e = px.GetEnumerator("Bar");
         POSITION pos = e->GetPosition(3);
@@ -231,7 +235,7 @@ TEST(CXTPPropExchangeTest, EmptiedSectionsEnumeratorsAndClasses)
             CXTPPropExchange* section = e->GetNext(pos);
             int id = static_cast<int>(names.size()) + 1;
             ExchangeInt(section, "Id", &id);
-            names.push_back(static_cast<CXTPPropExchangeRegistry*>(section)->m_strSectionName);
+            names.push_back(static_cast<CXTPPropExchangeRegistry*>(section)->m_sectionPath);
             delete section;
         }
         delete e;
@@ -253,7 +257,7 @@ TEST(CXTPPropExchangeTest, EmptiedSectionsEnumeratorsAndClasses)
 
     CXTPPropExchangeRegistry none(TRUE, nullptr, "X");
     int w = 1;
-    EXPECT_TRUE(ExchangeIntDefault(&none, "A", &w, 2));   // no parent: the default
+    EXPECT_TRUE(ExchangeIntDefault(&none, "A", &w, 2));  // no parent: the default
     EXPECT_EQ(w, 2);
 }
 
@@ -369,10 +373,12 @@ TEST(CXTPPropExchangeTest, ArchiveClassesObjectsAndNestedArchives)
     for (char c : std::string("CStranger"))
         stranger.push_back(static_cast<BYTE>(c));
     g_made = 0;
-    EXPECT_EQ(LoadArchive(stranger, [&](CXTPPropExchange& px) {
-                  CObject* object = nullptr;
-                  px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem));
-              }), CArchiveException::badClass);
+    EXPECT_EQ(LoadArchive(stranger,
+                          [&](CXTPPropExchange& px) {
+                              CObject* object = nullptr;
+                              px.ExchangeObjectInstance(object, RUNTIME_CLASS(CItem));
+                          }),
+              CArchiveException::badClass);
     EXPECT_EQ(g_made, 0);
     // An object cut short: the exchange answers FALSE instead of throwing.
     LoadArchive({1, 0}, [&](CXTPPropExchange& px) {
@@ -407,7 +413,7 @@ TEST(CXTPPropExchangeTest, RegistryObjectsTravelAsBlobs)
     char raw[4] = {};
     EXPECT_EQ(px.Read("Raw", raw, 3), 3u);
     EXPECT_EQ(std::string(raw), "xyz");
-    EXPECT_EQ(px.Read("Raw", raw, 2), 0u);   // the buffer is too small
+    EXPECT_EQ(px.Read("Raw", raw, 2), 0u);  // the buffer is too small
 }
 
 TEST(CXTPPropExchangeTest, BaseBlobFormAsLetters)
@@ -431,7 +437,7 @@ TEST(CXTPPropExchangeTest, BaseBlobFormAsLetters)
     DWORD n = 2;
     EXPECT_TRUE(px.CXTPPropExchange::ExchangeBlob("b", &p, &n));
     EXPECT_EQ(px.stored, "PBAK");
-    px.m_bLoading = TRUE;
+    px.m_loading = TRUE;
     BYTE* back = nullptr;
     DWORD m = 0;
     EXPECT_TRUE(px.CXTPPropExchange::ExchangeBlob("b", &back, &m));

@@ -45,13 +45,13 @@ TEST(CXTPWinThemeWrapperTest, RecordingTable)
     FakeUxTheme ux(0x00060000);
     {
         CXTPWinThemeWrapper theme;
-        EXPECT_FALSE(theme.IsAppThemed());   // no theme data: not even asked
+        EXPECT_FALSE(theme.IsAppThemed());  // no theme data: not even asked
         EXPECT_EQ(Count(ux.calls, "appThemed"), 0);
         theme.OpenThemeData(nullptr, Wide("BUTTON").c_str());
-        theme.OpenThemeData(nullptr, Wide("TREEVIEW").c_str());   // closes the first
-        EXPECT_EQ(ux.calls, (std::vector<std::string>{"lookup OpenThemeData", "open BUTTON",
-                                                      "lookup CloseThemeData", "close 1",
-                                                      "open TREEVIEW"}));
+        theme.OpenThemeData(nullptr, Wide("TREEVIEW").c_str());  // closes the first
+        EXPECT_EQ(ux.calls,
+                  (std::vector<std::string>{"lookup OpenThemeData", "open BUTTON",
+                                            "lookup CloseThemeData", "close 1", "open TREEVIEW"}));
         EXPECT_TRUE(theme.IsAppThemed());
         EXPECT_TRUE(theme.IsAppThemeReady());
         COLORREF colour = 0;

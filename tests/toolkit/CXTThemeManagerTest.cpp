@@ -38,18 +38,18 @@ TEST(CXTThemeManagerTest, HostsShareOneThemeRefreshedOnce)
     CXTThemeManagerStyleHost second(RUNTIME_CLASS(CTestFactory));
     EXPECT_EQ(first.GetSafeFactory(), second.GetSafeFactory());
     EXPECT_EQ(manager->GetDefaultFactory(RUNTIME_CLASS(CTestFactory)), first.GetSafeFactory());
-    EXPECT_EQ(g_refreshes, 0);   // made on first demand
+    EXPECT_EQ(g_refreshes, 0);  // made on first demand
     CXTThemeManagerStyle* theme = first.GetSafeTheme();
     ASSERT_NE(theme, nullptr);
     EXPECT_EQ(second.GetSafeTheme(), theme);
-    EXPECT_EQ(theme->m_pFactory, first.GetSafeFactory());
+    EXPECT_EQ(theme->m_factory, first.GetSafeFactory());
     EXPECT_EQ(g_refreshes, 1);
     EXPECT_EQ(g_themeNumber, 0);
     // Both hosts are in the factory's list, newest first; the factory is in the manager's.
-    EXPECT_EQ(first.GetSafeFactory()->m_pFirstHost, &second);
-    EXPECT_EQ(second.m_pNextHost, &first);
+    EXPECT_EQ(first.GetSafeFactory()->m_firstHost, &second);
+    EXPECT_EQ(second.m_nextHost, &first);
     bool listed = false;
-    for (auto* f = manager->m_pFactoryList; f; f = f->m_pNextFactory)
+    for (auto* f = manager->m_factoryList; f; f = f->m_nextFactory)
         listed |= f == first.GetSafeFactory();
     EXPECT_TRUE(listed);
     first.GetSafeFactory()->RefreshMetrics();

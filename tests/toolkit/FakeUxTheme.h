@@ -7,7 +7,7 @@
 #include <vector>
 
 struct FakeUxTheme {
-    std::string fileName;    // current visual-style file ("" fails the name query)
+    std::string fileName;  // current visual-style file ("" fails the name query)
     std::string schemeName;
     BOOL appThemed = TRUE;
     BOOL themeActive = TRUE;
@@ -15,7 +15,7 @@ struct FakeUxTheme {
     HRESULT colorResult = S_OK;
     std::vector<std::string> calls;
     int nextHandle = 1;
-    std::vector<std::string> missing;   // functions the module lacks
+    std::vector<std::string> missing;  // functions the module lacks
 
     // Puts the fake in place for the test's life; version is the common-controls version.
     explicit FakeUxTheme(DWORD version = 0x00060000);

@@ -37,21 +37,22 @@ TEST(CXTAuxDataTest, CursorsFontsAndColours)
 {
     CXTAuxData& data = CXTAuxData::Instance();
     EXPECT_EQ(&data, &CXTAuxData::Instance());
-    for (HCURSOR c : {data.hcurDragCopy, data.hcurDragMove, data.hcurHand, data.hcurDragNone,
-                      data.hcurMove, data.hcurHSplitBar, data.hcurVSplitBar, data.hcurSizeAll})
+    for (HCURSOR c :
+         {data.m_cursorDragCopy, data.m_cursorDragMove, data.m_cursorHand, data.m_cursorDragNone,
+          data.m_cursorMove, data.m_cursorSplitH, data.m_cursorSplitV, data.m_cursorSizeAll})
         EXPECT_NE(c, nullptr);
-    EXPECT_TRUE(data.LoadCursors());   // again: the earlier ones are destroyed first
+    EXPECT_TRUE(data.LoadCursors());  // again: the earlier ones are destroyed first
 
     NONCLIENTMETRICSA ncm{};
     ncm.cbSize = offsetof(NONCLIENTMETRICSA, lfMessageFont) + sizeof(ncm.lfMessageFont);
     ASSERT_TRUE(::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, ncm.cbSize, &ncm, 0));
     LOGFONTA iconTitle{};
     ::SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0);
-    EXPECT_EQ(FontOf(data.fontMarlett).lfHeight, iconTitle.lfHeight);
-    EXPECT_STREQ(FontOf(data.fontMarlett).lfFaceName, "Marlett");
-    EXPECT_EQ(FontOf(data.fontBold).lfWeight, FW_BOLD);
-    EXPECT_EQ(FontOf(data.fontULine).lfUnderline, 1);
-    const LOGFONTA vertical = FontOf(data.fontVert);
+    EXPECT_EQ(FontOf(data.m_fontSymbol).lfHeight, iconTitle.lfHeight);
+    EXPECT_STREQ(FontOf(data.m_fontSymbol).lfFaceName, "Marlett");
+    EXPECT_EQ(FontOf(data.m_fontBold).lfWeight, FW_BOLD);
+    EXPECT_EQ(FontOf(data.m_fontUnderline).lfUnderline, 1);
+    const LOGFONTA vertical = FontOf(data.m_fontVertical);
     EXPECT_EQ(vertical.lfEscapement, 2700);
     EXPECT_EQ(vertical.lfOrientation, 900);
     const bool tahoma = ::lstrcmpiA(ncm.lfMenuFont.lfFaceName, "Tahoma") == 0;
@@ -60,11 +61,11 @@ TEST(CXTAuxDataTest, CursorsFontsAndColours)
     else
         EXPECT_STREQ(vertical.lfFaceName, "Arial");
 
-    EXPECT_EQ(data.clr3DFace, GetXtremeColor(15));
-    EXPECT_EQ(data.clrGradInActiveCapt, 0u);   // index 28, always black
-    EXPECT_EQ(data.clrXPColors[0], GetXtremeColor(30));
-    EXPECT_EQ(data.cxSize, 18);
-    EXPECT_EQ(g_xtpResourceHandle, ::GetModuleHandleA(nullptr));
+    EXPECT_EQ(data.m_clrBtnFace, GetXtremeColor(15));
+    EXPECT_EQ(data.m_clrIndex28, 0u);  // index 28, always black
+    EXPECT_EQ(data.m_toolkitColors[0], GetXtremeColor(30));
+    EXPECT_EQ(data.m_fixedWidth, 18);
+    EXPECT_EQ(g_xtpResourceModule, ::GetModuleHandleA(nullptr));
 }
 
 TEST(CXTAuxDataTest, VariantsReplaceOnlyWhatIsGiven)
@@ -90,7 +91,7 @@ TEST(CXTAuxDataTest, CommonControlsVersionAskedUntilKnown)
     g_version = 0;
     g_versionCalls = 0;
     {
-        CXTAuxData data;   // asks once while being built
+        CXTAuxData data;  // asks once while being built
         EXPECT_EQ(g_versionCalls, 1);
         EXPECT_EQ(data.GetComCtlVersion(), 0u);
         EXPECT_EQ(g_versionCalls, 2);
@@ -100,7 +101,7 @@ TEST(CXTAuxDataTest, CommonControlsVersionAskedUntilKnown)
         EXPECT_EQ(g_versionCalls, 3);
     }
     XTPSetComCtlVersionReader(old);
-    EXPECT_GE(XTPReadComCtlVersion(), 0x00050000u);   // the system's own library
+    EXPECT_GE(XTPReadComCtlVersion(), 0x00050000u);  // the system's own library
 }
 
 TEST(CXTPResourceManagerTest, LookupsAndMisses)
@@ -110,7 +111,7 @@ TEST(CXTPResourceManagerTest, LookupsAndMisses)
     CString text("unchanged");
     EXPECT_FALSE(resources->LoadString(&text, 60001));
     EXPECT_EQ(text, "unchanged");
-    EXPECT_TRUE(resources->LoadString(&text, 277));   // the program's own "&Ok"
+    EXPECT_TRUE(resources->LoadString(&text, 277));  // the program's own "&Ok"
     EXPECT_EQ(text, "&Ok");
     EXPECT_EQ(resources->LoadDialogTemplate("NoSuchDialog"), nullptr);
     EXPECT_NE(resources->LoadDialogTemplate(MAKEINTRESOURCEA(103)), nullptr);
@@ -152,8 +153,8 @@ struct TrackOwner {
     CWnd wnd;
     TrackOwner()
     {
-        wnd.CreateEx(0, nullptr, "track", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 300),
-                     nullptr, 0);
+        wnd.CreateEx(0, nullptr, "track", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 300), nullptr,
+                     0);
         PumpPending();
     }
     ~TrackOwner() { wnd.DestroyWindow(); }
@@ -188,15 +189,15 @@ TEST(CXTPDragTrackerTest, EscapeButtonUpAndQuit)
         ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(80, 50));
         ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
         EXPECT_FALSE(tracker.Track(&owner.wnd, bounds, rect, CPoint(151, 150), TRUE));
-        EXPECT_EQ(ScreenPixels(CRect(110, 110, 290, 290)), before);   // nothing left inverted
+        EXPECT_EQ(ScreenPixels(CRect(110, 110, 290, 290)), before);  // nothing left inverted
         EXPECT_EQ(::GetCapture(), nullptr);
     }
 
     // Released far right of the bounds: the grabbed edge stops at the bound.
     CXTPDragTracker tracker;
     CRect rect = start;
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 10));    // screen 160: left 159
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(190, 10));   // screen 290: clamped
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 10));  // screen 160: left 159
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(190, 10));  // screen 290: clamped
     ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(190, 10));
     EXPECT_TRUE(tracker.Track(&owner.wnd, bounds, rect, CPoint(151, 150), TRUE));
     EXPECT_EQ(rect, CRect(260, 120, 264, 280));

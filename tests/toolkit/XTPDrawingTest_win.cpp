@@ -100,16 +100,16 @@ TEST(XTPDrawHelpersTest, GradientEdgeCases)
             GradientScope scope(32, fast);
             s.dc.FillSolidRect(CRect(0, 0, 20, 4), kWhite);
             XTPDrawHelpers()->GradientFill(&s.dc, CRect(0, 0, 10, 4), a, a, TRUE);
-            EXPECT_EQ(s.Pixel(9, 3), a);   // equal colours: one solid fill
+            EXPECT_EQ(s.Pixel(9, 3), a);  // equal colours: one solid fill
             XTPDrawHelpers()->GradientFill(&s.dc, CRect(12, 0, 12, 4), a, b, TRUE);
-            EXPECT_EQ(s.Pixel(12, 0), kWhite);   // zero width: nothing
+            EXPECT_EQ(s.Pixel(12, 0), kWhite);  // zero width: nothing
             XTPDrawHelpers()->GradientFill(&s.dc, CRect(14, 0, 15, 4), a, b, TRUE);
-            EXPECT_EQ(s.Pixel(14, 2), a);   // one pixel wide: the first colour
+            EXPECT_EQ(s.Pixel(14, 2), a);  // one pixel wide: the first colour
         }
         {
             GradientScope scope(8, fast);
             XTPDrawHelpers()->GradientFill(&s.dc, CRect(0, 0, 20, 4), b, a, TRUE);
-            EXPECT_EQ(s.Pixel(19, 0), b);   // 8 bits per pixel: solid first colour
+            EXPECT_EQ(s.Pixel(19, 0), b);  // 8 bits per pixel: solid first colour
         }
     }
 }
@@ -153,7 +153,7 @@ TEST(XTPDrawHelpersTest, BlendPixelsChangesTenPixels)
     POINT points[20];
     for (int i = 0; i < 10; ++i) {
         points[2 * i] = {2 * i, 1};
-        points[2 * i + 1] = {1, 1};   // the partner is one right, one down
+        points[2 * i + 1] = {1, 1};  // the partner is one right, one down
     }
     CXTPDrawHelpers::BlendPixels(&s.dc, points, 20);
     int changed = 0;
@@ -162,8 +162,9 @@ TEST(XTPDrawHelpersTest, BlendPixelsChangesTenPixels)
             changed += s.Pixel(x, y) != before.Pixel(x, y);
     EXPECT_EQ(changed, 10);
     const COLORREF p = before.Pixel(4, 1), q = before.Pixel(5, 2);
-    EXPECT_EQ(s.Pixel(4, 1), RGB((GetRValue(p) + GetRValue(q)) / 2, (GetGValue(p) + GetGValue(q)) / 2,
-                                 (GetBValue(p) + GetBValue(q)) / 2));
+    EXPECT_EQ(s.Pixel(4, 1),
+              RGB((GetRValue(p) + GetRValue(q)) / 2, (GetGValue(p) + GetGValue(q)) / 2,
+                  (GetBValue(p) + GetBValue(q)) / 2));
     CXTPDrawHelpers::BlendPixels(&s.dc, points, 0);
 }
 
@@ -190,7 +191,7 @@ TEST(XTPDrawHelpersTest, MemDCEmptyRectDiscardAndFill)
     s.dc.FillSolidRect(CRect(0, 0, 40, 30), kWhite);
     {
         CXTMemDC mem(&s.dc, CRect(), RGB(0, 255, 0));
-        EXPECT_EQ(mem.GetRect(), CRect(0, 0, 40, 30));   // the clip box
+        EXPECT_EQ(mem.GetRect(), CRect(0, 0, 40, 30));  // the clip box
     }
     EXPECT_EQ(s.Pixel(39, 29), RGB(0, 255, 0));
     {
@@ -231,12 +232,12 @@ TEST(XTPDrawHelpersTest, PairsCornersAndLowColour)
     s.dc.FillSolidRect(CRect(0, 0, 10, 10), kWhite);
     CXTPGradientColor pair;
     pair.SetStandardValues(RGB(0, 0, 0), RGB(50, 50, 50));
-    pair.clrCustomLight = RGB(10, 20, 30);
+    pair.customLight = RGB(10, 20, 30);
     {
         GradientScope scope(32, false);
         XTPDrawHelpers()->GradientFillPair(&s.dc, CRect(0, 0, 10, 10), pair, FALSE);
     }
-    EXPECT_EQ(s.Pixel(5, 0), RGB(10, 20, 30));   // the override of the light end
+    EXPECT_EQ(s.Pixel(5, 0), RGB(10, 20, 30));  // the override of the light end
     {
         ScopedSaveDC saved(s.dc);
         CXTPDrawHelpers::ExcludeCorners(&s.dc, CRect(0, 0, 10, 10));
@@ -252,7 +253,7 @@ TEST(XTPDrawHelpersTest, PairsCornersAndLowColour)
     EXPECT_TRUE(IsLowColor(nullptr));
     g_bits = 1;
     EXPECT_TRUE(IsLowColor(nullptr));
-    g_bits = 0;   // no desktop device context
+    g_bits = 0;  // no desktop device context
     EXPECT_FALSE(IsLowColor(nullptr));
     g_bits = 16;
     EXPECT_FALSE(IsLowColor(nullptr));
@@ -265,12 +266,14 @@ TEST(XTPDrawHelpersTest, StandardFaceOnAWesternSystem)
     GetStandardFontFaceName(face, TRUE);
     LOGFONTA gui{};
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(gui), &gui);
-    if (gui.lfCharSet > SYMBOL_CHARSET || !FontExists("Arial"))
+    if (gui.lfCharSet > SYMBOL_CHARSET || !FontExists("Arial")) {
         EXPECT_EQ(face, gui.lfFaceName);
-    else
+    } else {
         EXPECT_EQ(face, FontExists("Tahoma") ? "Tahoma" : "Arial");
-    if (gui.lfCharSet <= SYMBOL_CHARSET && FontExists("Arial"))
+    }
+    if (gui.lfCharSet <= SYMBOL_CHARSET && FontExists("Arial")) {
         EXPECT_EQ(GetStandardFontFaceName(face, FALSE), "Arial");
+    }
 }
 
 TEST(XTPDrawHelpersTest, ColourManagerOverTheSystem)

@@ -23,7 +23,8 @@ TEST(XTPGlobalsTest, BuiltInOrderReleasedInReverse)
     }
     std::vector<std::string> built, released;
     for (const std::string& line : log)
-        (line.rfind("build ", 0) == 0 ? built : released).push_back(line.substr(line.find(' ') + 1));
+        (line.rfind("build ", 0) == 0 ? built : released)
+            .push_back(line.substr(line.find(' ') + 1));
     exits.RunAll();
     for (const std::string& line : log)
         if (line.rfind("exit ", 0) == 0)

@@ -100,7 +100,7 @@ TEST(CXTPHookManagerTest, OrderStopAndChangedParameters)
     newer.answer = 2;
     XTPHookManager()->SetHook(hwnd, &older);
     XTPHookManager()->SetHook(hwnd, &newer);
-    XTPHookManager()->SetHook(hwnd, &newer);   // twice: no effect
+    XTPHookManager()->SetHook(hwnd, &newer);  // twice: no effect
     g_log.clear();
     EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 1), 100);
     EXPECT_EQ(g_log, (std::vector<std::string>{"newer 1", "window 1"}));
@@ -128,7 +128,7 @@ TEST(CXTPHookManagerTest, SelfRemovalInsideDispatchAndDestroy)
     only.removeSelf = true;
     XTPHookManager()->SetHook(hwnd, &only);
     g_log.clear();
-    EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 3), 100);   // the window still gets it
+    EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 3), 100);  // the window still gets it
     EXPECT_EQ(g_log, (std::vector<std::string>{"only 3", "window 3"}));
     EXPECT_EQ(ProcOf(hwnd), OriginalProc);
 
@@ -158,7 +158,7 @@ TEST(CXTWndHookTest, ChainOrderAndMiddleRemoval)
     g_log.clear();
     ::SendMessageA(hwnd, kProbe, 0, 0);
     EXPECT_EQ(g_log, (std::vector<std::string>{"c", "a", "window 0"}));
-    c.removeSelf = true;   // removes itself inside its dispatch, then passes the message on
+    c.removeSelf = true;  // removes itself inside its dispatch, then passes the message on
     g_log.clear();
     ::SendMessageA(hwnd, kProbe, 0, 0);
     EXPECT_EQ(g_log, (std::vector<std::string>{"c", "a", "window 0"}));
@@ -208,7 +208,7 @@ TEST(CXTPHookManagerTest, DestroyRemoveAllAndRemoveAllHooks)
     ASSERT_NE(XTPHookManager()->Lookup(two), nullptr);
     XTPHookManager()->RemoveAllHooks(two);
     EXPECT_EQ(ProcOf(two), OriginalProc);
-    XTPHookManager()->RemoveHook(two, &other);   // not hooked: nothing happens
+    XTPHookManager()->RemoveHook(two, &other);  // not hooked: nothing happens
 
     // A destroyed window loses its entry; the objects never see WM_NCDESTROY.
     struct Watcher : CXTPHookManagerHookAble {
@@ -249,7 +249,7 @@ TEST(CXTWndHookTest, DestructionUnhooksAndRestores)
 
     ClassicHook survivor;
     survivor.HookWindow(hwnd);
-    ::DestroyWindow(hwnd);   // every hook of the window is let go
+    ::DestroyWindow(hwnd);  // every hook of the window is let go
     EXPECT_FALSE(survivor.IsWindowHooked());
     EXPECT_EQ(survivor.m_hWnd, nullptr);
 }

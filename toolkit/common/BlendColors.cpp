@@ -15,6 +15,7 @@ int BlendChannel(int a, int b, float t)
 
 COLORREF BlendColors(COLORREF a, COLORREF b, float t)
 {
-    return RGB(BlendChannel(GetRValue(a), GetRValue(b), t), BlendChannel(GetGValue(a), GetGValue(b), t),
+    return RGB(BlendChannel(GetRValue(a), GetRValue(b), t),
+               BlendChannel(GetGValue(a), GetGValue(b), t),
                BlendChannel(GetBValue(a), GetBValue(b), t));
 }

@@ -6,9 +6,8 @@
 #include "XTPGlobals.h"
 #include "XTPUxThemeApi.h"
 
-
-HINSTANCE g_xtpResourceHandle = nullptr;
-HINSTANCE g_xtpInstanceHandle = nullptr;
+HINSTANCE g_xtpResourceModule = nullptr;
+HINSTANCE g_xtpInstance = nullptr;
 
 namespace {
 
@@ -26,8 +25,8 @@ bool Is(DWORD platform, DWORD major, DWORD minor)
 }
 
 // Cursor resources in loading order.
-constexpr int kCursorIds[7] = {kXTPCursorHand,     kXTPCursorDragCopy,  kXTPCursorDragMove,
-                               kXTPCursorDragNone, kXTPCursorMove,      kXTPCursorHSplitBar,
+constexpr int kCursorIds[7] = {kXTPCursorHand,     kXTPCursorDragCopy, kXTPCursorDragMove,
+                               kXTPCursorDragNone, kXTPCursorMove,     kXTPCursorHSplitBar,
                                kXTPCursorVSplitBar};
 
 }  // namespace
@@ -38,19 +37,31 @@ BOOL IsWin95()
     return v.dwPlatformId == VER_PLATFORM_WIN32_WINDOWS && v.dwMajorVersion == 4 &&
            v.dwMinorVersion < 10;
 }
-BOOL IsWin98() { return Is(VER_PLATFORM_WIN32_WINDOWS, 4, 10); }
-BOOL IsWinNT4() { return Is(VER_PLATFORM_WIN32_NT, 4, 0); }
-BOOL IsWin2000() { return Is(VER_PLATFORM_WIN32_NT, 5, 0); }
-BOOL IsWinXP() { return Is(VER_PLATFORM_WIN32_NT, 5, 1); }
+BOOL IsWin98()
+{
+    return Is(VER_PLATFORM_WIN32_WINDOWS, 4, 10);
+}
+BOOL IsWinNT4()
+{
+    return Is(VER_PLATFORM_WIN32_NT, 4, 0);
+}
+BOOL IsWin2000()
+{
+    return Is(VER_PLATFORM_WIN32_NT, 5, 0);
+}
+BOOL IsWinXP()
+{
+    return Is(VER_PLATFORM_WIN32_NT, 5, 1);
+}
 
 CXTAuxData::CXTAuxData()
-    : bWin95(IsWin95()), bWin98(IsWin98()), bWinNT4(IsWinNT4()), bWin2K(IsWin2000()),
-      bWinXP(IsWinXP())
+    : m_isWin95(IsWin95()), m_isWin98(IsWin98()), m_isWinNT4(IsWinNT4()), m_isWin2000(IsWin2000()),
+      m_isWinXP(IsWinXP())
 {
     GetComCtlVersion();
     RefreshColors();
     RefreshMetrics();
-    g_xtpResourceHandle = g_xtpInstanceHandle = ::GetModuleHandleA(nullptr);
+    g_xtpResourceModule = g_xtpInstance = ::GetModuleHandleA(nullptr);
     LoadCursors();
     CreateFonts();
 }
@@ -72,11 +83,11 @@ CXTAuxData& CXTAuxData::Instance()
 
 DWORD CXTAuxData::GetComCtlVersion()
 {
-    if (iComCtlVersion != static_cast<DWORD>(-1))
-        return iComCtlVersion;
+    if (m_comCtlVersion != static_cast<DWORD>(-1))
+        return m_comCtlVersion;
     const DWORD version = XTPReadComCtlVersion();
     if (version)
-        iComCtlVersion = version;
+        m_comCtlVersion = version;
     return version;
 }
 
@@ -84,33 +95,48 @@ void CXTAuxData::RefreshColors()
 {
     CXTPColorManager* colors = CXTPColorManager::Instance();
     colors->RefreshColors(FALSE);
-    COLORREF* system[] = {&clr3DFace, &clr3DShadow, &clr3DDkShadow, &clr3DHilight, &clr3DLight,
-                          &clrBtnText, &clrGrayText, &clrHighlight, &clrHighlightText, &clrMenu,
-                          &clrMenuText, &clrWindow, &clrWindowFrame, &clrWindowText,
-                          &clrActiveCaption, &clrInActiveCaption, &clrGradActiveCapt,
-                          &clrGradInActiveCapt, &clrCaptText, &clrInactiveCaptText};
+    COLORREF* system[] = {&m_clrBtnFace,
+                          &m_clrBtnShadow,
+                          &m_clr3DDarkShadow,
+                          &m_clrBtnHighlight,
+                          &m_clr3DLight,
+                          &m_clrBtnText,
+                          &m_clrGrayText,
+                          &m_clrHighlight,
+                          &m_clrHighlightText,
+                          &m_clrMenu,
+                          &m_clrMenuText,
+                          &m_clrWindow,
+                          &m_clrWindowFrame,
+                          &m_clrWindowText,
+                          &m_clrActiveCaption,
+                          &m_clrInactiveCaption,
+                          &m_clrGradientActiveCaption,
+                          &m_clrIndex28,
+                          &m_clrCaptionText,
+                          &m_clrInactiveCaptionText};
     constexpr int kIndices[] = {15, 16, 21, 20, 22, 18, 17, 13, 14, 4,
                                 7,  5,  6,  8,  2,  3,  27, 28, 9,  19};
     for (int i = 0; i < 20; ++i)
         *system[i] = colors->GetColor(kIndices[i]);
     for (int i = 0; i < 20; ++i)
-        clrXPColors[i] = colors->GetColor(30 + i);
+        m_toolkitColors[i] = colors->GetColor(30 + i);
 }
 
 void CXTAuxData::RefreshMetrics()
 {
-    cxSmIcon = ::GetSystemMetrics(SM_CXSMICON);
-    cySmIcon = ::GetSystemMetrics(SM_CYSMICON);
-    cxSize = cySize = 18;
-    cxHThumb = ::GetSystemMetrics(SM_CXHTHUMB);
-    cyVThumb = ::GetSystemMetrics(SM_CYVTHUMB);
-    cyMenuItem = ::GetSystemMetrics(SM_CYMENU);
+    m_smallIconWidth = ::GetSystemMetrics(SM_CXSMICON);
+    m_smallIconHeight = ::GetSystemMetrics(SM_CYSMICON);
+    m_fixedWidth = m_fixedHeight = 18;
+    m_scrollThumbWidth = ::GetSystemMetrics(SM_CXHTHUMB);
+    m_scrollThumbHeight = ::GetSystemMetrics(SM_CYVTHUMB);
+    m_menuBarHeight = ::GetSystemMetrics(SM_CYMENU);
 }
 
 void CXTAuxData::DestroyCursors()
 {
-    for (HCURSOR* c : {&hcurHand, &hcurDragCopy, &hcurDragMove, &hcurDragNone, &hcurMove,
-                       &hcurHSplitBar, &hcurVSplitBar}) {
+    for (HCURSOR* c : {&m_cursorHand, &m_cursorDragCopy, &m_cursorDragMove, &m_cursorDragNone,
+                       &m_cursorMove, &m_cursorSplitH, &m_cursorSplitV}) {
         if (*c)
             ::DestroyCursor(*c);
         *c = nullptr;
@@ -119,18 +145,18 @@ void CXTAuxData::DestroyCursors()
 
 BOOL CXTAuxData::LoadCursors()
 {
-    if (!hInstance)
-        hInstance = g_xtpResourceHandle ? g_xtpResourceHandle : ::GetModuleHandleA(nullptr);
+    if (!m_resourceModule)
+        m_resourceModule = g_xtpResourceModule ? g_xtpResourceModule : ::GetModuleHandleA(nullptr);
     DestroyCursors();
-    HCURSOR* slots[7] = {&hcurHand, &hcurDragCopy, &hcurDragMove, &hcurDragNone,
-                         &hcurMove, &hcurHSplitBar, &hcurVSplitBar};
+    HCURSOR* slots[7] = {&m_cursorHand, &m_cursorDragCopy, &m_cursorDragMove, &m_cursorDragNone,
+                         &m_cursorMove, &m_cursorSplitH,   &m_cursorSplitV};
     for (int i = 0; i < 7; ++i) {
-        *slots[i] = ::LoadCursorA(hInstance, MAKEINTRESOURCEA(kCursorIds[i]));
+        *slots[i] = ::LoadCursorA(m_resourceModule, MAKEINTRESOURCEA(kCursorIds[i]));
         if (!*slots[i])
             return FALSE;
     }
-    hcurSizeAll = ::LoadCursorA(nullptr, IDC_SIZEALL);
-    return hcurSizeAll != nullptr;
+    m_cursorSizeAll = ::LoadCursorA(nullptr, IDC_SIZEALL);
+    return m_cursorSizeAll != nullptr;
 }
 
 BOOL CXTAuxData::CreateFontVariant(const LOGFONTA* base, CFont* font, int weight, BYTE underline,
@@ -151,8 +177,9 @@ BOOL CXTAuxData::CreateFontVariant(const LOGFONTA* base, CFont* font, int weight
 
 BOOL CXTAuxData::CreateFonts()
 {
-    for (CFont* f : {&font, &fontBold, &fontULine, &fontVert, &fontVertBold, &fontIconTitle,
-                     &fontIconTitleBold, &fontMarlett, &fontStatus, &fontSmCaption})
+    for (CFont* f : {&m_fontNormal, &m_fontBold, &m_fontUnderline, &m_fontVertical,
+                     &m_fontVerticalBold, &m_fontIconTitle, &m_fontIconTitleBold, &m_fontSymbol,
+                     &m_fontStatus, &m_fontSmallCaption})
         f->DeleteObject();
     // The record without the padded-border width: 340 bytes.
     NONCLIENTMETRICSA ncm{};
@@ -169,29 +196,29 @@ BOOL CXTAuxData::CreateFonts()
     base.lfItalic = ncm.lfMenuFont.lfItalic;
     lstrcpynA(base.lfFaceName, ncm.lfMenuFont.lfFaceName, LF_FACESIZE);
 
-    if (!CreateFontVariant(&base, &font, -1, 0xFF, -1, -1) ||
-        !CreateFontVariant(&base, &fontBold, FW_BOLD, 0xFF, -1, -1) ||
-        !CreateFontVariant(&base, &fontULine, -1, 1, -1, -1))
+    if (!CreateFontVariant(&base, &m_fontNormal, -1, 0xFF, -1, -1) ||
+        !CreateFontVariant(&base, &m_fontBold, FW_BOLD, 0xFF, -1, -1) ||
+        !CreateFontVariant(&base, &m_fontUnderline, -1, 1, -1, -1))
         return FALSE;
 
     LOGFONTA vertical = base;
     if (::lstrcmpiA(ncm.lfMenuFont.lfFaceName, "Tahoma") != 0 && FontExists("Arial"))
         lstrcpynA(vertical.lfFaceName, "Arial", LF_FACESIZE);
-    if (!CreateFontVariant(&vertical, &fontVert, -1, 0xFF, 900, 2700) ||
-        !CreateFontVariant(&vertical, &fontVertBold, FW_BOLD, 0xFF, 900, 2700))
+    if (!CreateFontVariant(&vertical, &m_fontVertical, -1, 0xFF, 900, 2700) ||
+        !CreateFontVariant(&vertical, &m_fontVerticalBold, FW_BOLD, 0xFF, 900, 2700))
         return FALSE;
 
     LOGFONTA iconTitle{};
     ::SystemParametersInfoA(SPI_GETICONTITLELOGFONT, sizeof(iconTitle), &iconTitle, 0);
-    if (!CreateFontVariant(&iconTitle, &fontIconTitle, -1, 0xFF, -1, -1) ||
-        !CreateFontVariant(&iconTitle, &fontIconTitleBold, FW_BOLD, 0xFF, -1, -1) ||
-        !CreateFontVariant(&ncm.lfStatusFont, &fontStatus, -1, 0xFF, -1, -1) ||
-        !CreateFontVariant(&ncm.lfSmCaptionFont, &fontSmCaption, -1, 0xFF, -1, -1))
+    if (!CreateFontVariant(&iconTitle, &m_fontIconTitle, -1, 0xFF, -1, -1) ||
+        !CreateFontVariant(&iconTitle, &m_fontIconTitleBold, FW_BOLD, 0xFF, -1, -1) ||
+        !CreateFontVariant(&ncm.lfStatusFont, &m_fontStatus, -1, 0xFF, -1, -1) ||
+        !CreateFontVariant(&ncm.lfSmCaptionFont, &m_fontSmallCaption, -1, 0xFF, -1, -1))
         return FALSE;
 
     LOGFONTA symbol{};
     symbol.lfHeight = iconTitle.lfHeight;
     symbol.lfCharSet = DEFAULT_CHARSET;
     lstrcpynA(symbol.lfFaceName, "Marlett", LF_FACESIZE);
-    return fontMarlett.CreateFontIndirect(&symbol);
+    return m_fontSymbol.CreateFontIndirect(&symbol);
 }

@@ -13,16 +13,16 @@ public:
     CXTMemDC(CDC* target, const RECT& rect, COLORREF fill = static_cast<COLORREF>(-1));
     ~CXTMemDC() override;
 
-    void Discard() { m_bValid = FALSE; }
+    void Discard() { m_valid = FALSE; }
     // Starts from what the target shows under the rectangle.
     void FromDC();
-    BOOL IsValid() const { return m_bValid; }
-    const CRect& GetRect() const { return m_rc; }
+    BOOL IsValid() const { return m_valid; }
+    const CRect& GetRect() const { return m_rect; }
 
 private:
-    CDC* m_pDC;
+    CDC* m_target;
     CBitmap m_bitmap;
-    CRect m_rc;
-    HGDIOBJ m_hOldBitmap = nullptr;
-    BOOL m_bValid = FALSE;
+    CRect m_rect;
+    HGDIOBJ m_oldBitmap = nullptr;
+    BOOL m_valid = FALSE;
 };

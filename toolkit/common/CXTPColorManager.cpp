@@ -12,8 +12,16 @@ namespace {
 
 // Toolkit and system indices by name.
 enum : int {
-    kWindow = 5, kWindowFrame = 6, kMenuText = 7, kWindowText = 8, kHighlight = 13,
-    kHighlightText = 14, kBtnFace = 15, kBtnShadow = 16, kGrayText = 17, kBtnText = 18,
+    kWindow = 5,
+    kWindowFrame = 6,
+    kMenuText = 7,
+    kWindowText = 8,
+    kHighlight = 13,
+    kHighlightText = 14,
+    kBtnFace = 15,
+    kBtnShadow = 16,
+    kGrayText = 17,
+    kBtnText = 18,
     k3DLight = 22,
 };
 
@@ -21,9 +29,9 @@ struct MixRow {
     int dst, first, second, weight;
 };
 constexpr MixRow kMixRows[] = {
-    {30, kWindow, kBtnFace, 165},   {31, kHighlight, kWindow, 30},  {33, kHighlight, kWindow, 50},
-    {41, kBtnFace, kWindow, 143},   {35, kGrayText, kWindow, 70},   {38, kBtnShadow, kWindow, 75},
-    {39, kBtnShadow, kWindow, 70},  {43, 46, kBtnShadow, 20},       {40, kBtnShadow, kWindow, 90},
+    {30, kWindow, kBtnFace, 165},   {31, kHighlight, kWindow, 30}, {33, kHighlight, kWindow, 50},
+    {41, kBtnFace, kWindow, 143},   {35, kGrayText, kWindow, 70},  {38, kBtnShadow, kWindow, 75},
+    {39, kBtnShadow, kWindow, 70},  {43, 46, kBtnShadow, 20},      {40, kBtnShadow, kWindow, 90},
     {42, kBtnFace, kBtnShadow, 90},
 };
 
@@ -32,9 +40,9 @@ struct ContrastRow {
     float distance;
 };
 constexpr ContrastRow kContrastRows[] = {
-    {31, 30, 31, 50},  {32, 30, kHighlight, 100}, {33, 30, 33, 30},   {35, 41, 35, 80},
-    {37, 33, 37, 100}, {38, 30, 38, 85},          {39, 30, 39, 50},   {43, 47, 43, 100},
-    {40, 30, 40, 80},  {44, 41, 44, 180},         {45, 31, 45, 180},  {46, 30, 46, 180},
+    {31, 30, 31, 50},  {32, 30, kHighlight, 100}, {33, 30, 33, 30},  {35, 41, 35, 80},
+    {37, 33, 37, 100}, {38, 30, 38, 85},          {39, 30, 39, 50},  {43, 47, 43, 100},
+    {40, 30, 40, 80},  {44, 41, 44, 180},         {45, 31, 45, 180}, {46, 30, 46, 180},
     {47, 33, 47, 180},
 };
 
@@ -45,14 +53,20 @@ struct SchemeColors {
 };
 constexpr SchemeColors kSchemes[3] = {
     {RGB(0, 45, 150),
-     {{RGB(89, 135, 214), RGB(0, 45, 150)}, {RGB(158, 190, 245), RGB(196, 218, 250)},
-      {RGB(89, 135, 214), RGB(0, 45, 150)}, {RGB(221, 236, 254), RGB(129, 169, 226)}}},
+     {{RGB(89, 135, 214), RGB(0, 45, 150)},
+      {RGB(158, 190, 245), RGB(196, 218, 250)},
+      {RGB(89, 135, 214), RGB(0, 45, 150)},
+      {RGB(221, 236, 254), RGB(129, 169, 226)}}},
     {RGB(96, 128, 88),
-     {{RGB(175, 192, 130), RGB(99, 122, 68)}, {RGB(217, 217, 167), RGB(242, 241, 228)},
-      {RGB(120, 142, 111), RGB(73, 91, 67)}, {RGB(244, 247, 222), RGB(183, 198, 145)}}},
+     {{RGB(175, 192, 130), RGB(99, 122, 68)},
+      {RGB(217, 217, 167), RGB(242, 241, 228)},
+      {RGB(120, 142, 111), RGB(73, 91, 67)},
+      {RGB(244, 247, 222), RGB(183, 198, 145)}}},
     {RGB(124, 124, 148),
-     {{RGB(168, 167, 191), RGB(112, 111, 145)}, {RGB(215, 215, 229), RGB(243, 243, 247)},
-      {RGB(168, 167, 191), RGB(119, 118, 151)}, {RGB(243, 244, 250), RGB(153, 151, 181)}}},
+     {{RGB(168, 167, 191), RGB(112, 111, 145)},
+      {RGB(215, 215, 229), RGB(243, 243, 247)},
+      {RGB(168, 167, 191), RGB(119, 118, 151)},
+      {RGB(243, 244, 250), RGB(153, 151, 181)}}},
 };
 
 constexpr int kThemeNameChars = 260;
@@ -207,8 +221,9 @@ void CXTPColorManager::RefreshColors(BOOL onlyIfNotBuilt)
 
     const COLORREF face = GetColor(kBtnFace);
     const int faceMax = MaxChannel(face);
-    SetStandard(48, faceMax == 0 ? RGB(35, 35, 35)
-                                 : ScaleChannels(face, faceMax + std::min(35, 255 - faceMax), faceMax));
+    SetStandard(48, faceMax == 0
+                        ? RGB(35, 35, 35)
+                        : ScaleChannels(face, faceMax + std::min(35, 255 - faceMax), faceMax));
 
     if (face == 0) {
         SetStandard(49, RGB(127, 127, 127));
@@ -219,10 +234,12 @@ void CXTPColorManager::RefreshColors(BOOL onlyIfNotBuilt)
     }
 
     const COLORREF c31 = GetColor(31);
-    SetStandard(34, RGB(static_cast<int>(GetRValue(c31) * 0.75), static_cast<int>(GetGValue(c31) * 0.75),
+    SetStandard(34, RGB(static_cast<int>(GetRValue(c31) * 0.75),
+                        static_cast<int>(GetGValue(c31) * 0.75),
                         static_cast<int>(GetBValue(c31) * 0.75)));
-    SetStandard(k3DLight, RGB(std::min(GetRValue(face) + 15, 255), std::min(GetGValue(face) + 15, 255),
-                              std::min(GetBValue(face) + 15, 255)));
+    SetStandard(k3DLight,
+                RGB(std::min(GetRValue(face) + 15, 255), std::min(GetGValue(face) + 15, 255),
+                    std::min(GetBValue(face) + 15, 255)));
     SetStandard(53, GetColor(30));
 
     RefreshGradientColors();
@@ -234,17 +251,16 @@ void CXTPColorManager::RefreshGradientColors()
     const int scheme = GetCurrentSystemTheme();
     const COLORREF face = GetColor(kBtnFace), shadow = GetColor(kBtnShadow);
     const COLORREF light = MixColors(face, GetColor(kWindow), 205);
-    CXTPGradientColor* pairs[4] = {&grcCaption, &grcDockBar, &grcShortcutBarGripper, &grcToolBar};
-    pairs[0]->SetStandardValues(shadow, shadow);
-    pairs[1]->SetStandardValues(face, light);
-    pairs[2]->SetStandardValues(face, shadow);
-    pairs[3]->SetStandardValues(light, face);
+    m_gradients[0].SetStandardValues(shadow, shadow);
+    m_gradients[1].SetStandardValues(face, light);
+    m_gradients[2].SetStandardValues(face, shadow);
+    m_gradients[3].SetStandardValues(light, face);
     if (m_lunaColorsDisabled || scheme < xtpSystemThemeBlue || scheme > xtpSystemThemeSilver)
         return;
     const SchemeColors& fixed = kSchemes[scheme - 1];
     SetStandard(54, fixed.colour54);
     for (int i = 0; i < 4; ++i)
-        pairs[i]->SetStandardValues(fixed.pairs[i][0], fixed.pairs[i][1]);
+        m_gradients[i].SetStandardValues(fixed.pairs[i][0], fixed.pairs[i][1]);
 }
 
 void CXTPColorManager::TreeViewBorder()
@@ -271,8 +287,8 @@ int CXTPColorManager::DetectSystemTheme()
     WCHAR file[kThemeNameChars] = {};
     WCHAR scheme[kThemeNameChars] = {};
     CXTPWinThemeWrapper theme;
-    if (FAILED(theme.GetCurrentThemeName(file, kThemeNameChars, scheme, kThemeNameChars,
-                                         nullptr, 0)))
+    if (FAILED(
+            theme.GetCurrentThemeName(file, kThemeNameChars, scheme, kThemeNameChars, nullptr, 0)))
         return xtpSystemThemeUnknown;
     // An answer that fills the buffer is cut, not run past.
     file[kThemeNameChars - 1] = 0;

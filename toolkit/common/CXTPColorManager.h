@@ -7,30 +7,34 @@
 
 // A light and a dark colour, each a standard value with an override (-1: none).
 struct CXTPGradientColor {
-    COLORREF clrStandardLight = static_cast<COLORREF>(-1);
-    COLORREF clrCustomLight = static_cast<COLORREF>(-1);
-    COLORREF clrStandardDark = static_cast<COLORREF>(-1);
-    COLORREF clrCustomDark = static_cast<COLORREF>(-1);
+    COLORREF standardLight = static_cast<COLORREF>(-1);
+    COLORREF customLight = static_cast<COLORREF>(-1);
+    COLORREF standardDark = static_cast<COLORREF>(-1);
+    COLORREF customDark = static_cast<COLORREF>(-1);
 
     void SetStandardValues(COLORREF light, COLORREF dark)
     {
-        clrStandardLight = light;
-        clrStandardDark = dark;
+        standardLight = light;
+        standardDark = dark;
     }
     void SetStandardValue(COLORREF colour) { SetStandardValues(colour, colour); }
     COLORREF GetLight() const
     {
-        return clrCustomLight != static_cast<COLORREF>(-1) ? clrCustomLight : clrStandardLight;
+        return customLight != static_cast<COLORREF>(-1) ? customLight : standardLight;
     }
     COLORREF GetDark() const
     {
-        return clrCustomDark != static_cast<COLORREF>(-1) ? clrCustomDark : clrStandardDark;
+        return customDark != static_cast<COLORREF>(-1) ? customDark : standardDark;
     }
 };
 
 // System colour scheme numbers.
-enum XTPCurrentSystemTheme { xtpSystemThemeUnknown = 0, xtpSystemThemeBlue = 1,
-                             xtpSystemThemeOlive = 2, xtpSystemThemeSilver = 3 };
+enum XTPCurrentSystemTheme {
+    xtpSystemThemeUnknown = 0,
+    xtpSystemThemeBlue = 1,
+    xtpSystemThemeOlive = 2,
+    xtpSystemThemeSilver = 3
+};
 
 constexpr int kXTPColorCount = 58;
 constexpr int kXTPLastColorIndex = 57;
@@ -77,10 +81,8 @@ public:
     static COLORREF LimitContrast(COLORREF a, COLORREF b, float distance);
     static COLORREF EnsureContrast(COLORREF a, COLORREF b, float distance);
 
-    CXTPGradientColor grcCaption;       // pair 0
-    CXTPGradientColor grcDockBar;       // pair 1
-    CXTPGradientColor grcShortcutBarGripper;  // pair 2
-    CXTPGradientColor grcToolBar;       // pair 3
+    // The four gradient pairs the pane and bar themes read, numbered 0-3.
+    CXTPGradientColor m_gradients[4];
 
 private:
     void SetStandard(int index, COLORREF colour) { m_standard[index] = colour; }

@@ -17,12 +17,12 @@ public:
     CXTPDialogState(const CXTPDialogState&) = delete;
     CXTPDialogState& operator=(const CXTPDialogState&) = delete;
 
-    void InitResourceContext() { m_pState = nullptr; }
+    void InitResourceContext() { m_state = nullptr; }
     void RevertResourceContext()
     {
-        delete m_pState;
-        m_pState = nullptr;
+        delete m_state;
+        m_state = nullptr;
     }
 
-    XTPResourceModuleState* m_pState = nullptr;
+    XTPResourceModuleState* m_state = nullptr;
 };

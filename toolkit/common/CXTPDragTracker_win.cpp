@@ -16,7 +16,8 @@ void CXTPDragTracker::InvertTracker(const RECT& r)
         return;
     }
     CBrush* halftone = CDC::GetHalftoneBrush();
-    HGDIOBJ old = halftone->GetSafeHandle() ? m_dc->SelectObject(halftone->GetSafeHandle()) : nullptr;
+    HGDIOBJ old =
+        halftone->GetSafeHandle() ? m_dc->SelectObject(halftone->GetSafeHandle()) : nullptr;
     ::PatBlt(m_dc->GetSafeHdc(), r.left, r.top, r.right - r.left, r.bottom - r.top, PATINVERT);
     if (old)
         m_dc->SelectObject(old);

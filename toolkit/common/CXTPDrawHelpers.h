@@ -23,7 +23,8 @@ public:
     CXTPDrawHelpers& operator=(const CXTPDrawHelpers&) = delete;
 
     void GradientFill(CDC* dc, const RECT* rect, COLORREF from, COLORREF to, BOOL horizontal);
-    void GradientFillPair(CDC* dc, const RECT* rect, const CXTPGradientColor& pair, BOOL horizontal);
+    void GradientFillPair(CDC* dc, const RECT* rect, const CXTPGradientColor& pair,
+                          BOOL horizontal);
     static void ExcludeCorners(CDC* dc, RECT r);
     // points holds {pixel, offset} pairs; count counts POINTs.
     static void BlendPixels(CDC* dc, const POINT* points, int count);

@@ -47,7 +47,8 @@ void CXTPDrawHelpers::GradientFill(CDC* dc, const RECT* rect, COLORREF from, COL
     if (m_gradientFill) {
         TRIVERTEX v[2] = {
             {rect->left, rect->top, static_cast<COLOR16>(GetRValue(from) << 8),
-             static_cast<COLOR16>(GetGValue(from) << 8), static_cast<COLOR16>(GetBValue(from) << 8), 0},
+             static_cast<COLOR16>(GetGValue(from) << 8), static_cast<COLOR16>(GetBValue(from) << 8),
+             0},
             {rect->right, rect->bottom, static_cast<COLOR16>(GetRValue(to) << 8),
              static_cast<COLOR16>(GetGValue(to) << 8), static_cast<COLOR16>(GetBValue(to) << 8), 0},
         };
@@ -98,8 +99,9 @@ void CXTPDrawHelpers::BlendPixels(CDC* dc, const POINT* points, int count)
         const POINT partner = {p.x + points[i + 1].x, p.y + points[i + 1].y};
         const COLORREF a = dc->GetPixel(p.x, p.y);
         const COLORREF b = dc->GetPixel(partner.x, partner.y);
-        dc->SetPixelV(p.x, p.y, RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
-                                   (GetBValue(a) + GetBValue(b)) / 2));
+        dc->SetPixelV(p.x, p.y,
+                      RGB((GetRValue(a) + GetRValue(b)) / 2, (GetGValue(a) + GetGValue(b)) / 2,
+                          (GetBValue(a) + GetBValue(b)) / 2));
     }
 }
 
@@ -214,8 +216,8 @@ BOOL FontExists(const char* name)
         return FALSE;
     LOGFONTA font{};
     font.lfCharSet = DEFAULT_CHARSET;
-    int result = ::EnumFontFamiliesExA(screen, &font, FontFaceEnumProc,
-                                       reinterpret_cast<LPARAM>(name), 0);
+    int result =
+        ::EnumFontFamiliesExA(screen, &font, FontFaceEnumProc, reinterpret_cast<LPARAM>(name), 0);
     ::ReleaseDC(nullptr, screen);
     return result == 0;
 }

@@ -36,7 +36,7 @@ public:
 
         CArray<CXTPHookManagerHookAble*, CXTPHookManagerHookAble*> m_hooks;
         HWND m_hWnd;
-        WNDPROC m_pOldWndProc;
+        WNDPROC m_oldProc;
         int m_dispatching = 0;
     };
 
@@ -60,7 +60,7 @@ private:
     void ReleaseIfEmpty(CHookSink* sink);
     CHookSink* Find(HWND window);
 
-    CMap<HWND, HWND, CHookSink*, CHookSink*> m_mapHooks;
+    CMap<HWND, HWND, CHookSink*, CHookSink*> m_sinks;
 };
 
 // The process's hook manager (built with the toolkit's globals).

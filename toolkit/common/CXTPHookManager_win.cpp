@@ -7,14 +7,14 @@
 
 CXTPHookManager::CHookSink::CHookSink(HWND window) : m_hWnd(window)
 {
-    m_pOldWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
+    m_oldProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
     ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(HookWndProc));
 }
 
 CXTPHookManager::CHookSink::~CHookSink()
 {
     if (reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(m_hWnd, GWLP_WNDPROC)) == HookWndProc)
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pOldWndProc));
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_oldProc));
 }
 
 int CXTPHookManager::CHookSink::Find(CXTPHookManagerHookAble* object) const
@@ -63,24 +63,24 @@ BOOL CXTPHookManager::CHookSink::OnHookMessage(HWND window, UINT message, WPARAM
 
 CXTPHookManager::CXTPHookManager()
 {
-    m_mapHooks.InitHashTable(17);
+    m_sinks.InitHashTable(17);
 }
 
 CXTPHookManager::~CXTPHookManager()
 {
-    for (POSITION pos = m_mapHooks.GetStartPosition(); pos;) {
+    for (POSITION pos = m_sinks.GetStartPosition(); pos;) {
         HWND window;
         CHookSink* sink;
-        m_mapHooks.GetNextAssoc(pos, window, sink);
+        m_sinks.GetNextAssoc(pos, window, sink);
         delete sink;
     }
-    m_mapHooks.RemoveAll();
+    m_sinks.RemoveAll();
 }
 
 CXTPHookManager::CHookSink* CXTPHookManager::Find(HWND window)
 {
     CHookSink* sink = nullptr;
-    m_mapHooks.Lookup(window, sink);
+    m_sinks.Lookup(window, sink);
     return sink;
 }
 
@@ -100,7 +100,7 @@ void CXTPHookManager::SetHook(HWND window, CXTPHookManagerHookAble* object)
     }
     auto* sink = new CHookSink(window);
     sink->m_hooks.Add(object);
-    m_mapHooks.SetAt(window, sink);
+    m_sinks.SetAt(window, sink);
 }
 
 void CXTPHookManager::ReleaseIfEmpty(CHookSink* sink)
@@ -112,12 +112,12 @@ void CXTPHookManager::ReleaseIfEmpty(CHookSink* sink)
             sink->m_hooks.RemoveAt(i);
     if (!sink->m_hooks.IsEmpty())
         return;
-    const bool ours = !::IsWindow(sink->m_hWnd) ||
-                      reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(sink->m_hWnd, GWLP_WNDPROC)) ==
-                          HookWndProc;
+    const bool ours =
+        !::IsWindow(sink->m_hWnd) ||
+        reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(sink->m_hWnd, GWLP_WNDPROC)) == HookWndProc;
     if (!ours)
         return;
-    m_mapHooks.RemoveKey(sink->m_hWnd);
+    m_sinks.RemoveKey(sink->m_hWnd);
     delete sink;
 }
 
@@ -132,10 +132,10 @@ void CXTPHookManager::RemoveHook(HWND window, CXTPHookManagerHookAble* object)
 void CXTPHookManager::RemoveAll(CXTPHookManagerHookAble* object)
 {
     std::vector<CHookSink*> sinks;
-    for (POSITION pos = m_mapHooks.GetStartPosition(); pos;) {
+    for (POSITION pos = m_sinks.GetStartPosition(); pos;) {
         HWND window;
         CHookSink* sink;
-        m_mapHooks.GetNextAssoc(pos, window, sink);
+        m_sinks.GetNextAssoc(pos, window, sink);
         sinks.push_back(sink);
     }
     for (CHookSink* sink : sinks) {
@@ -162,12 +162,12 @@ LRESULT CALLBACK CXTPHookManager::HookWndProc(HWND window, UINT message, WPARAM 
     CHookSink* sink = manager->Find(window);
     if (!sink)
         return ::DefWindowProcA(window, message, wParam, lParam);
-    const WNDPROC next = sink->m_pOldWndProc;
+    const WNDPROC next = sink->m_oldProc;
     if (message == WM_NCDESTROY) {
         // The window is going: its sink goes whether or not the procedure is still ours.
         manager->RemoveAllHooks(window);
         if (manager->Find(window) == sink && !sink->m_dispatching) {
-            manager->m_mapHooks.RemoveKey(window);
+            manager->m_sinks.RemoveKey(window);
             delete sink;
         }
         return ::CallWindowProcA(next, window, message, wParam, lParam);
@@ -178,7 +178,7 @@ LRESULT CALLBACK CXTPHookManager::HookWndProc(HWND window, UINT message, WPARAM 
     try {
         handled = sink->OnHookMessage(window, message, wParam, lParam, result);
     } catch (...) {
-        handled = FALSE;   // nothing may unwind through the system's window code
+        handled = FALSE;  // nothing may unwind through the system's window code
     }
     --sink->m_dispatching;
     manager->ReleaseIfEmpty(sink);

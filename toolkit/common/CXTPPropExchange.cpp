@@ -43,25 +43,25 @@ BOOL ExchangeRect(CXTPPropExchange* px, const char* name, RECT* value, const REC
 
 BOOL CXTPPropExchange::ExchangeSchema()
 {
-    int schema = static_cast<int>(m_nSchema);
+    int schema = static_cast<int>(m_schema);
     BOOL ok = ExchangeIntDefault(this, "Schema", &schema, 8);
-    m_nSchema = static_cast<UINT>(schema);
+    m_schema = static_cast<UINT>(schema);
     return ok;
 }
 
 BOOL CXTPPropExchange::OnBeforeExchange()
 {
-    m_bInitialized = TRUE;
+    m_prepared = TRUE;
     return TRUE;
 }
 
 void CXTPPropExchange::InitSection(CXTPPropExchange* section)
 {
-    section->m_pOwner = m_pOwner;
-    section->m_nSchema = m_nSchema;
-    section->m_bEmptySection = m_bEmptySection;
-    section->m_bUseDefaultOnLoad = m_bUseDefaultOnLoad;
-    section->m_bChildSection = TRUE;
+    section->m_owner = m_owner;
+    section->m_schema = m_schema;
+    section->m_emptied = m_emptied;
+    section->m_useDefaults = m_useDefaults;
+    section->m_isSection = TRUE;
 }
 
 // Two capital letters a byte: 'A' + low nibble, 'A' + high nibble.
@@ -87,21 +87,23 @@ BOOL CXTPPropExchange::ExchangeBlob(const char* name, BYTE** data, DWORD* size)
         return FALSE;
     }
     for (DWORD i = 0; i < bytes; ++i)
-        (*data)[i] = static_cast<BYTE>(((text[2 * i] - 'A') & 15) | (((text[2 * i + 1] - 'A') & 15) << 4));
+        (*data)[i] =
+            static_cast<BYTE>(((text[2 * i] - 'A') & 15) | (((text[2 * i + 1] - 'A') & 15) << 4));
     return TRUE;
 }
 
-BOOL CXTPPropExchange::ExchangeClass(const char* name, CRuntimeClass*& cls, CRuntimeClass* baseClass)
+BOOL CXTPPropExchange::ExchangeClass(const char* name, CRuntimeClass*& cls,
+                                     CRuntimeClass* baseClass)
 {
     CString className = cls ? cls->m_lpszClassName : "";
     const char* baseName = baseClass ? baseClass->m_lpszClassName : "";
     if (IsStoring())
         return ExchangeStringDefault(this, name, &className, baseName);
     CString loaded;
-    const BOOL useDefaults = m_bUseDefaultOnLoad;
-    m_bUseDefaultOnLoad = TRUE;
+    const BOOL useDefaults = m_useDefaults;
+    m_useDefaults = TRUE;
     ExchangeStringDefault(this, name, &loaded, "");
-    m_bUseDefaultOnLoad = useDefaults;
+    m_useDefaults = useDefaults;
     if (loaded.IsEmpty()) {
         cls = baseClass;
         return TRUE;
@@ -188,29 +190,28 @@ BOOL CXTPPropExchange::ExchangeObject(const char* name, CObject* object)
 
 POSITION CXTPPropExchangeEnumerator::GetPosition(DWORD count, BOOL useCountFunctions)
 {
-    m_nCount = count;
-    if (!m_pContainer)
+    m_count = count;
+    if (!m_exchange)
         return nullptr;
     if (!useCountFunctions) {
         int value = static_cast<int>(count);
-        ExchangeIntDefault(m_pContainer, "Count", &value, 0);
-        m_nCount = static_cast<DWORD>(value);
-    } else if (m_pContainer->IsLoading()) {
-        m_nCount = m_pContainer->ReadCount();
+        ExchangeIntDefault(m_exchange, "Count", &value, 0);
+        m_count = static_cast<DWORD>(value);
+    } else if (m_exchange->IsLoading()) {
+        m_count = m_exchange->ReadCount();
     } else {
-        m_pContainer->WriteCount(count);
+        m_exchange->WriteCount(count);
     }
-    return m_nCount ? reinterpret_cast<POSITION>(1) : nullptr;
+    return m_count ? reinterpret_cast<POSITION>(1) : nullptr;
 }
 
 CXTPPropExchange* CXTPPropExchangeEnumerator::GetNext(POSITION& pos)
 {
     const UINT_PTR index = reinterpret_cast<UINT_PTR>(pos);
     char name[300];
-    std::snprintf(name, sizeof(name), "%s%i", m_strSectionName.GetString(),
-                  static_cast<int>(index - 1));
-    CXTPPropExchange* section = m_pContainer->GetSection(name);
+    std::snprintf(name, sizeof(name), "%s%i", m_prefix.GetString(), static_cast<int>(index - 1));
+    CXTPPropExchange* section = m_exchange->GetSection(name);
     const UINT_PTR next = index + 1;
-    pos = next > m_nCount ? nullptr : reinterpret_cast<POSITION>(next);
+    pos = next > m_count ? nullptr : reinterpret_cast<POSITION>(next);
     return section;
 }

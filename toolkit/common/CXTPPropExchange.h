@@ -16,8 +16,16 @@ class CMemFile;
 
 // Value type codes.
 enum XTPPropType : WORD {
-    kPropShort = 2, kPropLong = 3, kPropFloat = 4, kPropDouble = 5, kPropCurrency = 6,
-    kPropString = 8, kPropBool = 11, kPropByte = 17, kPropText = 30, kPropRect = 100,
+    kPropShort = 2,
+    kPropLong = 3,
+    kPropFloat = 4,
+    kPropDouble = 5,
+    kPropCurrency = 6,
+    kPropString = 8,
+    kPropBool = 11,
+    kPropByte = 17,
+    kPropText = 30,
+    kPropRect = 100,
     kPropSize = 101,
 };
 
@@ -36,7 +44,7 @@ public:
     virtual CArchive* GetArchive(const char* name);
     virtual void ReleaseArchive(const char* name, CArchive* archive);
     virtual CXTPPropExchange* GetSection(const char* name) = 0;
-    virtual void EmptySection() { m_bEmptySection = TRUE; }
+    virtual void EmptySection() { m_emptied = TRUE; }
     virtual void WriteCount(DWORD count);
     virtual DWORD ReadCount();
     virtual void Write(const char* name, const void* data, UINT length);
@@ -46,18 +54,18 @@ public:
     virtual BOOL OnBeforeExchange();
     virtual CXTPPropExchangeEnumerator* GetEnumerator(const char* prefix);
 
-    BOOL IsLoading() const { return m_bLoading; }
-    BOOL IsStoring() const { return !m_bLoading; }
+    BOOL IsLoading() const { return m_loading; }
+    BOOL IsStoring() const { return !m_loading; }
     BOOL ExchangeSchema();
     BOOL ExchangeObject(const char* name, CObject* object);
 
-    void* m_pOwner = nullptr;
-    BOOL m_bLoading = FALSE;
-    UINT m_nSchema = 8;
-    BOOL m_bChildSection = FALSE;
-    BOOL m_bEmptySection = FALSE;
-    BOOL m_bInitialized = FALSE;
-    BOOL m_bUseDefaultOnLoad = TRUE;
+    void* m_owner = nullptr;
+    BOOL m_loading = FALSE;
+    UINT m_schema = 8;
+    BOOL m_isSection = FALSE;
+    BOOL m_emptied = FALSE;
+    BOOL m_prepared = FALSE;
+    BOOL m_useDefaults = TRUE;
 
 protected:
     // Hands owner, schema, emptied and use-defaults on to a new section.
@@ -108,9 +116,9 @@ public:
     BOOL CanStoreBlobs() override { return TRUE; }
     BOOL OnBeforeExchange() override;
 
-    HKEY m_hSectionKey = nullptr;
-    HKEY m_hParentKey;
-    CString m_strSectionName;
+    HKEY m_sectionKey = nullptr;
+    HKEY m_parentKey;
+    CString m_sectionPath;
 
 private:
     BOOL ApplyDefault(WORD type, void* value, const void* defaultValue);
@@ -121,7 +129,9 @@ private:
 class CXTPPropExchangeEnumerator {
 public:
     CXTPPropExchangeEnumerator(CXTPPropExchange* container, const char* prefix)
-        : m_pContainer(container), m_strSectionName(prefix) {}
+        : m_exchange(container), m_prefix(prefix)
+    {
+    }
     virtual ~CXTPPropExchangeEnumerator() = default;
 
     // Non-zero when there are items.
@@ -129,7 +139,7 @@ public:
     // The next item's section (the caller deletes it).
     virtual CXTPPropExchange* GetNext(POSITION& pos);
 
-    CXTPPropExchange* m_pContainer;
-    CString m_strSectionName;
-    DWORD m_nCount = 0;
+    CXTPPropExchange* m_exchange;
+    CString m_prefix;
+    DWORD m_count = 0;
 };

@@ -6,13 +6,12 @@
 
 CXTPPropExchangeArchive::CXTPPropExchangeArchive(CArchive& archive) : m_ar(archive)
 {
-    m_bLoading = archive.IsLoading();
+    m_loading = archive.IsLoading();
 }
 
 namespace {
 
-template <class T>
-void Exchange(CArchive& ar, void* value)
+template <class T> void Exchange(CArchive& ar, void* value)
 {
     if (ar.IsStoring())
         ar << *static_cast<T*>(value);
@@ -83,16 +82,17 @@ BOOL CXTPPropExchangeArchive::ExchangeBlob(const char*, BYTE** data, DWORD* size
     return m_ar.Read(*data, static_cast<UINT>(count)) == count;
 }
 
-BOOL CXTPPropExchangeArchive::ExchangeClass(const char*, CRuntimeClass*& cls, CRuntimeClass* baseClass)
+BOOL CXTPPropExchangeArchive::ExchangeClass(const char*, CRuntimeClass*& cls,
+                                            CRuntimeClass* baseClass)
 {
     OnBeforeExchange();
     if (IsStoring()) {
         m_ar.WriteClass(cls);
         return TRUE;
     }
-    UINT schema = m_nSchema;
+    UINT schema = m_schema;
     cls = m_ar.ReadClass(baseClass, &schema);
-    m_nSchema = schema;
+    m_schema = schema;
     return cls != nullptr;
 }
 

@@ -14,8 +14,12 @@ UINT TypeSize(WORD type)
 {
     switch (type) {
     case kPropShort: return 2;
-    case kPropLong: case kPropFloat: case kPropBool: return 4;
-    case kPropDouble: case kPropCurrency: case kPropSize: return 8;
+    case kPropLong:
+    case kPropFloat:
+    case kPropBool: return 4;
+    case kPropDouble:
+    case kPropCurrency:
+    case kPropSize: return 8;
     case kPropByte: return 1;
     case kPropRect: return 16;
     default: return 0;
@@ -56,33 +60,34 @@ struct CXTPPropExchangeRegistry::ArchiveHold {
     explicit ArchiveHold(UINT grow) : file(grow) {}
 };
 
-CXTPPropExchangeRegistry::CXTPPropExchangeRegistry(BOOL loading, HKEY parent, const char* sectionPath)
-    : m_hParentKey(parent), m_strSectionName(sectionPath)
+CXTPPropExchangeRegistry::CXTPPropExchangeRegistry(BOOL loading, HKEY parent,
+                                                   const char* sectionPath)
+    : m_parentKey(parent), m_sectionPath(sectionPath)
 {
-    m_bLoading = loading;
+    m_loading = loading;
 }
 
 CXTPPropExchangeRegistry::~CXTPPropExchangeRegistry()
 {
     m_archives.clear();
-    XTPRegCloseKey(m_hSectionKey);
+    XTPRegCloseKey(m_sectionKey);
 }
 
 BOOL CXTPPropExchangeRegistry::OnBeforeExchange()
 {
-    if (!m_hParentKey)
+    if (!m_parentKey)
         return FALSE;
-    if (!m_bInitialized) {
-        m_bInitialized = TRUE;
-        m_hSectionKey = XTPRegCreateKey(m_hParentKey, m_strSectionName,
-                                        IsLoading() ? kXTPKeyRead : kXTPKeyWrite);
+    if (!m_prepared) {
+        m_prepared = TRUE;
+        m_sectionKey =
+            XTPRegCreateKey(m_parentKey, m_sectionPath, IsLoading() ? kXTPKeyRead : kXTPKeyWrite);
     }
-    return m_hSectionKey != nullptr;
+    return m_sectionKey != nullptr;
 }
 
 BOOL CXTPPropExchangeRegistry::ApplyDefault(WORD type, void* value, const void* defaultValue)
 {
-    if (!defaultValue || !m_bUseDefaultOnLoad)
+    if (!defaultValue || !m_useDefaults)
         return FALSE;
     if (type == kPropString)
         *static_cast<CString*>(value) = *static_cast<const CString*>(defaultValue);
@@ -100,34 +105,42 @@ BOOL CXTPPropExchangeRegistry::ExchangeProp(const char* name, WORD type, void* v
         if (!OnBeforeExchange())
             return FALSE;
         if (defaultValue && EqualsDefault(type, value, defaultValue)) {
-            if (!m_bEmptySection)
-                XTPRegDeleteValue(m_hSectionKey, name);
+            if (!m_emptied)
+                XTPRegDeleteValue(m_sectionKey, name);
             return TRUE;
         }
         char text[64];
         switch (type) {
-        case kPropShort: case kPropLong: case kPropBool: case kPropByte:
-            return XTPRegSetValue(m_hSectionKey, name, kXTPRegDword, value, TypeSize(type));
-        case kPropFloat: case kPropDouble:
-            return XTPRegSetValue(m_hSectionKey, name, kXTPRegBinary, value, TypeSize(type));
-        case kPropString: case kPropText: {
+        case kPropShort:
+        case kPropLong:
+        case kPropBool:
+        case kPropByte:
+            return XTPRegSetValue(m_sectionKey, name, kXTPRegDword, value, TypeSize(type));
+        case kPropFloat:
+        case kPropDouble:
+            return XTPRegSetValue(m_sectionKey, name, kXTPRegBinary, value, TypeSize(type));
+        case kPropString:
+        case kPropText: {
             const CString& s = *static_cast<const CString*>(value);
-            return XTPRegSetValue(m_hSectionKey, name, kXTPRegSz, s.GetString(),
+            return XTPRegSetValue(m_sectionKey, name, kXTPRegSz, s.GetString(),
                                   static_cast<DWORD>(s.GetLength() + 1));
         }
         case kPropRect: {
             const RECT& r = *static_cast<const RECT*>(value);
             std::snprintf(text, sizeof(text), "%i, %i, %i, %i", static_cast<int>(r.left),
-                          static_cast<int>(r.top), static_cast<int>(r.right), static_cast<int>(r.bottom));
-            return XTPRegSetValue(m_hSectionKey, name, kXTPRegSz, text, static_cast<DWORD>(std::strlen(text) + 1));
+                          static_cast<int>(r.top), static_cast<int>(r.right),
+                          static_cast<int>(r.bottom));
+            return XTPRegSetValue(m_sectionKey, name, kXTPRegSz, text,
+                                  static_cast<DWORD>(std::strlen(text) + 1));
         }
         case kPropSize: {
             const SIZE& s = *static_cast<const SIZE*>(value);
-            std::snprintf(text, sizeof(text), "%i, %i", static_cast<int>(s.cx), static_cast<int>(s.cy));
-            return XTPRegSetValue(m_hSectionKey, name, kXTPRegSz, text, static_cast<DWORD>(std::strlen(text) + 1));
+            std::snprintf(text, sizeof(text), "%i, %i", static_cast<int>(s.cx),
+                          static_cast<int>(s.cy));
+            return XTPRegSetValue(m_sectionKey, name, kXTPRegSz, text,
+                                  static_cast<DWORD>(std::strlen(text) + 1));
         }
-        default:
-            return FALSE;
+        default: return FALSE;
         }
     }
 
@@ -136,8 +149,11 @@ BOOL CXTPPropExchangeRegistry::ExchangeProp(const char* name, WORD type, void* v
     std::vector<BYTE> data;
     DWORD stored = 0;
     switch (type) {
-    case kPropShort: case kPropLong: case kPropBool: case kPropByte: {
-        if (!XTPRegQueryValue(m_hSectionKey, name, &stored, data) || data.size() > 4)
+    case kPropShort:
+    case kPropLong:
+    case kPropBool:
+    case kPropByte: {
+        if (!XTPRegQueryValue(m_sectionKey, name, &stored, data) || data.size() > 4)
             return ApplyDefault(type, value, defaultValue);
         // A 1- or 2-byte value fills only its bytes of a zeroed word.
         BYTE word[4] = {};
@@ -145,8 +161,11 @@ BOOL CXTPPropExchangeRegistry::ExchangeProp(const char* name, WORD type, void* v
         std::memcpy(value, word, TypeSize(type));
         return TRUE;
     }
-    case kPropString: case kPropText: case kPropRect: case kPropSize: {
-        if (!XTPRegQueryValue(m_hSectionKey, name, &stored, data))
+    case kPropString:
+    case kPropText:
+    case kPropRect:
+    case kPropSize: {
+        if (!XTPRegQueryValue(m_sectionKey, name, &stored, data))
             return ApplyDefault(type, value, defaultValue);
         const CString text = TextOf(data);
         if (IsText(type)) {
@@ -165,8 +184,7 @@ BOOL CXTPPropExchangeRegistry::ExchangeProp(const char* name, WORD type, void* v
         }
         return TRUE;
     }
-    default:
-        return FALSE;
+    default: return FALSE;
     }
 }
 
@@ -175,10 +193,10 @@ BOOL CXTPPropExchangeRegistry::ExchangeBlob(const char* name, BYTE** data, DWORD
     if (!OnBeforeExchange())
         return FALSE;
     if (IsStoring())
-        return XTPRegSetValue(m_hSectionKey, name, kXTPRegBinary, *data, *size);
+        return XTPRegSetValue(m_sectionKey, name, kXTPRegBinary, *data, *size);
     std::vector<BYTE> stored;
     DWORD type = 0;
-    if (!XTPRegQueryValue(m_hSectionKey, name, &type, stored))
+    if (!XTPRegQueryValue(m_sectionKey, name, &type, stored))
         return FALSE;
     if (!*data) {
         *data = static_cast<BYTE*>(std::malloc(stored.empty() ? 1 : stored.size()));
@@ -198,7 +216,7 @@ CArchive* CXTPPropExchangeRegistry::GetArchive(const char* name)
     auto hold = std::make_unique<ArchiveHold>(IsLoading() ? 0 : 1024);
     if (IsLoading()) {
         DWORD type = 0;
-        if (!OnBeforeExchange() || !XTPRegQueryValue(m_hSectionKey, name, &type, hold->bytes) ||
+        if (!OnBeforeExchange() || !XTPRegQueryValue(m_sectionKey, name, &type, hold->bytes) ||
             hold->bytes.empty())
             return nullptr;
         hold->file.Attach(hold->bytes.data(), static_cast<UINT>(hold->bytes.size()));
@@ -240,7 +258,7 @@ void CXTPPropExchangeRegistry::ReleaseArchive(const char* name, CArchive* archiv
 CXTPPropExchange* CXTPPropExchangeRegistry::GetSection(const char* name)
 {
     OnBeforeExchange();
-    auto* section = new CXTPPropExchangeRegistry(IsLoading(), m_hSectionKey, name);
+    auto* section = new CXTPPropExchangeRegistry(IsLoading(), m_sectionKey, name);
     InitSection(section);
     return section;
 }
@@ -248,9 +266,9 @@ CXTPPropExchange* CXTPPropExchangeRegistry::GetSection(const char* name)
 void CXTPPropExchangeRegistry::EmptySection()
 {
     CXTPPropExchange::EmptySection();
-    XTPRegCloseKey(m_hSectionKey);
-    m_hSectionKey = nullptr;
-    if (m_hParentKey)
-        XTPRegDeleteTree(m_hParentKey, m_strSectionName);
-    m_bInitialized = FALSE;
+    XTPRegCloseKey(m_sectionKey);
+    m_sectionKey = nullptr;
+    if (m_parentKey)
+        XTPRegDeleteTree(m_parentKey, m_sectionPath);
+    m_prepared = FALSE;
 }

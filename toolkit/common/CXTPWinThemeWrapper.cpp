@@ -8,8 +8,7 @@ namespace {
 XTPUxThemeApi* g_override = nullptr;
 
 // The cached address, looked up when the module is there and the slot still empty.
-template <class Fn>
-Fn Resolve(XTPUxThemeApi& api, Fn& slot, const char* name)
+template <class Fn> Fn Resolve(XTPUxThemeApi& api, Fn& slot, const char* name)
 {
     if (!api.module || !api.lookup)
         return nullptr;
@@ -96,9 +95,8 @@ HRESULT CXTPWinThemeWrapper::GetThemeColor(int part, int state, int property, CO
     return E_FAIL;
 }
 
-HRESULT CXTPWinThemeWrapper::GetCurrentThemeName(LPWSTR fileName, int fileChars,
-                                                 LPWSTR colourName, int colourChars,
-                                                 LPWSTR sizeName, int sizeChars)
+HRESULT CXTPWinThemeWrapper::GetCurrentThemeName(LPWSTR fileName, int fileChars, LPWSTR colourName,
+                                                 int colourChars, LPWSTR sizeName, int sizeChars)
 {
     XTPUxThemeApi& api = XTPGetUxThemeApi();
     if (auto fn = Resolve(api, api.getCurrentThemeName, "GetCurrentThemeName")) {

@@ -16,8 +16,8 @@ public:
     void CloseThemeData();
     HRESULT DrawThemeBackground(HDC dc, int part, int state, const RECT* rect, const RECT* clip);
     HRESULT GetThemeColor(int part, int state, int property, COLORREF* colour);
-    HRESULT GetCurrentThemeName(LPWSTR fileName, int fileChars, LPWSTR colourName,
-                                int colourChars, LPWSTR sizeName, int sizeChars);
+    HRESULT GetCurrentThemeName(LPWSTR fileName, int fileChars, LPWSTR colourName, int colourChars,
+                                LPWSTR sizeName, int sizeChars);
     // FALSE without a call whenever no theme data is open.
     BOOL IsAppThemed();
     BOOL IsThemeActive();

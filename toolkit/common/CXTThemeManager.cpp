@@ -10,8 +10,7 @@ IMPLEMENT_DYNCREATE(CXTThemeManagerStyleFactory, CObject)
 namespace {
 
 // Unlinks item from an intrusive list threaded through next.
-template <class T>
-void Unlink(T*& head, T* item, T* T::*next)
+template <class T> void Unlink(T*& head, T* item, T* T::*next)
 {
     for (T** link = &head; *link; link = &((*link)->*next)) {
         if (*link == item) {
@@ -40,15 +39,15 @@ CXTThemeManager* CXTThemeManager::Instance()
 
 CXTThemeManager::~CXTThemeManager()
 {
-    m_pFactoryList = nullptr;   // the factories go below; none has to unlink from us
+    m_factoryList = nullptr;  // the factories go below; none has to unlink from us
     std::vector<CXTThemeManagerStyleFactory*> factories;
-    for (POSITION pos = m_mapFactories.GetStartPosition(); pos;) {
+    for (POSITION pos = m_factories.GetStartPosition(); pos;) {
         CRuntimeClass* cls;
         CXTThemeManagerStyleFactory* factory;
-        m_mapFactories.GetNextAssoc(pos, cls, factory);
+        m_factories.GetNextAssoc(pos, cls, factory);
         factories.push_back(factory);
     }
-    m_mapFactories.RemoveAll();
+    m_factories.RemoveAll();
     for (CXTThemeManagerStyleFactory* factory : factories)
         delete factory;
 }
@@ -56,74 +55,74 @@ CXTThemeManager::~CXTThemeManager()
 CXTThemeManagerStyleFactory* CXTThemeManager::GetDefaultFactory(CRuntimeClass* factoryClass)
 {
     CXTThemeManagerStyleFactory* factory = nullptr;
-    if (m_mapFactories.Lookup(factoryClass, factory))
+    if (m_factories.Lookup(factoryClass, factory))
         return factory;
     if (!factoryClass || !factoryClass->IsDerivedFrom(RUNTIME_CLASS(CXTThemeManagerStyleFactory)))
         AfxThrowInvalidArgException();
     factory = static_cast<CXTThemeManagerStyleFactory*>(factoryClass->CreateObject());
     if (!factory)
         AfxThrowMemoryException();
-    m_mapFactories.SetAt(factoryClass, factory);
+    m_factories.SetAt(factoryClass, factory);
     return factory;
 }
 
 CXTThemeManagerStyleFactory::CXTThemeManagerStyleFactory()
 {
     CXTThemeManager* manager = CXTThemeManager::Instance();
-    m_pNextFactory = manager->m_pFactoryList;
-    manager->m_pFactoryList = this;
+    m_nextFactory = manager->m_factoryList;
+    manager->m_factoryList = this;
 }
 
 CXTThemeManagerStyleFactory::~CXTThemeManagerStyleFactory()
 {
-    delete m_pTheme;
-    m_pTheme = nullptr;
+    delete m_currentTheme;
+    m_currentTheme = nullptr;
     if (CProcessLocal<CXTThemeManager>* local = XTPGetGlobals().themeManager;
         local && local->IsCreated())
-        Unlink(local->GetData()->m_pFactoryList, this, &CXTThemeManagerStyleFactory::m_pNextFactory);
+        Unlink(local->GetData()->m_factoryList, this, &CXTThemeManagerStyleFactory::m_nextFactory);
     // The hosts keep running without us; they must not reach back.
-    for (CXTThemeManagerStyleHost* host = m_pFirstHost; host; host = host->m_pNextHost)
-        if (host->m_pDefaultFactory == this)
-            host->m_pDefaultFactory = nullptr;
-    m_pFirstHost = nullptr;
+    for (CXTThemeManagerStyleHost* host = m_firstHost; host; host = host->m_nextHost)
+        if (host->m_defaultFactory == this)
+            host->m_defaultFactory = nullptr;
+    m_firstHost = nullptr;
 }
 
 void CXTThemeManagerStyleFactory::RefreshMetrics()
 {
-    if (m_pTheme)
-        m_pTheme->RefreshMetrics();
+    if (m_currentTheme)
+        m_currentTheme->RefreshMetrics();
 }
 
 CXTThemeManagerStyle* CXTThemeManagerStyleFactory::GetSafeTheme()
 {
-    if (!m_pTheme) {
-        m_pTheme = CreateTheme(CXTThemeManager::Instance()->GetTheme());
-        if (m_pTheme) {
-            m_pTheme->m_pFactory = this;
-            m_pTheme->RefreshMetrics();
+    if (!m_currentTheme) {
+        m_currentTheme = CreateTheme(CXTThemeManager::Instance()->GetTheme());
+        if (m_currentTheme) {
+            m_currentTheme->m_factory = this;
+            m_currentTheme->RefreshMetrics();
         }
     }
-    return m_pTheme;
+    return m_currentTheme;
 }
 
 CXTThemeManagerStyleHost::CXTThemeManagerStyleHost(CRuntimeClass* factoryClass)
-    : m_pFactoryClass(factoryClass)
+    : m_factoryClass(factoryClass)
 {
-    m_pDefaultFactory = CXTThemeManager::Instance()->GetDefaultFactory(factoryClass);
+    m_defaultFactory = CXTThemeManager::Instance()->GetDefaultFactory(factoryClass);
     CXTThemeManagerStyleFactory* factory = GetSafeFactory();
-    m_pNextHost = factory->m_pFirstHost;
-    factory->m_pFirstHost = this;
+    m_nextHost = factory->m_firstHost;
+    factory->m_firstHost = this;
 }
 
 CXTThemeManagerStyleHost::~CXTThemeManagerStyleHost()
 {
     if (CXTThemeManagerStyleFactory* factory = GetSafeFactory())
-        Unlink(factory->m_pFirstHost, this, &CXTThemeManagerStyleHost::m_pNextHost);
-    if (m_bAutoDeleteCustomFactory)
-        delete m_pCustomFactory;
+        Unlink(factory->m_firstHost, this, &CXTThemeManagerStyleHost::m_nextHost);
+    if (m_ownsCustomFactory)
+        delete m_customFactory;
 }
 
 CXTThemeManagerStyleFactory* CXTThemeManagerStyleHost::CreateFactory()
 {
-    return static_cast<CXTThemeManagerStyleFactory*>(m_pFactoryClass->CreateObject());
+    return static_cast<CXTThemeManagerStyleFactory*>(m_factoryClass->CreateObject());
 }

@@ -13,12 +13,12 @@ class CXTThemeManagerStyle {
 public:
     virtual ~CXTThemeManagerStyle() = default;
     virtual void RefreshMetrics() {}
-    CXTThemeManagerStyleFactory* m_pFactory = nullptr;
+    CXTThemeManagerStyleFactory* m_factory = nullptr;
 };
 
 class CXTThemeManager : public CNoTrackObject {
 public:
-    CXTThemeManager() : m_mapFactories(10) {}
+    CXTThemeManager() : m_factories(10) {}
     // Deletes every factory of its map.
     ~CXTThemeManager() override;
 
@@ -28,9 +28,9 @@ public:
     CXTThemeManagerStyleFactory* GetDefaultFactory(CRuntimeClass* factoryClass);
     int GetTheme() const { return m_theme; }
 
-    CMap<CRuntimeClass*, CRuntimeClass*, CXTThemeManagerStyleFactory*,
-         CXTThemeManagerStyleFactory*> m_mapFactories;
-    CXTThemeManagerStyleFactory* m_pFactoryList = nullptr;  // every factory, newest first
+    CMap<CRuntimeClass*, CRuntimeClass*, CXTThemeManagerStyleFactory*, CXTThemeManagerStyleFactory*>
+        m_factories;
+    CXTThemeManagerStyleFactory* m_factoryList = nullptr;  // every factory, newest first
     int m_theme = 0;
 };
 
@@ -48,9 +48,9 @@ public:
     // The theme of the manager's number, made and refreshed on first demand.
     CXTThemeManagerStyle* GetSafeTheme();
 
-    CXTThemeManagerStyle* m_pTheme = nullptr;
-    CXTThemeManagerStyleHost* m_pFirstHost = nullptr;
-    CXTThemeManagerStyleFactory* m_pNextFactory = nullptr;
+    CXTThemeManagerStyle* m_currentTheme = nullptr;
+    CXTThemeManagerStyleHost* m_firstHost = nullptr;
+    CXTThemeManagerStyleFactory* m_nextFactory = nullptr;
 };
 
 class CXTThemeManagerStyleHost {
@@ -63,13 +63,13 @@ public:
     virtual CXTThemeManagerStyleFactory* CreateFactory();
     CXTThemeManagerStyleFactory* GetSafeFactory() const
     {
-        return m_pCustomFactory ? m_pCustomFactory : m_pDefaultFactory;
+        return m_customFactory ? m_customFactory : m_defaultFactory;
     }
     CXTThemeManagerStyle* GetSafeTheme() { return GetSafeFactory()->GetSafeTheme(); }
 
-    BOOL m_bAutoDeleteCustomFactory = FALSE;
-    CRuntimeClass* m_pFactoryClass;
-    CXTThemeManagerStyleFactory* m_pCustomFactory = nullptr;
-    CXTThemeManagerStyleFactory* m_pDefaultFactory = nullptr;
-    CXTThemeManagerStyleHost* m_pNextHost = nullptr;
+    BOOL m_ownsCustomFactory = FALSE;
+    CRuntimeClass* m_factoryClass;
+    CXTThemeManagerStyleFactory* m_customFactory = nullptr;
+    CXTThemeManagerStyleFactory* m_defaultFactory = nullptr;
+    CXTThemeManagerStyleHost* m_nextHost = nullptr;
 };

@@ -22,8 +22,8 @@ public:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
 
     HWND m_hWnd = nullptr;
-    WNDPROC m_pOldWndProc = nullptr;
-    CXTWndHook* m_pNext = nullptr;
+    WNDPROC m_oldProc = nullptr;
+    CXTWndHook* m_next = nullptr;
 };
 
 LRESULT CALLBACK XTHookWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

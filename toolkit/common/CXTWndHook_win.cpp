@@ -55,16 +55,16 @@ void Unlink(CXTWndHook* hook)
     HWND window = hook->m_hWnd;
     CXTWndHook* head = Head(window);
     if (head == hook) {
-        if (hook->m_pNext)
-            Map().SetAt(window, hook->m_pNext);
+        if (hook->m_next)
+            Map().SetAt(window, hook->m_next);
         else if (g_dispatching[window] == 0)
-            ReleaseWindow(window, hook->m_pOldWndProc);
+            ReleaseWindow(window, hook->m_oldProc);
         else
-            Map().SetAt(window, nullptr);   // released when the dispatch ends
+            Map().SetAt(window, nullptr);  // released when the dispatch ends
     } else {
-        for (CXTWndHook* h = head; h; h = h->m_pNext) {
-            if (h->m_pNext == hook) {
-                h->m_pNext = hook->m_pNext;
+        for (CXTWndHook* h = head; h; h = h->m_next) {
+            if (h->m_next == hook) {
+                h->m_next = hook->m_next;
                 break;
             }
         }
@@ -81,14 +81,14 @@ void EndDispatch(HWND window)
         // Every hook left during the dispatch: the first one's saved procedure goes back.
         WNDPROC saved = nullptr;
         for (CXTWndHook* h : g_pendingClear)
-            if (h->m_hWnd == window && h->m_pOldWndProc)
-                saved = h->m_pOldWndProc;
+            if (h->m_hWnd == window && h->m_oldProc)
+                saved = h->m_oldProc;
         ReleaseWindow(window, saved);
     }
     for (auto it = g_pendingClear.begin(); it != g_pendingClear.end();) {
         if ((*it)->m_hWnd == window) {
-            (*it)->m_pNext = nullptr;
-            (*it)->m_pOldWndProc = nullptr;
+            (*it)->m_next = nullptr;
+            (*it)->m_oldProc = nullptr;
             (*it)->m_hWnd = nullptr;
             it = g_pendingClear.erase(it);
         } else {
@@ -116,15 +116,15 @@ BOOL CXTWndHook::HookWindow(HWND window)
 {
     if (window) {
         CXTWndHook* head = Head(window);
-        m_pNext = head;
+        m_next = head;
         if (head) {
-            m_pOldWndProc = head->m_pOldWndProc;
+            m_oldProc = head->m_oldProc;
         } else if (auto it = g_passThrough.find(window); it != g_passThrough.end()) {
             // Still in the window's chain below a later subclasser: serve again from there.
-            m_pOldWndProc = it->second;
+            m_oldProc = it->second;
             g_passThrough.erase(it);
         } else {
-            m_pOldWndProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
+            m_oldProc = reinterpret_cast<WNDPROC>(::GetWindowLongPtrA(window, GWLP_WNDPROC));
             ::SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(XTHookWndProc));
         }
         Map().SetAt(window, this);
@@ -136,8 +136,8 @@ BOOL CXTWndHook::HookWindow(HWND window)
             g_pendingClear.push_back(this);
             return TRUE;
         }
-        m_pNext = nullptr;
-        m_pOldWndProc = nullptr;
+        m_next = nullptr;
+        m_oldProc = nullptr;
     }
     m_hWnd = window;
     return TRUE;
@@ -150,10 +150,10 @@ BOOL CXTWndHook::HookWindow(CWnd* window)
 
 LRESULT CXTWndHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (m_pNext)
-        return m_pNext->WindowProc(message, wParam, lParam);
-    if (m_pOldWndProc)
-        return ::CallWindowProcA(m_pOldWndProc, m_hWnd, message, wParam, lParam);
+    if (m_next)
+        return m_next->WindowProc(message, wParam, lParam);
+    if (m_oldProc)
+        return ::CallWindowProcA(m_oldProc, m_hWnd, message, wParam, lParam);
     return 0;
 }
 
@@ -172,7 +172,7 @@ LRESULT CALLBACK XTHookWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
         return ::DefWindowProcA(window, message, wParam, lParam);
     }
     if (message == WM_NCDESTROY) {
-        WNDPROC saved = head->m_pOldWndProc;
+        WNDPROC saved = head->m_oldProc;
         while (CXTWndHook* h = Head(window))
             h->HookWindow(static_cast<HWND>(nullptr));
         Map().RemoveKey(window);
@@ -184,7 +184,7 @@ LRESULT CALLBACK XTHookWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     try {
         result = head->WindowProc(message, wParam, lParam);
     } catch (...) {
-        result = 0;   // nothing may unwind through the system's window code
+        result = 0;  // nothing may unwind through the system's window code
     }
     EndDispatch(window);
     return result;

@@ -81,7 +81,8 @@ COLORREF CXTPColorManager::LimitContrast(COLORREF a, COLORREF b, float distance)
     const float t = ContrastThreshold(Brightness(a), distance);
     const float f = (d - t) / d;
     const XTPScaledColor sa = Scaled(a), sb = Scaled(b);
-    return FromScaled({sb.r + f * (sa.r - sb.r), sb.g + f * (sa.g - sb.g), sb.b + f * (sa.b - sb.b)});
+    return FromScaled(
+        {sb.r + f * (sa.r - sb.r), sb.g + f * (sa.g - sb.g), sb.b + f * (sa.b - sb.b)});
 }
 
 XTPScaledColor XTPEnsureContrastPoint(XTPScaledColor a, XTPScaledColor b, float t, bool inverted)

@@ -16,7 +16,7 @@ public:
 
 private:
     HDC m_hDC;
-    HFONT m_hOldFont = nullptr;
+    HFONT m_oldFont = nullptr;
 };
 
 class CXTPPenDC {
@@ -30,7 +30,7 @@ public:
 private:
     CPen m_pen;
     HDC m_hDC;
-    HPEN m_hOldPen = nullptr;
+    HPEN m_oldPen = nullptr;
 };
 
 class CXTPBrushDC {
@@ -45,7 +45,7 @@ public:
 private:
     CBrush m_brush;
     HDC m_hDC;
-    HBRUSH m_hOldBrush = nullptr;
+    HBRUSH m_oldBrush = nullptr;
 };
 
 class CXTPCompatibleDC : public CDC {
@@ -55,7 +55,7 @@ public:
     ~CXTPCompatibleDC() override;
 
 private:
-    HGDIOBJ m_hOldBitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
 };
 
 class CXTPBufferDC : public CDC {
@@ -66,8 +66,8 @@ public:
     ~CXTPBufferDC() override;
 
 private:
-    HDC m_hDestDC;
+    HDC m_target;
     CBitmap m_bitmap;
     RECT m_rect;
-    HGDIOBJ m_hOldBitmap = nullptr;
+    HGDIOBJ m_oldBitmap = nullptr;
 };

@@ -4,25 +4,25 @@
 CXTPFontDC::CXTPFontDC(CDC* dc, CFont* font) : m_hDC(dc ? dc->GetSafeHdc() : nullptr)
 {
     if (m_hDC && font && font->GetSafeHandle())
-        m_hOldFont = static_cast<HFONT>(::SelectObject(m_hDC, font->GetSafeHandle()));
+        m_oldFont = static_cast<HFONT>(::SelectObject(m_hDC, font->GetSafeHandle()));
 }
 
 CXTPFontDC::~CXTPFontDC()
 {
-    if (m_hDC && m_hOldFont)
-        ::SelectObject(m_hDC, m_hOldFont);
+    if (m_hDC && m_oldFont)
+        ::SelectObject(m_hDC, m_oldFont);
 }
 
 CXTPPenDC::CXTPPenDC(HDC dc, COLORREF colour) : m_pen(PS_SOLID, 1, colour), m_hDC(dc)
 {
     if (m_hDC && m_pen.GetSafeHandle())
-        m_hOldPen = static_cast<HPEN>(::SelectObject(m_hDC, m_pen));
+        m_oldPen = static_cast<HPEN>(::SelectObject(m_hDC, m_pen));
 }
 
 CXTPPenDC::~CXTPPenDC()
 {
-    if (m_hDC && m_hOldPen)
-        ::SelectObject(m_hDC, m_hOldPen);
+    if (m_hDC && m_oldPen)
+        ::SelectObject(m_hDC, m_oldPen);
 }
 
 COLORREF CXTPPenDC::GetColor() const
@@ -36,25 +36,25 @@ COLORREF CXTPPenDC::GetColor() const
 CXTPBrushDC::CXTPBrushDC(HDC dc, COLORREF colour) : m_brush(colour), m_hDC(dc)
 {
     if (m_hDC && m_brush.GetSafeHandle())
-        m_hOldBrush = static_cast<HBRUSH>(::SelectObject(m_hDC, m_brush));
+        m_oldBrush = static_cast<HBRUSH>(::SelectObject(m_hDC, m_brush));
 }
 
 CXTPBrushDC::~CXTPBrushDC()
 {
-    if (m_hDC && m_hOldBrush)
-        ::SelectObject(m_hDC, m_hOldBrush);
+    if (m_hDC && m_oldBrush)
+        ::SelectObject(m_hDC, m_oldBrush);
 }
 
 void CXTPBrushDC::SetColor(COLORREF colour)
 {
     // The guard's brush leaves the DC before it is deleted.
-    if (m_hDC && m_hOldBrush)
-        ::SelectObject(m_hDC, m_hOldBrush);
+    if (m_hDC && m_oldBrush)
+        ::SelectObject(m_hDC, m_oldBrush);
     m_brush.CreateSolidBrush(colour);
     if (m_hDC && m_brush.GetSafeHandle()) {
         HBRUSH previous = static_cast<HBRUSH>(::SelectObject(m_hDC, m_brush));
-        if (!m_hOldBrush)
-            m_hOldBrush = previous;
+        if (!m_oldBrush)
+            m_oldBrush = previous;
     }
 }
 
@@ -62,30 +62,30 @@ CXTPCompatibleDC::CXTPCompatibleDC(CDC* dc, CBitmap* bitmap)
 {
     CreateCompatibleDC(dc);
     if (m_hDC && bitmap && bitmap->GetSafeHandle())
-        m_hOldBitmap = ::SelectObject(m_hDC, bitmap->GetSafeHandle());
+        m_oldBitmap = ::SelectObject(m_hDC, bitmap->GetSafeHandle());
 }
 
 CXTPCompatibleDC::~CXTPCompatibleDC()
 {
-    if (m_hDC && m_hOldBitmap)
-        ::SelectObject(m_hDC, m_hOldBitmap);
+    if (m_hDC && m_oldBitmap)
+        ::SelectObject(m_hDC, m_oldBitmap);
 }
 
-CXTPBufferDC::CXTPBufferDC(HDC target, const RECT& rect) : m_hDestDC(target), m_rect(rect)
+CXTPBufferDC::CXTPBufferDC(HDC target, const RECT& rect) : m_target(target), m_rect(rect)
 {
     Attach(::CreateCompatibleDC(target));
     if (!m_hDC)
         return;
     m_bitmap.CreateCompatibleBitmap(target, rect.right, rect.bottom);
     if (m_bitmap.GetSafeHandle())
-        m_hOldBitmap = ::SelectObject(m_hDC, m_bitmap);
+        m_oldBitmap = ::SelectObject(m_hDC, m_bitmap);
 }
 
 CXTPBufferDC::~CXTPBufferDC()
 {
-    if (m_hDC && m_hOldBitmap) {
-        ::BitBlt(m_hDestDC, m_rect.left, m_rect.top, m_rect.right - m_rect.left,
+    if (m_hDC && m_oldBitmap) {
+        ::BitBlt(m_target, m_rect.left, m_rect.top, m_rect.right - m_rect.left,
                  m_rect.bottom - m_rect.top, m_hDC, m_rect.left, m_rect.top, SRCCOPY);
-        ::SelectObject(m_hDC, m_hOldBitmap);
+        ::SelectObject(m_hDC, m_oldBitmap);
     }
 }

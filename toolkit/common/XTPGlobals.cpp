@@ -10,9 +10,9 @@
 namespace {
 
 constexpr XTPStickerEntry kStickers[kXTPStickerCount] = {
-    {{25, 0}, {0, 0, 43, 30}},    {{0, 25}, {30, 33, 60, 76}},   {{25, 63}, {43, 0, 86, 30}},
-    {{63, 25}, {0, 33, 30, 76}},  {{30, 30}, {86, 0, 119, 33}},  {{25, 0}, {0, 76, 43, 106}},
-    {{0, 25}, {90, 33, 120, 76}}, {{25, 63}, {43, 76, 86, 106}}, {{63, 25}, {60, 33, 90, 76}},
+    {{25, 0}, {0, 0, 43, 30}},      {{0, 25}, {30, 33, 60, 76}},   {{25, 63}, {43, 0, 86, 30}},
+    {{63, 25}, {0, 33, 30, 76}},    {{30, 30}, {86, 0, 119, 33}},  {{25, 0}, {0, 76, 43, 106}},
+    {{0, 25}, {90, 33, 120, 76}},   {{25, 63}, {43, 76, 86, 106}}, {{63, 25}, {60, 33, 90, 76}},
     {{30, 30}, {86, 76, 119, 109}}, {{25, 25}, {0, 0, 43, 43}},
 };
 
@@ -60,16 +60,16 @@ void BuildWindowMap(XTPGlobals& g, XTPExitList& exits)
 // The rows in their order; rows of later parts of the toolkit join at their numbers.
 using RowBuilder = void (*)(XTPGlobals&, XTPExitList&);
 constexpr RowBuilder kRows[] = {
-    XTPBuildDrawHelpers,      // 1
-    XTPBuildMultiMonitor,     // 2
-    BuildUxTheme,             // 4
-    XTPBuildHookManager,      // 9
-    BuildEmptyText,           // 12
-    BuildThemeManager,        // 13
-    XTPBuildVersionRecord,    // 14
+    XTPBuildDrawHelpers,  // 1
+    XTPBuildMultiMonitor,  // 2
+    BuildUxTheme,  // 4
+    XTPBuildHookManager,  // 9
+    BuildEmptyText,  // 12
+    BuildThemeManager,  // 13
+    XTPBuildVersionRecord,  // 14
     XTPBuildResourceManager,  // 18
-    BuildStickers,            // 19
-    BuildWindowMap,           // 23
+    BuildStickers,  // 19
+    BuildWindowMap,  // 23
 };
 
 }  // namespace

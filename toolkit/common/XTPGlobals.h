@@ -14,8 +14,7 @@ class CXTWindowMap;
 struct XTPMultiMonitorApi;
 struct XTPUxThemeApi;
 struct XTPVersionRecord;
-template <class T>
-class CProcessLocal;
+template <class T> class CProcessLocal;
 
 // One drag-and-dock sticker of the docking panes: where it goes and where it is in the image.
 struct XTPStickerEntry {
@@ -30,16 +29,16 @@ struct XTPGlobals {
     XTPGlobals(const XTPGlobals&) = delete;
     XTPGlobals& operator=(const XTPGlobals&) = delete;
 
-    CXTPDrawHelpers* drawHelpers = nullptr;           // 1
-    XTPMultiMonitorApi* multiMonitor = nullptr;       // 2
-    XTPUxThemeApi* uxTheme = nullptr;                 // 4
-    CXTPHookManager* hookManager = nullptr;           // 9
-    CString* emptyText = nullptr;                     // 12
-    CProcessLocal<CXTThemeManager>* themeManager = nullptr;        // 13
-    XTPVersionRecord* version = nullptr;              // 14
-    CProcessLocal<CXTPResourceManager>* resourceManager = nullptr; // 18
-    XTPStickerEntry* stickers = nullptr;              // 19
-    CXTWindowMap* windowMap = nullptr;                // 23
+    CXTPDrawHelpers* drawHelpers = nullptr;  // 1
+    XTPMultiMonitorApi* multiMonitor = nullptr;  // 2
+    XTPUxThemeApi* uxTheme = nullptr;  // 4
+    CXTPHookManager* hookManager = nullptr;  // 9
+    CString* emptyText = nullptr;  // 12
+    CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13
+    XTPVersionRecord* version = nullptr;  // 14
+    CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
+    XTPStickerEntry* stickers = nullptr;  // 19
+    CXTWindowMap* windowMap = nullptr;  // 23
 };
 
 // The process's objects, built during static initialisation.

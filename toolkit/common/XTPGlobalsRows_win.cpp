@@ -74,7 +74,8 @@ XTPMultiMonitorApi* XTPSetMultiMonitor(XTPMultiMonitorApi* api)
 
 XTPMultiMonitorApi& XTPMultiMonitor()
 {
-    XTPMultiMonitorApi& api = g_monitorOverride ? *g_monitorOverride : *XTPGetGlobals().multiMonitor;
+    XTPMultiMonitorApi& api =
+        g_monitorOverride ? *g_monitorOverride : *XTPGetGlobals().multiMonitor;
     XTPResolveMultiMonitor(api);
     return api;
 }

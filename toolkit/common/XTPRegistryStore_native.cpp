@@ -30,7 +30,8 @@ Node* Walk(Node* node, const char* path, bool create)
     size_t start = 0;
     while (node && start <= rest.size()) {
         size_t end = rest.find('\\', start);
-        std::string part = rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        std::string part =
+            rest.substr(start, end == std::string::npos ? std::string::npos : end - start);
         if (!part.empty()) {
             auto& slot = node->keys[part];
             if (!slot) {
@@ -86,8 +87,9 @@ BOOL XTPRegDeleteTree(HKEY parent, const char* path)
 {
     std::string full = path ? path : "";
     size_t cut = full.rfind('\\');
-    Node* holder = cut == std::string::npos ? NodeOf(parent)
-                                            : Walk(NodeOf(parent), full.substr(0, cut).c_str(), false);
+    Node* holder = cut == std::string::npos
+                       ? NodeOf(parent)
+                       : Walk(NodeOf(parent), full.substr(0, cut).c_str(), false);
     if (!holder)
         return FALSE;
     return holder->keys.erase(cut == std::string::npos ? full : full.substr(cut + 1)) > 0;

@@ -14,8 +14,8 @@ HKEY XTPRegCreateKey(HKEY parent, const char* path, DWORD access)
 {
     HKEY key = nullptr;
     DWORD disposition = 0;
-    if (::RegCreateKeyExA(Root(parent), path, 0, nullptr, 0, access, nullptr, &key,
-                          &disposition) != ERROR_SUCCESS)
+    if (::RegCreateKeyExA(Root(parent), path, 0, nullptr, 0, access, nullptr, &key, &disposition) !=
+        ERROR_SUCCESS)
         return nullptr;
     return key;
 }

@@ -17,9 +17,9 @@ struct XTPUxThemeApi {
     using IsAppThemedFn = BOOL (*)();
     using IsThemeActiveFn = BOOL (*)();
 
-    HMODULE module = nullptr;     // null: UxTheme is missing
-    Lookup lookup = nullptr;      // GetProcAddress, or the test's own
-    DWORD comCtlVersion = 0;      // major << 16 | minor, 0 when unknown
+    HMODULE module = nullptr;  // null: UxTheme is missing
+    Lookup lookup = nullptr;  // GetProcAddress, or the test's own
+    DWORD comCtlVersion = 0;  // major << 16 | minor, 0 when unknown
     // Cached on first use, never cleared.
     OpenThemeDataFn openThemeData = nullptr;
     CloseThemeDataFn closeThemeData = nullptr;

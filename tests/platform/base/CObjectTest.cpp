@@ -100,8 +100,12 @@ void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
 // The stored form of a class's first appearance.
 Bytes NewClass(const char* name, WORD schema)
 {
-    Bytes b = {0xFF, 0xFF, static_cast<BYTE>(schema), static_cast<BYTE>(schema >> 8),
-               static_cast<BYTE>(std::strlen(name)), 0};
+    Bytes b = {0xFF,
+               0xFF,
+               static_cast<BYTE>(schema),
+               static_cast<BYTE>(schema >> 8),
+               static_cast<BYTE>(std::strlen(name)),
+               0};
     b.insert(b.end(), name, name + std::strlen(name));
     return b;
 }
@@ -152,14 +156,19 @@ TEST(CArchiveObjectsTest, ClassAndObjectTagsByteForByte)
     CShape b;
     b.value = 9;
     Bytes bytes = Store([&](CArchive& ar) {
-        ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&b)
-           << static_cast<CObject*>(&a) << static_cast<CObject*>(nullptr);
+        ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&b) << static_cast<CObject*>(&a)
+           << static_cast<CObject*>(nullptr);
         ar.WriteClass(RUNTIME_CLASS(CCircle));
     });
     // a: new class (index 1), object index 2; b: new class (3), object 4; a again: 2;
     // null; CCircle again: 0x8000 | 1.
-    Bytes expected = Concat({NewClass("CCircle", 2), {7, 0, 0, 0}, NewClass("CShape", 1),
-                             {9, 0, 0, 0}, {2, 0}, {0, 0}, {0x01, 0x80}});
+    Bytes expected = Concat({NewClass("CCircle", 2),
+                             {7, 0, 0, 0},
+                             NewClass("CShape", 1),
+                             {9, 0, 0, 0},
+                             {2, 0},
+                             {0, 0},
+                             {0x01, 0x80}});
     EXPECT_EQ(bytes, expected);
 
     Load(bytes, [&](CArchive& ar) {
@@ -238,9 +247,9 @@ TEST(CArchiveObjectsTest, MappedObjectsTakeTheNextIndex)
     CShape outside;
     CShape inside;
     Bytes bytes = Store([&](CArchive& ar) {
-        ar.MapObject(&outside);                     // index 1
-        ar << static_cast<CObject*>(&inside);       // class 2, object 3
-        ar << static_cast<CObject*>(&outside);      // reference 1
+        ar.MapObject(&outside);  // index 1
+        ar << static_cast<CObject*>(&inside);  // class 2, object 3
+        ar << static_cast<CObject*>(&outside);  // reference 1
     });
     EXPECT_EQ(bytes, Concat({NewClass("CShape", 1), {0, 0, 0, 0}, {1, 0}}));
     Load(bytes, [&](CArchive& ar) {
