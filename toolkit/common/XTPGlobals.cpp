@@ -80,6 +80,12 @@ XTPGlobals::XTPGlobals(XTPExitList& exits)
         row(*this, exits);
 }
 
+XTPExitList& XTPProcessExits()
+{
+    static XTPExitList list;
+    return list;
+}
+
 XTPGlobals& XTPGetGlobals()
 {
     static XTPGlobals globals(XTPProcessExits());

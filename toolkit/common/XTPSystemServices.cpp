@@ -1,7 +1,5 @@
-// The replaceable display-depth provider and the process's exit list.
+// The replaceable display-depth provider.
 #include "XTPSystemServices.h"
-
-#include "XTPExitList.h"
 
 namespace {
 
@@ -19,10 +17,4 @@ XTPDisplayDepthProvider XTPSetDisplayDepthProvider(XTPDisplayDepthProvider provi
     XTPDisplayDepthProvider old = g_depth;
     g_depth = provider;
     return old;
-}
-
-XTPExitList& XTPProcessExits()
-{
-    static XTPExitList list;
-    return list;
 }
