@@ -12,16 +12,7 @@ HINSTANCE XTPResourceHandle()
 
 CXTPResourceManager* CXTPResourceManager::Instance()
 {
-    CProcessLocal<CXTPResourceManager>* local = XTPGetGlobals().resourceManager;
-    CXTPResourceManager* manager = nullptr;
-    try {
-        manager = local ? local->GetData() : nullptr;
-    } catch (CException* e) {
-        e->Delete();
-    }
-    if (!manager)
-        AfxThrowInvalidArgException();
-    return manager;
+    return XTPProcessLocalInstance(XTPGetGlobals().resourceManager);
 }
 
 BOOL CXTPResourceManager::LoadString(CString* text, UINT id)

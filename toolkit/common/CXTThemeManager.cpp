@@ -25,16 +25,7 @@ template <class T> void Unlink(T*& head, T* item, T* T::*next)
 
 CXTThemeManager* CXTThemeManager::Instance()
 {
-    CProcessLocal<CXTThemeManager>* local = XTPGetGlobals().themeManager;
-    CXTThemeManager* manager = nullptr;
-    try {
-        manager = local ? local->GetData() : nullptr;
-    } catch (CException* e) {
-        e->Delete();
-    }
-    if (!manager)
-        AfxThrowInvalidArgException();
-    return manager;
+    return XTPProcessLocalInstance(XTPGetGlobals().themeManager);
 }
 
 CXTThemeManager::~CXTThemeManager()

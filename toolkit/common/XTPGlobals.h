@@ -4,6 +4,7 @@
 
 #include "WinTypes.h"
 #include "platform/base/CString.h"
+#include "platform/base/ProcessLocal.h"
 #include "toolkit/common/XTPExitList.h"
 
 class CXTPDrawHelpers;
@@ -43,3 +44,19 @@ struct XTPGlobals {
 
 // The process's objects, built during static initialisation.
 XTPGlobals& XTPGetGlobals();
+
+// A process-local object of the globals, made on first use; the framework's invalid-argument
+// exception when it cannot be.
+template <class T>
+T* XTPProcessLocalInstance(CProcessLocal<T>* local)
+{
+    T* object = nullptr;
+    try {
+        object = local ? local->GetData() : nullptr;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    if (!object)
+        AfxThrowInvalidArgException();
+    return object;
+}
