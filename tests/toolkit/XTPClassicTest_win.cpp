@@ -142,8 +142,11 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
                        "build window map", "exit window map", "exit resource manager",
                        "exit theme manager", "exit empty text", "exit hook manager",
                        "exit drawing helpers"}));
-    // The process's own table: UxTheme is there under Wine and stays loaded.
-    EXPECT_NE(XTPGetGlobals().uxTheme, nullptr);
+    // The process's own table: UxTheme is there under Wine and stays loaded; its functions
+    // are found by name on first use.
+    ASSERT_NE(XTPGetGlobals().uxTheme, nullptr);
+    EXPECT_NE(XTPGetGlobals().uxTheme->module, nullptr);
+    EXPECT_GE(XTPGetGlobals().uxTheme->comCtlVersion, 0x00050000u);
 }
 
 namespace {
