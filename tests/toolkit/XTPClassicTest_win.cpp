@@ -151,16 +151,33 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
 
 namespace {
 
-// A visible window to own the capture during a drag.
+// A visible white window to own the capture during a drag, shown before the test reads the
+// screen.
 struct TrackOwner {
-    CWnd wnd;
+    HWND hwnd = nullptr;
     TrackOwner()
     {
-        wnd.CreateEx(0, nullptr, "track", WS_POPUP | WS_VISIBLE, CRect(100, 100, 300, 300), nullptr,
-                     0);
-        PumpPending();
+        static const char* cls = [] {
+            WNDCLASSA wc{};
+            wc.lpfnWndProc = ::DefWindowProcA;
+            wc.hInstance = ::GetModuleHandleA(nullptr);
+            wc.hbrBackground = static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH));
+            wc.lpszClassName = "XTPTrackOwner";
+            ::RegisterClassA(&wc);
+            return "XTPTrackOwner";
+        }();
+        hwnd = ::CreateWindowExA(WS_EX_TOPMOST, cls, "", WS_POPUP | WS_VISIBLE, 100, 100, 200, 200,
+                                 nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+        ::UpdateWindow(hwnd);
+        PumpUntil([] {
+            HDC screen = ::GetDC(nullptr);
+            const bool white = ::GetPixel(screen, 200, 200) == RGB(255, 255, 255) &&
+                               ::GetPixel(screen, 110, 110) == RGB(255, 255, 255);
+            ::ReleaseDC(nullptr, screen);
+            return white;
+        });
     }
-    ~TrackOwner() { wnd.DestroyWindow(); }
+    ~TrackOwner() { ::DestroyWindow(hwnd); }
 };
 
 std::vector<COLORREF> ScreenPixels(const RECT& r)
@@ -179,10 +196,12 @@ std::vector<COLORREF> ScreenPixels(const RECT& r)
 TEST(CXTPDragTrackerTest, EscapeButtonUpAndQuit)
 {
     TrackOwner owner;
-    HWND hwnd = owner.wnd.GetSafeHwnd();
+    HWND hwnd = owner.hwnd;
+    CWnd* wnd = CWnd::FromHandle(hwnd);
     const CRect bounds(120, 0, 260, 0);
     const CRect start(150, 120, 154, 280);
     const std::vector<COLORREF> before = ScreenPixels(CRect(110, 110, 290, 290));
+    ASSERT_EQ(before.front(), RGB(255, 255, 255));
 
     for (BOOL solid : {FALSE, TRUE}) {
         SCOPED_TRACE(solid ? "solid" : "halftone");
@@ -191,7 +210,7 @@ TEST(CXTPDragTrackerTest, EscapeButtonUpAndQuit)
         CRect rect = start;
         ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(80, 50));
         ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
-        EXPECT_FALSE(tracker.Track(&owner.wnd, bounds, rect, CPoint(151, 150), TRUE));
+        EXPECT_FALSE(tracker.Track(wnd, bounds, rect, CPoint(151, 150), TRUE));
         EXPECT_EQ(ScreenPixels(CRect(110, 110, 290, 290)), before);  // nothing left inverted
         EXPECT_EQ(::GetCapture(), nullptr);
     }
@@ -202,7 +221,7 @@ TEST(CXTPDragTrackerTest, EscapeButtonUpAndQuit)
     ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 10));  // screen 160: left 159
     ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(190, 10));  // screen 290: clamped
     ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(190, 10));
-    EXPECT_TRUE(tracker.Track(&owner.wnd, bounds, rect, CPoint(151, 150), TRUE));
+    EXPECT_TRUE(tracker.Track(wnd, bounds, rect, CPoint(151, 150), TRUE));
     EXPECT_EQ(rect, CRect(260, 120, 264, 280));
     EXPECT_EQ(ScreenPixels(CRect(110, 110, 290, 290)), before);
 
@@ -210,7 +229,7 @@ TEST(CXTPDragTrackerTest, EscapeButtonUpAndQuit)
     rect = start;
     ::PostMessageA(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(60, 10));
     ::PostQuitMessage(5);
-    EXPECT_FALSE(tracker.Track(&owner.wnd, bounds, rect, CPoint(151, 150), TRUE));
+    EXPECT_FALSE(tracker.Track(wnd, bounds, rect, CPoint(151, 150), TRUE));
     MSG msg{};
     bool quit = false;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
