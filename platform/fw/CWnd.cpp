@@ -4,6 +4,7 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/TempHandleMap.h"
+#include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
 #include "platform/base/CException.h"
 
@@ -12,13 +13,6 @@
 #include <unordered_map>
 
 namespace {
-
-struct CurrentMessage {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
 
 bool IsLiveWindow(HWND hwnd)
 {
@@ -29,7 +23,7 @@ bool IsLiveWindow(HWND hwnd)
 thread_local std::unordered_map<HWND, CWnd*> t_permanent;
 thread_local TempHandleMap<HWND, CWnd> t_temporary;
 thread_local TempHandleMap<HWND, CScrollBar> t_temporaryScrollBars;
-thread_local CurrentMessage t_current{};
+thread_local CurrentMessage& t_current = AfxCurrentMessage();
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
 thread_local int t_dispatchDepth = 0;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "platform/base/CCmdTarget.h"
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
@@ -10,7 +11,10 @@
 class CDC;
 class CScrollBar;
 
-class CWnd {
+// A command target, so toolkit windows can be reference-counted.
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd() = default;
     virtual ~CWnd();
