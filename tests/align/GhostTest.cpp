@@ -84,7 +84,8 @@ TEST(GhostDetectTest, QuickSelectAndMedianFilter)
     // Clamped ends: index 0 sees 9 five times and four 0s, index 1 four 9s, four 0s and a 50.
     EXPECT_EQ(t[0], 9);
     EXPECT_EQ(t[1], 9);
-    EXPECT_EQ(t[2], 0);
+    EXPECT_EQ(t[4], 9);   // 9, four 0s, four 50s
+    EXPECT_EQ(t[5], 50);
     EXPECT_EQ(t[7], 50);
     EXPECT_EQ(t[11], 7);
 }
