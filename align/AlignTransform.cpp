@@ -7,6 +7,12 @@
 #include <cstring>
 #include <new>
 
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#define ALIGN_TRANSFORM_SSE2 1
+#define ALIGN_TRANSFORM_AVX2 __attribute__((target("avx2")))
+#endif
+
 TransformGeometry MakeTransformGeometry(int refWidth, int refHeight, int width, int height,
                                         int offsetX, int offsetY, int centreX, int centreY,
                                         float angleDegrees)
@@ -67,44 +73,215 @@ void CopyRows(const S* src, const TransformGeometry& g, D* dst, int r0, int r1)
     }
 }
 
+// Horizontal then vertical cubic sums of one pixel's three channels, taps at the given
+// offsets (in samples) from each tap row; the same order of operations as BicubicSample.
 template <typename S, typename D, int Shift>
-void RotateRows(const S* src, const TransformGeometry& g, D* dst, int r0, int r1)
+inline void CubicPixel(const S* const rows[4], const size_t cols[4], const double kx[4],
+                       const double ky[4], D* out)
+{
+    for (int c = 0; c < 3; ++c) {
+        double sum = 0.0;
+        for (int j = 0; j < 4; ++j) {
+            const S* p = rows[j] + c;
+            const double h = kx[0] * double(p[cols[0]] >> Shift) +
+                             kx[1] * double(p[cols[1]] >> Shift) +
+                             kx[2] * double(p[cols[2]] >> Shift) +
+                             kx[3] * double(p[cols[3]] >> Shift);
+            sum += ky[j] * h;
+        }
+        out[c] = StoreSample<D>(sum);
+    }
+}
+
+#ifdef ALIGN_TRANSFORM_SSE2
+// Channels 0-1 and 2-3 of the four samples at p as doubles (the fourth is the next pixel's and
+// is never used; callers keep p one pixel short of the buffer's end).
+template <int Shift>
+inline void LoadChannels(const WORD* p, __m128d& lo, __m128d& hi)
+{
+    __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if constexpr (Shift > 0)
+        v = _mm_srli_epi16(v, Shift);
+    const __m128i i32 = _mm_unpacklo_epi16(v, _mm_setzero_si128());
+    lo = _mm_cvtepi32_pd(i32);
+    hi = _mm_cvtepi32_pd(_mm_srli_si128(i32, 8));
+}
+
+template <int Shift>
+inline void LoadChannels(const BYTE* p, __m128d& lo, __m128d& hi)
+{
+    int bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i i32 = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    lo = _mm_cvtepi32_pd(i32);
+    hi = _mm_cvtepi32_pd(_mm_srli_si128(i32, 8));
+}
+
+// CubicPixel for a 4 x 4 block of neighbouring taps, two channels per register: each lane adds
+// its products in CubicPixel's order, so the sums are the same doubles.
+template <typename S, typename D, int Shift>
+inline void CubicBlock(const S* base, size_t stride, const double kx[4], const double ky[4],
+                       D* out)
+{
+    __m128d sumLo = _mm_setzero_pd(), sumHi = _mm_setzero_pd();
+    for (int j = 0; j < 4; ++j) {
+        const S* p = base + size_t(j) * stride;
+        __m128d lo, hi;
+        LoadChannels<Shift>(p, lo, hi);
+        __m128d k = _mm_set1_pd(kx[0]);
+        __m128d hLo = _mm_mul_pd(k, lo), hHi = _mm_mul_pd(k, hi);
+        for (int i = 1; i < 4; ++i) {
+            LoadChannels<Shift>(p + 3 * i, lo, hi);
+            k = _mm_set1_pd(kx[i]);
+            hLo = _mm_add_pd(hLo, _mm_mul_pd(k, lo));
+            hHi = _mm_add_pd(hHi, _mm_mul_pd(k, hi));
+        }
+        const __m128d kyj = _mm_set1_pd(ky[j]);
+        sumLo = _mm_add_pd(sumLo, _mm_mul_pd(kyj, hLo));
+        sumHi = _mm_add_pd(sumHi, _mm_mul_pd(kyj, hHi));
+    }
+    double v[4];
+    _mm_storeu_pd(v, sumLo);
+    _mm_storeu_pd(v + 2, sumHi);
+    out[0] = StoreSample<D>(v[0]);
+    out[1] = StoreSample<D>(v[1]);
+    out[2] = StoreSample<D>(v[2]);
+}
+
+// The same with the three channels in one register of four doubles; no fused multiply-add, so
+// every lane rounds as the scalar sum does.
+template <int Shift>
+ALIGN_TRANSFORM_AVX2 inline __m256d LoadChannels4(const WORD* p)
+{
+    __m128i v = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+    if constexpr (Shift > 0)
+        v = _mm_srli_epi16(v, Shift);
+    return _mm256_cvtepi32_pd(_mm_cvtepu16_epi32(v));
+}
+
+template <int Shift>
+ALIGN_TRANSFORM_AVX2 inline __m256d LoadChannels4(const BYTE* p)
+{
+    int bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return _mm256_cvtepi32_pd(_mm_cvtepu8_epi32(_mm_cvtsi32_si128(bytes)));
+}
+
+template <typename S, typename D, int Shift>
+ALIGN_TRANSFORM_AVX2 inline void CubicBlockAvx2(const S* base, size_t stride,
+                                                                const double kx[4],
+                                                                const double ky[4], D* out)
+{
+    const __m256d k0 = _mm256_set1_pd(kx[0]), k1 = _mm256_set1_pd(kx[1]);
+    const __m256d k2 = _mm256_set1_pd(kx[2]), k3 = _mm256_set1_pd(kx[3]);
+    __m256d sum = _mm256_setzero_pd();
+    for (int j = 0; j < 4; ++j) {
+        const S* p = base + size_t(j) * stride;
+        __m256d h = _mm256_mul_pd(k0, LoadChannels4<Shift>(p));
+        h = _mm256_add_pd(h, _mm256_mul_pd(k1, LoadChannels4<Shift>(p + 3)));
+        h = _mm256_add_pd(h, _mm256_mul_pd(k2, LoadChannels4<Shift>(p + 6)));
+        h = _mm256_add_pd(h, _mm256_mul_pd(k3, LoadChannels4<Shift>(p + 9)));
+        sum = _mm256_add_pd(sum, _mm256_mul_pd(_mm256_set1_pd(ky[j]), h));
+    }
+    // StoreSample on four lanes: add 0.5, hold to [0, max + 0.5], truncate.
+    constexpr double kTop = sizeof(D) == 1 ? 255.5 : 65535.5;
+    const __m256d held = _mm256_min_pd(
+        _mm256_max_pd(_mm256_add_pd(sum, _mm256_set1_pd(0.5)), _mm256_setzero_pd()),
+        _mm256_set1_pd(kTop));
+    alignas(16) int v[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(v), _mm256_cvttpd_epi32(held));
+    out[0] = D(v[0]);
+    out[1] = D(v[1]);
+    out[2] = D(v[2]);
+}
+#endif
+
+enum class Kernel { Scalar, Sse2, Avx2 };
+
+template <typename S, typename D, int Shift, Kernel K>
+inline void RotateRows(const S* src, const TransformGeometry& g, D* dst, int r0,
+                                       int r1)
 {
     const int W = g.refWidth;
     const int w = g.width;
     const int h = g.height;
     const size_t srcStride = size_t(w) * 3;
+    const double maxX = double(w - 1), maxY = double(h - 1);
     for (int r = r0; r < r1; ++r) {
         D* d = dst + size_t(r) * W * 3;
-        for (int q = 0; q < W; ++q) {
-            double x, y;
-            MapToSource(q, r, g, x, y);
-            int tx[4], ty[4];
-            CubicTaps(x, w, tx);
-            CubicTaps(y, h, ty);
+        // MapToSource spelled out with its row terms computed once; same operations, same order.
+        const double sy = r - g.shiftY;
+        const double rowX = g.sinA * (sy - g.centreY);
+        const double rowY = g.cosA * (sy - g.centreY);
+        for (int q = 0; q < W; ++q, d += 3) {
+            const double sx = q - g.shiftX;
+            const double x = std::clamp(g.centreX + g.cosA * (sx - g.centreX) + rowX, 0.0, maxX);
+            const double y = std::clamp(g.centreY - g.sinA * (sx - g.centreX) + rowY, 0.0, maxY);
+            const int fx = int(x), fy = int(y);  // x, y >= 0: truncation is the floor
             double kx[4], ky[4];
-            CubicWeights(x - std::floor(x), kx);
-            CubicWeights(y - std::floor(y), ky);
-            const S* rows[4];
-            for (int j = 0; j < 4; ++j)
-                rows[j] = src + size_t(ty[j]) * srcStride;
-            const size_t c0 = size_t(tx[0]) * 3, c1 = size_t(tx[1]) * 3;
-            const size_t c2 = size_t(tx[2]) * 3, c3 = size_t(tx[3]) * 3;
-            for (int c = 0; c < 3; ++c) {
-                double sum = 0.0;
-                for (int j = 0; j < 4; ++j) {
-                    const S* p = rows[j] + c;
-                    const double hsum = kx[0] * double(p[c0] >> Shift) +
-                                        kx[1] * double(p[c1] >> Shift) +
-                                        kx[2] * double(p[c2] >> Shift) +
-                                        kx[3] * double(p[c3] >> Shift);
-                    sum += ky[j] * hsum;
-                }
-                d[3 * q + c] = StoreSample<D>(sum);
+            CubicWeights(x - fx, kx);
+            CubicWeights(y - fy, ky);
+#ifdef ALIGN_TRANSFORM_SSE2
+            // All taps inside and the last tap pixel not the buffer's last.
+            if (K != Kernel::Scalar && fx >= 1 && fx + 3 < w && fy >= 1 && fy + 2 < h) {
+                const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
+                if constexpr (K == Kernel::Avx2)
+                    CubicBlockAvx2<S, D, Shift>(base, srcStride, kx, ky, d);
+                else
+                    CubicBlock<S, D, Shift>(base, srcStride, kx, ky, d);
+                continue;
             }
+#endif
+            const S* rows[4];
+            size_t cols[4];
+            if (fx >= 1 && fx + 2 < w && fy >= 1 && fy + 2 < h) {
+                const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
+                for (int j = 0; j < 4; ++j) {
+                    rows[j] = base + size_t(j) * srcStride;
+                    cols[j] = size_t(j) * 3;
+                }
+            } else {
+                int tx[4], ty[4];
+                CubicTaps(x, w, tx);
+                CubicTaps(y, h, ty);
+                for (int j = 0; j < 4; ++j) {
+                    rows[j] = src + size_t(ty[j]) * srcStride;
+                    cols[j] = size_t(tx[j]) * 3;
+                }
+            }
+            CubicPixel<S, D, Shift>(rows, cols, kx, ky, d);
         }
     }
 }
+
+template <typename S, typename D, int Shift>
+void RotateRowsPortable(const S* src, const TransformGeometry& g, D* dst, int r0, int r1)
+{
+#ifdef ALIGN_TRANSFORM_SSE2
+    RotateRows<S, D, Shift, Kernel::Sse2>(src, g, dst, r0, r1);
+#else
+    RotateRows<S, D, Shift, Kernel::Scalar>(src, g, dst, r0, r1);
+#endif
+}
+
+#ifdef ALIGN_TRANSFORM_SSE2
+// Flattened so that the row loop and its kernel are compiled for the processor's AVX2 units.
+template <typename S, typename D, int Shift>
+ALIGN_TRANSFORM_AVX2 __attribute__((flatten)) void RotateRowsAvx2(const S* src, const TransformGeometry& g, D* dst, int r0,
+                                         int r1)
+{
+    RotateRows<S, D, Shift, Kernel::Avx2>(src, g, dst, r0, r1);
+}
+
+bool HasAvx2()
+{
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+#endif
+
+int g_kernelLimit = 2;
 
 template <typename S, typename D, int Shift>
 void Render(const S* src, const TransformGeometry& g, D* dst)
@@ -114,22 +291,41 @@ void Render(const S* src, const TransformGeometry& g, D* dst)
     ParallelRows(
         g.refHeight,
         [&](int r0, int r1) {
-            if (g.rotated)
-                RotateRows<S, D, Shift>(src, g, dst, r0, r1);
-            else
+            if (g.rotated) {
+#ifdef ALIGN_TRANSFORM_SSE2
+                if (g_kernelLimit >= 2 && HasAvx2()) {
+                    RotateRowsAvx2<S, D, Shift>(src, g, dst, r0, r1);
+                    return;
+                }
+#endif
+                if (g_kernelLimit >= 1)
+                    RotateRowsPortable<S, D, Shift>(src, g, dst, r0, r1);
+                else
+                    RotateRows<S, D, Shift, Kernel::Scalar>(src, g, dst, r0, r1);
+            } else
                 CopyRows<S, D, Shift>(src, g, dst, r0, r1);
         },
         g.rotated ? g.refWidth * 16 : g.refWidth);
 }
 
+// The block to render into: the record's own when it already has the reference's size (the
+// result is the same, without fresh pages to fault in), else a new one; null without memory.
 template <typename T>
-bool ReplaceAligned(T*& slot, T* rendered, SourceImage& rec, const TransformGeometry& g)
+T* OutputBlock(T* current, const SourceImage& rec, const TransformGeometry& g)
 {
-    delete[] slot;
+    if (current && rec.AlignedWidth == g.refWidth && rec.AlignedHeight == g.refHeight)
+        return current;
+    return new (std::nothrow) T[size_t(g.refWidth) * g.refHeight * 3];
+}
+
+template <typename T>
+void AdoptAligned(T*& slot, T* rendered, SourceImage& rec, const TransformGeometry& g)
+{
+    if (slot != rendered)
+        delete[] slot;
     slot = rendered;
     rec.AlignedWidth = g.refWidth;
     rec.AlignedHeight = g.refHeight;
-    return true;
 }
 
 }  // namespace
@@ -155,14 +351,14 @@ int TransformImage8(const SourceImage& reference, SourceImage* exposure)
         exposure->Height <= 0 || reference.Width <= 0 || reference.Height <= 0)
         return 0;
     const TransformGeometry g = MakeTransformGeometry(reference, *exposure);
-    BYTE* out = new (std::nothrow) BYTE[size_t(g.refWidth) * g.refHeight * 3];
+    BYTE* out = OutputBlock(exposure->AlignedRgb8, *exposure, g);
     if (!out)
         return 0;
     if (exposure->Rgb8)
         RenderAligned8(exposure->Rgb8, g, out);
     else
         RenderAligned8From16(exposure->Rgb16, g, out);
-    ReplaceAligned(exposure->AlignedRgb8, out, *exposure, g);
+    AdoptAligned(exposure->AlignedRgb8, out, *exposure, g);
     return 1;
 }
 
@@ -172,10 +368,12 @@ int TransformImage16(const SourceImage& reference, SourceImage* exposure)
         reference.Width <= 0 || reference.Height <= 0)
         return 0;
     const TransformGeometry g = MakeTransformGeometry(reference, *exposure);
-    WORD* out = new (std::nothrow) WORD[size_t(g.refWidth) * g.refHeight * 3];
+    WORD* out = OutputBlock(exposure->AlignedRgb16, *exposure, g);
     if (!out)
         return 0;
     RenderAligned16(exposure->Rgb16, g, out);
-    ReplaceAligned(exposure->AlignedRgb16, out, *exposure, g);
+    AdoptAligned(exposure->AlignedRgb16, out, *exposure, g);
     return 1;
 }
+
+void LimitTransformKernel(int level) { g_kernelLimit = level; }

@@ -112,3 +112,7 @@ int TransformImage16(const SourceImage& reference, SourceImage* exposure);
 void RenderAligned8(const BYTE* src, const TransformGeometry& g, BYTE* dst);
 void RenderAligned8From16(const WORD* src, const TransformGeometry& g, BYTE* dst);
 void RenderAligned16(const WORD* src, const TransformGeometry& g, WORD* dst);
+
+// The rotation kernels used from now on: 0 scalar only, 1 up to SSE2, 2 the best the processor
+// has (the default). All give the same bytes; tests compare them.
+void LimitTransformKernel(int level);

@@ -172,6 +172,46 @@ TEST(AlignTransformTest, RotatedRenderingMatchesPerPixelSampling)
     EXPECT_EQ(std::memcmp(many.data(), exp->AlignedRgb8, many.size()), 0);
 }
 
+// The vector kernels give the scalar kernel's bytes, in every sample format, at awkward sizes.
+TEST(AlignTransformTest, KernelsAgreeWithTheScalarKernel)
+{
+    const struct {
+        int w, h;
+        float angle;
+    } cases[] = {{5, 4, 12.0f}, {33, 17, -3.7f}, {64, 48, 0.9f}, {7, 61, 45.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " " << c.angle);
+        Record ref = Pattern(c.w + 3, c.h - 1, 1);
+        Record exp = Pattern(c.w, c.h, 7);
+        WORD* p16 = exp.Make16();
+        std::mt19937 rng(9);
+        for (size_t i = 0; i < exp.Samples(); ++i)
+            p16[i] = WORD(rng());
+        exp->RotationAngle = c.angle;
+        exp->OffsetX = 2;
+        exp->RotationCentreY = -3;
+        const TransformGeometry g = MakeTransformGeometry(*ref.rec, *exp.rec);
+        const size_t n = size_t(g.refWidth) * g.refHeight * 3;
+        std::vector<BYTE> out8[3], from16[3];
+        std::vector<WORD> out16[3];
+        for (int level = 0; level < 3; ++level) {
+            LimitTransformKernel(level);
+            out8[level].resize(n);
+            from16[level].resize(n);
+            out16[level].resize(n);
+            RenderAligned8(exp->Rgb8, g, out8[level].data());
+            RenderAligned8From16(exp->Rgb16, g, from16[level].data());
+            RenderAligned16(exp->Rgb16, g, out16[level].data());
+        }
+        LimitTransformKernel(2);
+        for (int level = 1; level < 3; ++level) {
+            EXPECT_EQ(out8[level], out8[0]) << level;
+            EXPECT_EQ(from16[level], from16[0]) << level;
+            EXPECT_EQ(out16[level], out16[0]) << level;
+        }
+    }
+}
+
 // A camera RAW record without an 8-bit buffer renders its 8-bit aligned image from the high
 // bytes; a record without buffers or a null record changes nothing.
 TEST(AlignTransformTest, MissingBuffersAreNeverRead)

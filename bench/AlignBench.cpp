@@ -1,0 +1,135 @@
+// Median-threshold alignment of three 24-megapixel exposures and the bicubic shift-and-rotate
+// of a 24-megapixel RGB16 image, on one thread and on all cores.
+// Inputs: bench/out/align-{m2,0,p2}.rgb and .grey (written by bench/align.sh) when present,
+// else generated pictures of the same size.
+#include "align/AlignTransform.h"
+#include "align/CMedianThreshold.h"
+#include "align/SourceImage.h"
+#include "platform/base/ParallelRows.h"
+
+#include "bench/BenchSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+constexpr size_t kPixels = size_t(kWidth) * kHeight;
+
+// A stand-in exposure: blocky texture seen at (x + dx, y + dy).
+void MakeExposure(std::vector<BYTE>& v, int dx, int dy, int channels)
+{
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const unsigned cell = unsigned((x + dx + 64) / 24) * 7919u + unsigned((y + dy + 64) / 24) * 104729u;
+            const BYTE g = BYTE((cell * 2654435761u) >> 24);
+            for (int c = 0; c < channels; ++c)
+                v[(size_t(y) * kWidth + x) * channels + c] = g;
+        }
+}
+
+struct Inputs {
+    std::vector<BYTE> rgb[3];
+    std::vector<BYTE> grey[3];
+};
+
+const Inputs& Exposures()
+{
+    static const Inputs in = [] {
+        Inputs r;
+        const char* names[3] = {"0", "m2", "p2"};
+        const int shifts[3][2] = {{0, 0}, {7, -4}, {-11, 5}};
+        for (int i = 0; i < 3; ++i) {
+            const std::string base = std::string("bench/out/align-") + names[i];
+            r.rgb[i] = bench::ReadOrMake((base + ".rgb").c_str(), kPixels * 3,
+                                         [&](std::vector<BYTE>& v) { MakeExposure(v, shifts[i][0], shifts[i][1], 3); });
+            r.grey[i] = bench::ReadOrMake((base + ".grey").c_str(), kPixels,
+                                          [&](std::vector<BYTE>& v) { MakeExposure(v, shifts[i][0], shifts[i][1], 1); });
+        }
+        return r;
+    }();
+    return in;
+}
+
+std::string ShiftLabel(const int a[2], const int b[2])
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "-2 EV (%+d,%+d) +2 EV (%+d,%+d)", a[0], a[1], b[0], b[1]);
+    return text;
+}
+
+// Arg: thread count, 0 for all cores. Both pairs from the shared grey planes, as OpenCV gets them.
+void BM_MedianThresholdTwoPairsFromGrey(benchmark::State& state)
+{
+    SetParallelThreadCount(int(state.range(0)));
+    const Inputs& in = Exposures();
+    CMedianThreshold mt;
+    int a[2], b[2];
+    for (auto _ : state) {
+        mt.AlignGrey(a, in.grey[0].data(), kWidth, kHeight, in.grey[1].data(), kWidth, kHeight);
+        mt.AlignGrey(b, in.grey[0].data(), kWidth, kHeight, in.grey[2].data(), kWidth, kHeight);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+    SetParallelThreadCount(0);
+    state.SetLabel(ShiftLabel(a, b));
+}
+
+// The same from the RGB exposures, grey conversion included.
+void BM_MedianThresholdTwoPairsFromRgb(benchmark::State& state)
+{
+    SetParallelThreadCount(int(state.range(0)));
+    const Inputs& in = Exposures();
+    CMedianThreshold mt;
+    int a[2], b[2];
+    for (auto _ : state) {
+        mt.Align(a, in.rgb[0].data(), kWidth, kHeight, in.rgb[1].data(), kWidth, kHeight);
+        mt.Align(b, in.rgb[0].data(), kWidth, kHeight, in.rgb[2].data(), kWidth, kHeight);
+        benchmark::DoNotOptimize(a);
+        benchmark::DoNotOptimize(b);
+    }
+    SetParallelThreadCount(0);
+    state.SetLabel(ShiftLabel(a, b));
+}
+
+void BM_TransformImage16Rotate(benchmark::State& state)
+{
+    SetParallelThreadCount(int(state.range(0)));
+    const Inputs& in = Exposures();
+    std::vector<WORD> rgb16(kPixels * 3);
+    for (size_t i = 0; i < rgb16.size(); ++i)
+        rgb16[i] = WORD(in.rgb[0][i] * 257);
+    SourceImage ref, exp;
+    ref.Reset();
+    exp.Reset();
+    ref.Width = exp.Width = kWidth;
+    ref.Height = exp.Height = kHeight;
+    exp.Is16Bit = 1;
+    exp.Rgb16 = rgb16.data();
+    exp.OffsetX = 3;
+    exp.OffsetY = -2;
+    exp.RotationAngle = 1.5f;
+    TransformImage16(ref, &exp);  // the aligned block exists from now on, as OpenCV's dst does
+    for (auto _ : state) {
+        TransformImage16(ref, &exp);
+        benchmark::DoNotOptimize(exp.AlignedRgb16);
+    }
+    exp.Rgb16 = nullptr;
+    FreeSourceBuffers(exp);
+    SetParallelThreadCount(0);
+    state.SetItemsProcessed(state.iterations() * int64_t(kPixels));
+}
+
+}  // namespace
+
+BENCHMARK(BM_MedianThresholdTwoPairsFromGrey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MedianThresholdTwoPairsFromRgb)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_TransformImage16Rotate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+BENCHMARK_MAIN();
