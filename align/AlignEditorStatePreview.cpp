@@ -33,6 +33,18 @@ void ClampedCrop(const T* src, int width, int height, BYTE* crop, int cropWidth,
     }
 }
 
+// False when there is nothing to cut: no crop, or no source (the crop is then black).
+bool CropHasSource(const void* src, int width, int height, BYTE* crop, int cropWidth,
+                   int cropHeight)
+{
+    if (cropWidth <= 0 || cropHeight <= 0 || !crop)
+        return false;
+    if (src && width > 0 && height > 0)
+        return true;
+    std::memset(crop, 0, size_t(cropWidth) * cropHeight * 3);
+    return false;
+}
+
 }  // namespace
 
 int HistogramMedian(const int histogram[256], size_t count)
@@ -114,12 +126,8 @@ void AlignEditorState::ExtractPreviewCrop8(const BYTE* src, int width, int heigh
                                            int cropWidth, int cropHeight, int originX,
                                            int originY, bool fast, bool isReference)
 {
-    if (cropWidth <= 0 || cropHeight <= 0 || !crop)
+    if (!CropHasSource(src, width, height, crop, cropWidth, cropHeight))
         return;
-    if (!src || width <= 0 || height <= 0) {
-        std::memset(crop, 0, size_t(cropWidth) * cropHeight * 3);
-        return;
-    }
     if (fast) {
         // Black outside the image; the inside of each row as one block.
         std::memset(crop, 0, size_t(cropWidth) * cropHeight * 3);
@@ -141,12 +149,8 @@ void AlignEditorState::ExtractPreviewCrop16(const WORD* src, int width, int heig
                                             int cropWidth, int cropHeight, int originX,
                                             int originY, bool fast, bool isReference)
 {
-    if (cropWidth <= 0 || cropHeight <= 0 || !crop)
+    if (!CropHasSource(src, width, height, crop, cropWidth, cropHeight))
         return;
-    if (!src || width <= 0 || height <= 0) {
-        std::memset(crop, 0, size_t(cropWidth) * cropHeight * 3);
-        return;
-    }
     ClampedCrop<WORD, 8>(src, width, height, crop, cropWidth, cropHeight, originX, originY);
     if (!fast)
         FinishCrop(crop, size_t(cropWidth) * cropHeight, isReference);

@@ -178,6 +178,25 @@ int MedianThresholdDepth(int shorterSide)
     return log2 > 6 ? log2 - 6 : 0;
 }
 
+namespace {
+
+// grey[i] = toGrey(rgb + 3 i) over flat pixel runs split across cores.
+template <typename T, typename ToGrey>
+void GreyPlane(const T* rgb, size_t pixels, BYTE* grey, ToGrey toGrey)
+{
+    const int rows = int((pixels + kChunk - 1) / kChunk);
+    ParallelRows(
+        rows,
+        [&](int r0, int r1) {
+            const size_t end = std::min(pixels, size_t(r1) * kChunk);
+            for (size_t i = size_t(r0) * kChunk; i < end; ++i)
+                grey[i] = toGrey(rgb + 3 * i);
+        },
+        kChunk);
+}
+
+}  // namespace
+
 void GreyFromRgb8(const BYTE* rgb, size_t pixels, BYTE* grey)
 {
     static const auto third = [] {
@@ -188,29 +207,13 @@ void GreyFromRgb8(const BYTE* rgb, size_t pixels, BYTE* grey)
             t.v[s] = BYTE(s / 3);
         return t;
     }();
-    const int rows = int((pixels + kChunk - 1) / kChunk);
-    ParallelRows(
-        rows,
-        [&](int r0, int r1) {
-            const size_t end = std::min(pixels, size_t(r1) * kChunk);
-            for (size_t i = size_t(r0) * kChunk; i < end; ++i)
-                grey[i] = third.v[rgb[3 * i] + rgb[3 * i + 1] + rgb[3 * i + 2]];
-        },
-        kChunk);
+    GreyPlane(rgb, pixels, grey, [&](const BYTE* p) { return third.v[p[0] + p[1] + p[2]]; });
 }
 
 void GreyFromRgb16(const WORD* rgb, size_t pixels, BYTE* grey)
 {
-    const int rows = int((pixels + kChunk - 1) / kChunk);
-    ParallelRows(
-        rows,
-        [&](int r0, int r1) {
-            const size_t end = std::min(pixels, size_t(r1) * kChunk);
-            for (size_t i = size_t(r0) * kChunk; i < end; ++i)
-                grey[i] =
-                    BYTE(((rgb[3 * i] >> 8) + (rgb[3 * i + 1] >> 8) + (rgb[3 * i + 2] >> 8)) / 3);
-        },
-        kChunk);
+    GreyPlane(rgb, pixels, grey,
+              [](const WORD* p) { return BYTE(((p[0] >> 8) + (p[1] >> 8) + (p[2] >> 8)) / 3); });
 }
 
 bool GreyFromRecord(const SourceImage& rec, std::vector<BYTE>& grey)

@@ -64,38 +64,28 @@ std::string ShiftLabel(const int a[2], const int b[2])
     return text;
 }
 
-// Arg: thread count, 0 for all cores. Both pairs from the shared grey planes, as OpenCV gets them.
-void BM_MedianThresholdTwoPairsFromGrey(benchmark::State& state)
+// Arg: thread count, 0 for all cores. Both pairs from the shared grey planes, as OpenCV gets
+// them, or from the RGB exposures with the grey conversion included.
+template <bool FromRgb>
+void BM_MedianThresholdTwoPairs(benchmark::State& state)
 {
     SetParallelThreadCount(int(state.range(0)));
     const Inputs& in = Exposures();
     CMedianThreshold mt;
-    int a[2], b[2];
+    int shifts[2][2];
     for (auto _ : state) {
-        mt.AlignGrey(a, in.grey[0].data(), kWidth, kHeight, in.grey[1].data(), kWidth, kHeight);
-        mt.AlignGrey(b, in.grey[0].data(), kWidth, kHeight, in.grey[2].data(), kWidth, kHeight);
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
+        for (int i = 0; i < 2; ++i) {
+            if constexpr (FromRgb)
+                mt.Align(shifts[i], in.rgb[0].data(), kWidth, kHeight, in.rgb[i + 1].data(),
+                         kWidth, kHeight);
+            else
+                mt.AlignGrey(shifts[i], in.grey[0].data(), kWidth, kHeight,
+                             in.grey[i + 1].data(), kWidth, kHeight);
+        }
+        benchmark::DoNotOptimize(shifts);
     }
     SetParallelThreadCount(0);
-    state.SetLabel(ShiftLabel(a, b));
-}
-
-// The same from the RGB exposures, grey conversion included.
-void BM_MedianThresholdTwoPairsFromRgb(benchmark::State& state)
-{
-    SetParallelThreadCount(int(state.range(0)));
-    const Inputs& in = Exposures();
-    CMedianThreshold mt;
-    int a[2], b[2];
-    for (auto _ : state) {
-        mt.Align(a, in.rgb[0].data(), kWidth, kHeight, in.rgb[1].data(), kWidth, kHeight);
-        mt.Align(b, in.rgb[0].data(), kWidth, kHeight, in.rgb[2].data(), kWidth, kHeight);
-        benchmark::DoNotOptimize(a);
-        benchmark::DoNotOptimize(b);
-    }
-    SetParallelThreadCount(0);
-    state.SetLabel(ShiftLabel(a, b));
+    state.SetLabel(ShiftLabel(shifts[0], shifts[1]));
 }
 
 void BM_TransformImage16Rotate(benchmark::State& state)
@@ -128,8 +118,8 @@ void BM_TransformImage16Rotate(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_MedianThresholdTwoPairsFromGrey)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MedianThresholdTwoPairsFromRgb)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, false)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, true)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TransformImage16Rotate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

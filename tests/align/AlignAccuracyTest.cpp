@@ -80,12 +80,8 @@ TEST(AlignAccuracyTest, RecoversShiftsAndSmallRotationsOfBrackets)
             Record ref = Exposure(scene, 0.0f, 0, 0, 0.0, 1, "C:\\b\\0.jpg");
             Record exp = Exposure(scene, ev, c.dx, c.dy, c.angle, unsigned(5 + ev), "C:\\b\\e.jpg");
             CPtrArray list;
-            ListOf({&ref, &exp}, list);
             AlignEditorState s;
-            s.SourceImages = &list;
-            s.BuildPairs();
-            s.AllocateCrops(400, 320);
-            s.CropImages(s.Reference, nullptr, false);
+            OpenEditor(s, list, {&ref, &exp}, 400, 320);
             IAlignEditorHooks hooks;
             hooks.SelectImage(s);
             PreciseAlignAll(s, hooks, nullptr);

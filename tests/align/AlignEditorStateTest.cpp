@@ -66,11 +66,8 @@ TEST(AlignEditorStateTest, SelectionStoresThePreviousAlignment)
     Record ref = Ramp(30, 20), a = Ramp(30, 20, 1), b = Ramp(30, 20, 2);
     b->OffsetX = 4, b->OffsetY = -3, b->RotationAngle = 1.5f, b->RotationCentreX = 7;
     CPtrArray list;
-    ListOf({&ref, &a, &b}, list);
     AlignEditorState s;
-    s.SourceImages = &list;
-    s.BuildPairs();
-    s.AllocateCrops(10, 8);
+    OpenEditor(s, list, {&ref, &a, &b}, 10, 8);
     ASSERT_TRUE(s.SelectImage());
     EXPECT_EQ(s.Current, a.rec.get());
     s.OffsetX = 9;

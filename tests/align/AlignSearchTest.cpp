@@ -195,12 +195,8 @@ TEST(AlignSearchTest, PreciseAlignOnCrops)
 {
     Record ref = SceneRecord(0, 0, 1.0, 0, "C:\\r.jpg"), cur = SceneRecord(-12, 8, 0.3, -2, "C:\\c.jpg");
     CPtrArray list;
-    ListOf({&ref, &cur}, list);
     AlignEditorState s;
-    s.SourceImages = &list;
-    s.BuildPairs();
-    s.AllocateCrops(240, 200);
-    s.CropImages(s.Reference, nullptr, false);
+    OpenEditor(s, list, {&ref, &cur}, 240, 200);
     Recorder hooks;
     hooks.SelectImage(s);
     int needRealign = 1;
@@ -223,12 +219,8 @@ TEST(AlignSearchTest, AllImagesDriversReportAndRestoreTheSelection)
     Record d = SceneRecord(3, -6, 2.0, 1, "C:\\s\\d.jpg");
     c->RotationAngle = 0.5f;
     CPtrArray list;
-    ListOf({&a, &b, &c, &d}, list);
     AlignEditorState s;
-    s.SourceImages = &list;
-    s.BuildPairs();
-    s.AllocateCrops(200, 180);
-    s.CropImages(s.Reference, nullptr, false);
+    OpenEditor(s, list, {&a, &b, &c, &d}, 200, 180);
     s.SelectedPair = 1;
     Recorder hooks;
     hooks.SelectImage(s);
@@ -273,11 +265,8 @@ TEST(AlignSearchTest, ApplyRendersEveryRecordButTheReference)
     raw.Make8();  // a RAW record with both buffers
     a->OffsetX = -2, a->OffsetY = -1, a->RotationAngle = 2.0f, a->RotationCentreX = 100;
     CPtrArray list;
-    ListOf({&ref, &a, &raw}, list);
     AlignEditorState s;
-    s.SourceImages = &list;
-    s.BuildPairs();
-    s.AllocateCrops(100, 80);
+    OpenEditor(s, list, {&ref, &a, &raw}, 100, 80);
     s.SelectedPair = 1;  // the last selection is another image
     Recorder hooks;
     hooks.SelectImage(s);

@@ -1,6 +1,7 @@
 // Fixtures of the alignment tests: records that own their buffers and procedural pictures.
 #pragma once
 
+#include "align/AlignEditorState.h"
 #include "align/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 
@@ -54,6 +55,18 @@ inline void ListOf(const std::vector<Record*>& records, CPtrArray& list)
     list.RemoveAll();
     for (Record* r : records)
         list.Add(r->rec.get());
+}
+
+// An editor state over the records with its pairs listed, crops of w x h and the reference
+// cut; `list` must outlive it.
+inline void OpenEditor(AlignEditorState& s, CPtrArray& list, const std::vector<Record*>& records,
+                       int w, int h)
+{
+    ListOf(records, list);
+    s.SourceImages = &list;
+    s.BuildPairs();
+    s.AllocateCrops(w, h);
+    s.CropImages(s.Reference, nullptr, false);
 }
 
 // Soft blobs and sharp-edged patches at random places: structure at every scale without a
