@@ -199,60 +199,70 @@ ALIGN_TRANSFORM_AVX2 inline void CubicBlockAvx2(const S* base, size_t stride,
 
 enum class Kernel { Scalar, Sse2, Avx2 };
 
+// One output pixel at source position (x, y), floor (fx, fy), with its cubic weights.
 template <typename S, typename D, int Shift, Kernel K>
-inline void RotateRows(const S* src, const TransformGeometry& g, D* dst, int r0,
-                                       int r1)
+inline void SamplePixel(const S* src, int w, int h, double x, double y, int fx, int fy,
+                        const double kx[4], const double ky[4], D* d)
 {
-    const int W = g.refWidth;
-    const int w = g.width;
-    const int h = g.height;
     const size_t srcStride = size_t(w) * 3;
-    const double maxX = double(w - 1), maxY = double(h - 1);
-    for (int r = r0; r < r1; ++r) {
-        D* d = dst + size_t(r) * W * 3;
-        // MapToSource spelled out with its row terms computed once; same operations, same order.
-        const double sy = r - g.shiftY;
-        const double rowX = g.sinA * (sy - g.centreY);
-        const double rowY = g.cosA * (sy - g.centreY);
-        for (int q = 0; q < W; ++q, d += 3) {
-            const double sx = q - g.shiftX;
-            const double x = std::clamp(g.centreX + g.cosA * (sx - g.centreX) + rowX, 0.0, maxX);
-            const double y = std::clamp(g.centreY - g.sinA * (sx - g.centreX) + rowY, 0.0, maxY);
-            const int fx = int(x), fy = int(y);  // x, y >= 0: truncation is the floor
-            double kx[4], ky[4];
-            CubicWeights(x - fx, kx);
-            CubicWeights(y - fy, ky);
 #ifdef ALIGN_TRANSFORM_SSE2
-            // All taps inside and the last tap pixel not the buffer's last.
-            if (K != Kernel::Scalar && fx >= 1 && fx + 3 < w && fy >= 1 && fy + 2 < h) {
-                const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
-                if constexpr (K == Kernel::Avx2)
-                    CubicBlockAvx2<S, D, Shift>(base, srcStride, kx, ky, d);
-                else
-                    CubicBlock<S, D, Shift>(base, srcStride, kx, ky, d);
-                continue;
-            }
+    // All taps inside and the last tap pixel not the buffer's last.
+    if (K != Kernel::Scalar && fx >= 1 && fx + 3 < w && fy >= 1 && fy + 2 < h) {
+        const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
+        if constexpr (K == Kernel::Avx2)
+            CubicBlockAvx2<S, D, Shift>(base, srcStride, kx, ky, d);
+        else
+            CubicBlock<S, D, Shift>(base, srcStride, kx, ky, d);
+        return;
+    }
 #endif
-            const S* rows[4];
-            size_t cols[4];
-            if (fx >= 1 && fx + 2 < w && fy >= 1 && fy + 2 < h) {
-                const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
-                for (int j = 0; j < 4; ++j) {
-                    rows[j] = base + size_t(j) * srcStride;
-                    cols[j] = size_t(j) * 3;
-                }
-            } else {
-                int tx[4], ty[4];
-                CubicTaps(x, w, tx);
-                CubicTaps(y, h, ty);
-                for (int j = 0; j < 4; ++j) {
-                    rows[j] = src + size_t(ty[j]) * srcStride;
-                    cols[j] = size_t(tx[j]) * 3;
-                }
-            }
-            CubicPixel<S, D, Shift>(rows, cols, kx, ky, d);
+    const S* rows[4];
+    size_t cols[4];
+    if (fx >= 1 && fx + 2 < w && fy >= 1 && fy + 2 < h) {
+        const S* base = src + size_t(fy - 1) * srcStride + size_t(fx - 1) * 3;
+        for (int j = 0; j < 4; ++j) {
+            rows[j] = base + size_t(j) * srcStride;
+            cols[j] = size_t(j) * 3;
+        }
+    } else {
+        int tx[4], ty[4];
+        CubicTaps(x, w, tx);
+        CubicTaps(y, h, ty);
+        for (int j = 0; j < 4; ++j) {
+            rows[j] = src + size_t(ty[j]) * srcStride;
+            cols[j] = size_t(tx[j]) * 3;
         }
     }
+    CubicPixel<S, D, Shift>(rows, cols, kx, ky, d);
+}
+
+// Output columns [q0, W) of row r: MapToSource spelled out with its row terms computed once,
+// the same operations in the same order.
+template <typename S, typename D, int Shift, Kernel K>
+inline void RotateRowFrom(const S* src, const TransformGeometry& g, D* d, int r, int q0)
+{
+    const double maxX = double(g.width - 1), maxY = double(g.height - 1);
+    const double sy = r - g.shiftY;
+    const double rowX = g.sinA * (sy - g.centreY);
+    const double rowY = g.cosA * (sy - g.centreY);
+    d += size_t(q0) * 3;
+    for (int q = q0; q < g.refWidth; ++q, d += 3) {
+        const double sx = q - g.shiftX;
+        const double x = std::clamp(g.centreX + g.cosA * (sx - g.centreX) + rowX, 0.0, maxX);
+        const double y = std::clamp(g.centreY - g.sinA * (sx - g.centreX) + rowY, 0.0, maxY);
+        const int fx = int(x), fy = int(y);  // x, y >= 0: truncation is the floor
+        double kx[4], ky[4];
+        CubicWeights(x - fx, kx);
+        CubicWeights(y - fy, ky);
+        SamplePixel<S, D, Shift, K>(src, g.width, g.height, x, y, fx, fy, kx, ky, d);
+    }
+}
+
+template <typename S, typename D, int Shift, Kernel K>
+inline void RotateRows(const S* src, const TransformGeometry& g, D* dst, int r0, int r1)
+{
+    for (int r = r0; r < r1; ++r)
+        RotateRowFrom<S, D, Shift, K>(src, g, dst + size_t(r) * g.refWidth * 3, r, 0);
 }
 
 template <typename S, typename D, int Shift>
@@ -266,12 +276,71 @@ void RotateRowsPortable(const S* src, const TransformGeometry& g, D* dst, int r0
 }
 
 #ifdef ALIGN_TRANSFORM_SSE2
-// Flattened so that the row loop and its kernel are compiled for the processor's AVX2 units.
-template <typename S, typename D, int Shift>
-ALIGN_TRANSFORM_AVX2 __attribute__((flatten)) void RotateRowsAvx2(const S* src, const TransformGeometry& g, D* dst, int r0,
-                                         int r1)
+// CubicWeights on four lanes, each lane with the scalar operations in the scalar order.
+ALIGN_TRANSFORM_AVX2 inline void CubicWeights4(__m256d t, __m256d k[4])
 {
-    RotateRows<S, D, Shift, Kernel::Avx2>(src, g, dst, r0, r1);
+    const __m256d one = _mm256_set1_pd(1.0);
+    const __m256d t2 = _mm256_mul_pd(t, t);
+    const __m256d t3 = _mm256_mul_pd(t2, t);
+    const __m256d rest = _mm256_sub_pd(one, t);
+    const __m256d negT = _mm256_sub_pd(_mm256_setzero_pd(), t);
+    k[0] = _mm256_mul_pd(_mm256_mul_pd(negT, rest), rest);
+    k[1] = _mm256_add_pd(_mm256_sub_pd(one, _mm256_mul_pd(_mm256_set1_pd(2.0), t2)), t3);
+    k[2] = _mm256_sub_pd(_mm256_add_pd(t, t2), t3);
+    k[3] = _mm256_mul_pd(_mm256_sub_pd(_mm256_setzero_pd(), t2), rest);
+}
+
+// Flattened so that the row loop and its kernel are compiled for the processor's AVX2 units;
+// positions and weights four pixels at a time, the last few pixels of a row one by one.
+template <typename S, typename D, int Shift>
+ALIGN_TRANSFORM_AVX2 __attribute__((flatten)) void RotateRowsAvx2(const S* src,
+                                                                  const TransformGeometry& g,
+                                                                  D* dst, int r0, int r1)
+{
+    const __m256d centreX = _mm256_set1_pd(g.centreX), centreY = _mm256_set1_pd(g.centreY);
+    const __m256d cosA = _mm256_set1_pd(g.cosA), sinA = _mm256_set1_pd(g.sinA);
+    const __m256d maxX = _mm256_set1_pd(double(g.width - 1));
+    const __m256d maxY = _mm256_set1_pd(double(g.height - 1));
+    const __m256d zero = _mm256_setzero_pd();
+    const __m256d lanes = _mm256_set_pd(3.0, 2.0, 1.0, 0.0);
+    const int quads = g.refWidth / 4 * 4;
+    for (int r = r0; r < r1; ++r) {
+        D* d = dst + size_t(r) * g.refWidth * 3;
+        const double sy = r - g.shiftY;
+        const __m256d rowX = _mm256_set1_pd(g.sinA * (sy - g.centreY));
+        const __m256d rowY = _mm256_set1_pd(g.cosA * (sy - g.centreY));
+        for (int q = 0; q < quads; q += 4) {
+            // q - shiftX + lane is an exact integer, as the scalar int difference is.
+            const __m256d sx = _mm256_add_pd(_mm256_set1_pd(double(q - g.shiftX)), lanes);
+            const __m256d off = _mm256_sub_pd(sx, centreX);
+            __m256d x = _mm256_add_pd(_mm256_add_pd(centreX, _mm256_mul_pd(cosA, off)), rowX);
+            __m256d y = _mm256_add_pd(_mm256_sub_pd(centreY, _mm256_mul_pd(sinA, off)), rowY);
+            x = _mm256_min_pd(_mm256_max_pd(x, zero), maxX);
+            y = _mm256_min_pd(_mm256_max_pd(y, zero), maxY);
+            const __m128i fxi = _mm256_cvttpd_epi32(x), fyi = _mm256_cvttpd_epi32(y);
+            __m256d wx[4], wy[4];
+            CubicWeights4(_mm256_sub_pd(x, _mm256_cvtepi32_pd(fxi)), wx);
+            CubicWeights4(_mm256_sub_pd(y, _mm256_cvtepi32_pd(fyi)), wy);
+            alignas(32) double xs[4], ys[4], kx[4][4], ky[4][4];
+            alignas(16) int fx[4], fy[4];
+            _mm256_store_pd(xs, x);
+            _mm256_store_pd(ys, y);
+            _mm_store_si128(reinterpret_cast<__m128i*>(fx), fxi);
+            _mm_store_si128(reinterpret_cast<__m128i*>(fy), fyi);
+            for (int i = 0; i < 4; ++i) {
+                _mm256_store_pd(kx[i], wx[i]);
+                _mm256_store_pd(ky[i], wy[i]);
+            }
+            for (int lane = 0; lane < 4; ++lane) {
+                const double pkx[4] = {kx[0][lane], kx[1][lane], kx[2][lane], kx[3][lane]};
+                const double pky[4] = {ky[0][lane], ky[1][lane], ky[2][lane], ky[3][lane]};
+                SamplePixel<S, D, Shift, Kernel::Avx2>(src, g.width, g.height, xs[lane],
+                                                       ys[lane], fx[lane], fy[lane], pkx, pky,
+                                                       d + size_t(q + lane) * 3);
+            }
+        }
+        RotateRowFrom<S, D, Shift, Kernel::Avx2>(src, g, d, r, quads);
+    }
 }
 
 bool HasAvx2()

@@ -34,27 +34,24 @@ void MakeExposure(std::vector<BYTE>& v, int dx, int dy, int channels)
         }
 }
 
-struct Inputs {
-    std::vector<BYTE> rgb[3];
-    std::vector<BYTE> grey[3];
-};
-
-const Inputs& Exposures()
+// The three exposures (0, -2 and +2 EV) with `channels` bytes per pixel: 3 the RGB files,
+// 1 the grey files; each set is read on first use only, so a run holds what it measures.
+const std::vector<BYTE>* Exposures(int channels)
 {
-    static const Inputs in = [] {
-        Inputs r;
+    static std::vector<BYTE> sets[2][3];
+    std::vector<BYTE>* set = sets[channels == 3];
+    if (set[0].empty()) {
         const char* names[3] = {"0", "m2", "p2"};
         const int shifts[3][2] = {{0, 0}, {7, -4}, {-11, 5}};
         for (int i = 0; i < 3; ++i) {
-            const std::string base = std::string("bench/out/align-") + names[i];
-            r.rgb[i] = bench::ReadOrMake((base + ".rgb").c_str(), kPixels * 3,
-                                         [&](std::vector<BYTE>& v) { MakeExposure(v, shifts[i][0], shifts[i][1], 3); });
-            r.grey[i] = bench::ReadOrMake((base + ".grey").c_str(), kPixels,
-                                          [&](std::vector<BYTE>& v) { MakeExposure(v, shifts[i][0], shifts[i][1], 1); });
+            const std::string path =
+                std::string("bench/out/align-") + names[i] + (channels == 3 ? ".rgb" : ".grey");
+            set[i] = bench::ReadOrMake(path.c_str(), kPixels * channels, [&](std::vector<BYTE>& v) {
+                MakeExposure(v, shifts[i][0], shifts[i][1], channels);
+            });
         }
-        return r;
-    }();
-    return in;
+    }
+    return set;
 }
 
 std::string ShiftLabel(const int a[2], const int b[2])
@@ -70,17 +67,17 @@ template <bool FromRgb>
 void BM_MedianThresholdTwoPairs(benchmark::State& state)
 {
     SetParallelThreadCount(int(state.range(0)));
-    const Inputs& in = Exposures();
+    const std::vector<BYTE>* in = Exposures(FromRgb ? 3 : 1);
     CMedianThreshold mt;
     int shifts[2][2];
     for (auto _ : state) {
         for (int i = 0; i < 2; ++i) {
             if constexpr (FromRgb)
-                mt.Align(shifts[i], in.rgb[0].data(), kWidth, kHeight, in.rgb[i + 1].data(),
-                         kWidth, kHeight);
+                mt.Align(shifts[i], in[0].data(), kWidth, kHeight, in[i + 1].data(), kWidth,
+                         kHeight);
             else
-                mt.AlignGrey(shifts[i], in.grey[0].data(), kWidth, kHeight,
-                             in.grey[i + 1].data(), kWidth, kHeight);
+                mt.AlignGrey(shifts[i], in[0].data(), kWidth, kHeight, in[i + 1].data(),
+                             kWidth, kHeight);
         }
         benchmark::DoNotOptimize(shifts);
     }
@@ -91,10 +88,13 @@ void BM_MedianThresholdTwoPairs(benchmark::State& state)
 void BM_TransformImage16Rotate(benchmark::State& state)
 {
     SetParallelThreadCount(int(state.range(0)));
-    const Inputs& in = Exposures();
     std::vector<WORD> rgb16(kPixels * 3);
-    for (size_t i = 0; i < rgb16.size(); ++i)
-        rgb16[i] = WORD(in.rgb[0][i] * 257);
+    {
+        const std::vector<BYTE> rgb = bench::ReadOrMake("bench/out/align-0.rgb", kPixels * 3,
+                                                        [](std::vector<BYTE>& v) { MakeExposure(v, 0, 0, 3); });
+        for (size_t i = 0; i < rgb16.size(); ++i)
+            rgb16[i] = WORD(rgb[i] * 257);
+    }
     SourceImage ref, exp;
     ref.Reset();
     exp.Reset();

@@ -52,3 +52,14 @@ echo "-- ZELIM (Arg 1 = one thread, Arg 0 = all cores)"
 "$bin" --benchmark_min_time=1
 echo "-- OpenCV"
 /usr/bin/python3 bench/align_opencv.py "$out" "$W" "$H"
+
+pixels=$((W * H))
+label_width=34
+. bench/lib/measure.sh
+echo "-- peak memory of each job alone (inputs included)"
+measure "ZELIM median threshold" "$bin" --benchmark_filter='TwoPairs<false>/0' \
+    --benchmark_min_time=0.01
+measure "OpenCV AlignMTB" /usr/bin/python3 bench/align_opencv.py "$out" "$W" "$H" mtb
+measure "ZELIM shift-and-rotate RGB16" "$bin" --benchmark_filter='Rotate/0' \
+    --benchmark_min_time=0.01
+measure "OpenCV warpAffine RGB16" /usr/bin/python3 bench/align_opencv.py "$out" "$W" "$H" warp
