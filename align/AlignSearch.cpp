@@ -182,12 +182,15 @@ bool PreciseAlign(AlignEditorState& state, IAlignEditorHooks& hooks, int* needRe
     CMedianThreshold threshold;
     threshold.SearchRadius = kPreciseRadius;
     int out[2];
-    threshold.Align(out, state.ReferenceCrop.data(), state.CropWidth, state.CropHeight,
-                    state.CurrentCrop.data(), state.CropWidth, state.CropHeight);
-    state.OffsetX = out[0];
-    state.OffsetY = out[1];
+    const bool found = threshold.Align(out, state.ReferenceCrop.data(), state.CropWidth,
+                                       state.CropHeight, state.CurrentCrop.data(),
+                                       state.CropWidth, state.CropHeight);
+    if (found) {
+        state.OffsetX = out[0];
+        state.OffsetY = out[1];
+    }
     Finish(state, hooks, recrop, needRealign);
-    return true;
+    return found;
 }
 
 void QuickAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* needRealign)
@@ -239,8 +242,9 @@ void PreciseAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* nee
         if (!rec || !haveReference || !GreyFromRecord(*rec, grey))
             continue;
         int out[2];
-        threshold.AlignGrey(out, referenceGrey.data(), state.Reference->Width,
-                            state.Reference->Height, grey.data(), rec->Width, rec->Height);
+        if (!threshold.AlignGrey(out, referenceGrey.data(), state.Reference->Width,
+                                 state.Reference->Height, grey.data(), rec->Width, rec->Height))
+            continue;
         state.Current = rec;
         state.OffsetX = out[0];
         state.OffsetY = out[1];

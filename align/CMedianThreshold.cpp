@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -221,7 +222,11 @@ bool GreyFromRecord(const SourceImage& rec, std::vector<BYTE>& grey)
     if (rec.Width <= 0 || rec.Height <= 0 || (!rec.Rgb8 && !rec.Rgb16))
         return false;
     const size_t pixels = size_t(rec.Width) * rec.Height;
-    grey.resize(pixels);
+    try {
+        grey.resize(pixels);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
     if (rec.Rgb8)
         GreyFromRgb8(rec.Rgb8, pixels, grey.data());
     else
@@ -253,27 +258,43 @@ int MedianGreyLevel(const BYTE* grey, size_t pixels)
     return 256;
 }
 
-void CMedianThreshold::Align(int out[2], const BYTE* image1, int width1, int height1,
+bool CMedianThreshold::Align(int out[2], const BYTE* image1, int width1, int height1,
                              const BYTE* image2, int width2, int height2) const
 {
     out[0] = out[1] = 0;
     if (!image1 || !image2 || width1 <= 0 || height1 <= 0 || width2 <= 0 || height2 <= 0)
-        return;
-    std::vector<BYTE> grey1(size_t(width1) * height1);
-    std::vector<BYTE> grey2(size_t(width2) * height2);
-    GreyFromRgb8(image1, grey1.size(), grey1.data());
-    GreyFromRgb8(image2, grey2.size(), grey2.data());
-    AlignGrey(out, grey1.data(), width1, height1, grey2.data(), width2, height2);
+        return false;
+    // Every byte is written by the conversion: no zero fill.
+    const size_t pixels1 = size_t(width1) * height1, pixels2 = size_t(width2) * height2;
+    std::unique_ptr<BYTE[]> grey1(new (std::nothrow) BYTE[pixels1]);
+    std::unique_ptr<BYTE[]> grey2(new (std::nothrow) BYTE[pixels2]);
+    if (!grey1 || !grey2)
+        return false;
+    GreyFromRgb8(image1, pixels1, grey1.get());
+    GreyFromRgb8(image2, pixels2, grey2.get());
+    return AlignGrey(out, grey1.get(), width1, height1, grey2.get(), width2, height2);
 }
 
 // Each level starts from the coarser estimate and takes a neighbour only when it is strictly
 // better, so a level with nothing to compare (a blank image) keeps the estimate.
-void CMedianThreshold::AlignGrey(int out[2], const BYTE* grey1, int width1, int height1,
+bool CMedianThreshold::AlignGrey(int out[2], const BYTE* grey1, int width1, int height1,
                                  const BYTE* grey2, int width2, int height2) const
 {
     out[0] = out[1] = 0;
     if (!grey1 || !grey2 || width1 <= 0 || height1 <= 0 || width2 <= 0 || height2 <= 0)
-        return;
+        return false;
+    try {
+        Search(out, grey1, width1, height1, grey2, width2, height2);
+        return true;
+    } catch (const std::bad_alloc&) {
+        out[0] = out[1] = 0;
+        return false;
+    }
+}
+
+void CMedianThreshold::Search(int out[2], const BYTE* grey1, int width1, int height1,
+                              const BYTE* grey2, int width2, int height2) const
+{
     const int radius = std::max(0, SearchRadius);
     const int t1 = MedianGreyLevel(grey1, size_t(width1) * height1);
     const int t2 = MedianGreyLevel(grey2, size_t(width2) * height2);

@@ -14,14 +14,20 @@ public:
     virtual ~CMedianThreshold() = default;
 
     // RGB images, 3 bytes per pixel, rows packed. out = (x, y): image 2 moved right by x and
-    // down by y, centred on image 1, matches image 1 best. (0, 0) for a missing or empty image.
-    void Align(int out[2], const BYTE* image1, int width1, int height1, const BYTE* image2,
+    // down by y, centred on image 1, matches image 1 best. False, with (0, 0), for a missing or
+    // empty image or when memory runs out.
+    bool Align(int out[2], const BYTE* image1, int width1, int height1, const BYTE* image2,
                int width2, int height2) const;
     // The same on grey planes, one byte per pixel.
-    void AlignGrey(int out[2], const BYTE* grey1, int width1, int height1, const BYTE* grey2,
+    bool AlignGrey(int out[2], const BYTE* grey1, int width1, int height1, const BYTE* grey2,
                    int width2, int height2) const;
 
-    int SearchRadius = 1;  // largest shift tried each way at each level, around the coarser estimate
+    // The largest shift tried each way at each level, around the coarser level's estimate.
+    int SearchRadius = 1;
+
+private:
+    void Search(int out[2], const BYTE* grey1, int width1, int height1, const BYTE* grey2,
+                int width2, int height2) const;
 };
 
 constexpr double kMedianFraction = 0.5;
@@ -34,7 +40,8 @@ int MedianThresholdDepth(int shorterSide);
 void GreyFromRgb8(const BYTE* rgb, size_t pixels, BYTE* grey);
 void GreyFromRgb16(const WORD* rgb, size_t pixels, BYTE* grey);
 
-// A record's grey plane from Rgb8, else from the high bytes of Rgb16; false without either.
+// A record's grey plane from Rgb8, else from the high bytes of Rgb16; false without either or
+// without memory.
 bool GreyFromRecord(const SourceImage& rec, std::vector<BYTE>& grey);
 
 // The smallest level whose cumulative fraction reaches one half; 256 when none does.

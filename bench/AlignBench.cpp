@@ -27,7 +27,8 @@ void MakeExposure(std::vector<BYTE>& v, int dx, int dy, int channels)
 {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-            const unsigned cell = unsigned((x + dx + 64) / 24) * 7919u + unsigned((y + dy + 64) / 24) * 104729u;
+            const unsigned cell =
+                unsigned((x + dx + 64) / 24) * 7919u + unsigned((y + dy + 64) / 24) * 104729u;
             const BYTE g = BYTE((cell * 2654435761u) >> 24);
             for (int c = 0; c < channels; ++c)
                 v[(size_t(y) * kWidth + x) * channels + c] = g;
@@ -91,7 +92,9 @@ void BM_TransformImage16Rotate(benchmark::State& state)
     std::vector<WORD> rgb16(kPixels * 3);
     {
         const std::vector<BYTE> rgb = bench::ReadOrMake("bench/out/align-0.rgb", kPixels * 3,
-                                                        [](std::vector<BYTE>& v) { MakeExposure(v, 0, 0, 3); });
+                                                        [](std::vector<BYTE>& v) {
+                                                            MakeExposure(v, 0, 0, 3);
+                                                        });
         for (size_t i = 0; i < rgb16.size(); ++i)
             rgb16[i] = WORD(rgb[i] * 257);
     }
@@ -118,8 +121,16 @@ void BM_TransformImage16Rotate(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, false)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, true)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, false)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_TEMPLATE(BM_MedianThresholdTwoPairs, true)
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_TransformImage16Rotate)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -21,7 +21,8 @@ def main():
     out, W, H = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
     jobs = sys.argv[4:] or ["mtb", "warp"]  # a single job when measuring peak memory
     if "mtb" in jobs:
-        grey = {n: np.fromfile(f"{out}/align-{n}.grey", np.uint8).reshape(H, W) for n in ("m2", "0", "p2")}
+        grey = {n: np.fromfile(f"{out}/align-{n}.grey", np.uint8).reshape(H, W)
+                for n in ("m2", "0", "p2")}
     if "warp" in jobs:
         rgb16 = np.fromfile(f"{out}/align-0.rgb", np.uint8).reshape(H, W, 3).astype(np.uint16) * 257
     mtb = cv2.createAlignMTB(max_bits=6, exclude_range=3, cut=True)
@@ -33,11 +34,13 @@ def main():
     inverse = np.array([[c, s, cx - c * (cx + ox) - s * (cy + oy)],
                         [-s, c, cy + s * (cx + ox) - c * (cy + oy)]], np.float64)
     default_threads = cv2.getNumThreads()
-    for threads, label in ((1, "1 thread"), (default_threads, f"default ({default_threads} threads)")):
+    runs = ((1, "1 thread"), (default_threads, f"default ({default_threads} threads)"))
+    for threads, label in runs:
         cv2.setNumThreads(threads)
         print(f"opencv {cv2.__version__}, {label}:")
         if "mtb" in jobs:
-            ms, shifts = best_of(lambda: [mtb.calculateShift(grey["0"], grey[n]) for n in ("m2", "p2")])
+            ms, shifts = best_of(
+                lambda: [mtb.calculateShift(grey["0"], grey[n]) for n in ("m2", "p2")])
             print(f"  AlignMTB.calculateShift, 2 pairs      {ms:8.1f} ms   "
                   f"shifts -2 EV {tuple(shifts[0])}, +2 EV {tuple(shifts[1])}")
         if "warp" in jobs:

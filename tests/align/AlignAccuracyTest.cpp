@@ -33,7 +33,8 @@ public:
         const int ix = int(x), iy = int(y);
         const double fx = x - ix, fy = y - iy;
         const double* p = &m_v[size_t(iy) * m_w + ix];
-        return (p[0] * (1 - fx) + p[1] * fx) * (1 - fy) + (p[m_w] * (1 - fx) + p[m_w + 1] * fx) * fy;
+        return (p[0] * (1 - fx) + p[1] * fx) * (1 - fy) +
+               (p[m_w] * (1 - fx) + p[m_w + 1] * fx) * fy;
     }
 
 private:
@@ -76,7 +77,8 @@ TEST(AlignAccuracyTest, RecoversShiftsAndSmallRotationsOfBrackets)
     std::printf("  %-6s %-10s %-10s %-8s %-8s\n", "EV", "shift", "found", "angle", "found");
     for (const auto& c : cases) {
         for (float ev : {-2.0f, 0.0f, 2.0f}) {
-            SCOPED_TRACE(testing::Message() << ev << " EV " << c.dx << "," << c.dy << " " << c.angle);
+            SCOPED_TRACE(testing::Message()
+                         << ev << " EV " << c.dx << "," << c.dy << " " << c.angle);
             Record ref = Exposure(scene, 0.0f, 0, 0, 0.0, 1, "C:\\b\\0.jpg");
             Record exp = Exposure(scene, ev, c.dx, c.dy, c.angle, unsigned(5 + ev), "C:\\b\\e.jpg");
             CPtrArray list;

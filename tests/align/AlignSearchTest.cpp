@@ -114,7 +114,8 @@ TEST(AlignSearchTest, QuickAlignFindsShiftsAndRotation)
         int dx, dy;
         double angle;
         int rotation;
-    } cases[] = {{0, 0, 0.0, 0}, {12, -5, 0.0, 0}, {-23, 9, 0.0, 0}, {0, 0, 2.0, 1}, {0, 0, -1.3, 1}};
+    } cases[] = {
+        {0, 0, 0.0, 0}, {12, -5, 0.0, 0}, {-23, 9, 0.0, 0}, {0, 0, 2.0, 1}, {0, 0, -1.3, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.dx << "," << c.dy << " " << c.angle);
         AlignEditorState s;
@@ -193,7 +194,8 @@ TEST(AlignSearchTest, ScoreIsTheMeanThirdOfChannelDifferences)
 
 TEST(AlignSearchTest, PreciseAlignOnCrops)
 {
-    Record ref = SceneRecord(0, 0, 1.0, 0, "C:\\r.jpg"), cur = SceneRecord(-12, 8, 0.3, -2, "C:\\c.jpg");
+    Record ref = SceneRecord(0, 0, 1.0, 0, "C:\\r.jpg");
+    Record cur = SceneRecord(-12, 8, 0.3, -2, "C:\\c.jpg");
     CPtrArray list;
     AlignEditorState s;
     OpenEditor(s, list, {&ref, &cur}, 240, 200);

@@ -27,7 +27,10 @@ Record Pattern(int w, int h, unsigned seed = 1)
 
 const BYTE* Px(const BYTE* buf, int w, int x, int y) { return buf + (size_t(y) * w + x) * 3; }
 
-bool SamePixel(const BYTE* a, const BYTE* b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+bool SamePixel(const BYTE* a, const BYTE* b)
+{
+    return a[0] == b[0] && a[1] == b[1] && a[2] == b[2];
+}
 
 }  // namespace
 
@@ -103,7 +106,8 @@ TEST(AlignTransformTest, StoredSamplesAreRoundedAndClamped)
         int byte;
         int word;
     } cases[] = {{-3.2, 0, 0},     {0.49, 0, 0},      {0.5, 1, 1},           {254.5, 255, 255},
-                 {255.7, 255, 256}, {300.0, 255, 300}, {65535.4, 255, 65535}, {70000.0, 255, 65535}};
+                 {255.7, 255, 256}, {300.0, 255, 300}, {65535.4, 255, 65535},
+                 {70000.0, 255, 65535}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.v);
         EXPECT_EQ(StoreSample<BYTE>(c.v), c.byte);

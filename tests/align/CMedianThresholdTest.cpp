@@ -224,9 +224,10 @@ TEST(CMedianThresholdTest, PackedSearchEqualsByteTwinOnRandomPlanes)
             for (int x = 0; x < c.wa; ++x)
                 a[size_t(y) * c.wa + x] = BYTE(blocks[(y / 5 % 64) * 64 + x / 5 % 64]);
         for (int y = 0; y < c.hb; ++y)
-            for (int x = 0; x < c.wb; ++x)
-                b[size_t(y) * c.wb + x] =
-                    BYTE(std::clamp(blocks[((y + 3) / 5 % 64) * 64 + (x + 7) / 5 % 64] + v(rng) % 21 - 10, 0, 255));
+            for (int x = 0; x < c.wb; ++x) {
+                const int base = blocks[((y + 3) / 5 % 64) * 64 + (x + 7) / 5 % 64];
+                b[size_t(y) * c.wb + x] = BYTE(std::clamp(base + v(rng) % 21 - 10, 0, 255));
+            }
         const Shift packed = AlignPlanes(a, c.wa, c.ha, b, c.wb, c.hb, c.radius);
         const Shift twin = ScalarTwin(a, c.wa, c.ha, b, c.wb, c.hb, c.radius);
         EXPECT_EQ(packed.x, twin.x);

@@ -39,7 +39,10 @@ std::unique_ptr<CISImageEx> Pair(int w, int h, BYTE colour, BYTE mask)
     return p;
 }
 
-BYTE& MaskAt(CISImageEx& p, int x, int y) { return p.GetPixels()[(size_t(y) * p.Width + x) * 4 + 3]; }
+BYTE& MaskAt(CISImageEx& p, int x, int y)
+{
+    return p.GetPixels()[(size_t(y) * p.Width + x) * 4 + 3];
+}
 
 // An 80 x 80 pair, grid-sized so the resampling keeps every value: every grey level except v
 // appears with equal values in both images; a 20 x 20 block shows v in the current image over

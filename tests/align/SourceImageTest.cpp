@@ -61,7 +61,8 @@ TEST(SourceImageTest, ReferenceIsTheSmallestAbsoluteExposureFirstOfEquals)
     const struct {
         std::vector<float> evs;
         int reference;
-    } cases[] = {{{-2, 0, 2}, 1}, {{-1, 1}, 0}, {{2, -1, 1}, 1}, {{0.5f}, 0}, {{3, -0.5f, 0.5f}, 1}};
+    } cases[] = {
+        {{-2, 0, 2}, 1}, {{-1, 1}, 0}, {{2, -1, 1}, 1}, {{0.5f}, 0}, {{3, -0.5f, 0.5f}, 1}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
         std::vector<SourceImage> recs(c.evs.size());
