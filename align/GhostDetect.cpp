@@ -62,6 +62,22 @@ void MedianFilter9(BYTE* values, int length)
     }
 }
 
+// A stored 0 counts as unset, so a first value of 0 is overwritten by the next occurrence.
+void LearnTransferTables(const BYTE* reference, const BYTE* other, size_t pixels,
+                         BYTE tables[3][256])
+{
+    std::memset(tables, 0, 3 * 256);
+    for (size_t i = 0; i < pixels; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            const int r = reference[4 * i + c];
+            BYTE& entry = tables[c][other[4 * i + c]];
+            if (entry == 0)
+                entry = BYTE(r);
+            entry = BYTE((entry + r) / 2);
+        }
+    }
+}
+
 bool DetectGhosts(const BYTE* reference, BYTE* current, int width, int height, int scope,
                   int maskShape, int threshold)
 {
@@ -79,18 +95,8 @@ bool DetectGhosts(const BYTE* reference, BYTE* current, int width, int height, i
         !down.Scale(current, UINT(width), UINT(height), b.get(), UINT(scope), UINT(scope)))
         return false;
 
-    // A stored 0 counts as unset, so a first value of 0 is overwritten by the next occurrence.
-    BYTE table[3][256] = {};
-    for (size_t i = 0; i < grid; ++i) {
-        for (int c = 0; c < 3; ++c) {
-            const BYTE v = b[4 * i + c];
-            const int r = a[4 * i + c];
-            BYTE& entry = table[c][v];
-            if (entry == 0)
-                entry = BYTE(r);
-            entry = BYTE((entry + r) / 2);
-        }
-    }
+    BYTE table[3][256];
+    LearnTransferTables(a.get(), b.get(), grid, table);
     for (auto& t : table)
         MedianFilter9(t, 256);
     for (size_t i = 0; i < grid; ++i) {

@@ -15,6 +15,12 @@ BYTE QuickSelect(BYTE* values, int count);
 // Every entry by the median of its 9 neighbours, indexes clamped to the ends.
 void MedianFilter9(BYTE* values, int length);
 
+// Learns, per channel, which reference value each value of the other exposure shows: the
+// first occurrence stores the reference value, every later one moves the entry halfway toward
+// it; a stored 0 counts as unset. Both grids 4 bytes per pixel, `pixels` long, row by row.
+void LearnTransferTables(const BYTE* reference, const BYTE* other, size_t pixels,
+                         BYTE tables[3][256]);
+
 // reference and current: 4 bytes per pixel (red, green, blue, mask), rows packed, same size.
 // Writes the mask bytes of current; true when any is non-zero. False and nothing changed for a
 // missing image or when memory runs out.

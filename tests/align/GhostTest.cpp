@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 
 using namespace aligntest;
@@ -91,6 +92,21 @@ TEST(GhostDetectTest, QuickSelectAndMedianFilter)
     EXPECT_EQ(t[5], 50);
     EXPECT_EQ(t[7], 50);
     EXPECT_EQ(t[11], 7);
+}
+
+TEST(GhostDetectTest, TransferTablesAverageTowardEachNewValue)
+{
+    // Channel 0 of the other exposure shows 7 four times over reference values 100, 50, 50, 0;
+    // channel 1 shows 9 first over 0, then over 80; channel 2 shows 3 once over 200.
+    const BYTE ref[] = {100, 0, 200, 0, 50, 80, 0, 0, 50, 0, 0, 0, 0, 0, 0, 0};
+    const BYTE other[] = {7, 9, 3, 0, 7, 9, 1, 0, 7, 1, 1, 0, 7, 1, 1, 0};
+    BYTE t[3][256];
+    std::memset(t, 0xEE, sizeof t);
+    LearnTransferTables(ref, other, 4, t);
+    EXPECT_EQ(t[0][7], 31);  // 100, then (100 + 50) / 2 = 75, (75 + 50) / 2 = 62, (62 + 0) / 2
+    EXPECT_EQ(t[1][9], 80);  // the first 0 counted as unset: 80, then (80 + 80) / 2
+    EXPECT_EQ(t[2][3], 200);
+    EXPECT_EQ(t[0][8], 0);  // never seen
 }
 
 TEST(GhostDetectTest, SummedDifferenceMustExceedTheThreshold)
