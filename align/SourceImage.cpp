@@ -1,5 +1,9 @@
-// The source record's reset.
+// The source record's reset, buffer release and the reference choice.
 #include "align/SourceImage.h"
+
+#include "platform/base/CPtrArray.h"
+
+#include <cmath>
 
 void SourceImage::Reset()
 {
@@ -19,4 +23,31 @@ void SourceImage::Reset()
     AlignedRgb16 = nullptr;
     AlignedWidth = 0;
     AlignedHeight = 0;
+}
+
+void FreeSourceBuffers(SourceImage& rec)
+{
+    delete[] rec.GhostMask;
+    rec.GhostMask = nullptr;
+    delete[] rec.Rgb8;
+    rec.Rgb8 = nullptr;
+    delete[] rec.Rgb16;
+    rec.Rgb16 = nullptr;
+    delete[] rec.AlignedRgb8;
+    rec.AlignedRgb8 = nullptr;
+    delete[] rec.AlignedRgb16;
+    rec.AlignedRgb16 = nullptr;
+}
+
+SourceImage* ChooseReference(const CPtrArray& records)
+{
+    SourceImage* best = nullptr;
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        auto* rec = static_cast<SourceImage*>(records.GetAt(i));
+        if (rec && (!best || std::fabs(rec->ExposureValue) < std::fabs(best->ExposureValue)))
+            best = rec;
+    }
+    if (best)
+        best->IsReference = 1;
+    return best;
 }

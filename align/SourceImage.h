@@ -38,3 +38,14 @@ struct SourceImage {
     int AlignedWidth = 0;
     int AlignedHeight = 0;
 };
+
+class CPtrArray;
+
+// Frees the five buffers in the owner's order (mask, 8-bit, 16-bit, aligned 8-bit, aligned
+// 16-bit) and nulls them; the sizes stay.
+void FreeSourceBuffers(SourceImage& rec);
+
+// Sets IsReference on the record with the smallest absolute ExposureValue, the first of equals,
+// and returns it; the flag is never cleared on the others. Null for an empty list.
+SourceImage* ChooseReference(const CPtrArray& records);
+
