@@ -106,7 +106,9 @@ enum : UINT {
                                   // 15 like 14, the others like 16
 };
 
-// 1, 3 or 4 bytes per pixel, every byte a channel. Returns FALSE for an unknown filter.
+enum : UINT { kIs6Resize16BitSamples = 0x200 };
+// 1, 3 or 4 components per pixel, every byte a channel, or with kIs6Resize16BitSamples every
+// 16-bit word (row lengths stay in bytes). Returns FALSE for an unknown filter.
 BOOL _is6_ResizeImage(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst,
                       UINT newWidth, UINT newHeight, UINT dstRowBytes, UINT bytesPerPixel,
                       UINT filter, UINT flags);

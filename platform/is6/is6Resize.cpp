@@ -196,6 +196,69 @@ void ResizeChannels(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, 
     }, int(newWidth) * v.maxTaps);
 }
 
+// 16-bit samples: the same taps with a float pass between, so no sample range is lost.
+template <int C>
+void ResizeChannels16(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst,
+                      UINT newWidth, UINT newHeight, UINT dstRowBytes, const Kernel& kernel)
+{
+    const Taps h = BuildTaps(width, newWidth, kernel);
+    const Taps v = BuildTaps(height, newHeight, kernel);
+    const size_t midRow = size_t(newWidth) * C;
+    std::unique_ptr<float[]> mid(new float[midRow * height]);
+    constexpr float kUnit = 1.0f / float(1 << kWeightBits);
+    ParallelRows(int(height), [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const WORD* s = reinterpret_cast<const WORD*>(RowAt(src, srcRowBytes, y));
+            float* d = &mid[size_t(y) * midRow];
+            for (UINT j = 0; j < newWidth; ++j) {
+                const int16_t* w = &h.weights[size_t(j) * h.maxTaps];
+                const WORD* p = s + size_t(h.start[j]) * C;
+                float acc[C] = {};
+                for (int k = 0; k < h.count[j]; ++k, p += C)
+                    for (int c = 0; c < C; ++c)
+                        acc[c] += float(w[k]) * float(p[c]);
+                for (int c = 0; c < C; ++c)
+                    d[j * C + c] = acc[c] * kUnit;
+            }
+        }
+    }, int(std::max(width, newWidth)));
+    ParallelRows(int(newHeight), [&](int y0, int y1) {
+        std::vector<float> acc(midRow);
+        for (int y = y0; y < y1; ++y) {
+            std::fill(acc.begin(), acc.end(), 0.0f);
+            const int16_t* w = &v.weights[size_t(y) * v.maxTaps];
+            for (int k = 0; k < v.count[y]; ++k) {
+                const float* m = &mid[size_t(v.start[y] + k) * midRow];
+                const float wk = float(w[k]) * kUnit;
+                for (size_t i = 0; i < midRow; ++i)
+                    acc[i] += wk * m[i];
+            }
+            WORD* d = reinterpret_cast<WORD*>(RowAt(dst, dstRowBytes, y));
+            for (size_t i = 0; i < midRow; ++i)
+                d[i] = WORD(std::clamp(acc[i] + 0.5f, 0.0f, 65535.0f));
+        }
+    }, int(newWidth) * v.maxTaps);
+}
+
+bool ResizeWords(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst,
+                 UINT newWidth, UINT newHeight, UINT dstRowBytes, UINT channels, const Kernel& k)
+{
+    try {
+        if (channels == 1)
+            ResizeChannels16<1>(src, width, height, srcRowBytes, dst, newWidth, newHeight,
+                                dstRowBytes, k);
+        else if (channels == 3)
+            ResizeChannels16<3>(src, width, height, srcRowBytes, dst, newWidth, newHeight,
+                                dstRowBytes, k);
+        else
+            ResizeChannels16<4>(src, width, height, srcRowBytes, dst, newWidth, newHeight,
+                                dstRowBytes, k);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
 bool ResizeBytes(const BYTE* src, UINT width, UINT height, UINT srcRowBytes, BYTE* dst,
                  UINT newWidth, UINT newHeight, UINT dstRowBytes, UINT bpp, const Kernel& k)
 {
@@ -241,12 +304,20 @@ BOOL _is6_ResizeImage(const BYTE* src, UINT width, UINT height, UINT srcRowBytes
 {
     if (bytesPerPixel != 1 && bytesPerPixel != 3 && bytesPerPixel != 4)
         return Fail(kIs6ErrUnsupported);
-    if (!BufferOk(src, width, height, srcRowBytes, bytesPerPixel) ||
-        !BufferOk(dst, newWidth, newHeight, dstRowBytes, bytesPerPixel))
+    // With 16-bit samples bytesPerPixel counts the components; each takes two bytes.
+    const UINT sampleBytes = (flags & kIs6Resize16BitSamples) ? 2 : 1;
+    if (!BufferOk(src, width, height, srcRowBytes, bytesPerPixel * sampleBytes) ||
+        !BufferOk(dst, newWidth, newHeight, dstRowBytes, bytesPerPixel * sampleBytes))
         return Fail(kIs6ErrBadArgument);
     Kernel k;
     if (!KernelFor(filter, k))
         return Fail(kIs6ErrUnsupported);
+    if (sampleBytes == 2) {
+        if (!ResizeWords(src, width, height, srcRowBytes, dst, newWidth, newHeight, dstRowBytes,
+                         bytesPerPixel, k))
+            return Fail(kIs6ErrOutOfMemory);
+        return Succeed();
+    }
     if (!ResizeBytes(src, width, height, srcRowBytes, dst, newWidth, newHeight, dstRowBytes,
                      bytesPerPixel, k))
         return Fail(kIs6ErrOutOfMemory);

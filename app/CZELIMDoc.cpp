@@ -1,0 +1,213 @@
+// The document's members, lists and lifecycle.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "GhostEditorState.h"
+#include "align/AlignEditorState.h"
+#include "align/SourceImage.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr COLORREF kLogoDimOffset = 0x101010;
+constexpr int kLogoDimWeight = 16;
+
+void CopyThumbnail(const CISImageEx* from, CISImageEx& to)
+{
+    if (from && !from->IsEmpty())
+        to.Copy(*from);
+}
+
+void DeleteRecords(CPtrArray& records)
+{
+    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
+        auto* rec = static_cast<SourceImage*>(records.GetAt(i));
+        if (!rec)
+            continue;
+        FreeSourceBuffers(*rec);
+        delete rec;
+    }
+    records.RemoveAll();
+}
+
+}  // namespace
+
+CZELIMDoc::CZELIMDoc()
+{
+    if (IDocShell* shell = GetDocWindows().shell)
+        LiveUpdate = shell->GetProfileInt("Settings", "LiveUpdate", 1);
+    ToneMapper.SaveSnapshot();
+    Layers.InitMainLayer();
+    MakeLogoBitmap();
+}
+
+CZELIMDoc::~CZELIMDoc()
+{
+    ClearBrowserPicks();
+    ClearInputFiles();
+    ClearBatchSets();
+    ClearExposureCache();
+    FreeSourceImages();
+    FreePreviewSources();
+    delete AlignDialog;
+    AlignDialog = nullptr;
+    delete GhostDialog;
+    GhostDialog = nullptr;
+}
+
+void CZELIMDoc::MakeLogoBitmap()
+{
+    IDocShell* shell = GetDocWindows().shell;
+    std::vector<BYTE> rgb;
+    int width = 0, height = 0;
+    if (!shell || !shell->LoadBitmapRgb(kLogoBitmapId, rgb, width, height) || width <= 0 ||
+        height <= 0 || rgb.size() < size_t(width) * size_t(height) * 3)
+        return;
+    LogoBitmap.FromRGB(rgb.data(), width, height);
+    LogoBitmap.BlendColor(0, kLogoDimWeight, kLogoDimOffset);
+}
+
+BOOL CZELIMDoc::OnNewDocument()
+{
+    if (!CDocumentState::OnNewDocument())
+        return FALSE;
+    SetModifiedFlag(FALSE);
+    return TRUE;
+}
+
+void CZELIMDoc::AddInputFile(const CISImageEx* thumbnail, const char* path, double ev,
+                             const char* info)
+{
+    auto entry = std::make_unique<InputFileEntry>();
+    entry->Path = path;
+    entry->Info = info;
+    entry->ExposureValue = ev;
+    CopyThumbnail(thumbnail, entry->Thumbnail);
+    InputFiles.push_back(std::move(entry));
+}
+
+InputFileEntry* CZELIMDoc::FindInputFile(const char* path) const
+{
+    for (const auto& entry : InputFiles)
+        if (entry && std::strcmp(entry->Path, path ? path : "") == 0)
+            return entry.get();
+    return nullptr;
+}
+
+void CZELIMDoc::ClearInputFiles()
+{
+    InputFiles.clear();
+}
+
+void CZELIMDoc::AddBrowserPick(const CISImageEx& image, const char* name)
+{
+    auto pick = std::make_unique<BrowserPick>();
+    pick->Name = name;
+    CopyThumbnail(&image, pick->Image);
+    BrowserPicks.push_back(std::move(pick));
+}
+
+void CZELIMDoc::GetBrowserPick(int index, CISImageEx& image, CString& name) const
+{
+    if (index < 0 || index >= (int)BrowserPicks.size())
+        return;
+    const BrowserPick& pick = *BrowserPicks[size_t(index)];
+    name = pick.Name;
+    if (pick.Image.IsEmpty())
+        image.Free();
+    else
+        image.Copy(pick.Image);
+}
+
+void CZELIMDoc::ClearBrowserPicks()
+{
+    BrowserPicks.clear();
+}
+
+BatchSet* CZELIMDoc::AddBatchSet()
+{
+    BatchSets.push_back(std::make_unique<BatchSet>());
+    return BatchSets.back().get();
+}
+
+void CZELIMDoc::AddFileToBatchSet(BatchSet* set, const CISImageEx* thumbnail, const char* path,
+                                  double ev, const char* info)
+{
+    if (!set)
+        return;
+    auto entry = std::make_unique<InputFileEntry>();
+    entry->Path = path;
+    entry->Info = info;
+    entry->ExposureValue = ev;
+    CopyThumbnail(thumbnail, entry->Thumbnail);
+    set->Entries.push_back(std::move(entry));
+}
+
+void CZELIMDoc::ClearBatchSets()
+{
+    BatchSets.clear();
+}
+
+void CZELIMDoc::ClearExposureCache()
+{
+    ExposureCache.clear();
+}
+
+void CZELIMDoc::FreeSourceImages()
+{
+    DeleteRecords(SourceImages);
+}
+
+void CZELIMDoc::FreePreviewSources()
+{
+    DeleteRecords(PreviewSources);
+}
+
+CString CZELIMDoc::GetReferenceFileName() const
+{
+    const SourceImage* first = nullptr;
+    for (INT_PTR i = 0; i < SourceImages.GetSize(); ++i) {
+        const auto* rec = static_cast<const SourceImage*>(SourceImages.GetAt(i));
+        if (!rec)
+            continue;
+        if (rec->IsReference)
+            return rec->FileName;
+        if (!first)
+            first = rec;
+    }
+    return first ? first->FileName : CString();
+}
+
+void CZELIMDoc::InvalidateHDR()
+{
+    NeedNewHDR = 1;
+    NeedToneMap = 1;
+}
+
+void CZELIMDoc::ShowViewMessage(const char* text)
+{
+    if (IDocView* view = View())
+        view->ShowNotice(text ? text : "");
+}
+
+void CZELIMDoc::FocusView()
+{
+    if (IDocView* view = View())
+        view->SetFocus();
+}
+
+const SourceImage* CZELIMDoc::ReferenceExposure() const
+{
+    const SourceImage* first = nullptr;
+    for (INT_PTR i = 0; i < SourceImages.GetSize(); ++i) {
+        const auto* rec = static_cast<const SourceImage*>(SourceImages.GetAt(i));
+        if (!rec)
+            continue;
+        if (rec->IsReference)
+            return rec;
+        if (!first)
+            first = rec;
+    }
+    return first;
+}

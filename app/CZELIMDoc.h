@@ -1,0 +1,238 @@
+// The program's single document: every piece of pipeline state, the step machine and the
+// drives that call the image, alignment, HDR, tone-mapping and effect engines in order.
+#pragma once
+
+#include "effects/CLayerMaster.h"
+#include "hdr/CHDRIFIle.h"
+#include "hdr/CSplineCurve.h"
+#include "hdr/tonemap/CToneMappingProc.h"
+#include "image/CISImageEx.h"
+#include "image/CQuickBitmap.h"
+#include "image/CQuickBitmap24.h"
+#include "platform/base/CDocumentState.h"
+#include "platform/base/CPtrArray.h"
+#include "platform/base/CStringArray.h"
+
+#include <memory>
+#include <vector>
+
+struct AlignEditorState;
+struct GhostEditorState;
+struct SourceImage;
+
+struct InputFileEntry {
+    CString Path;
+    CString Info;          // the camera text of the exposure data
+    double ExposureValue = 0.0;
+    CISImageEx Thumbnail;  // may be empty
+    int Brightness = 0;    // brightness correction of the file list; 0 when added
+};
+
+struct BrowserPick {
+    CString Name;  // the file path
+    CISImageEx Image;
+};
+
+struct BatchSet {
+    CString Name;
+    CISImageEx Thumbnail;
+    std::vector<std::unique_ptr<InputFileEntry>> Entries;
+};
+
+struct ExposureInfo {
+    CString Path;
+    double ExposureValue = 0.0;
+    CString Camera;
+};
+
+// The visible rectangle and zoom the effect crops were cut for.
+struct EffectViewRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+    double Zoom = 1.0;
+    bool operator==(const EffectViewRect&) const = default;
+};
+
+enum WorkflowStep : int {
+    kStepFiles = 0,
+    kStepAlign = 1,
+    kStepHDR = 2,
+    kStepToneMap = 3,
+    kStepEffects = 4
+};
+
+// Pane numbers of the notifications.
+enum PaneTarget : int {
+    kPaneFilesLeft = 1,
+    kPaneFilesRight = 2,
+    kPaneAlignLeft = 3,
+    kPaneAlignRight = 4,
+    kPaneHDR = 5,
+    kPaneToneMap = 6,
+    kPaneEffects = 7
+};
+
+constexpr int kLogoBitmapId = 357;
+constexpr int kNoImagesTimer = 21;
+constexpr int kNoImagesTimerMs = 1000;
+
+class CZELIMDoc : public CDocumentState {
+public:
+    CZELIMDoc();
+    ~CZELIMDoc() override;
+
+    BOOL OnNewDocument() override;
+
+    // Lists.
+    void AddInputFile(const CISImageEx* thumbnail, const char* path, double ev, const char* info);
+    InputFileEntry* FindInputFile(const char* path) const;
+    void ClearInputFiles();
+    void AddBrowserPick(const CISImageEx& image, const char* name);
+    void GetBrowserPick(int index, CISImageEx& image, CString& name) const;
+    void ClearBrowserPicks();
+    BatchSet* AddBatchSet();
+    void AddFileToBatchSet(BatchSet* set, const CISImageEx* thumbnail, const char* path,
+                           double ev, const char* info);
+    void ClearBatchSets();
+    void ClearExposureCache();
+    void FreeSourceImages();
+    void FreePreviewSources();
+    CString GetReferenceFileName() const;
+    void InvalidateHDR();
+    void ShowViewMessage(const char* text);
+    void FocusView();
+
+    // Steps.
+    void GoToStep(int target);
+    void ContinueToNextStep();
+    void SetStep(int step);
+    void EnterFilesStep();
+    void EnterAlignStep();
+    void EnterHDRStep();
+    void EnterToneMapStep();
+    void EnterEffectsStep();
+    void OpenAlignEditor();
+    void ShowStepHint();
+    void ShowNoImagesHint();
+    void ShowHelpPage(const char* page, const char* title, const char* text, int flag);
+    // The view closes the editors' windows; the editors go with them.
+    void CloseAlignEditor();
+    void CloseGhostEditor();
+
+    // Loading.
+    void LoadInputs();
+    double ReadExposureInfo(const char* path, CString& camera);
+
+    // Merge and ghost masks.
+    void EnsureAlignedBuffers();
+    void ComputeHDRPreview();
+    void MergeFullHDR();
+    void OpenGhostEditor();
+    void ApplyGhostEditor();
+    void RemoveGhostMasks();
+
+    // Tone mapping and effects.
+    void RunToneMapping(int mode, int invalidate);
+    void ToneMapFullImage();
+    void RenderEffects(int editedLayerOnly);
+    void RenderFullEffects(CQuickBitmap& target);
+    void UpdateEffectCrops();
+    void FreeEffectCrops();
+    void UpdateLayerThumbnails();
+    void MakeSourceThumbnail(BYTE* buffer, int width, int height);
+    CQuickBitmap& GetViewImage();
+    const SourceImage* ReferenceExposure() const;
+
+    // Commands and their enable rules.
+    void OnNewProject();
+    void OnManuallyAddFiles();
+    void OnSaveHDR();
+    void OnSaveToneMapped();
+    void OnSaveFinalEffect();
+    void OnUndo();
+    void OnRedo();
+    void OnGuessMissingEV();
+    void OnBatchAddSingleSet();
+    void OnBatchAddIndividual();
+    void OnBatchRemoveAll();
+    void OnSendToCompanion();
+    void OnManageSendTo();
+    void OnSendTo(int commandId);
+    void OnHelpPdf();
+    void OnHomePage();
+    bool CanSaveOutput() const;  // 32927, 32928, 32931, 32940
+    bool CanUndo();
+    bool CanRedo();
+    bool CanGuessMissingEV() const;
+    bool CanBatchAdd() const;
+    bool CanBatchRemoveAll() const;
+    // Brings the project to the output step; false when the output must not run.
+    bool PrepareOutput(int outputStep);
+
+    std::vector<std::unique_ptr<BrowserPick>> BrowserPicks;
+    std::vector<std::unique_ptr<ExposureInfo>> ExposureCache;
+    std::vector<std::unique_ptr<InputFileEntry>> InputFiles;
+    std::vector<std::unique_ptr<BatchSet>> BatchSets;
+    CPtrArray SourceImages;    // SourceImage records, owned
+    CPtrArray PreviewSources;  // SourceImage records, owned
+    CQuickBitmap DisplayPreview;
+    CQuickBitmap DisplayPreviewLive;
+    int ToneMapRunMode = 0;
+    int EffectRenderMode = 0;
+    int LiveUpdate = 1;
+    CQuickBitmap EffectPreview;
+    CQuickBitmap24 EffectSourceCrop;
+    CQuickBitmap BatchPreview;
+    CSplineCurve WeightingCurve;
+    CSplineCurve ResponseCurve;
+    AlignEditorState* AlignDialog = nullptr;  // owned while the editor exists
+    GhostEditorState* GhostDialog = nullptr;  // owned while the editor exists
+    CHDRIFIle HDRImage;
+    CToneMappingProc ToneMapper;
+    CLayerMaster Layers;
+    CQuickBitmap LogoBitmap;
+    int WorkWidth = 0;
+    int WorkHeight = 0;
+    int InternalResize = 0;
+    double ResizeFactor = 1.0;
+    int RawMode = 0;
+    CString CurrentHelpPage;
+    int Step = kStepFiles;
+    int NeedReload = 1;
+    int NeedRealign = 1;
+    int NeedNewHDR = 1;
+    int NeedToneMap = 1;
+    int ViewWidth = 0;
+    int ViewHeight = 0;
+    int WeightingPreset = 0;
+    int ResponseMode = 0;
+    int PreparingEffects = 0;
+    EffectViewRect EffectViewKey;
+    CStringArray PendingFiles;
+    CISImageEx LayerThumbnails[2];
+    int BatchRunning = 0;
+
+private:
+    void MakeLogoBitmap();
+    void ApplyChangedAlignment();
+    void TakeBackGhostMasks();
+    void RefreshViewSize();
+    bool FitPreviewSize(int width, int height, int& fitWidth, int& fitHeight) const;
+    bool BuildPreviewSources(int fitWidth, int fitHeight);
+    void ShowHDRPreview(CHDRIFIle& preview);
+    void HandToneMapper(int previewWidth, int previewHeight, bool withProgress);
+};
+
+// Hub functions.
+CZELIMDoc* GetActiveDoc();
+class IDocView* GetMainView();
+int NotifyPanes(int target, int code, int argument);
+void PumpMessages();
+void UncheckBrowserItems();
+void CancelBatch();
+void PlaySoundOrBeep(const char* text, int milliseconds);
+// True when the path's last four characters, lower-cased, equal one of the given endings.
+bool PathEndsWith(const char* path, std::initializer_list<const char*> endings);
+bool IsHDRFileName(const char* path);

@@ -1,0 +1,256 @@
+// The document's commands: undo and redo, New Project, the output commands and the commands
+// forwarded to the Files-step pane, with their enable rules.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "platform/base/EngineServices.h"
+
+namespace {
+
+constexpr int kFirstSendToCommand = 32898;
+constexpr int kLastSendToCommand = 32909;
+
+DocOutputHooks& Hooks()
+{
+    return GetDocWindows().hooks;
+}
+
+}  // namespace
+
+void CZELIMDoc::OnUndo()
+{
+    if (Step == kStepEffects) {
+        Layers.Undo();
+        NotifyPanes(kPaneEffects, 5, 0);
+        RenderEffects(0);
+    } else if (Step == kStepToneMap) {
+        ToneMapper.Undo();
+        NotifyPanes(kPaneToneMap, 5, 0);
+        RunToneMapping(kTargetPreview, 1);
+    }
+}
+
+void CZELIMDoc::OnRedo()
+{
+    if (Step == kStepEffects) {
+        Layers.Redo();
+        NotifyPanes(kPaneEffects, 5, 0);
+        RenderEffects(0);
+    } else if (Step == kStepToneMap) {
+        ToneMapper.Redo();
+        NotifyPanes(kPaneToneMap, 5, 0);
+        RunToneMapping(kTargetPreview, 1);
+    }
+}
+
+bool CZELIMDoc::CanUndo()
+{
+    return (Step == kStepEffects && Layers.GetUndoCount() >= 2) ||
+           (Step == kStepToneMap && ToneMapper.GetUndoCount() >= 2);
+}
+
+bool CZELIMDoc::CanRedo()
+{
+    return (Step == kStepEffects && Layers.GetRedoCount() > 0) ||
+           (Step == kStepToneMap && ToneMapper.GetRedoCount() > 0);
+}
+
+void CZELIMDoc::OnNewProject()
+{
+    if (ShowEngineMessage("New Project\nThis will remove all the files from the current project "
+                          "and start from scratch. Continue?",
+                          MB_YESNO) != IDYES)
+        return;
+    NeedReload = NeedRealign = NeedNewHDR = NeedToneMap = 1;
+    BatchRunning = 0;
+    ClearBrowserPicks();
+    ClearInputFiles();
+    ClearBatchSets();
+    ClearExposureCache();
+    FreeSourceImages();
+    FreePreviewSources();
+    DisplayPreviewLive.Free();
+    EffectPreview.Free();
+    EffectSourceCrop.Create(0, 0);
+    HDRImage.Free();
+    DisplayPreview.Free();
+    ToneMapper.ToneMappedResult.Free();
+    ToneMapper.HDRPreview.Free();
+    ToneMapper.HDRLivePreview.Free();
+    Layers.RemoveAll();
+    Layers.InitMainLayer();
+    Layers.ClearUndoList();
+    Layers.ClearRedoList();
+    InternalResize = 0;
+    ResizeFactor = 1.0;
+    RawMode = 0;
+    switch (Step) {
+    case kStepFiles:
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        EnterFilesStep();
+        break;
+    case kStepHDR:
+    case kStepToneMap:
+        EnterFilesStep();
+        break;
+    case kStepEffects:
+        FreeEffectCrops();
+        EnterFilesStep();
+        break;
+    default:
+        SetStep(Step);
+        break;
+    }
+    NotifyPanes(kPaneFilesRight, 1, 0);
+    NotifyPanes(kPaneFilesLeft, 1, 0);
+    SetPathName("");
+    SetTitle("Untitled");
+    ShowViewMessage("Project Reset");
+    if (IDocView* view = View())
+        view->UpdateView();
+}
+
+void CZELIMDoc::OnManuallyAddFiles()
+{
+    switch (Step) {
+    case kStepFiles:
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        EnterFilesStep();
+        break;
+    case kStepHDR:
+    case kStepToneMap:
+        EnterFilesStep();
+        break;
+    case kStepEffects:
+        FreeEffectCrops();
+        EnterFilesStep();
+        break;
+    default:
+        SetStep(Step);
+        break;
+    }
+    NotifyPanes(kPaneFilesLeft, 13, 0);
+}
+
+bool CZELIMDoc::PrepareOutput(int outputStep)
+{
+    if (Step == outputStep)
+        return true;
+    if (Step < kStepFiles || Step > kStepEffects) {
+        SetStep(Step);
+        return true;
+    }
+    if (Step == kStepFiles) {
+        if (InputFiles.empty()) {
+            ShowNoImagesHint();
+            return false;
+        }
+        if (NeedReload)
+            LoadInputs();
+    } else if (Step == kStepAlign) {
+        ApplyChangedAlignment();
+    } else if (Step == kStepEffects) {
+        FreeEffectCrops();
+    }
+    switch (outputStep) {
+    case kStepHDR: EnterHDRStep(); break;
+    case kStepToneMap: EnterToneMapStep(); break;
+    case kStepEffects: EnterEffectsStep(); break;
+    default: break;
+    }
+    return true;
+}
+
+void CZELIMDoc::OnSaveHDR()
+{
+    if (PrepareOutput(kStepHDR) && Hooks().SaveHDR)
+        Hooks().SaveHDR(*this);
+}
+
+void CZELIMDoc::OnSaveToneMapped()
+{
+    if (PrepareOutput(kStepToneMap) && Hooks().SaveFinalImage)
+        Hooks().SaveFinalImage(*this, 0);
+}
+
+void CZELIMDoc::OnSaveFinalEffect()
+{
+    if (PrepareOutput(kStepEffects) && Hooks().SaveFinalImage)
+        Hooks().SaveFinalImage(*this, 1);
+}
+
+bool CZELIMDoc::CanSaveOutput() const
+{
+    return !InputFiles.empty();
+}
+
+bool CZELIMDoc::CanGuessMissingEV() const
+{
+    return Step == kStepFiles;
+}
+
+bool CZELIMDoc::CanBatchAdd() const
+{
+    return Step == kStepFiles && !InputFiles.empty();
+}
+
+bool CZELIMDoc::CanBatchRemoveAll() const
+{
+    return Step == kStepFiles;
+}
+
+void CZELIMDoc::OnGuessMissingEV()
+{
+    NotifyPanes(kPaneFilesLeft, 4, 1);
+}
+
+void CZELIMDoc::OnBatchAddSingleSet()
+{
+    NotifyPanes(kPaneFilesLeft, 16, 0);
+}
+
+void CZELIMDoc::OnBatchAddIndividual()
+{
+    NotifyPanes(kPaneFilesLeft, 16, 1);
+}
+
+void CZELIMDoc::OnBatchRemoveAll()
+{
+    NotifyPanes(kPaneFilesLeft, 16, 3);
+}
+
+void CZELIMDoc::OnSendToCompanion()
+{
+    if (Hooks().SendToCompanion)
+        Hooks().SendToCompanion(*this);
+}
+
+void CZELIMDoc::OnManageSendTo()
+{
+    if (Hooks().ManageSendTo)
+        Hooks().ManageSendTo(*this);
+}
+
+void CZELIMDoc::OnSendTo(int commandId)
+{
+    if (commandId < kFirstSendToCommand || commandId > kLastSendToCommand)
+        return;
+    if (Hooks().SendTo)
+        Hooks().SendTo(*this, commandId - kFirstSendToCommand);
+}
+
+void CZELIMDoc::OnHelpPdf()
+{
+    if (Hooks().OpenHelpPdf)
+        Hooks().OpenHelpPdf();
+}
+
+void CZELIMDoc::OnHomePage()
+{
+    if (Hooks().OpenHomePage)
+        Hooks().OpenHomePage();
+}

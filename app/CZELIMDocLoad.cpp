@@ -1,0 +1,247 @@
+// Loading the input files into working images, and reading a file's exposure data.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "align/SourceImage.h"
+#include "browser/IsRawFileName.h"
+#include "image/raw/RawBridge.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IProgressSink.h"
+#include "platform/is6/is6.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr int kLoadResizeMethod = 17;
+constexpr float kNoCandidate = 100.0f;
+
+// The reduced size of the working-size rule.
+void ReducedSize(double factor, int width, int height, int& outWidth, int& outHeight)
+{
+    const int percent = int(factor * 100.0);
+    outWidth = int(int64_t(width) * percent / 100);
+    outHeight = int(int64_t(height) * percent / 100);
+}
+
+template <typename T>
+T* NewSamples(int width, int height)
+{
+    return new (std::nothrow) T[size_t(width) * size_t(height) * 3];
+}
+
+// A buffer resampled to the reduced size; null when the size is empty or memory runs out.
+template <typename T>
+T* ReduceSamples(const T* src, int width, int height, int newWidth, int newHeight)
+{
+    if (newWidth <= 0 || newHeight <= 0)
+        return nullptr;
+    T* dst = NewSamples<T>(newWidth, newHeight);
+    if (!dst)
+        return nullptr;
+    const UINT flags = sizeof(T) == 2 ? UINT(kIs6Resize16BitSamples) : 0u;
+    if (!_is6_ResizeImage(reinterpret_cast<const BYTE*>(src), UINT(width), UINT(height),
+                          UINT(width * 3 * sizeof(T)), reinterpret_cast<BYTE*>(dst),
+                          UINT(newWidth), UINT(newHeight), UINT(newWidth * 3 * sizeof(T)), 3,
+                          kLoadResizeMethod, flags)) {
+        delete[] dst;
+        return nullptr;
+    }
+    return dst;
+}
+
+// The 8-bit buffer editors and previews read, from the high bytes of the 16-bit samples.
+BYTE* HighBytes(const WORD* src, int width, int height)
+{
+    BYTE* dst = NewSamples<BYTE>(width, height);
+    if (!dst)
+        return nullptr;
+    const size_t count = size_t(width) * size_t(height) * 3;
+    for (size_t i = 0; i < count; ++i)
+        dst[i] = BYTE(src[i] >> 8);
+    return dst;
+}
+
+SourceImage* NewRecord(const InputFileEntry& entry)
+{
+    auto* rec = new SourceImage;
+    rec->ExposureValue = float(entry.ExposureValue);
+    rec->ExposureFactor = std::pow(2.0f, float(entry.ExposureValue));
+    rec->FileName = entry.Path;
+    return rec;
+}
+
+}  // namespace
+
+void CZELIMDoc::LoadInputs()
+{
+    std::unique_ptr<IProgressSink> progress;
+    if (IProgressDialogFactory* factory = Services().progressDialogs)
+        progress = factory->Open("Loading files", nullptr);
+    if (progress)
+        progress->SetRange(0, (int)InputFiles.size());
+    NotifyPanes(kPaneFilesLeft, 4, 0);
+    FreeSourceImages();
+    FreePreviewSources();
+    ToneMapper.FreeBuffers();
+
+    bool sawHDR = false;
+    SourceImage* candidate = nullptr;
+    float bestEV = kNoCandidate;
+    CISImageEx work;
+    const bool reduce = InternalResize != 0;
+    for (size_t i = 0; i < InputFiles.size(); ++i) {
+        const InputFileEntry* entry = InputFiles[i].get();
+        if (!entry)
+            continue;
+        if (progress) {
+            progress->SetPos(int(i) + 1);
+            progress->SetStatus(entry->Path);
+        }
+        const char* path = entry->Path;
+        if (IsHDRFileName(path)) {
+            DisplayPreview.Free();
+            const int status = PathEndsWith(path, {".qvh"}) ? HDRImage.ReadRGBEPng(path)
+                                                           : HDRImage.ReadRadiance(path);
+            if (status != 0)
+                continue;
+            if (HDRImage.GetWidth() == 0 || HDRImage.GetHeight() == 0)
+                return;  // the progress dialog closes with its owner; flags stay as they were
+            WorkWidth = HDRImage.GetWidth();
+            WorkHeight = HDRImage.GetHeight();
+            SourceImage* rec = NewRecord(*entry);
+            rec->ExposureFactor = 1.0f;
+            rec->ExposureValue = 0.0f;
+            rec->Width = WorkWidth;
+            rec->Height = WorkHeight;
+            if (reduce) {
+                int w = 0, h = 0;
+                ReducedSize(ResizeFactor, WorkWidth, WorkHeight, w, h);
+                HDRImage.Resize(w, h, 0);
+                rec->Width = HDRImage.GetWidth();
+                rec->Height = HDRImage.GetHeight();
+            }
+            SourceImages.Add(rec);
+            sawHDR = true;
+            continue;
+        }
+
+        BYTE* rgb8 = nullptr;
+        WORD* rgb16 = nullptr;
+        int width = 0, height = 0;
+        if (IsRawFileName(path) && RawMode != 0) {
+            ScopedWaitCursor wait;
+            rgb16 = RawDecodeRgb16(path, width, height, RawMode - 1, 0, 1);
+            if (!rgb16)
+                continue;
+            WorkWidth = width;
+            WorkHeight = height;
+            rgb8 = RawGetPreview8();
+            if (!rgb8)
+                rgb8 = HighBytes(rgb16, width, height);
+            if (reduce) {
+                int w = 0, h = 0;
+                ReducedSize(ResizeFactor, width, height, w, h);
+                BYTE* small8 = rgb8 ? ReduceSamples(rgb8, width, height, w, h) : nullptr;
+                WORD* small16 = ReduceSamples(rgb16, width, height, w, h);
+                delete[] rgb8;
+                delete[] rgb16;
+                rgb8 = small8;
+                rgb16 = small16;
+                width = w;
+                height = h;
+                if (!rgb16) {
+                    delete[] rgb8;
+                    continue;
+                }
+            }
+        } else {
+            if (IsRawFileName(path)) {
+                ScopedWaitCursor wait;
+                BYTE* decoded = RawDecodeAuto8(path, width, height);
+                if (!decoded)
+                    continue;
+                work.CopyFromRGB(decoded, UINT(width), UINT(height));
+                delete[] decoded;
+            } else {
+                work.LoadFile(path, kFileTypeNone, 0);
+                if (!work.IsEmpty() && work.BitsPerPixel != 24)
+                    work.ConvertTo24Bit();
+            }
+            if (work.IsEmpty() || work.BitsPerPixel != 24)
+                continue;
+            width = int(work.Width);
+            height = int(work.Height);
+            WorkWidth = width;
+            WorkHeight = height;
+            if (reduce) {
+                int w = 0, h = 0;
+                ReducedSize(ResizeFactor, width, height, w, h);
+                rgb8 = ReduceSamples(work.GetPixels(), width, height, w, h);
+                width = w;
+                height = h;
+            } else {
+                rgb8 = NewSamples<BYTE>(width, height);
+                if (rgb8)
+                    std::memcpy(rgb8, work.GetPixels(), size_t(width) * height * 3);
+            }
+            if (!rgb8)
+                continue;
+        }
+        SourceImage* rec = NewRecord(*entry);
+        rec->Width = width;
+        rec->Height = height;
+        rec->Rgb8 = rgb8;
+        rec->Rgb16 = rgb16;
+        rec->Is16Bit = rgb16 ? 1 : 0;
+        SourceImages.Add(rec);
+        if (std::fabs(rec->ExposureValue) < bestEV) {
+            bestEV = std::fabs(rec->ExposureValue);
+            candidate = rec;
+        }
+    }
+    progress.reset();
+    if (candidate)
+        candidate->IsReference = 1;
+    NeedReload = 0;
+    NeedNewHDR = 1;
+    NeedRealign = 1;
+    NeedToneMap = 1;
+    DisplayPreview.Free();
+    ToneMapper.HDRFileInput = sawHDR ? 1 : 0;
+}
+
+double CZELIMDoc::ReadExposureInfo(const char* path, CString& camera)
+{
+    for (const auto& info : ExposureCache)
+        if (info && std::strcmp(info->Path, path) == 0) {
+            camera = info->Camera;
+            return info->ExposureValue;
+        }
+    double ev = 0.0;
+    CString text;
+    if (PathEndsWith(path, {".jpg", "jpeg"})) {
+        CISImageEx reader;
+        ev = reader.ReadCameraInfo(path, text);
+    } else {
+        char make[256] = {}, model[256] = {};
+        ev = RawReadCameraInfo(path, make, model);
+        CString makeText(make), modelText(model);
+        makeText.Trim();
+        modelText.Trim();
+        if (modelText.Find(makeText) >= 0)
+            text = modelText;
+        else
+            text.Format("%s %s", makeText.GetString(), modelText.GetString());
+    }
+    auto info = std::make_unique<ExposureInfo>();
+    info->Path = path;
+    info->ExposureValue = ev;
+    info->Camera = text;
+    ExposureCache.push_back(std::move(info));
+    camera = text;
+    return ev;
+}

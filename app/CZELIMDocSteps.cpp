@@ -1,0 +1,292 @@
+// The step machine: step changes, the five step entries, the hints and the help page.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "GhostEditorState.h"
+#include "align/AlignApply.h"
+#include "align/AlignEditorState.h"
+
+namespace {
+
+struct StepPage {
+    const char* continueText;
+    const char* helpPage;
+};
+
+constexpr StepPage kStepPages[] = {
+    {"Continue to Align >>", "files.htm"},
+    {"Continue to HDR >>", "align.htm"},
+    {"Continue to Tone-mapping >>", "hdroption.htm"},
+    {"Save Tone-Mapped Image", "tonemap.htm"},
+    {"Save Image", "effect.htm"},
+};
+
+constexpr int kHintRise = 50;
+constexpr int kHintOffsetX = 10;
+
+}  // namespace
+
+void CZELIMDoc::SetStep(int step)
+{
+    Step = step;
+    if (IDocFrame* frame = GetDocWindows().frame)
+        frame->ShowStep(step);
+    if (step >= kStepFiles && step <= kStepEffects) {
+        if (IDocFrame* frame = GetDocWindows().frame)
+            frame->SetContinueText(kStepPages[step].continueText);
+        ShowHelpPage(kStepPages[step].helpPage, "", "", 0);
+    }
+    if (IDocView* view = View()) {
+        // Masks painted but not yet applied go back to the images before the editor closes.
+        TakeBackGhostMasks();
+        view->CloseHostedWindows();
+        CloseAlignEditor();
+        CloseGhostEditor();
+        view->Invalidate();
+    }
+}
+
+void CZELIMDoc::CloseAlignEditor()
+{
+    delete AlignDialog;
+    AlignDialog = nullptr;
+}
+
+void CZELIMDoc::CloseGhostEditor()
+{
+    delete GhostDialog;
+    GhostDialog = nullptr;
+}
+
+void CZELIMDoc::TakeBackGhostMasks()
+{
+    if (!GhostDialog || !GhostDialog->Changed)
+        return;
+    GhostDialog->HandOver(SourceImages);
+    GhostDialog->Changed = 0;
+    NotifyPanes(kPaneHDR, 8, 0);
+    FreePreviewSources();
+    NeedNewHDR = 1;
+    NeedToneMap = 1;
+}
+
+void CZELIMDoc::ShowStepHint()
+{
+    IDocFrame* frame = GetDocWindows().frame;
+    if (!frame)
+        return;
+    frame->BlinkStepBar();
+    const RECT rc = frame->GetCurrentStepRect();
+    const int x = rc.left + (rc.right - rc.left) / 2 + kHintOffsetX;
+    if (IDocView* view = View())
+        view->StartPointerAnimation(x, kHintRise, x, 0);
+}
+
+void CZELIMDoc::ShowNoImagesHint()
+{
+    ShowViewMessage("You need to add some images first!");
+    SetStep(kStepFiles);
+    ShowStepHint();
+    if (IDocView* view = View())
+        view->StartTimer(kNoImagesTimer, kNoImagesTimerMs);
+    NotifyPanes(kPaneFilesLeft, 14, 1);
+}
+
+void CZELIMDoc::ApplyChangedAlignment()
+{
+    if (!AlignDialog || !AlignDialog->AlignmentChanged)
+        return;
+    IAlignEditorHooks hooks;
+    ::ApplyAlignmentToAll(*AlignDialog, hooks, &NeedNewHDR);
+    NeedNewHDR = 1;
+    FreePreviewSources();
+}
+
+void CZELIMDoc::GoToStep(int target)
+{
+    if (target == Step)
+        return;
+    if (target < kStepFiles || target > kStepEffects) {
+        SetStep(Step);
+        return;
+    }
+    switch (Step) {
+    case kStepFiles:
+        if (InputFiles.empty()) {
+            ShowNoImagesHint();
+            return;
+        }
+        if (NeedReload)
+            LoadInputs();
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        break;
+    case kStepEffects:
+        FreeEffectCrops();
+        break;
+    default:
+        break;
+    }
+    switch (target) {
+    case kStepFiles: EnterFilesStep(); break;
+    case kStepAlign: EnterAlignStep(); break;
+    case kStepHDR: EnterHDRStep(); break;
+    case kStepToneMap: EnterToneMapStep(); break;
+    case kStepEffects: EnterEffectsStep(); break;
+    }
+}
+
+void CZELIMDoc::ContinueToNextStep()
+{
+    DocOutputHooks& hooks = GetDocWindows().hooks;
+    switch (Step) {
+    case kStepFiles:
+        if (InputFiles.empty()) {
+            ShowNoImagesHint();
+            return;
+        }
+        if (NeedReload)
+            LoadInputs();
+        EnterAlignStep();
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        EnterHDRStep();
+        break;
+    case kStepHDR:
+        EnterToneMapStep();
+        break;
+    case kStepToneMap:
+        if (hooks.SaveFinalImage)
+            hooks.SaveFinalImage(*this, 0);
+        break;
+    case kStepEffects:
+        if (hooks.SaveFinalImage)
+            hooks.SaveFinalImage(*this, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+void CZELIMDoc::EnterFilesStep()
+{
+    SetStep(kStepFiles);
+    if (IDocView* view = View()) {
+        view->ResetZoom();
+        NotifyPanes(kPaneFilesLeft, view->IsBrowserOpen() ? 2 : 3, 0);
+    }
+}
+
+void CZELIMDoc::EnterAlignStep()
+{
+    if (InputFiles.size() == 1) {
+        EnterHDRStep();
+        ShowViewMessage("Align Step was Skipped");
+        ShowStepHint();
+        return;
+    }
+    if (IDocView* view = View())
+        view->ResetZoom();
+    SetStep(kStepAlign);
+    PumpMessages();
+    OpenAlignEditor();
+}
+
+void CZELIMDoc::OpenAlignEditor()
+{
+    if (AlignDialog)
+        return;
+    AlignDialog = new AlignEditorState;
+    AlignDialog->SourceImages = &SourceImages;
+    AlignDialog->AutoAlignOnOpen = NeedRealign;
+    AlignDialog->BuildPairs();
+    if (IDocView* view = View()) {
+        // The editor clears NeedRealign when its window starts the automatic alignment.
+        view->ShowAlignEditor();
+    }
+}
+
+void CZELIMDoc::EnterHDRStep()
+{
+    if (SourceImages.GetSize() == 0) {
+        SetStep(kStepFiles);
+        ShowViewMessage("No input files loaded!");
+        return;
+    }
+    if (IDocView* view = View())
+        view->ResetZoom();
+    ScopedWaitCursor wait;
+    DisplayPreview.Free();
+    EnsureAlignedBuffers();
+    SetStep(kStepHDR);
+    PumpMessages();
+    NotifyPanes(kPaneHDR, 5, 0);
+    ComputeHDRPreview();
+}
+
+void CZELIMDoc::EnterToneMapStep()
+{
+    SetStep(kStepToneMap);
+    {
+        ScopedWaitCursor wait;
+        NotifyPanes(kPaneToneMap, 5, 0);
+        PumpMessages();
+        if (NeedNewHDR || !HDRImage.HasData())
+            MergeFullHDR();
+    }
+    if (!HDRImage.HasData()) {
+        EnterHDRStep();
+        ShowViewMessage("No valid HDR File!");
+        return;
+    }
+    ScopedWaitCursor wait;
+    ToneMapper.HDRPreview.Free();
+    ToneMapper.HDRLivePreview.Free();
+    ToneMapper.HDRImage = &HDRImage;
+    DisplayPreview.Free();
+    if (IDocView* view = View())
+        view->ResetZoom();
+    ShowViewMessage("Preparing preview...");
+    RunToneMapping(kTargetPreview, 0);
+    ShowViewMessage("");
+    if (IDocView* view = View())
+        view->UpdateView();
+}
+
+void CZELIMDoc::EnterEffectsStep()
+{
+    SetStep(kStepEffects);
+    ScopedWaitCursor wait;
+    FreeEffectCrops();
+    PumpMessages();
+    if (NeedNewHDR || !HDRImage.HasData())
+        MergeFullHDR();
+    if (NeedToneMap)
+        ToneMapFullImage();
+    NotifyPanes(kPaneEffects, 5, 0);
+    if (IDocView* view = View()) {
+        view->ResetZoom();
+        view->FitZoom();
+    }
+    DisplayPreview.Free();
+    DisplayPreviewLive.Free();
+    ShowViewMessage("Preparing Preview...");
+    RenderEffects(0);
+    ShowViewMessage("");
+    if (IDocView* view = View())
+        view->UpdateView();
+}
+
+void CZELIMDoc::ShowHelpPage(const char* page, const char* title, const char* text, int flag)
+{
+    CString name = page ? page : "";
+    if (name == CurrentHelpPage)
+        return;
+    if (!PathEndsWith(name, {".htm", "html"}))
+        name += ".htm";
+    if (IDocFrame* frame = GetDocWindows().frame)
+        frame->ShowHelpPage(name, title ? title : "", text ? text : "", flag);
+    CurrentHelpPage = name;
+}
