@@ -1,0 +1,154 @@
+// The step machine over recording windows: step changes, Continue and their edge cases.
+#include "DocFakes.h"
+
+#include "align/AlignEditorState.h"
+#include "align/SourceImage.h"
+
+namespace {
+
+using DocSteps = DocFixture;
+
+constexpr const char* kNoImages = "You need to add some images first!";
+
+struct StepCase {
+    const char* name;
+    int from;
+    int inputs;        // entries of the input list
+    int loaded;        // working images already loaded (NeedReload 0 when > 0)
+    bool hdrInput;     // the working image stands for an HDR file that is not there
+    int target;        // -1: Continue instead of a step change
+    int step;          // step afterwards
+    const char* notice;
+    std::vector<Notification> notifications;  // must all have been sent
+    std::vector<std::pair<int, int>> timers;
+    std::vector<std::string> saves;
+    int blinks;
+};
+
+const StepCase kStepCases[] = {
+    {"same step does nothing", 2, 2, 2, false, 2, 2, "", {}, {}, {}, 0},
+    {"later step without inputs", 0, 0, 0, false, 1, 0, kNoImages, {{1, 14, 1}}, {{21, 1000}},
+     {}, 1},
+    {"effects without inputs", 0, 0, 0, false, 4, 0, kNoImages, {{1, 14, 1}}, {{21, 1000}}, {},
+     1},
+    {"align with one input is skipped", 0, 1, 1, false, 1, 2, "Align Step was Skipped",
+     {{5, 5, 0}, {5, 11, 0}}, {}, {}, 1},
+    {"align with two inputs", 0, 2, 2, false, 1, 1, "", {}, {}, {}, 0},
+    {"nothing loadable", 0, 2, 0, false, 2, 0, "No input files loaded!", {}, {}, {}, 0},
+    {"no HDR data falls back to step 2", 2, 1, 1, true, 3, 2, "No valid HDR File!",
+     {{6, 5, 0}, {5, 5, 0}}, {}, {}, 0},
+    {"back to files with the browser closed", 2, 2, 2, false, 0, 0, "", {{1, 3, 0}}, {}, {}, 0},
+    {"step outside the range re-shows the step", 2, 2, 2, false, 9, 2, "", {}, {}, {}, 0},
+    {"continue without inputs", 0, 0, 0, false, -1, 0, kNoImages, {{1, 14, 1}}, {{21, 1000}}, {},
+     1},
+    {"continue in step 2 tone-maps", 2, 2, 2, false, -1, 3, "Preparing preview...", {{6, 5, 0}},
+     {}, {}, 0},
+    {"continue in step 3 saves without effects", 3, 2, 2, false, -1, 3, "", {}, {},
+     {"tonemapped"}, 0},
+    {"continue in step 4 saves with effects", 4, 2, 2, false, -1, 4, "", {}, {}, {"final"}, 0},
+};
+
+TEST_F(DocSteps, StepMachine)
+{
+    for (const StepCase& c : kStepCases) {
+        SCOPED_TRACE(c.name);
+        frame = FakeFrame{};
+        view = FakeView{};
+        saves.clear();
+        auto doc = MakeDoc();
+        doc->Step = c.from;
+        for (int i = 0; i < c.inputs; ++i)
+            doc->AddInputFile(nullptr, ("/nonexistent/in" + std::to_string(i) + ".jpg").c_str(),
+                              0.0, "");
+        for (int i = 0; i < c.loaded; ++i)
+            AddTestImage(*doc, 60, 40, BYTE(60 + 60 * i), float(i), i == 0,
+                         c.hdrInput ? "/nonexistent/in.hdr" : "/nonexistent/in.jpg");
+        if (c.loaded)
+            doc->NeedReload = 0;
+        if (c.target >= 0)
+            doc->GoToStep(c.target);
+        else
+            doc->ContinueToNextStep();
+        EXPECT_EQ(doc->Step, c.step);
+        EXPECT_EQ(view.LastNotice(), c.notice);
+        for (const Notification& n : c.notifications)
+            EXPECT_TRUE(Notified(std::get<0>(n), std::get<1>(n), std::get<2>(n)))
+                << std::get<0>(n) << "," << std::get<1>(n) << "," << std::get<2>(n);
+        EXPECT_EQ(view.timers, c.timers);
+        EXPECT_EQ(saves, c.saves);
+        EXPECT_EQ(frame.blinks, c.blinks);
+        if (c.blinks) {
+            EXPECT_EQ(view.pointer, (std::vector<int>{160, 50, 160, 0}));
+        }
+        if (c.from == c.target) {
+            EXPECT_TRUE(frame.steps.empty() && frame.notifications.empty());
+        }
+        if (!frame.steps.empty()) {
+            EXPECT_EQ(frame.steps.back(), c.step);
+        }
+        EXPECT_EQ(shell.waitDepth, 0);
+    }
+}
+
+TEST_F(DocSteps, SetStepShowsContinueTextAndHelpPage)
+{
+    auto doc = MakeDoc();
+    const char* texts[] = {"Continue to Align >>", "Continue to HDR >>",
+                           "Continue to Tone-mapping >>", "Save Tone-Mapped Image", "Save Image"};
+    const char* pages[] = {"files.htm", "align.htm", "hdroption.htm", "tonemap.htm",
+                           "effect.htm"};
+    for (int step = 4; step >= 0; --step) {
+        SCOPED_TRACE(step);
+        doc->SetStep(step);
+        EXPECT_EQ(frame.continueText, texts[step]);
+        EXPECT_EQ(frame.helpPages.back(), pages[step]);
+        EXPECT_EQ(frame.steps.back(), step);
+    }
+    EXPECT_EQ(view.hostedCloses, 5);
+    frame.continueText.clear();
+    doc->SetStep(7);
+    EXPECT_EQ(doc->Step, 7);
+    EXPECT_TRUE(frame.continueText.empty());
+}
+
+TEST_F(DocSteps, LeavingAnEditedAlignmentAppliesIt)
+{
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
+    doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
+    AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+    SourceImage* moved = AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+    doc->NeedReload = 0;
+    doc->GoToStep(kStepAlign);
+    ASSERT_NE(doc->AlignDialog, nullptr);
+    EXPECT_EQ(view.alignShown, 1);
+    EXPECT_EQ(doc->AlignDialog->AutoAlignOnOpen, 1);
+    doc->NeedNewHDR = 0;
+    AddTestImage(*doc, 2, 2, 0, 0.0f);  // stands in for a cached preview record
+    doc->PreviewSources.Add(doc->SourceImages.GetAt(2));
+    doc->SourceImages.RemoveAt(2);
+    doc->AlignDialog->Current = moved;
+    doc->AlignDialog->OffsetX = 5;
+    doc->AlignDialog->AlignmentChanged = 1;
+    doc->GoToStep(kStepFiles);
+    EXPECT_EQ(doc->Step, kStepFiles);
+    EXPECT_EQ(doc->NeedNewHDR, 1);
+    EXPECT_EQ(doc->PreviewSources.GetSize(), 0);
+    EXPECT_EQ(moved->OffsetX, 5);
+    EXPECT_NE(moved->AlignedRgb8, nullptr);
+    EXPECT_EQ(doc->AlignDialog, nullptr);  // closed with the hosted windows
+}
+
+TEST_F(DocSteps, FilesStepReportsTheBrowserState)
+{
+    auto doc = MakeDoc();
+    doc->Step = kStepHDR;
+    view.browserOpen = true;
+    doc->EnterFilesStep();
+    // SetStep closed the browser first.
+    EXPECT_TRUE(Notified(1, 3, 0));
+    EXPECT_FALSE(Notified(1, 2, 0));
+    EXPECT_EQ(view.zoomResets, 1);
+}
+
+}  // namespace
