@@ -76,6 +76,18 @@ SourceImage* NewRecord(const InputFileEntry& entry)
 
 }  // namespace
 
+CString CameraText(const char* make, const char* model)
+{
+    CString makeText(make), modelText(model);
+    makeText.Trim();
+    modelText.Trim();
+    if (modelText.Find(makeText) >= 0)
+        return modelText;
+    CString text;
+    text.Format("%s %s", makeText.GetString(), modelText.GetString());
+    return text;
+}
+
 void CZELIMDoc::LoadInputs()
 {
     std::unique_ptr<IProgressSink> progress;
@@ -229,13 +241,7 @@ double CZELIMDoc::ReadExposureInfo(const char* path, CString& camera)
     } else {
         char make[256] = {}, model[256] = {};
         ev = RawReadCameraInfo(path, make, model);
-        CString makeText(make), modelText(model);
-        makeText.Trim();
-        modelText.Trim();
-        if (modelText.Find(makeText) >= 0)
-            text = modelText;
-        else
-            text.Format("%s %s", makeText.GetString(), modelText.GetString());
+        text = CameraText(make, model);
     }
     auto info = std::make_unique<ExposureInfo>();
     info->Path = path;

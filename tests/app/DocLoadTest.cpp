@@ -1,0 +1,243 @@
+// Loading input files into working images and reading their exposure data.
+#include "DocFakes.h"
+
+#include "align/SourceImage.h"
+#include "image/raw/RawFixtures.h"
+#include "platform/is6/is6.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+using DocLoad = DocFixture;
+
+SourceImage* Record(CZELIMDoc& doc, int i)
+{
+    return static_cast<SourceImage*>(doc.SourceImages.GetAt(i));
+}
+
+std::string WriteJpeg(const std::string& name, int width, int height, double gain = 1.0)
+{
+    const std::string path = DocTempPath(name);
+    EXPECT_TRUE(WriteTestImage(path, width, height, SceneRgb(width, height, gain),
+                               kFileTypeJpeg));
+    return path;
+}
+
+std::string WriteHdr(const std::string& name, int width, int height)
+{
+    const std::string path = DocTempPath(name);
+    CHDRIFIle hdr;
+    EXPECT_TRUE(hdr.Create(width, height));
+    EXPECT_EQ(hdr.WriteRadiance(path.c_str()), 0);
+    return path;
+}
+
+TEST_F(DocLoad, ReferenceIsTheSmallestAbsoluteEV)
+{
+    const std::string jpg = WriteJpeg("ref.jpg", 48, 32);
+    struct Case {
+        std::vector<double> evs;
+        int reference;
+    } cases[] = {{{-2, 0, 2}, 1}, {{-1, 1}, 0}, {{1, -1}, 0}, {{3, -2, 2}, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.reference);
+        auto doc = MakeDoc();
+        for (double ev : c.evs)
+            doc->AddInputFile(nullptr, jpg.c_str(), ev, "");
+        doc->NeedNewHDR = doc->NeedRealign = doc->NeedToneMap = 0;
+        doc->LoadInputs();
+        ASSERT_EQ(doc->SourceImages.GetSize(), INT_PTR(c.evs.size()));
+        for (size_t i = 0; i < c.evs.size(); ++i) {
+            const SourceImage* rec = Record(*doc, int(i));
+            EXPECT_EQ(rec->IsReference, int(i) == c.reference);
+            EXPECT_FLOAT_EQ(rec->ExposureFactor, std::pow(2.0f, float(c.evs[i])));
+            EXPECT_EQ(rec->Width, 48);
+            EXPECT_EQ(rec->Is16Bit, 0);
+            EXPECT_NE(rec->Rgb8, nullptr);
+            EXPECT_EQ(rec->Rgb16, nullptr);
+        }
+        EXPECT_EQ(doc->NeedReload, 0);
+        EXPECT_EQ(doc->NeedRealign, 1);
+        EXPECT_EQ(doc->NeedNewHDR, 1);
+        EXPECT_EQ(doc->NeedToneMap, 1);
+        EXPECT_TRUE(Notified(1, 4, 0));
+        EXPECT_EQ(progress.log.front(), "open Loading files");
+    }
+    std::remove(jpg.c_str());
+}
+
+TEST_F(DocLoad, UnreadableFilesAreSkipped)
+{
+    const std::string jpg = WriteJpeg("skip.jpg", 20, 10);
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, "/nonexistent/x.jpg", 0.0, "");
+    doc->AddInputFile(nullptr, jpg.c_str(), 1.0, "");
+    doc->AddInputFile(nullptr, "/nonexistent/y.hdr", 0.0, "");
+    doc->LoadInputs();
+    ASSERT_EQ(doc->SourceImages.GetSize(), 1);
+    EXPECT_EQ(Record(*doc, 0)->IsReference, 1);
+    std::remove(jpg.c_str());
+}
+
+TEST_F(DocLoad, HDRInputsGoToTheHDRImageAndAreNoReference)
+{
+    const std::string upper = WriteHdr("scene.HDRI", 30, 20);
+    const std::string plain = WriteHdr("second.hdr", 16, 12);
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, upper.c_str(), 0.0, "");
+    doc->AddInputFile(nullptr, plain.c_str(), 0.0, "");
+    doc->LoadInputs();
+    ASSERT_EQ(doc->SourceImages.GetSize(), 2);
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(Record(*doc, i)->IsReference, 0);
+        EXPECT_EQ(Record(*doc, i)->Rgb8, nullptr);
+        EXPECT_FLOAT_EQ(Record(*doc, i)->ExposureFactor, 1.0f);
+    }
+    EXPECT_EQ(Record(*doc, 0)->Width, 30);
+    EXPECT_EQ(doc->HDRImage.GetWidth(), 16);  // the last one read
+    EXPECT_EQ(doc->WorkWidth, 16);
+    EXPECT_EQ(doc->ToneMapper.HDRFileInput, 1);
+    std::remove(upper.c_str());
+    std::remove(plain.c_str());
+}
+
+TEST_F(DocLoad, InternalResizeReducesWhileTheWorkSizeStaysDecoded)
+{
+    const std::string jpg = WriteJpeg("big.jpg", 800, 600);
+    const std::string hdr = WriteHdr("big.hdr", 101, 51);
+    auto doc = MakeDoc();
+    doc->InternalResize = 1;
+    doc->ResizeFactor = 0.5;
+    doc->AddInputFile(nullptr, hdr.c_str(), 0.0, "");
+    doc->AddInputFile(nullptr, jpg.c_str(), 0.0, "");
+    doc->LoadInputs();
+    ASSERT_EQ(doc->SourceImages.GetSize(), 2);
+    EXPECT_EQ(Record(*doc, 0)->Width, 50);
+    EXPECT_EQ(Record(*doc, 0)->Height, 25);
+    EXPECT_EQ(doc->HDRImage.GetWidth(), 50);
+    EXPECT_EQ(Record(*doc, 1)->Width, 400);
+    EXPECT_EQ(Record(*doc, 1)->Height, 300);
+    EXPECT_EQ(doc->WorkWidth, 800);
+    EXPECT_EQ(doc->WorkHeight, 600);
+    std::remove(jpg.c_str());
+    std::remove(hdr.c_str());
+}
+
+TEST_F(DocLoad, RawModesGiveSixteenAndEightBitBuffersOfOneSize)
+{
+    const std::string dng = DocTempPath("shot.dng");
+    DngLayout layout;
+    layout.width = 96;
+    layout.height = 64;
+    WriteFile(dng, MakeDng(layout));
+    struct Case {
+        int rawMode;
+        int resize;
+        int width, height, is16;
+    } cases[] = {{2, 0, 96, 64, 1}, {1, 0, 96, 64, 1}, {3, 1, 48, 32, 1}, {0, 0, 96, 64, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rawMode);
+        auto doc = MakeDoc();
+        doc->RawMode = c.rawMode;
+        doc->InternalResize = c.resize;
+        doc->ResizeFactor = 0.5;
+        doc->AddInputFile(nullptr, dng.c_str(), 0.0, "");
+        doc->LoadInputs();
+        ASSERT_EQ(doc->SourceImages.GetSize(), 1);
+        const SourceImage* rec = Record(*doc, 0);
+        EXPECT_EQ(rec->Is16Bit, c.is16);
+        EXPECT_EQ(rec->Width, c.width);
+        EXPECT_EQ(rec->Height, c.height);
+        ASSERT_NE(rec->Rgb8, nullptr);
+        EXPECT_EQ(rec->Rgb16 != nullptr, c.is16 == 1);
+        EXPECT_EQ(doc->WorkWidth, 96);
+        EXPECT_GT(shell.waits, 0);
+    }
+    std::remove(dng.c_str());
+}
+
+TEST_F(DocLoad, SixteenBitSamplesResizeWithoutLosingRange)
+{
+    const int w = 64, h = 8, nw = 16, nh = 2;
+    std::vector<WORD> src(size_t(w) * h * 3), dst(size_t(nw) * nh * 3, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 3; ++c)
+                src[(size_t(y) * w + x) * 3 + c] = WORD(1000 * x + 7 * c);
+    ASSERT_TRUE(_is6_ResizeImage(reinterpret_cast<BYTE*>(src.data()), w, h, w * 6,
+                                 reinterpret_cast<BYTE*>(dst.data()), nw, nh, nw * 6, 3, 17,
+                                 kIs6Resize16BitSamples));
+    for (int x = 0; x < nw; ++x) {
+        SCOPED_TRACE(x);
+        // Output pixel x covers source pixels 4x .. 4x + 3: their mean is 1000 (4x + 1.5).
+        const double expect = 1000.0 * (4 * x + 1.5);
+        const double tolerance = (x < 2 || x > nw - 3) ? 400.0 : 2.0;
+        EXPECT_NEAR(dst[size_t(x) * 3], expect, tolerance);
+        EXPECT_EQ(dst[size_t(x) * 3 + 2] - dst[size_t(x) * 3], 14);
+        EXPECT_EQ(dst[(size_t(nw) + x) * 3], dst[size_t(x) * 3]);  // rows alike
+    }
+    // The byte count of a row is checked against two bytes per sample.
+    EXPECT_FALSE(_is6_ResizeImage(reinterpret_cast<BYTE*>(src.data()), w, h, w * 3,
+                                  reinterpret_cast<BYTE*>(dst.data()), nw, nh, nw * 6, 3, 17,
+                                  kIs6Resize16BitSamples));
+}
+
+TEST(DocCameraText, ModelNamingTheMakeStandsAlone)
+{
+    struct Case {
+        const char* make;
+        const char* model;
+        const char* text;
+    } cases[] = {
+        {"Zelim", "Synthetic One", "Zelim Synthetic One"},
+        {"  Zelim ", "Zelim Synthetic One  ", "Zelim Synthetic One"},
+        {"", "Solo", "Solo"},
+        {"ZELIM", "Zelim One", "ZELIM Zelim One"},  // case counts
+        {"Maker", "", "Maker "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_STREQ(CameraText(c.make, c.model), c.text);
+    }
+}
+
+TEST_F(DocLoad, ExposureInfoIsReadOncePerPath)
+{
+    const std::string dng = DocTempPath("exif.dng");
+    DngLayout layout;
+    layout.exifBias = true;
+    layout.biasNum = -4;
+    layout.biasDen = 3;
+    WriteFile(dng, MakeDng(layout));
+    auto doc = MakeDoc();
+    CString camera;
+    EXPECT_NEAR(doc->ReadExposureInfo(dng.c_str(), camera), -4.0 / 3.0, 1e-6);
+    EXPECT_STREQ(camera, "Zelim Synthetic One");
+    std::remove(dng.c_str());
+    camera.Empty();
+    EXPECT_NEAR(doc->ReadExposureInfo(dng.c_str(), camera), -4.0 / 3.0, 1e-6);
+    EXPECT_STREQ(camera, "Zelim Synthetic One");
+    EXPECT_EQ(doc->ExposureCache.size(), 1u);
+    EXPECT_EQ(doc->ReadExposureInfo("/nonexistent/other.cr2", camera), 0.0);
+    EXPECT_STREQ(camera, "");  // an empty make is in every model
+}
+
+TEST_F(DocLoad, JpegExposureComesFromExif)
+{
+    if (std::system("exiftool -ver >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "exiftool is not available";
+    const std::string jpg = WriteJpeg("bias.jpeg", 32, 24);
+    const std::string cmd = "exiftool -q -overwrite_original -ExposureCompensation=+1.5 "
+                            "-Model='Test Cam' '" + jpg + "' >/dev/null 2>&1";
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    auto doc = MakeDoc();
+    CString camera;
+    EXPECT_NEAR(doc->ReadExposureInfo(jpg.c_str(), camera), 1.5, 1e-6);
+    EXPECT_STREQ(camera, "Test Cam");
+    std::remove(jpg.c_str());
+}
+
+}  // namespace
