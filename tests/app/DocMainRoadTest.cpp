@@ -1,0 +1,169 @@
+// The main road end to end: three bracketed JPEGs with their exposure bias in EXIF are read,
+// loaded, merged, tone-mapped by every method, rendered through a layer stack and written.
+#include "DocFakes.h"
+
+#include "align/SourceImage.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+using DocMainRoad = DocFixture;
+
+constexpr int kWidth = 640;
+constexpr int kHeight = 426;
+
+bool HaveExifTool()
+{
+    return std::system("exiftool -ver >/dev/null 2>&1") == 0;
+}
+
+std::string RunCapture(const std::string& cmd)
+{
+    const std::string outPath = DocTempPath("capture.txt");
+    std::string out;
+    if (std::system((cmd + " >'" + outPath + "' 2>/dev/null").c_str()) != 0)
+        return out;
+    if (FILE* f = std::fopen(outPath.c_str(), "rb")) {
+        char buf[256];
+        while (std::fgets(buf, sizeof buf, f))
+            out += buf;
+        std::fclose(f);
+    }
+    std::remove(outPath.c_str());
+    return out;
+}
+
+struct Stats {
+    double mean = 0.0;
+    double deviation = 0.0;
+};
+
+Stats ColourStats(const CQuickBitmap& bitmap)
+{
+    const BYTE* bits = bitmap.GetBits();
+    const size_t count = size_t(bitmap.GetWidth()) * bitmap.GetHeight();
+    double sum = 0.0, sum2 = 0.0;
+    for (size_t i = 0; i < count; ++i)
+        for (int c = 0; c < 3; ++c) {
+            const double v = bits[i * 4 + c];
+            sum += v;
+            sum2 += v * v;
+        }
+    Stats s;
+    s.mean = sum / (3.0 * count);
+    s.deviation = std::sqrt(std::max(0.0, sum2 / (3.0 * count) - s.mean * s.mean));
+    return s;
+}
+
+std::vector<BYTE> Pixels(const CQuickBitmap& bitmap)
+{
+    const BYTE* bits = bitmap.GetBits();
+    return std::vector<BYTE>(bits, bits + size_t(bitmap.GetWidth()) * bitmap.GetHeight() * 4);
+}
+
+TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
+{
+    if (!HaveExifTool())
+        GTEST_SKIP() << "exiftool is not available";
+    const int biases[] = {-2, 0, 2};
+    std::vector<std::string> paths;
+    for (int bias : biases) {
+        const std::string path = DocTempPath("road" + std::to_string(bias + 2) + ".jpg");
+        ASSERT_TRUE(WriteTestImage(path, kWidth, kHeight,
+                                   SceneRgb(kWidth, kHeight, std::pow(2.0, bias)),
+                                   kFileTypeJpeg));
+        const std::string cmd = "exiftool -q -overwrite_original -ExposureCompensation=" +
+                                std::to_string(bias) + " -Make=Zelim -Model='Zelim Bracket' '" +
+                                path + "' >/dev/null 2>&1";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        paths.push_back(path);
+    }
+
+    // The Files-step pane adds each file with the exposure read from it.
+    auto doc = MakeDoc();
+    for (const std::string& path : paths) {
+        CString camera;
+        const double ev = doc->ReadExposureInfo(path.c_str(), camera);
+        doc->AddInputFile(nullptr, path.c_str(), ev, camera);
+    }
+    EXPECT_EQ(doc->InputFiles[0]->ExposureValue, -2.0);
+    EXPECT_EQ(doc->InputFiles[2]->ExposureValue, 2.0);
+    EXPECT_STREQ(doc->InputFiles[1]->Info, "Zelim Bracket");
+
+    doc->GoToStep(kStepToneMap);
+    ASSERT_EQ(doc->Step, kStepToneMap);
+    ASSERT_EQ(doc->SourceImages.GetSize(), 3);
+    EXPECT_EQ(static_cast<SourceImage*>(doc->SourceImages.GetAt(1))->IsReference, 1);
+    EXPECT_STREQ(doc->GetReferenceFileName(), paths[1].c_str());
+    ASSERT_EQ(doc->HDRImage.GetWidth(), kWidth);
+    ASSERT_EQ(doc->HDRImage.GetHeight(), kHeight);
+    EXPECT_EQ(doc->NeedNewHDR, 0);
+
+    std::vector<std::vector<BYTE>> results;
+    for (int method = 0; method < kMethodCount; ++method) {
+        SCOPED_TRACE(method);
+        doc->ToneMapper.SetMethod(method);
+        doc->DisplayPreview.Free();
+        doc->RunToneMapping(kTargetPreview, 1);
+        ASSERT_TRUE(doc->DisplayPreview.IsValid());
+        EXPECT_LE(doc->DisplayPreview.GetWidth(), 890);
+        EXPECT_LE(doc->DisplayPreview.GetHeight(), 620);
+        if (method != kMethodFusion) {
+            EXPECT_EQ(doc->DisplayPreview.GetWidth(), 890);
+            EXPECT_EQ(doc->DisplayPreview.GetHeight(), 592);
+        }
+        EXPECT_GT(ColourStats(doc->DisplayPreview).deviation, 8.0);
+
+        doc->ToneMapFullImage();
+        const CQuickBitmap& full = doc->ToneMapper.ToneMappedResult;
+        ASSERT_EQ(full.GetWidth(), kWidth);
+        ASSERT_EQ(full.GetHeight(), kHeight);
+        const Stats stats = ColourStats(full);
+        EXPECT_GT(stats.deviation, 8.0);
+        EXPECT_GT(stats.mean, 20.0);
+        EXPECT_LT(stats.mean, 235.0);
+        results.push_back(Pixels(full));
+        for (size_t k = 0; k + 1 < results.size(); ++k)
+            EXPECT_NE(results[k], results.back()) << "same as method " << k;
+    }
+
+    // Effects over the last method's result: a multiplied 0 EV layer, a layer clipped to it
+    // and a mask.
+    doc->GoToStep(kStepEffects);
+    ASSERT_EQ(doc->Step, kStepEffects);
+    CLayer* input = doc->Layers.AddLayer(kLayerInputFile, 0, nullptr);
+    ASSERT_NE(input, nullptr);
+    input->Blend = kBlendMultiply;
+    CLayer* clipped = doc->Layers.AddLayer(kLayerToneMapped, 0, nullptr);
+    ASSERT_NE(clipped, nullptr);
+    clipped->Clip = 1;
+    clipped->Opacity = 40;
+    clipped->Blend = kBlendScreen;
+    CLayer* mask = doc->Layers.AddLayer(kLayerInputFile, 0, nullptr);
+    ASSERT_NE(mask, nullptr);
+    mask->Blend = kBlendMaskLayer;
+    CQuickBitmap final;
+    doc->RenderFullEffects(final);
+    ASSERT_EQ(final.GetWidth(), kWidth);
+    ASSERT_EQ(final.GetHeight(), kHeight);
+    EXPECT_NE(Pixels(final), results.back());
+    EXPECT_GT(ColourStats(final).deviation, 8.0);
+
+    // Written as a JPEG through the image model.
+    std::vector<BYTE> rgb(size_t(kWidth) * kHeight * 3);
+    final.ToRGB(rgb.data(), kWidth, kHeight);
+    const std::string out = DocTempPath("road_out.jpg");
+    ASSERT_TRUE(WriteTestImage(out, kWidth, kHeight, rgb, kFileTypeJpeg));
+    const std::string size = RunCapture("exiftool -s3 -ImageSize '" + out + "'");
+    EXPECT_EQ(size.substr(0, 7), "640x426");
+
+    for (const std::string& path : paths)
+        std::remove(path.c_str());
+    std::remove(out.c_str());
+}
+
+}  // namespace
