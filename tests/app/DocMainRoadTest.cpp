@@ -67,8 +67,9 @@ std::vector<BYTE> Pixels(const CQuickBitmap& bitmap)
 
 TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
 {
-    if (!HaveExifTool())
-        GTEST_SKIP() << "exiftool is not available";
+    // Without exiftool (the Windows run) the exposures are given as the Files-step pane would
+    // guess them, and the tags are not checked.
+    const bool exif = HaveExifTool();
     const int biases[] = {-2, 0, 2};
     std::vector<std::string> paths;
     for (int bias : biases) {
@@ -79,20 +80,24 @@ TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
         const std::string cmd = "exiftool -q -overwrite_original -ExposureCompensation=" +
                                 std::to_string(bias) + " -Make=Zelim -Model='Zelim Bracket' '" +
                                 path + "' >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0);
+        if (exif) {
+            ASSERT_EQ(std::system(cmd.c_str()), 0);
+        }
         paths.push_back(path);
     }
 
     // The Files-step pane adds each file with the exposure read from it.
     auto doc = MakeDoc();
-    for (const std::string& path : paths) {
+    for (size_t i = 0; i < paths.size(); ++i) {
         CString camera;
-        const double ev = doc->ReadExposureInfo(path.c_str(), camera);
-        doc->AddInputFile(nullptr, path.c_str(), ev, camera);
+        const double ev = exif ? doc->ReadExposureInfo(paths[i].c_str(), camera) : biases[i];
+        doc->AddInputFile(nullptr, paths[i].c_str(), ev, camera);
     }
     EXPECT_EQ(doc->InputFiles[0]->ExposureValue, -2.0);
     EXPECT_EQ(doc->InputFiles[2]->ExposureValue, 2.0);
-    EXPECT_STREQ(doc->InputFiles[1]->Info, "Zelim Bracket");
+    if (exif) {
+        EXPECT_STREQ(doc->InputFiles[1]->Info, "Zelim Bracket");
+    }
 
     doc->GoToStep(kStepToneMap);
     ASSERT_EQ(doc->Step, kStepToneMap);
@@ -158,8 +163,13 @@ TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
     final.ToRGB(rgb.data(), kWidth, kHeight);
     const std::string out = DocTempPath("road_out.jpg");
     ASSERT_TRUE(WriteTestImage(out, kWidth, kHeight, rgb, kFileTypeJpeg));
-    const std::string size = RunCapture("exiftool -s3 -ImageSize '" + out + "'");
-    EXPECT_EQ(size.substr(0, 7), "640x426");
+    CISImageEx back;
+    ASSERT_EQ(back.LoadFile(out.c_str(), kFileTypeNone, 0), kImageOk);
+    EXPECT_EQ(back.Width, UINT(kWidth));
+    if (exif) {
+        const std::string size = RunCapture("exiftool -s3 -ImageSize '" + out + "'");
+        EXPECT_EQ(size.substr(0, 7), "640x426");
+    }
 
     for (const std::string& path : paths)
         std::remove(path.c_str());
