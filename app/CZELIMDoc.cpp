@@ -44,16 +44,21 @@ CZELIMDoc::CZELIMDoc()
 
 CZELIMDoc::~CZELIMDoc()
 {
+    ClearProjectLists();
+    delete AlignDialog;
+    AlignDialog = nullptr;
+    delete GhostDialog;
+    GhostDialog = nullptr;
+}
+
+void CZELIMDoc::ClearProjectLists()
+{
     ClearBrowserPicks();
     ClearInputFiles();
     ClearBatchSets();
     ClearExposureCache();
     FreeSourceImages();
     FreePreviewSources();
-    delete AlignDialog;
-    AlignDialog = nullptr;
-    delete GhostDialog;
-    GhostDialog = nullptr;
 }
 
 void CZELIMDoc::MakeLogoBitmap()
@@ -166,17 +171,8 @@ void CZELIMDoc::FreePreviewSources()
 
 CString CZELIMDoc::GetReferenceFileName() const
 {
-    const SourceImage* first = nullptr;
-    for (INT_PTR i = 0; i < SourceImages.GetSize(); ++i) {
-        const auto* rec = static_cast<const SourceImage*>(SourceImages.GetAt(i));
-        if (!rec)
-            continue;
-        if (rec->IsReference)
-            return rec->FileName;
-        if (!first)
-            first = rec;
-    }
-    return first ? first->FileName : CString();
+    const SourceImage* rec = ReferenceExposure();
+    return rec ? rec->FileName : CString();
 }
 
 void CZELIMDoc::InvalidateHDR()

@@ -216,6 +216,11 @@ public:
 
 private:
     void MakeLogoBitmap();
+    void ClearProjectLists();
+    // Files step with inputs: loads them when needed. Without inputs the hint, and false.
+    bool LoadForStepChange();
+    // Back to step 0 from any step, a changed alignment applied first.
+    void ReturnToFilesStep();
     void ApplyChangedAlignment();
     void TakeBackGhostMasks();
     void RefreshViewSize();

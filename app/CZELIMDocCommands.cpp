@@ -55,6 +55,29 @@ bool CZELIMDoc::CanRedo()
            (Step == kStepToneMap && ToneMapper.GetRedoCount() > 0);
 }
 
+void CZELIMDoc::ReturnToFilesStep()
+{
+    switch (Step) {
+    case kStepFiles:
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        EnterFilesStep();
+        break;
+    case kStepHDR:
+    case kStepToneMap:
+        EnterFilesStep();
+        break;
+    case kStepEffects:
+        FreeEffectCrops();
+        EnterFilesStep();
+        break;
+    default:
+        SetStep(Step);
+        break;
+    }
+}
+
 void CZELIMDoc::OnNewProject()
 {
     if (ShowEngineMessage("New Project\nThis will remove all the files from the current project "
@@ -63,12 +86,7 @@ void CZELIMDoc::OnNewProject()
         return;
     NeedReload = NeedRealign = NeedNewHDR = NeedToneMap = 1;
     BatchRunning = 0;
-    ClearBrowserPicks();
-    ClearInputFiles();
-    ClearBatchSets();
-    ClearExposureCache();
-    FreeSourceImages();
-    FreePreviewSources();
+    ClearProjectLists();
     DisplayPreviewLive.Free();
     EffectPreview.Free();
     EffectSourceCrop.Create(0, 0);
@@ -84,25 +102,7 @@ void CZELIMDoc::OnNewProject()
     InternalResize = 0;
     ResizeFactor = 1.0;
     RawMode = 0;
-    switch (Step) {
-    case kStepFiles:
-        break;
-    case kStepAlign:
-        ApplyChangedAlignment();
-        EnterFilesStep();
-        break;
-    case kStepHDR:
-    case kStepToneMap:
-        EnterFilesStep();
-        break;
-    case kStepEffects:
-        FreeEffectCrops();
-        EnterFilesStep();
-        break;
-    default:
-        SetStep(Step);
-        break;
-    }
+    ReturnToFilesStep();
     NotifyPanes(kPaneFilesRight, 1, 0);
     NotifyPanes(kPaneFilesLeft, 1, 0);
     SetPathName("");
@@ -114,25 +114,7 @@ void CZELIMDoc::OnNewProject()
 
 void CZELIMDoc::OnManuallyAddFiles()
 {
-    switch (Step) {
-    case kStepFiles:
-        break;
-    case kStepAlign:
-        ApplyChangedAlignment();
-        EnterFilesStep();
-        break;
-    case kStepHDR:
-    case kStepToneMap:
-        EnterFilesStep();
-        break;
-    case kStepEffects:
-        FreeEffectCrops();
-        EnterFilesStep();
-        break;
-    default:
-        SetStep(Step);
-        break;
-    }
+    ReturnToFilesStep();
     NotifyPanes(kPaneFilesLeft, 13, 0);
 }
 
@@ -145,12 +127,8 @@ bool CZELIMDoc::PrepareOutput(int outputStep)
         return true;
     }
     if (Step == kStepFiles) {
-        if (InputFiles.empty()) {
-            ShowNoImagesHint();
+        if (!LoadForStepChange())
             return false;
-        }
-        if (NeedReload)
-            LoadInputs();
     } else if (Step == kStepAlign) {
         ApplyChangedAlignment();
     } else if (Step == kStepEffects) {

@@ -102,6 +102,17 @@ void CZELIMDoc::ApplyChangedAlignment()
     FreePreviewSources();
 }
 
+bool CZELIMDoc::LoadForStepChange()
+{
+    if (InputFiles.empty()) {
+        ShowNoImagesHint();
+        return false;
+    }
+    if (NeedReload)
+        LoadInputs();
+    return true;
+}
+
 void CZELIMDoc::GoToStep(int target)
 {
     if (target == Step)
@@ -112,12 +123,8 @@ void CZELIMDoc::GoToStep(int target)
     }
     switch (Step) {
     case kStepFiles:
-        if (InputFiles.empty()) {
-            ShowNoImagesHint();
+        if (!LoadForStepChange())
             return;
-        }
-        if (NeedReload)
-            LoadInputs();
         break;
     case kStepAlign:
         ApplyChangedAlignment();
@@ -142,12 +149,8 @@ void CZELIMDoc::ContinueToNextStep()
     DocOutputHooks& hooks = GetDocWindows().hooks;
     switch (Step) {
     case kStepFiles:
-        if (InputFiles.empty()) {
-            ShowNoImagesHint();
+        if (!LoadForStepChange())
             return;
-        }
-        if (NeedReload)
-            LoadInputs();
         EnterAlignStep();
         break;
     case kStepAlign:
