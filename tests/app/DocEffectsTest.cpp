@@ -66,6 +66,22 @@ TEST_F(DocEffects, ToneMappingTargetsFollowTheView)
     EXPECT_EQ(shell.waitDepth, 0);
 }
 
+TEST_F(DocEffects, TinyViewKeepsThePreviousToneMappedPreview)
+{
+    auto doc = MakeDoc();
+    ASSERT_TRUE(doc->HDRImage.Create(64, 48));
+    doc->ToneMapper.HDRImage = &doc->HDRImage;
+    doc->RunToneMapping(kTargetPreview, 0);
+    ASSERT_TRUE(doc->DisplayPreview.IsValid());
+    const int width = doc->DisplayPreview.GetWidth();
+    for (SIZE tiny : {SIZE{0, 0}, SIZE{12, 700}, SIZE{-3, -3}}) {
+        SCOPED_TRACE(tiny.cx);
+        view.client = tiny;
+        doc->RunToneMapping(kTargetPreview, 0);
+        EXPECT_EQ(doc->DisplayPreview.GetWidth(), width);
+    }
+}
+
 TEST(DocDetailCrop, CropStaysInsideTheResult)
 {
     struct Case {

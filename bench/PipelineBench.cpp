@@ -1,0 +1,103 @@
+// The document's main road at full size: three JPEG exposures loaded, merged and tone-mapped
+// to the first preview of a 1920 x 1080 view, then the full-size result written as a JPEG.
+// One run per process (bench/pipeline.sh measures its wall time and peak memory):
+//   PipelineBench --run <method 0-8> <out.jpg> <ev1,ev2,ev3> <in1> <in2> <in3>
+#include "app/CZELIMDoc.h"
+#include "app/IDocWindows.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A view that only has a size; everything else a window would do is left out.
+class SizedView : public IDocView {
+public:
+    void ShowNotice(const char*) override {}
+    void ClearBrowserChecks() override {}
+    void CloseHostedWindows() override {}
+    bool IsBrowserOpen() override { return false; }
+    void ResetZoom() override {}
+    void FitZoom() override {}
+    void StartPointerAnimation(int, int, int, int) override {}
+    void StartTimer(int, int) override {}
+    void ShowAlignEditor() override {}
+    void ShowGhostEditor() override {}
+    void CloseGhostEditor() override {}
+    SIZE GetClientSize() override { return SIZE{1920, 1080}; }
+    void ShowProgressStrip(bool) override {}
+    IProgressStrip* GetProgressStrip() override { return nullptr; }
+    void Invalidate() override {}
+    void RedrawNow() override {}
+    void UpdateScrollBars() override {}
+    void UpdateView() override {}
+    void GetVisibleImageArea(RECT& area, double& zoom) override
+    {
+        area = RECT{0, 0, 0, 0};
+        zoom = 1.0;
+    }
+    double GetZoom() override { return 1.0; }
+    POINT GetScrollOffset() override { return POINT{0, 0}; }
+    void SetFocus() override {}
+};
+
+double Seconds(std::chrono::steady_clock::time_point since)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
+}
+
+int Run(int argc, char** argv)
+{
+    if (argc != 8) {
+        std::fprintf(stderr, "usage: --run <method> <out.jpg> <ev,ev,ev> <in> <in> <in>\n");
+        return 2;
+    }
+    SizedView view;
+    GetDocWindows().view = &view;
+    const auto start = std::chrono::steady_clock::now();
+    CZELIMDoc doc;
+    doc.ToneMapper.SetMethod(std::atoi(argv[2]));
+    std::string evs = argv[4];
+    for (int i = 0; i < 3; ++i) {
+        const double ev = std::atof(evs.c_str());
+        doc.AddInputFile(nullptr, argv[5 + i], ev, "");
+        const size_t comma = evs.find(',');
+        evs = comma == std::string::npos ? std::string() : evs.substr(comma + 1);
+    }
+    doc.GoToStep(kStepToneMap);
+    if (!doc.DisplayPreview.IsValid()) {
+        std::fprintf(stderr, "no preview\n");
+        return 1;
+    }
+    const double preview = Seconds(start);
+    doc.ToneMapFullImage();
+    const CQuickBitmap& full = doc.ToneMapper.ToneMappedResult;
+    std::vector<BYTE> rgb(size_t(full.GetWidth()) * full.GetHeight() * 3);
+    full.ToRGB(rgb.data(), full.GetWidth(), full.GetHeight());
+    CISImageEx image;
+    if (image.CopyFromRGB(rgb.data(), UINT(full.GetWidth()), UINT(full.GetHeight())) !=
+            kImageOk ||
+        image.SaveFile(argv[3], kFileTypeJpeg) != kImageOk) {
+        std::fprintf(stderr, "cannot write %s\n", argv[3]);
+        return 1;
+    }
+    std::printf("method %s: preview %dx%d after %.2f s, full %dx%d written after %.2f s\n",
+                argv[2], doc.DisplayPreview.GetWidth(), doc.DisplayPreview.GetHeight(), preview,
+                full.GetWidth(), full.GetHeight(), Seconds(start));
+    GetDocWindows().view = nullptr;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--run") == 0)
+        return Run(argc, argv);
+    std::fprintf(stderr, "run through bench/pipeline.sh\n");
+    return 2;
+}
