@@ -117,6 +117,9 @@ public:
     void ShowStepHint();
     void ShowNoImagesHint();
     void ShowHelpPage(const char* page, const char* title, const char* text, int flag);
+    // The view's file browser and editor windows closed (step changes, the batch); painted
+    // ghost masks are taken back first.
+    void CloseHostedWindows();
     // The view closes the editors' windows; the editors go with them.
     void CloseAlignEditor();
     void CloseGhostEditor();

@@ -37,13 +37,21 @@ void CZELIMDoc::SetStep(int step)
         ShowHelpPage(kStepPages[step].helpPage, "", "", 0);
     }
     if (IDocView* view = View()) {
-        // Masks painted but not yet applied go back to the images before the editor closes.
-        TakeBackGhostMasks();
-        view->CloseHostedWindows();
-        CloseAlignEditor();
-        CloseGhostEditor();
+        CloseHostedWindows();
         view->Invalidate();
     }
+}
+
+void CZELIMDoc::CloseHostedWindows()
+{
+    IDocView* view = View();
+    if (!view)
+        return;
+    // Masks painted but not yet applied go back to the images before the editor closes.
+    TakeBackGhostMasks();
+    view->CloseHostedWindows();
+    CloseAlignEditor();
+    CloseGhostEditor();
 }
 
 void CZELIMDoc::CloseAlignEditor()

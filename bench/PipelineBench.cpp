@@ -74,6 +74,8 @@ int Run(int argc, char** argv)
         return 1;
     }
     const double preview = Seconds(start);
+    const int previewWidth = doc.DisplayPreview.GetWidth();
+    const int previewHeight = doc.DisplayPreview.GetHeight();
     doc.ToneMapFullImage();
     const CQuickBitmap& full = doc.ToneMapper.ToneMappedResult;
     std::vector<BYTE> rgb(size_t(full.GetWidth()) * full.GetHeight() * 3);
@@ -86,7 +88,7 @@ int Run(int argc, char** argv)
         return 1;
     }
     std::printf("method %s: preview %dx%d after %.2f s, full %dx%d written after %.2f s\n",
-                argv[2], doc.DisplayPreview.GetWidth(), doc.DisplayPreview.GetHeight(), preview,
+                argv[2], previewWidth, previewHeight, preview,
                 full.GetWidth(), full.GetHeight(), Seconds(start));
     GetDocWindows().view = nullptr;
     return 0;
