@@ -34,10 +34,15 @@ public:
         return pool;
     }
 
-    void Run(int bands, const std::function<void(int)>& band, int threads)
+    void Run(int bands, RowBody<void(int)> band, int threads)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
-        EnsureWorkers(threads - 1);
+        // Workers that cannot be started (no memory, no threads) leave the work to fewer.
+        try {
+            EnsureWorkers(threads - 1);
+        } catch (...) {
+        }
+        threads = std::min(threads, static_cast<int>(m_workers.size()) + 1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &band;
@@ -94,7 +99,7 @@ private:
         t_insideBand = true;
         for (;;) {
             int b;
-            const std::function<void(int)>* job;
+            const RowBody<void(int)>* job;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_job || m_next >= m_bands)
@@ -115,7 +120,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_workers;
-    const std::function<void(int)>* m_job = nullptr;
+    const RowBody<void(int)>* m_job = nullptr;
     int m_bands = 0;
     int m_next = 0;
     int m_pending = 0;
@@ -143,7 +148,7 @@ int ParallelBandCount(int height, int width, int minPixels)
         1, std::min<long long>({kMaxBands, height, pixels / std::max(minPixels, 1)})));
 }
 
-void ParallelRowsIndexed(int height, const std::function<void(int, int, int)>& body, int width,
+void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int width,
                          int minPixels)
 {
     const int bands = ParallelBandCount(height, width, minPixels);
@@ -162,7 +167,7 @@ void ParallelRowsIndexed(int height, const std::function<void(int, int, int)>& b
     RowPool::Instance().Run(bands, band, threads);
 }
 
-void ParallelRows(int height, const std::function<void(int, int)>& body, int width, int minPixels)
+void ParallelRows(int height, RowBody<void(int, int)> body, int width, int minPixels)
 {
     ParallelRowsIndexed(
         height, [&](int, int y0, int y1) { body(y0, y1); }, width, minPixels);
