@@ -50,19 +50,18 @@ void CUndo::SaveSnapshot()
     ClearRedoList();
 }
 
-// The snapshot moves first; when the restore fails it goes back, so the lists keep matching the
-// object, and the exception passes on.
+// The snapshot moves first; when the restore fails, whatever the failure (the framework's
+// exceptions, or std::bad_alloc from the derived object's containers), it goes back, so the
+// lists keep matching the object, and the exception passes on.
 void CUndo::Undo()
 {
     if (m_undo.size() < 2)
         return;
-    m_redo.push_front(std::move(m_undo.front()));
-    m_undo.pop_front();
+    m_redo.splice(m_redo.begin(), m_undo, m_undo.begin());
     try {
         LoadFromFile(m_undo.front().get());
-    } catch (CException*) {
-        m_undo.push_front(std::move(m_redo.front()));
-        m_redo.pop_front();
+    } catch (...) {
+        m_undo.splice(m_undo.begin(), m_redo, m_redo.begin());
         throw;
     }
 }
@@ -71,13 +70,11 @@ void CUndo::Redo()
 {
     if (m_redo.empty())
         return;
-    m_undo.push_front(std::move(m_redo.front()));
-    m_redo.pop_front();
+    m_undo.splice(m_undo.begin(), m_redo, m_redo.begin());
     try {
         LoadFromFile(m_undo.front().get());
-    } catch (CException*) {
-        m_redo.push_front(std::move(m_undo.front()));
-        m_undo.pop_front();
+    } catch (...) {
+        m_redo.splice(m_redo.begin(), m_undo, m_undo.begin());
         throw;
     }
     // Dropped only after the restore, so a failed Redo loses nothing.
