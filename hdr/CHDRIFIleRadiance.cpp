@@ -1,11 +1,12 @@
 // Radiance RGBE picture files: header, run-length coded scanlines, reading and writing.
 #include "hdr/CHDRIFIle.h"
 
-#include "hdr/HdrFileInternal.h"
 #include "hdr/RadianceReader.h"
+#include "image/SaveTarget.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
+#include "platform/base/TempFiles.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -308,9 +310,14 @@ int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int widt
     return 0;
 }
 
+// Written to a temporary beside the target, which replaces it only after every byte went out
+// and the file closed cleanly: a failed save (a full disk) leaves an existing file untouched.
 int CHDRIFIle::WriteRadiance(const char* path)
 {
-    FILE* file = std::fopen(path, "wb");
+    std::optional<ReplacingFile> out;
+    if (path && IsReplaceableTarget(path))
+        out.emplace(path);
+    FILE* file = out && !out->TempPath().IsEmpty() ? std::fopen(out->TempPath(), "wb") : nullptr;
     if (!file) {
         ShowEngineMessage("Can't save the file");
         return -1;
@@ -326,8 +333,7 @@ int CHDRIFIle::WriteRadiance(const char* path)
         }
     }
     ok = std::fclose(file) == 0 && ok;
-    if (!ok) {
-        RemovePartialFile(path);
+    if (!ok || !out->Commit()) {
         ShowEngineMessage("Can't save the file");
         return -1;
     }

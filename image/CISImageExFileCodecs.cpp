@@ -196,6 +196,15 @@ int CISImageEx::WriteByType(HIS6DEST dest, int fileType) const
     }
     if (status != kImageOk)
         return status;
+    if (img == &temp) {
+        // The converted copy writes with this image's options, not a new image's defaults.
+        temp.WbmpThreshold = WbmpThreshold;
+        temp.JpegQuality = JpegQuality;
+        temp.JpegFlag = JpegFlag;
+        temp.WriteResolution = WriteResolution;
+        temp.TiffCompression = TiffCompression;
+        temp.BmpFlag = BmpFlag;
+    }
     switch (img->BitsPerPixel) {
     case 1: return img->Write1(dest, fileType);
     case 8: return img->Write8(dest, fileType);
