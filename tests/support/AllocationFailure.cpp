@@ -11,9 +11,21 @@ namespace {
 std::atomic<long> g_failAt{-1};
 std::atomic<long> g_count{0};
 std::atomic<bool> g_triggered{false};
+std::atomic<std::size_t> g_cap{0};   // 0: not watching
+std::atomic<std::size_t> g_largest{0};
 
 void* Allocate(std::size_t size, bool nothrow)
 {
+    if (const std::size_t cap = g_cap.load(std::memory_order_acquire)) {
+        std::size_t seen = g_largest.load();
+        while (size > seen && !g_largest.compare_exchange_weak(seen, size)) {
+        }
+        if (size > cap) {
+            if (nothrow)
+                return nullptr;
+            throw std::bad_alloc();
+        }
+    }
     if (g_failAt.load(std::memory_order_acquire) >= 0) {
         const long n = g_count.fetch_add(1);
         if (n == g_failAt.load()) {
@@ -46,6 +58,22 @@ ScopedAllocationFailure::~ScopedAllocationFailure()
 bool ScopedAllocationFailure::Triggered() const
 {
     return g_triggered;
+}
+
+ScopedAllocationWatch::ScopedAllocationWatch(std::size_t cap)
+{
+    g_largest = 0;
+    g_cap.store(cap ? cap : 1, std::memory_order_release);
+}
+
+ScopedAllocationWatch::~ScopedAllocationWatch()
+{
+    g_cap.store(0, std::memory_order_release);
+}
+
+std::size_t ScopedAllocationWatch::Largest() const
+{
+    return g_largest;
 }
 
 long ForEachAllocationFailure(const std::function<void()>& op,

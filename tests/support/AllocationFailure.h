@@ -2,6 +2,7 @@
 // counts allocations and fails a chosen one, the way an exhausted heap would.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 
 // While it lives, allocation number `index` from now on (0 the first, counted over every thread)
@@ -16,6 +17,18 @@ public:
 
     // Whether the failing allocation was reached.
     bool Triggered() const;
+};
+
+// While it lives, records the largest allocation asked for, and makes every request above
+// `cap` bytes fail as out of memory (so a runaway request is seen without being served).
+class ScopedAllocationWatch {
+public:
+    explicit ScopedAllocationWatch(std::size_t cap);
+    ~ScopedAllocationWatch();
+    ScopedAllocationWatch(const ScopedAllocationWatch&) = delete;
+    ScopedAllocationWatch& operator=(const ScopedAllocationWatch&) = delete;
+
+    std::size_t Largest() const;
 };
 
 // Runs op once per allocation it makes, each time failing a different one (0, 1, 2, ...), until
