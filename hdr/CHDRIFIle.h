@@ -103,6 +103,7 @@ public:
 private:
     void Release();
     void Adopt(BYTE* pixels, int width, int height);
+    int ReadRadianceFile(const char* path);
     bool ScaleInto(const CHDRIFIle& source, int width, int height);
     struct MergeTarget {
         BYTE* pixels;

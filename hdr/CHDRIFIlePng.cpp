@@ -10,27 +10,40 @@
 #include <cstring>
 #include <new>
 
-// 1 once the file is written; 0 when it could not be (nothing opened, a write or close that
-// failed). The bytes go to a temporary beside the target, which replaces it only when complete,
-// so a failed save leaves an existing file untouched.
-int CHDRIFIle::WriteRGBEPng(const char* path)
+namespace {
+
+bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* path)
 {
-    if (!Pixels || !path || !IsReplaceableTarget(path))
-        return 0;
+    if (!pixels || !path || !IsReplaceableTarget(path))
+        return false;
     ReplacingFile out(path);
     if (out.TempPath().IsEmpty())
-        return 0;
+        return false;
     HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
     if (!dest)
-        return 0;
+        return false;
     _is6_ClearPNGOutputText();
     bool ok = _is6_AddPNGOutputText("Zelimar", "Software", 0) &&
               _is6_AddPNGOutputText("HDR RGBE PNG", "Description", 0);
-    ok = ok && _is6_WritePNG(dest, Pixels, UINT(Width), UINT(Height), UINT(Width) * 4, 8, 0,
+    ok = ok && _is6_WritePNG(dest, pixels, UINT(width), UINT(height), UINT(width) * 4, 8, 0,
                              nullptr, kPngRgba, 0.0, nullptr, 0) != 0;
     _is6_ClearPNGOutputText();
     ok = _is6_CloseDest(dest) != 0 && ok;
-    return ok && out.Commit() ? 1 : 0;
+    return ok && out.Commit();
+}
+
+}  // namespace
+
+// 1 once the file is written; 0 when it could not be (nothing opened, a write or close that
+// failed, no memory). The bytes go to a temporary beside the target, which replaces it only when
+// complete, so a failed save leaves an existing file untouched.
+int CHDRIFIle::WriteRGBEPng(const char* path)
+{
+    try {
+        return WriteRgbePngFile(Pixels, Width, Height, path) ? 1 : 0;
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
 }
 
 // The library's last error (0 and the file's pixels, or the image unchanged); -1 after

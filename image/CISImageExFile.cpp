@@ -233,23 +233,27 @@ int CISImageEx::SaveFile(const char* path, int fileType) const
     // without fault, so a failed save (a full disk) leaves the old file as it was.
     if (!IsReplaceableTarget(path))
         return kIs6ErrOpen;
-    ReplacingFile out(path);
-    if (out.TempPath().IsEmpty())
-        return kIs6ErrOpen;
-    HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
-    if (!dest)
-        return LibraryStatus();
-    int status;
     try {
-        status = WriteByType(dest, fileType);
+        ReplacingFile out(path);
+        if (out.TempPath().IsEmpty())
+            return kIs6ErrOpen;
+        HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
+        if (!dest)
+            return LibraryStatus();
+        int status;
+        try {
+            status = WriteByType(dest, fileType);
+        } catch (const std::bad_alloc&) {
+            status = kImageOutOfMemory;
+        }
+        if (_is6_CloseDest(dest) == 0 && status == kImageOk)
+            status = LibraryStatus();
+        if (status == kImageOk && !out.Commit())
+            status = kIs6ErrOpen;
+        return status;
     } catch (const std::bad_alloc&) {
-        status = kImageOutOfMemory;
+        return kImageOutOfMemory;
     }
-    if (_is6_CloseDest(dest) == 0 && status == kImageOk)
-        status = LibraryStatus();
-    if (status == kImageOk && !out.Commit())
-        status = kIs6ErrOpen;
-    return status;
 }
 
 void CISImageEx::ReadResolution(HIS6SOURCE src, int fileType)
