@@ -172,7 +172,19 @@ int CISImageEx::DetectFileType(HIS6SOURCE src, const char* name) const
     }
 }
 
+// Memory missing anywhere in a read (the library's working buffers included) gives 1 and an
+// empty image.
 int CISImageEx::LoadFile(const char* path, int fileType, int readIndex)
+{
+    try {
+        return LoadFileUnguarded(path, fileType, readIndex);
+    } catch (const std::bad_alloc&) {
+        Free();
+        return kImageOutOfMemory;
+    }
+}
+
+int CISImageEx::LoadFileUnguarded(const char* path, int fileType, int readIndex)
 {
     Free();
     if (!path || !*path)
