@@ -247,29 +247,36 @@ TEST(CHDRIFIlePngTest, FailedSavesKeepTheOldFile)
         {"old.qvh", [](CHDRIFIle& i, const char* p) { return i.WriteRGBEPng(p); }, 0},
         {"old.hdr", [](CHDRIFIle& i, const char* p) { return i.WriteRadiance(p); }, -1},
     };
+    // A folder of its own, so the count of files in it sees only this test's.
+    const std::filesystem::path folder =
+        std::filesystem::path(TempPath("full-disk-")).concat(std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    const auto files = [&] {
+        return size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+    };
     MessageRecorder messages;
     for (const auto& w : writers) {
         SCOPED_TRACE(w.name);
-        const std::string path = TempPath(w.name);
+        const std::string path = (folder / w.name).string();
         const Bytes old(3000, 0x5A);
         WriteAll(path, old);
-        const auto before = std::filesystem::directory_iterator(testing::TempDir());
-        const size_t filesBefore = size_t(std::distance(before, {}));
         int result;
         {
             ScopedFileSizeLimit fullDisk(4096);
-            if (!fullDisk.Active())
+            if (!fullDisk.Active()) {
+                std::filesystem::remove_all(folder);
                 GTEST_SKIP() << "no file-size limit on this system";
+            }
             result = w.save(image, path.c_str());
         }
         EXPECT_EQ(result, w.failure);
         EXPECT_EQ(ReadAll(path), old);
-        EXPECT_EQ(size_t(std::distance(std::filesystem::directory_iterator(testing::TempDir()), {})),
-                  filesBefore);
+        EXPECT_EQ(files(), 1u);
         // With room, the same save replaces the file.
         ASSERT_NE(w.save(image, path.c_str()), w.failure);
         EXPECT_NE(ReadAll(path), old);
         std::remove(path.c_str());
     }
+    std::filesystem::remove_all(folder);
     EXPECT_EQ(messages.messages, std::vector<std::string>{"Can't save the file"});
 }
