@@ -186,22 +186,20 @@ TEST(CUndo, RestoreWithoutMemoryKeepsListsAndState)
     for (const Step& step : steps) {
         SCOPED_TRACE(step.name);
         ASSERT_EQ(s.values, step.before);
-        bool threw = false;
+        bool frameworkThrew = false;
         const long failures = ForEachAllocationFailure(
             [&] {
-                threw = false;
+                frameworkThrew = false;
                 try {
                     step.redo ? s.Redo() : s.Undo();
                 } catch (CException* e) {
                     e->Delete();
-                    threw = true;
-                } catch (...) {
-                    threw = true;
+                    frameworkThrew = true;
                 }
             },
-            [&](long index, bool failed) {
+            [&](long index, bool failed, bool threw) {
                 SCOPED_TRACE(testing::Message() << "allocation " << index);
-                if (!threw) {
+                if (!threw && !frameworkThrew) {
                     EXPECT_EQ(s.values, step.after);
                     return;
                 }

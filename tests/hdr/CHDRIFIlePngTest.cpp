@@ -176,17 +176,12 @@ TEST(CHDRIFIlePngTest, ReadWithoutMemoryKeepsTheImage)
     MessageRecorder messages;
     messages.messages.reserve(4);
     int result = 0;
-    bool threw = false, sawMessage = false;
+    bool sawMessage = false;
     const long failures = ForEachAllocationFailure(
         [&] {
-            threw = false;
-            try {
-                result = image.ReadRGBEPng(path.c_str());
-            } catch (...) {
-                threw = true;
-            }
+            result = image.ReadRGBEPng(path.c_str());
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "allocation " << index);
             ASSERT_FALSE(threw);
             if (!failed) {

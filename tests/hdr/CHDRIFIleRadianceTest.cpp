@@ -288,17 +288,11 @@ TEST(CHDRIFIleRadianceTest, WithoutMemoryReportsAndKeepsFileAndImage)
     MessageRecorder messages;
     messages.messages.reserve(4);
     int result = 0;
-    bool threw = false;
     long failures = ForEachAllocationFailure(
         [&] {
-            threw = false;
-            try {
-                result = image.WriteRadiance(path.c_str());
-            } catch (...) {
-                threw = true;
-            }
+            result = image.WriteRadiance(path.c_str());
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "write, allocation " << index);
             ASSERT_FALSE(threw);
             // A failure the writer can do without (a worker thread) still writes the file.
@@ -322,14 +316,9 @@ TEST(CHDRIFIleRadianceTest, WithoutMemoryReportsAndKeepsFileAndImage)
     back.CopyFrom(previous);
     failures = ForEachAllocationFailure(
         [&] {
-            threw = false;
-            try {
-                result = back.ReadRadiance(path.c_str());
-            } catch (...) {
-                threw = true;
-            }
+            result = back.ReadRadiance(path.c_str());
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "read, allocation " << index);
             ASSERT_FALSE(threw);
             // A failure the reader can do without (the file-size check) still reads the file.

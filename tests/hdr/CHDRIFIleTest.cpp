@@ -216,20 +216,14 @@ TEST(CHDRIFIleTest, ScalingWithoutMemoryReportsAndKeepsTheImage)
     CHDRIFIle source;
     FillRandom(source, 31, 17, 9);
     CHDRIFIle image;
-    bool threw = false;
     MessageRecorder messages;
     messages.messages.reserve(4);
     image.CopyFrom(source);
     const long failures = ForEachAllocationFailure(
         [&] {
-            threw = false;
-            try {
-                image.Resize(12, 40, 0);
-            } catch (...) {
-                threw = true;
-            }
+            image.Resize(12, 40, 0);
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "allocation " << index);
             ASSERT_FALSE(threw);
             if (!failed) {

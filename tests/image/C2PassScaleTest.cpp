@@ -151,18 +151,12 @@ TEST(C2PassScale, EveryAllocationFailureGivesNull)
     const auto expected = ScaleBuffer<CDataRGB_UBYTE>(src, w, h, nw, nh);
     std::vector<BYTE> dst(expected.size());
     BYTE* result = nullptr;
-    bool threw = false;
     const long failures = ForEachAllocationFailure(
         [&] {
             std::fill(dst.begin(), dst.end(), 0);
-            threw = false;
-            try {
-                result = C2PassScale<CDataRGB_UBYTE>().Scale(src.data(), w, h, dst.data(), nw, nh);
-            } catch (...) {
-                threw = true;
-            }
+            result = C2PassScale<CDataRGB_UBYTE>().Scale(src.data(), w, h, dst.data(), nw, nh);
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "allocation " << index);
             ASSERT_FALSE(threw);
             if (failed)

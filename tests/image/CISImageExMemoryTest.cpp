@@ -21,17 +21,11 @@ void ExpectStatusesOnly(const Operation& op)
 {
     SCOPED_TRACE(op.name);
     int status = 0;
-    bool threw = false;
     const long failures = ForEachAllocationFailure(
         [&] {
-            threw = false;
-            try {
-                status = op.run();
-            } catch (...) {
-                threw = true;
-            }
+            status = op.run();
         },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "allocation " << index);
             EXPECT_FALSE(threw);
             if (!failed) {

@@ -275,8 +275,9 @@ TEST(CISImageExTransform, OutOfMemoryStatuses)
     int status = -1;
     long failures = ForEachAllocationFailure(
         [&] { status = dst.ResampleFrom(src, 11, 17, kResampleTwoPass, 0); },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "resample, allocation " << index);
+            ASSERT_FALSE(threw);
             if (failed) {
                 EXPECT_EQ(status, kImageOutOfMemory);
                 EXPECT_TRUE(dst.IsEmpty());
@@ -292,8 +293,9 @@ TEST(CISImageExTransform, OutOfMemoryStatuses)
     CISImageEx fit;
     failures = ForEachAllocationFailure(
         [&] { status = fit.FitFromDIB32(dib.data(), 40, 30, 20, 20); },
-        [&](long index, bool failed) {
+        [&](long index, bool failed, bool threw) {
             SCOPED_TRACE(testing::Message() << "fit, allocation " << index);
+            ASSERT_FALSE(threw);
             EXPECT_EQ(status, kImageOk);
             if (failed)
                 EXPECT_TRUE(fit.IsEmpty());

@@ -77,17 +77,22 @@ std::size_t ScopedAllocationWatch::Largest() const
 }
 
 long ForEachAllocationFailure(const std::function<void()>& op,
-                              const std::function<void(long, bool)>& check, long maxRuns)
+                              const std::function<void(long, bool, bool)>& check, long maxRuns)
 {
     long failed = 0;
     for (long index = 0; index < maxRuns; ++index) {
         bool triggered;
+        bool threw = false;
         {
             ScopedAllocationFailure failure(index);
-            op();
+            try {
+                op();
+            } catch (...) {
+                threw = true;
+            }
             triggered = failure.Triggered();
         }
-        check(index, triggered);
+        check(index, triggered, threw);
         if (!triggered)
             break;
         ++failed;

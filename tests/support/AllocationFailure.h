@@ -33,7 +33,8 @@ public:
 
 // Runs op once per allocation it makes, each time failing a different one (0, 1, 2, ...), until
 // a run no longer reaches its failure; check runs after each op with allocation working again,
-// and is told whether that run met its failure. Returns the number of runs that met one.
+// and is told whether that run met its failure and whether op let an exception out. Returns the
+// number of runs that met one.
 long ForEachAllocationFailure(const std::function<void()>& op,
-                              const std::function<void(long index, bool failed)>& check,
+                              const std::function<void(long index, bool failed, bool threw)>& check,
                               long maxRuns = 20000);
