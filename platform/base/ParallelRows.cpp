@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -57,6 +59,11 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [&] { return m_pending == 0; });
         m_job = nullptr;
+        // A band's exception (out of memory) reaches the caller, as it would without threads.
+        if (std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
     }
 
 private:
@@ -107,8 +114,15 @@ private:
                 b = m_next++;
                 job = m_job;
             }
-            (*job)(b);
+            std::exception_ptr failure;
+            try {
+                (*job)(b);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (failure && !m_failure)
+                m_failure = failure;
             if (--m_pending == 0)
                 m_done.notify_all();
         }
@@ -121,6 +135,7 @@ private:
     std::condition_variable m_done;
     std::vector<std::thread> m_workers;
     const RowBody<void(int)>* m_job = nullptr;
+    std::exception_ptr m_failure;   // the first exception a band of the job let out
     int m_bands = 0;
     int m_next = 0;
     int m_pending = 0;

@@ -31,7 +31,8 @@ private:
 // body(y0, y1) handles rows [y0, y1). Bands never share a row, and the split depends only on
 // height, width and minPixels, never on the cores or timing, so a kernel that writes only its own rows gives
 // the same bytes for any number of cores. Calls made from inside a band run on that thread.
-// minPixels is the least work a band gets, in pixels of the given width.
+// minPixels is the least work a band gets, in pixels of the given width. An exception a band
+// lets out reaches the caller once every band has ended.
 void ParallelRows(int height, RowBody<void(int y0, int y1)> body, int width = 1,
                   int minPixels = 16384);
 
