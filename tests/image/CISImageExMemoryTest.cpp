@@ -77,7 +77,10 @@ TEST(CISImageExMemory, FilesAnswerWithStatuses)
         const char* file;
         int code;
     } files[] = {{"a.jpg", kFileTypeJpeg}, {"b.png", kFileTypePng}, {"c.tif", kFileTypeTiff},
-                 {"d.bmp", kFileTypeBmp},  {"e.gif", kFileTypeGif}, {"f.png", kFileTypePng8}};
+                 {"d.bmp", kFileTypeBmp},  {"e.gif", kFileTypeGif}, {"f.png", kFileTypePng8},
+                 {"g.pcx", kFileTypePcx},  {"h.tga", kFileTypeTga}, {"i.psd", kFileTypePsd},
+                 {"j.wbmp", kFileTypeWbmp}, {"k.tif", kFileTypeTiff1}, {"l.bmp", kFileTypeBmp8},
+                 {"m.jpg", kFileTypeJpegGrey}};
     for (const auto& f : files) {
         const std::string path = dir.Path(f.file);
         ASSERT_EQ(kImageOk, colour.SaveFile(path.c_str(), f.code));
