@@ -35,9 +35,10 @@ void CUndo::LoadFromFile(CFile* file)
     ar.Close();
 }
 
+// After a snapshot was added: at most the level limit plus one stay.
 void CUndo::DropOldest()
 {
-    if ((int)m_undo.size() > m_levelLimit)
+    if ((int)m_undo.size() > m_levelLimit + 1)
         m_undo.pop_back();
 }
 
@@ -45,8 +46,9 @@ void CUndo::SaveSnapshot()
 {
     auto snapshot = std::make_unique<CMemFile>((UINT)m_growSize);
     StoreToFile(snapshot.get());
-    DropOldest();
+    // Added before the oldest goes, so a failure to add loses nothing.
     m_undo.push_front(std::move(snapshot));
+    DropOldest();
     ClearRedoList();
 }
 
@@ -78,8 +80,7 @@ void CUndo::Redo()
         throw;
     }
     // Dropped only after the restore, so a failed Redo loses nothing.
-    if ((int)m_undo.size() > m_levelLimit + 1)
-        m_undo.pop_back();
+    DropOldest();
 }
 
 void CUndo::ClearRedoList()

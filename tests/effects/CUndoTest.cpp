@@ -213,6 +213,40 @@ TEST(CUndo, RestoreWithoutMemoryKeepsListsAndState)
     }
 }
 
+// A snapshot that cannot be taken or stored for want of memory changes neither list: with 101
+// snapshots stored, the oldest is still there afterwards.
+TEST(CUndo, SnapshotWithoutMemoryKeepsTheLists)
+{
+    Counter c;
+    for (int i = 0; i <= 100; ++i)
+        c.Edit(i);
+    ASSERT_EQ(c.GetUndoCount(), 101);
+    c.state = 500;
+    bool frameworkThrew = false;
+    const long failures = ForEachAllocationFailure(
+        [&] {
+            frameworkThrew = false;
+            try {
+                c.SaveSnapshot();
+            } catch (CException* e) {
+                e->Delete();
+                frameworkThrew = true;
+            }
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "allocation " << index);
+            if (threw || frameworkThrew) {
+                EXPECT_EQ(c.GetUndoCount(), 101);
+            }
+        });
+    EXPECT_GT(failures, 1);
+    // The last run stored the snapshot: 101 kept, the oldest (0) dropped, 1 the earliest left.
+    ASSERT_EQ(c.GetUndoCount(), 101);
+    for (int i = 0; i < 100; ++i)
+        c.Undo();
+    EXPECT_EQ(c.state, 1);
+}
+
 TEST(CUndo, ClearListsEmptyBoth)
 {
     Counter c;
