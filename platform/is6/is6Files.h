@@ -100,6 +100,9 @@ enum : UINT { kPngGrey = 0, kPngRgb = 2, kPngPalette = 3, kPngGreyAlpha = 4, kPn
 // bitDepth and colorType as stored. res: pHYs, unit 0 unknown, 1 per metre.
 BOOL _is6_GetPNGDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bitDepth, UINT* colorType,
                      LibraryResolution* res);
+// Whether the pixels carry transparency: an alpha channel, or a tRNS chunk (palette, grey or
+// colour files), which a 32-bit read turns into alpha.
+BOOL _is6_GetPNGTransparency(HIS6SOURCE src, BOOL* transparent);
 // Palette files: their entries; grey files: a ramp of 256 entries (the reader gives 8-bit grey).
 BOOL _is6_GetPNGPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount);
 // bits 32, 24, 8 or 1. Samples pass unchanged: no gamma, no colour management, 16-bit samples
