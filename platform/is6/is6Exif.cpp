@@ -1,17 +1,12 @@
 // EXIF of a JPEG's APP1 segment over libexif, and its tags as text.
+#include "is6ExifInternal.h"
 #include "is6FilesInternal.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include <libexif/exif-data.h>
-
 using namespace is6;
-
-struct Is6ExifReader {
-    ExifData* data = nullptr;
-};
 
 namespace {
 
@@ -106,6 +101,8 @@ HIS6EXIFREADER _is6_EXIFCreateReader(HIS6SOURCE src, UINT flags, UINT options)
         return (Fail(kIs6ErrOutOfMemory), nullptr);
     // Read the tags as stored: no repairs, no mandatory tags added.
     exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    // Keep tags this library has no name for, so a copy of the tags loses none.
+    exif_data_unset_option(data, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
     exif_data_load_data(data, payload.data(), unsigned(payload.size()));
     auto* reader = new (std::nothrow) Is6ExifReader;
     if (!reader) {

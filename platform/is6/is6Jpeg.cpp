@@ -20,6 +20,9 @@ struct JpegThreadState {
     UINT scaleDenominator = 1;
     std::vector<std::pair<UINT, std::vector<BYTE>>> markers;
     std::vector<std::string> texts;
+    // Chroma sampling per component; 0 leaves the coder's default.
+    int hSampling[MAX_COMPONENTS] = {};
+    int vSampling[MAX_COMPONENTS] = {};
 };
 thread_local JpegThreadState t_jpeg;
 
@@ -284,6 +287,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     jpeg_set_quality(&cinfo, std::clamp(job.quality, 1, 100), TRUE);
     if (job.flags & kIs6JpegProgressive)
         jpeg_simple_progression(&cinfo);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (t_jpeg.hSampling[c] && t_jpeg.vSampling[c]) {
+            cinfo.comp_info[c].h_samp_factor = t_jpeg.hSampling[c];
+            cinfo.comp_info[c].v_samp_factor = t_jpeg.vSampling[c];
+        }
     if (job.res && job.res->x >= 1 && job.res->y >= 1) {
         cinfo.density_unit = UINT8(std::clamp(job.res->unit, 0, 2));
         cinfo.X_density = UINT16(std::min(job.res->x, 65535.0));
@@ -292,11 +300,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     // The EXIF block must follow the start-of-image marker, which readers of the orientation
     // rely on; a JFIF header then comes after it. A pending APP0 replaces our JFIF header.
     const bool app1 = HasMarker(JPEG_APP0 + 1);
-    cinfo.write_JFIF_header = !app1 && !HasMarker(JPEG_APP0);
+    cinfo.write_JFIF_header = !app1 && !HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif);
     jpeg_start_compress(&cinfo, TRUE);
     if (app1) {
         WriteMarkers(cinfo, true);
-        if (!HasMarker(JPEG_APP0)) {
+        if (!HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif)) {
             job.jfif = JfifPayload(job.res);
             jpeg_write_marker(&cinfo, JPEG_APP0, job.jfif.data(), UINT(job.jfif.size()));
         }
@@ -448,4 +456,18 @@ SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
     Succeed();
     return SIZE_T(job.written);
+}
+
+BOOL _is6_SetJPGDownsampleFactors(const int* horizontal, const int* vertical)
+{
+    if (!horizontal != !vertical)
+        return Fail(kIs6ErrBadArgument);
+    for (int c = 0; horizontal && c < MAX_COMPONENTS; ++c)
+        if (horizontal[c] < 1 || horizontal[c] > 4 || vertical[c] < 1 || vertical[c] > 4)
+            return Fail(kIs6ErrBadArgument);
+    for (int c = 0; c < MAX_COMPONENTS; ++c) {
+        t_jpeg.hSampling[c] = horizontal ? horizontal[c] : 0;
+        t_jpeg.vSampling[c] = vertical ? vertical[c] : 0;
+    }
+    return Succeed();
 }
