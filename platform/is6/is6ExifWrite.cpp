@@ -79,6 +79,27 @@ void ToWriterOrder(BYTE* bytes, unsigned int size, ExifFormat format, ExifByteOr
         std::reverse(bytes + i, bytes + i + unit);
 }
 
+// The tags a thumbnail directory must carry, where the copied tags did not bring them.
+bool DescribeThumbnail(Is6ExifWriter& w)
+{
+    ExifContent* ifd1 = w.data->ifd[EXIF_IFD_1];
+    const ExifByteOrder order = exif_data_get_byte_order(w.data);
+    BYTE value[8];
+    auto put = [&](ExifTag tag, ExifFormat format, unsigned int size) {
+        return exif_content_get_entry(ifd1, tag) ||
+               PutEntry(w, EXIF_IFD_1, tag, format, 1, value, size);
+    };
+    exif_set_short(value, order, 6);   // JPEG
+    if (!put(EXIF_TAG_COMPRESSION, EXIF_FORMAT_SHORT, 2))
+        return false;
+    exif_set_rational(value, order, ExifRational{72, 1});
+    if (!put(EXIF_TAG_X_RESOLUTION, EXIF_FORMAT_RATIONAL, 8) ||
+        !put(EXIF_TAG_Y_RESOLUTION, EXIF_FORMAT_RATIONAL, 8))
+        return false;
+    exif_set_short(value, order, 2);   // inch
+    return put(EXIF_TAG_RESOLUTION_UNIT, EXIF_FORMAT_SHORT, 2);
+}
+
 }  // namespace
 
 HIS6EXIFWRITER _is6_EXIFCreateWriter(UINT flags)
@@ -170,6 +191,8 @@ BOOL _is6_EXIFWriteTags(HIS6EXIFWRITER writer, BYTE** block, UINT* length, UINT 
         *length = 0;
     if (!writer || !block || !length)
         return Fail(kIs6ErrBadArgument);
+    if (writer->data->data && !DescribeThumbnail(*writer))
+        return Fail(kIs6ErrOutOfMemory);
     unsigned char* payload = nullptr;
     unsigned int payloadSize = 0;
     exif_data_save_data(writer->data, &payload, &payloadSize);
