@@ -245,7 +245,7 @@ TEST_F(JpegExifCopyTest, InputTagsAndMarkersCarryOverUnderTheProgramsTags)
     }
 }
 
-TEST_F(JpegExifCopyTest, AReferenceWithoutExifFallsBackToTheProgramsTags)
+TEST_F(JpegExifCopyTest, ReferencesWhoseTagsCannotBeCopiedGiveTheProgramsTagsAlone)
 {
     struct Case {
         const char* name;
@@ -256,17 +256,28 @@ TEST_F(JpegExifCopyTest, AReferenceWithoutExifFallsBackToTheProgramsTags)
     const auto rgb = MakeRgb(8, 8, 9);
     ASSERT_EQ(photo.CopyFromRGB(rgb.data(), 8, 8), kImageOk);
     ASSERT_EQ(photo.SaveFile(png.c_str(), kFileTypePng), kImageOk);
+    // Tags that, with the new thumbnail, pass the 64 kB of one EXIF block.
+    const std::string crowded = m_folder.Path("crowded.jpg");
+    int status = 0;
+    const std::string log =
+        RunTool("exiftool -q -o " + Quoted(crowded) + " -Artist=" + std::string(65000, 'a') +
+                    " " + Quoted(m_input),
+                &status);
+    ASSERT_EQ(status, 0) << log;
+    ASSERT_EQ(ExifTool("-Artist", crowded)["Artist"].size(), 65000u);
     const Case cases[] = {{"empty path", ""},
                           {"missing file", m_folder.Path("gone.jpg")},
-                          {"not a JPEG", png}};
+                          {"not a JPEG", png},
+                          {"tags past one block", crowded}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = m_folder.Path("out.jpg");
         ASSERT_EQ(WriteJpegWithExif(c.reference.c_str(), path.c_str(), m_thumb, m_image, 0, 72,
                                     "", "", "", "", 1),
                   0);
-        auto tags = ExifTool("-Make -DocumentName -ThumbnailLength", path);
+        auto tags = ExifTool("-Make -Artist -DocumentName -ThumbnailLength", path);
         EXPECT_EQ(tags.count("Make"), 0u);
+        EXPECT_EQ(tags.count("Artist"), 0u);
         EXPECT_EQ(tags["DocumentName"], "ZELIM6:");
         EXPECT_FALSE(tags["ThumbnailLength"].empty());
     }
