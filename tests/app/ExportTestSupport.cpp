@@ -19,6 +19,8 @@
 
 namespace fs = std::filesystem;
 
+namespace exporttest {
+
 ExportFolder::ExportFolder()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -130,3 +132,5 @@ WriteLimit::~WriteLimit()
 WriteLimit::WriteLimit(uint64_t) {}
 WriteLimit::~WriteLimit() = default;
 #endif
+
+}  // namespace exporttest

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+// Named apart from the other folders' helpers: on Windows every engine test shares one program.
+namespace exporttest {
+
 using FileBytes = std::vector<uint8_t>;
 
 // A fresh folder under the system temporary folder, removed with everything in it.
@@ -53,3 +56,7 @@ private:
     bool m_active = false;
     uint64_t m_old = 0;
 };
+
+}  // namespace exporttest
+
+using namespace exporttest;

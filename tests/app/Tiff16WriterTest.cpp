@@ -216,8 +216,7 @@ TEST_F(Tiff16WriterTest, OutsideToolsAcceptBothDirectories)
     EXPECT_NE(info.find("Samples/Pixel: 3"), std::string::npos) << info;
     std::istringstream lines(info);
     for (std::string line; std::getline(lines, line);)
-        if (!IsPaddedTextNote(line))
-            EXPECT_EQ(line.find("Warning"), std::string::npos) << line;
+        EXPECT_TRUE(IsPaddedTextNote(line) || line.find("Warning") == std::string::npos) << line;
 
     // Both directories end their chains with a zero offset.
     const std::string dump = RunTool("exiftool -htmlDump " + Quoted(path));
