@@ -3,7 +3,9 @@
 #include "app/JpegExifWriter.h"
 
 #include "image/CISImageEx.h"
+#include "image/CIntImage.h"
 #include "image/CQuickBitmap.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
 #include "platform/is6/is6Files.h"
@@ -41,6 +43,13 @@ struct ExifTexts {
     CString description;
 };
 
+// The picture as the coder takes it: top-down R, G, B rows without padding.
+struct RgbPicture {
+    std::unique_ptr<BYTE[]> pixels;
+    UINT width = 0;
+    UINT height = 0;
+};
+
 // What became of one way of writing: not tried (go on to the next way), written, or failed.
 enum class Attempt { NotWritten, Written, Failed };
 
@@ -61,6 +70,34 @@ UINT LastError()
 {
     const UINT code = _is6_GetLastError();
     return code ? code : UINT(kIs6ErrWrite);
+}
+
+// A fresh full-size buffer spends longer in page faults than in the copy itself, so it is
+// offered large pages before its first touch.
+bool ToRgb(const CQuickBitmap& image, RgbPicture& rgb)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    const size_t bytes = size_t(w) * size_t(h) * 3;
+    rgb.pixels.reset(new (std::nothrow) BYTE[bytes]);
+    if (!rgb.pixels)
+        return false;
+    CIntImage::AdviseLargeBuffer(rgb.pixels.get(), bytes);
+    rgb.width = UINT(w);
+    rgb.height = UINT(h);
+    const BYTE* bits = image.GetBits();
+    BYTE* dst = rgb.pixels.get();
+    ParallelRows(h, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const BYTE* s = bits + size_t(h - 1 - y) * w * 4;
+            BYTE* d = dst + size_t(y) * w * 3;
+            for (int x = 0; x < w; ++x, s += 4, d += 3) {
+                d[0] = s[2];
+                d[1] = s[1];
+                d[2] = s[0];
+            }
+        }
+    }, w);
+    return true;
 }
 
 // The thumbnail coded as a JPEG; empty when there is no picture or the coding failed.
@@ -124,7 +161,7 @@ ScopedGlobal BuildBlock(HIS6EXIFWRITER writer, UINT& length, UINT& error)
 }
 
 // Codes the picture into path with the pending markers.
-Attempt EncodeFile(const char* path, const CISImageEx& rgb, int enhancedSampling, int dpi,
+Attempt EncodeFile(const char* path, const RgbPicture& rgb, int enhancedSampling, int dpi,
                    UINT& error)
 {
     _is6_SetDebugMessageLevel(-1);
@@ -139,8 +176,8 @@ Attempt EncodeFile(const char* path, const CISImageEx& rgb, int enhancedSampling
     else
         _is6_SetJPGDownsampleFactors(nullptr, nullptr);
     const LibraryResolution res{double(dpi), double(dpi), kResolutionPerInch};
-    const SIZE_T written = _is6_WriteJPG(dest, rgb.GetPixels(), rgb.Width, rgb.Height, 24,
-                                         rgb.Width * 3, kJpegQuality, &res, 0);
+    const SIZE_T written = _is6_WriteJPG(dest, rgb.pixels.get(), rgb.width, rgb.height, 24,
+                                         rgb.width * 3, kJpegQuality, &res, 0);
     const UINT writeError = LastError();
     const SIZE_T closed = _is6_CloseDest(dest);
     _is6_SetJPGDownsampleFactors(nullptr, nullptr);
@@ -152,7 +189,7 @@ Attempt EncodeFile(const char* path, const CISImageEx& rgb, int enhancedSampling
 }
 
 // Every tag and marker of the reference JPEG, then the program's tags over them.
-Attempt WriteCopyingTags(const CString& referencePath, const char* path, const CISImageEx& rgb,
+Attempt WriteCopyingTags(const CString& referencePath, const char* path, const RgbPicture& rgb,
                          const std::vector<BYTE>& thumbnail, const ExifTexts& texts,
                          int enhancedSampling, int dpi, UINT& error)
 {
@@ -181,7 +218,7 @@ Attempt WriteCopyingTags(const CString& referencePath, const char* path, const C
 }
 
 // The program's tags alone.
-Attempt WritePlain(const char* path, const CISImageEx& rgb, const std::vector<BYTE>& thumbnail,
+Attempt WritePlain(const char* path, const RgbPicture& rgb, const std::vector<BYTE>& thumbnail,
                    const ExifTexts& texts, int enhancedSampling, int dpi, UINT& error)
 {
     ScopedWriter writer(_is6_EXIFCreateWriter(0));
@@ -203,9 +240,12 @@ Attempt WritePlain(const char* path, const CISImageEx& rgb, const std::vector<BY
 }
 
 // The image model's own JPEG, without EXIF.
-Attempt WriteWithoutExif(const char* path, const CISImageEx& rgb, UINT& error)
+Attempt WriteWithoutExif(const char* path, const RgbPicture& rgb, UINT& error)
 {
-    const int status = rgb.SaveFile(path, kFileTypeJpeg);
+    CISImageEx image;
+    int status = image.CopyFromRGB(rgb.pixels.get(), rgb.width, rgb.height);
+    if (status == kImageOk)
+        status = image.SaveFile(path, kFileTypeJpeg);
     if (status != kImageOk) {
         error = UINT(status);
         return Attempt::Failed;
@@ -220,9 +260,8 @@ int WriteAll(const CString& referencePath, const CString& outputPath,
     if (!image.IsValid())
         return kIs6ErrBadArgument;
     const std::vector<BYTE> thumb = EncodeThumbnail(thumbnail);
-    CISImageEx rgb;
-    if (rgb.CopyFromDIB32(image.GetBits(), UINT(image.GetWidth()), UINT(image.GetHeight())) !=
-        kImageOk)
+    RgbPicture rgb;
+    if (!ToRgb(image, rgb))
         return kIs6ErrOutOfMemory;
     ReplacingFile out(outputPath);
     if (out.TempPath().IsEmpty())
