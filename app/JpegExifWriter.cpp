@@ -188,15 +188,14 @@ Attempt EncodeFile(const char* path, const RgbPicture& rgb, int enhancedSampling
     return Attempt::Written;
 }
 
-// Every tag and marker of the reference JPEG, then the program's tags over them.
-Attempt WriteCopyingTags(const CString& referencePath, const char* path, const RgbPicture& rgb,
-                         const std::vector<BYTE>& thumbnail, const ExifTexts& texts,
-                         int enhancedSampling, int dpi, UINT& error)
+// The program's tags, over every tag of reader when one is given; with a reference source, its
+// markers go into the file too.
+Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
+                    const RgbPicture& rgb, const std::vector<BYTE>& thumbnail,
+                    const ExifTexts& texts, int enhancedSampling, int dpi, UINT& error)
 {
-    ScopedSource src(referencePath.IsEmpty() ? nullptr : _is6_OpenFileSource(referencePath));
-    ScopedReader reader(src ? _is6_EXIFCreateReader(src.get(), 0, 1) : nullptr);
-    ScopedWriter writer(reader ? _is6_EXIFCreateWriter(0) : nullptr);
-    if (!writer || !_is6_EXIFCopyTagsToWriter(writer.get(), reader.get(), 0) ||
+    ScopedWriter writer(_is6_EXIFCreateWriter(0));
+    if (!writer || (reader && !_is6_EXIFCopyTagsToWriter(writer.get(), reader, 0)) ||
         !AddProgramTags(writer.get(), thumbnail, texts)) {
         error = LastError();
         return Attempt::NotWritten;
@@ -207,7 +206,7 @@ Attempt WriteCopyingTags(const CString& referencePath, const char* path, const R
         return Attempt::NotWritten;
     _is6_ClearJPGOutputMarkers();
     // A reference whose markers cannot be read still gives its tags.
-    if (_is6_Seek(src.get(), 0, 0) && _is6_ReadJPGMarkers(src.get(), 0))
+    if (src && _is6_Seek(src, 0, 0) && _is6_ReadJPGMarkers(src, 0))
         _is6_CopyJPGInputMetadataToOutputMetadata();
     const BYTE* segment = static_cast<const BYTE*>(block.get());
     if (!_is6_ReplaceJPGOutputMarker(kApp1, segment + kSegmentHead, length - kSegmentHead, 0)) {
@@ -217,26 +216,19 @@ Attempt WriteCopyingTags(const CString& referencePath, const char* path, const R
     return EncodeFile(path, rgb, enhancedSampling, dpi, error);
 }
 
-// The program's tags alone.
-Attempt WritePlain(const char* path, const RgbPicture& rgb, const std::vector<BYTE>& thumbnail,
-                   const ExifTexts& texts, int enhancedSampling, int dpi, UINT& error)
+// Every tag and marker of the reference JPEG, then the program's tags over them.
+Attempt WriteCopyingTags(const CString& referencePath, const char* path, const RgbPicture& rgb,
+                         const std::vector<BYTE>& thumbnail, const ExifTexts& texts,
+                         int enhancedSampling, int dpi, UINT& error)
 {
-    ScopedWriter writer(_is6_EXIFCreateWriter(0));
-    if (!writer || !AddProgramTags(writer.get(), thumbnail, texts)) {
+    ScopedSource src(referencePath.IsEmpty() ? nullptr : _is6_OpenFileSource(referencePath));
+    ScopedReader reader(src ? _is6_EXIFCreateReader(src.get(), 0, 1) : nullptr);
+    if (!reader) {
         error = LastError();
         return Attempt::NotWritten;
     }
-    UINT length = 0;
-    const ScopedGlobal block = BuildBlock(writer.get(), length, error);
-    if (!block)
-        return Attempt::NotWritten;
-    _is6_ClearJPGOutputMarkers();
-    const BYTE* segment = static_cast<const BYTE*>(block.get());
-    if (!_is6_ReplaceJPGOutputMarker(kApp1, segment + kSegmentHead, length - kSegmentHead, 0)) {
-        error = LastError();
-        return Attempt::NotWritten;
-    }
-    return EncodeFile(path, rgb, enhancedSampling, dpi, error);
+    return WriteTagged(src.get(), reader.get(), path, rgb, thumbnail, texts, enhancedSampling,
+                       dpi, error);
 }
 
 // The image model's own JPEG, without EXIF.
@@ -272,7 +264,8 @@ int WriteAll(const CString& referencePath, const CString& outputPath,
         attempt = WriteCopyingTags(referencePath, out.TempPath(), rgb, thumb, texts,
                                    enhancedSampling, dpi, error);
     if (attempt == Attempt::NotWritten)
-        attempt = WritePlain(out.TempPath(), rgb, thumb, texts, enhancedSampling, dpi, error);
+        attempt = WriteTagged(nullptr, nullptr, out.TempPath(), rgb, thumb, texts,
+                              enhancedSampling, dpi, error);
     // Nothing pending may reach the fallback or a later JPEG of this thread.
     _is6_ClearJPGOutputMarkers();
     _is6_ClearJPGOutputText();

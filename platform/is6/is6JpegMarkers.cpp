@@ -1,5 +1,5 @@
 // The application and comment segments of an input JPEG, carried over to the next JPEG written.
-#include "is6FilesInternal.h"
+#include "is6JpegSegments.h"
 
 #include <cstring>
 #include <utility>
@@ -10,16 +10,18 @@ namespace {
 
 constexpr BYTE kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kApp0 = 0xE0, kApp15 = 0xEF, kCom = 0xFE;
 
-thread_local std::vector<std::pair<UINT, std::vector<BYTE>>> t_inputMarkers;
+thread_local std::vector<JpegSegment> t_inputMarkers;
 thread_local int t_debugLevel = 0;
 
-bool IsJfifHeader(UINT marker, const std::vector<BYTE>& payload)
+bool IsJfifHeader(const JpegSegment& s)
 {
-    return marker == kApp0 && payload.size() >= 5 && std::memcmp(payload.data(), "JFIF\0", 5) == 0;
+    return s.marker == kApp0 && s.payload.size() >= 5 &&
+           std::memcmp(s.payload.data(), "JFIF\0", 5) == 0;
 }
 
-// Segments from the start of image to the first scan; false on a damaged stream.
-bool ReadSegments(Is6Source* src, std::vector<std::pair<UINT, std::vector<BYTE>>>& out)
+}  // namespace
+
+bool is6::ReadJpegSegments(Is6Source* src, std::vector<JpegSegment>& out)
 {
     BYTE b[2];
     if (!src->ReadAll(b, 2) || b[0] != 0xFF || b[1] != kSoi)
@@ -41,25 +43,23 @@ bool ReadSegments(Is6Source* src, std::vector<std::pair<UINT, std::vector<BYTE>>
         if (length < 2)
             return false;
         if ((marker >= kApp0 && marker <= kApp15) || marker == kCom) {
-            std::vector<BYTE> payload(length - 2);
-            if (!src->ReadAll(payload.data(), payload.size()))
+            JpegSegment segment{marker, std::vector<BYTE>(length - 2)};
+            if (!src->ReadAll(segment.payload.data(), segment.payload.size()))
                 return false;
-            out.emplace_back(marker, std::move(payload));
+            out.push_back(std::move(segment));
         } else if (!src->Seek(int64_t(length) - 2, 1)) {
             return false;
         }
     }
 }
 
-}  // namespace
-
 BOOL _is6_ReadJPGMarkers(HIS6SOURCE src, UINT flags)
 {
     t_inputMarkers.clear();
     if (!src)
         return Fail(kIs6ErrBadArgument);
-    std::vector<std::pair<UINT, std::vector<BYTE>>> markers;
-    if (!ReadSegments(src, markers))
+    std::vector<JpegSegment> markers;
+    if (!ReadJpegSegments(src, markers))
         return Fail(kIs6ErrFormat);
     t_inputMarkers = std::move(markers);
     return Succeed();
@@ -68,10 +68,10 @@ BOOL _is6_ReadJPGMarkers(HIS6SOURCE src, UINT flags)
 BOOL _is6_CopyJPGInputMetadataToOutputMetadata()
 {
     _is6_ClearJPGOutputMarkers();
-    for (const auto& [marker, payload] : t_inputMarkers) {
-        if (IsJfifHeader(marker, payload))
+    for (const JpegSegment& s : t_inputMarkers) {
+        if (IsJfifHeader(s))
             continue;
-        if (!_is6_AddJPGOutputMarker(marker, payload.data(), UINT(payload.size())))
+        if (!_is6_AddJPGOutputMarker(s.marker, s.payload.data(), UINT(s.payload.size())))
             return FALSE;
     }
     return Succeed();
