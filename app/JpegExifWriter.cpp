@@ -3,9 +3,7 @@
 #include "app/JpegExifWriter.h"
 
 #include "image/CISImageEx.h"
-#include "image/CIntImage.h"
 #include "image/CQuickBitmap.h"
-#include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
 #include "platform/is6/is6Files.h"
@@ -43,13 +41,6 @@ struct ExifTexts {
     CString description;
 };
 
-// The picture as the coder takes it: top-down R, G, B rows without padding.
-struct RgbPicture {
-    std::unique_ptr<BYTE[]> pixels;
-    UINT width = 0;
-    UINT height = 0;
-};
-
 // What became of one way of writing: not tried (go on to the next way), written, or failed.
 enum class Attempt { NotWritten, Written, Failed };
 
@@ -70,34 +61,6 @@ UINT LastError()
 {
     const UINT code = _is6_GetLastError();
     return code ? code : UINT(kIs6ErrWrite);
-}
-
-// A fresh full-size buffer spends longer in page faults than in the copy itself, so it is
-// offered large pages before its first touch.
-bool ToRgb(const CQuickBitmap& image, RgbPicture& rgb)
-{
-    const int w = image.GetWidth(), h = image.GetHeight();
-    const size_t bytes = size_t(w) * size_t(h) * 3;
-    rgb.pixels.reset(new (std::nothrow) BYTE[bytes]);
-    if (!rgb.pixels)
-        return false;
-    CIntImage::AdviseLargeBuffer(rgb.pixels.get(), bytes);
-    rgb.width = UINT(w);
-    rgb.height = UINT(h);
-    const BYTE* bits = image.GetBits();
-    BYTE* dst = rgb.pixels.get();
-    ParallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            const BYTE* s = bits + size_t(h - 1 - y) * w * 4;
-            BYTE* d = dst + size_t(y) * w * 3;
-            for (int x = 0; x < w; ++x, s += 4, d += 3) {
-                d[0] = s[2];
-                d[1] = s[1];
-                d[2] = s[0];
-            }
-        }
-    }, w);
-    return true;
 }
 
 // The thumbnail coded as a JPEG; empty when there is no picture or the coding failed.
@@ -161,7 +124,7 @@ ScopedGlobal BuildBlock(HIS6EXIFWRITER writer, UINT& length, UINT& error)
 }
 
 // Codes the picture into path with the pending markers.
-Attempt EncodeFile(const char* path, const RgbPicture& rgb, int enhancedSampling, int dpi,
+Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSampling, int dpi,
                    UINT& error)
 {
     _is6_SetDebugMessageLevel(-1);
@@ -176,8 +139,10 @@ Attempt EncodeFile(const char* path, const RgbPicture& rgb, int enhancedSampling
     else
         _is6_SetJPGDownsampleFactors(nullptr, nullptr);
     const LibraryResolution res{double(dpi), double(dpi), kResolutionPerInch};
-    const SIZE_T written = _is6_WriteJPG(dest, rgb.pixels.get(), rgb.width, rgb.height, 24,
-                                         rgb.width * 3, kJpegQuality, &res, 0);
+    // The display bitmap goes to the coder as it lies, without a full-size copy.
+    const SIZE_T written =
+        _is6_WriteJPG(dest, image.GetBits(), UINT(image.GetWidth()), UINT(image.GetHeight()), 32,
+                      UINT(image.GetWidth()) * 4, kJpegQuality, &res, kIs6JpegDisplayBitmap);
     const UINT writeError = LastError();
     const SIZE_T closed = _is6_CloseDest(dest);
     _is6_SetJPGDownsampleFactors(nullptr, nullptr);
@@ -191,7 +156,7 @@ Attempt EncodeFile(const char* path, const RgbPicture& rgb, int enhancedSampling
 // The program's tags, over every tag of reader when one is given; with a reference source, its
 // markers go into the file too.
 Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
-                    const RgbPicture& rgb, const std::vector<BYTE>& thumbnail,
+                    const CQuickBitmap& image, const std::vector<BYTE>& thumbnail,
                     const ExifTexts& texts, int enhancedSampling, int dpi, UINT& error)
 {
     ScopedWriter writer(_is6_EXIFCreateWriter(0));
@@ -213,11 +178,11 @@ Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
         error = LastError();
         return Attempt::NotWritten;
     }
-    return EncodeFile(path, rgb, enhancedSampling, dpi, error);
+    return EncodeFile(path, image, enhancedSampling, dpi, error);
 }
 
 // Every tag and marker of the reference JPEG, then the program's tags over them.
-Attempt WriteCopyingTags(const CString& referencePath, const char* path, const RgbPicture& rgb,
+Attempt WriteCopyingTags(const CString& referencePath, const char* path, const CQuickBitmap& image,
                          const std::vector<BYTE>& thumbnail, const ExifTexts& texts,
                          int enhancedSampling, int dpi, UINT& error)
 {
@@ -227,17 +192,18 @@ Attempt WriteCopyingTags(const CString& referencePath, const char* path, const R
         error = LastError();
         return Attempt::NotWritten;
     }
-    return WriteTagged(src.get(), reader.get(), path, rgb, thumbnail, texts, enhancedSampling,
+    return WriteTagged(src.get(), reader.get(), path, image, thumbnail, texts, enhancedSampling,
                        dpi, error);
 }
 
 // The image model's own JPEG, without EXIF.
-Attempt WriteWithoutExif(const char* path, const RgbPicture& rgb, UINT& error)
+Attempt WriteWithoutExif(const char* path, const CQuickBitmap& image, UINT& error)
 {
-    CISImageEx image;
-    int status = image.CopyFromRGB(rgb.pixels.get(), rgb.width, rgb.height);
+    CISImageEx rgb;
+    int status = rgb.CopyFromDIB32(image.GetBits(), UINT(image.GetWidth()),
+                                   UINT(image.GetHeight()));
     if (status == kImageOk)
-        status = image.SaveFile(path, kFileTypeJpeg);
+        status = rgb.SaveFile(path, kFileTypeJpeg);
     if (status != kImageOk) {
         error = UINT(status);
         return Attempt::Failed;
@@ -252,25 +218,22 @@ int WriteAll(const CString& referencePath, const CString& outputPath,
     if (!image.IsValid())
         return kIs6ErrBadArgument;
     const std::vector<BYTE> thumb = EncodeThumbnail(thumbnail);
-    RgbPicture rgb;
-    if (!ToRgb(image, rgb))
-        return kIs6ErrOutOfMemory;
     ReplacingFile out(outputPath);
     if (out.TempPath().IsEmpty())
         return kIs6ErrOpen;
     UINT error = 0;
     Attempt attempt = Attempt::NotWritten;
     if (copyTags)
-        attempt = WriteCopyingTags(referencePath, out.TempPath(), rgb, thumb, texts,
+        attempt = WriteCopyingTags(referencePath, out.TempPath(), image, thumb, texts,
                                    enhancedSampling, dpi, error);
     if (attempt == Attempt::NotWritten)
-        attempt = WriteTagged(nullptr, nullptr, out.TempPath(), rgb, thumb, texts,
+        attempt = WriteTagged(nullptr, nullptr, out.TempPath(), image, thumb, texts,
                               enhancedSampling, dpi, error);
     // Nothing pending may reach the fallback or a later JPEG of this thread.
     _is6_ClearJPGOutputMarkers();
     _is6_ClearJPGOutputText();
     if (attempt == Attempt::NotWritten)
-        attempt = WriteWithoutExif(out.TempPath(), rgb, error);
+        attempt = WriteWithoutExif(out.TempPath(), image, error);
     if (attempt != Attempt::Written)
         return int(error ? error : UINT(kIs6ErrWrite));
     return out.Commit() ? 0 : int(kIs6ErrOpen);

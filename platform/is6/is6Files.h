@@ -265,7 +265,9 @@ BOOL _is6_CopyJPGInputMetadataToOutputMetadata();
 // Chroma sampling of the calling thread's next JPEG writes: factors 1-4 per component (ten
 // entries each). Two nulls restore the coder's defaults.
 BOOL _is6_SetJPGDownsampleFactors(const int* horizontal, const int* vertical);
-// _is6_WriteJPG flag: no JFIF header (an EXIF thumbnail needs none).
-enum : UINT { kIs6JpegNoJfif = 32 };
+// _is6_WriteJPG flags: no JFIF header (an EXIF thumbnail needs none); the pixels are a display
+// bitmap (bits 32: B, G, R and an unused byte, rows bottom-up), coded without a copy. 32 bits
+// are taken only with that flag.
+enum : UINT { kIs6JpegNoJfif = 32, kIs6JpegDisplayBitmap = 64 };
 // Our library prints nothing; the level is kept for callers that set it.
 void _is6_SetDebugMessageLevel(int level);

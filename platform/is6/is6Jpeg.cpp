@@ -281,8 +281,8 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
 {
     cinfo.image_width = job.width;
     cinfo.image_height = job.height;
-    cinfo.input_components = job.bits == 8 ? 1 : 3;
-    cinfo.in_color_space = job.bits == 8 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.input_components = int(job.bits / 8);
+    cinfo.in_color_space = job.bits == 8 ? JCS_GRAYSCALE : job.bits == 24 ? JCS_RGB : JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(job.quality, 1, 100), TRUE);
     if (job.flags & kIs6JpegProgressive)
@@ -316,9 +316,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[16];
         const UINT n = std::min<UINT>(16, cinfo.image_height - cinfo.next_scanline);
-        for (UINT i = 0; i < n; ++i)
-            rows[i] = const_cast<BYTE*>(job.pixels) + size_t(job.rowBytes) *
-                                                          (cinfo.next_scanline + i);
+        for (UINT i = 0; i < n; ++i) {
+            const UINT y = cinfo.next_scanline + i;
+            const UINT stored = job.bits == 32 ? job.height - 1 - y : y;
+            rows[i] = const_cast<BYTE*>(job.pixels) + size_t(job.rowBytes) * stored;
+        }
         jpeg_write_scanlines(&cinfo, rows, n);
     }
     jpeg_finish_compress(&cinfo);
@@ -447,7 +449,9 @@ BOOL _is6_AddJPGOutputText(const char* text)
 SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height, UINT bits,
                      UINT rowBytes, int quality, const LibraryResolution* res, UINT flags)
 {
-    if ((bits != 24 && bits != 8) || !WriteArgsOk(dest, pixels, width, height, bits, rowBytes))
+    const bool displayBitmap = flags & kIs6JpegDisplayBitmap;
+    if ((displayBitmap ? bits != 32 : bits != 24 && bits != 8) ||
+        !WriteArgsOk(dest, pixels, width, height, bits, rowBytes))
         return (Fail(kIs6ErrBadArgument), 0);
     if (width > 65500 || height > 65500)
         return (Fail(kIs6ErrTooLarge), 0);

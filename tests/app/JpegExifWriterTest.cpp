@@ -162,6 +162,40 @@ TEST_F(JpegExifWriterTest, ThumbnailResolutionSamplingAndQuality)
     }
 }
 
+TEST(JpegExifPixelsTest, PixelsAreThoseOfTheImageCodedAsTopDownRgb)
+{
+    ExportFolder folder;
+    CQuickBitmap thumb;
+    MakeBitmap(thumb, 40, 30, 2);
+    for (int enhanced : {0, 1}) {
+        SCOPED_TRACE(enhanced);
+        CQuickBitmap image;
+        MakeBitmap(image, 37, 21, 6);   // odd sizes: partial blocks and chroma pairs
+        const std::string path = folder.Path("out.jpg");
+        ASSERT_EQ(WriteJpegWithExif("", path.c_str(), thumb, image, enhanced, 72, "", "", "", "",
+                                    0),
+                  0);
+        // The same picture as a 24-bit top-down image, coded with the same settings.
+        CISImageEx rgb;
+        ASSERT_EQ(rgb.CopyFromDIB32(image.GetBits(), 37, 21), kImageOk);
+        const std::string twin = folder.Path("twin.jpg");
+        HIS6DEST dest = _is6_OpenFileDest(twin.c_str(), 0);
+        ASSERT_NE(dest, nullptr);
+        const int ones[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+        if (enhanced)
+            _is6_SetJPGDownsampleFactors(ones, ones);
+        EXPECT_GT(_is6_WriteJPG(dest, rgb.GetPixels(), 37, 21, 24, 37 * 3, 95, nullptr, 0), 0u);
+        _is6_SetJPGDownsampleFactors(nullptr, nullptr);
+        EXPECT_GT(_is6_CloseDest(dest), 0u);
+        CISImageEx a, b;
+        ASSERT_EQ(a.LoadFile(path.c_str(), kFileTypeNone, 0), kImageOk);
+        ASSERT_EQ(b.LoadFile(twin.c_str(), kFileTypeNone, 0), kImageOk);
+        ASSERT_EQ(a.Width, 37u);
+        ASSERT_EQ(a.Height, 21u);
+        EXPECT_EQ(std::memcmp(a.GetPixels(), b.GetPixels(), 37 * 21 * 3), 0);
+    }
+}
+
 // An input photograph with tags, a thumbnail of its own and further markers.
 class JpegExifCopyTest : public JpegExifWriterTest {
 protected:
