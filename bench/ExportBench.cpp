@@ -86,42 +86,66 @@ void Jpeg(benchmark::State& state, int enhancedSampling)
 void BM_ExportJpeg(benchmark::State& s) { Jpeg(s, 0); }
 void BM_ExportJpegNoSubsampling(benchmark::State& s) { Jpeg(s, 1); }
 
+// The samples as the peer makes them (v x 257), made once as the peer does, so both sides
+// write the same bytes from the same buffer write after write.
+const std::vector<WORD>& Samples()
+{
+    static std::vector<WORD> samples;
+    const Picture& pic = Input();
+    if (samples.empty() && !pic.rgb.empty()) {
+        samples.resize(pic.rgb.size());
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = WORD(pic.rgb[i] * 257);
+    }
+    return samples;
+}
+
 void BM_ExportTiff16(benchmark::State& state)
 {
-    const CQuickBitmap& image = Final();
-    if (!image.IsValid()) {
+    const Picture& pic = Input();
+    const std::vector<WORD>& samples = Samples();
+    if (samples.empty()) {
         state.SkipWithError("no input: run through bench/export.sh");
         return;
     }
-    std::vector<WORD> samples(size_t(image.GetWidth()) * image.GetHeight() * 3);
-    image.ExportRGB16(samples.data(), image.GetWidth(), image.GetHeight());
     const std::string path = OutputFolder() + "/export-ours.tif";
     for (auto _ : state)
-        if (WriteTiff16(path.c_str(), samples.data(), image.GetWidth(), image.GetHeight()) != 1) {
+        if (WriteTiff16(path.c_str(), samples.data(), pic.width, pic.height) != 1) {
             state.SkipWithError("write failed");
             return;
         }
 }
 
-// Three aligned inputs and the final image, as the export hands them over.
+// Three aligned inputs (exposures a stop apart: the picture darker and lighter) and the final
+// image, as the export hands them over; made once.
+CISImageEx* Layers()
+{
+    static CISImageEx images[4];
+    const Picture& pic = Input();
+    if (images[3].IsEmpty() && !pic.rgb.empty())
+        for (int i = 0; i < 4; ++i) {
+            images[i].CopyFromRGB(pic.rgb.data(), UINT(pic.width), UINT(pic.height));
+            BYTE* p = images[i].GetPixels();
+            for (size_t k = 0; k < pic.rgb.size() && i < 3; ++k)
+                p[k] = BYTE(std::min(255, p[k] * (i + 1) / 2));
+        }
+    return images;
+}
+
 void BM_ExportPsd4Layers(benchmark::State& state)
 {
     const Picture& pic = Input();
-    if (pic.rgb.empty()) {
+    CISImageEx* images = Layers();
+    if (images[3].IsEmpty()) {
         state.SkipWithError("no input: run through bench/export.sh");
         return;
     }
-    CISImageEx images[4];
     std::vector<PSDLayer> layers(4);
-    for (int i = 0; i < 4; ++i) {
-        images[i].CopyFromRGB(pic.rgb.data(), UINT(pic.width), UINT(pic.height));
-        // Exposures a stop apart: the same picture, darker and lighter.
-        BYTE* p = images[i].GetPixels();
-        for (size_t k = 0; k < pic.rgb.size() && i < 3; ++k)
-            p[k] = BYTE(std::min(255, p[k] * (i + 1) / 2));
-        layers[size_t(i)] = {&images[i], 0, 0, i < 3 ? "IMG_000" + CString(char('1' + i)) + ".JPG"
-                                                     : CString("ZELIM 6"), 0};
-    }
+    for (int i = 0; i < 4; ++i)
+        layers[size_t(i)] = {&images[i], 0, 0,
+                             i < 3 ? "IMG_000" + CString(char('1' + i)) + ".JPG"
+                                   : CString("ZELIM 6"),
+                             0};
     const std::string path = OutputFolder() + "/export-ours.psd";
     for (auto _ : state) {
         CPSDWrite4 psd;
@@ -135,10 +159,12 @@ void BM_ExportPsd4Layers(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExportPsd4Layers)->Unit(benchmark::kMillisecond);
+// One write per repetition: bench/export.sh keeps the best single write, as it does for the
+// peers (means over writes of 100+ MB mostly measure the page cache's writeback).
+BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportPsd4Layers)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -35,15 +35,15 @@ best() {  # label, command...: best of ten whole-process runs
 }
 
 export ZELIM_BENCH_PPM=$ppm ZELIM_BENCH_OUT=$out
-# Writes of 100+ MB run at page-cache speed only once the cache is warm: both sides repeat
-# (ours for half a second per round, the peers ten or twenty times) and keep the best.
-echo "-- ours (best of 5 rounds; inside one process, the input already in memory)"
+# Writes of 100+ MB run at page-cache speed only while writeback keeps up: both sides repeat
+# single writes (ours 20, the peers 10 or 20) and keep the best.
+echo "-- ours (best of 20 single writes; inside one process, the input already in memory)"
 for b in BM_ExportJpeg BM_ExportJpegNoSubsampling BM_ExportTiff16 BM_ExportPsd4Layers; do
-    ms=$("$bench" --benchmark_filter="^$b\$" --benchmark_repetitions=5 \
-        --benchmark_min_time=0.5 --benchmark_report_aggregates_only=false 2>/dev/null |
+    ms=$("$bench" --benchmark_filter="^$b/" --benchmark_repetitions=20 \
+        --benchmark_report_aggregates_only=false 2>/dev/null |
         awk '/^BM_/ && !/_(mean|median|stddev|cv)/ { t=$2; if (b == "" || t < b) b=t } END { print b }')
     printf '%-44s %10.1f ms   peak %s\n' "$b" "$ms" \
-        "$(peak "$bench" --benchmark_filter="^$b\$" --benchmark_min_time=0.01)"
+        "$(peak "$bench" --benchmark_filter="^$b/")"
 done
 echo "-- peers"
 best "cjpeg -quality 95 (from PPM, whole process)" cjpeg -quality 95 -outfile "$out/peer.jpg" "$ppm"
