@@ -1,15 +1,29 @@
 // Every tone-mapping method's full-size run (target 1) on a 20-megapixel HDR image, beside the
-// photographic local operator alone, in the same run: the table gives each method as
-// a ratio to that operator. Fusion works from source exposures, not an HDR image: not here.
+// photographic local operator alone in the same run, so each method's time reads as a multiple
+// of that operator's; and the Enhancer's retinex alone.
+//   ToneMapBench --render in.hdr W H m2.rgb 0.rgb p2.rgb outdir   every method once at full
+//       size on a merged picture (fusion and Pseudo HDR from its exposures); prints each time
+//       and writes each result, 1600 pixels wide, as outdir/tonemap-<name>.ppm
+//   ToneMapBench [benchmark flags]                                Google Benchmark
+#include "align/SourceImage.h"
 #include "hdr/CHDRIFIle.h"
 #include "hdr/Rgbe.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "hdr/tonemap/PhotographicOperator.h"
+#include "platform/base/CPtrArray.h"
 #include "platform/is6/is6Filters.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,6 +140,123 @@ void BM_Retinex(benchmark::State& state)
 }
 BENCHMARK(BM_Retinex)->Iterations(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Writes the bitmap averaged down to `width` pixels across, as a binary PPM.
+bool WriteReduced(const CQuickBitmap& image, int width, const std::string& path)
+{
+    const int w = image.GetWidth(), h = image.GetHeight();
+    if (w <= 0 || h <= 0)
+        return false;
+    width = std::min(width, w);
+    const int height = std::max(1, (int)((double)h * width / w));
+    std::vector<BYTE> out((size_t)width * height * 3);
+    for (int y = 0; y < height; ++y) {
+        const int y0 = (int)((double)y * h / height);
+        const int y1 = std::max(y0 + 1, (int)((double)(y + 1) * h / height));
+        for (int x = 0; x < width; ++x) {
+            const int x0 = (int)((double)x * w / width);
+            const int x1 = std::max(x0 + 1, (int)((double)(x + 1) * w / width));
+            double sum[3] = {0, 0, 0};
+            for (int sy = y0; sy < y1; ++sy)
+                for (int sx = x0; sx < x1; ++sx) {
+                    double c[3];
+                    image.GetPixel(sx, sy, c[0], c[1], c[2]);
+                    for (int k = 0; k < 3; ++k)
+                        sum[k] += c[k];
+                }
+            for (int k = 0; k < 3; ++k)
+                out[((size_t)y * width + x) * 3 + k] =
+                    (BYTE)std::clamp(sum[k] / ((x1 - x0) * (y1 - y0)) + 0.5, 0.0, 255.0);
+        }
+    }
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f)
+        return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+    const bool ok = std::fwrite(out.data(), 1, out.size(), f) == out.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+int RenderOnce(int argc, char** argv)
+{
+    if (argc < 9) {
+        std::fprintf(stderr,
+                     "usage: ToneMapBench --render in.hdr W H m2.rgb 0.rgb p2.rgb outdir\n");
+        return 2;
+    }
+    CHDRIFIle hdr;
+    if (hdr.ReadRadiance(argv[2]) != 0) {
+        std::fprintf(stderr, "cannot read %s\n", argv[2]);
+        return 1;
+    }
+    const int w = std::atoi(argv[3]), h = std::atoi(argv[4]);
+    const float ev[3] = {-2, 0, 2};
+    std::vector<std::unique_ptr<BYTE[]>> pixels;
+    SourceImage records[3];
+    CPtrArray sources;
+    for (int i = 0; i < 3; ++i) {
+        const size_t bytes = (size_t)w * h * 3;
+        pixels.emplace_back(new BYTE[bytes]);
+        std::ifstream in(argv[5 + i], std::ios::binary);
+        if (!in.read(reinterpret_cast<char*>(pixels.back().get()), (std::streamsize)bytes)) {
+            std::fprintf(stderr, "cannot read %s\n", argv[5 + i]);
+            return 1;
+        }
+        records[i].Reset();
+        records[i].AlignedRgb8 = pixels.back().get();
+        records[i].AlignedWidth = w;
+        records[i].AlignedHeight = h;
+        records[i].ExposureValue = ev[i];
+        records[i].ExposureFactor = std::exp2(ev[i]);
+        records[i].IsReference = ev[i] == 0;
+        sources.Add(&records[i]);
+    }
+    const std::string outDir = argv[8];
+    const struct {
+        const char* name;
+        int method;
+        bool pseudoHdr;
+    } runs[] = {
+        {"eye-catching", kMethodEyeCatching, false},
+        {"ultra-contrast", kMethodUltraContrast, false},
+        {"enhancer", kMethodEnhancer, false},
+        {"fusion", kMethodFusion, false},
+        {"smooth-compressor", kMethodSmoothCompressor, false},
+        {"auto-adaptive", kMethodAutoAdaptive, false},
+        {"negative-film", kMethodNegativeFilm, false},
+        {"vivid-film", kMethodVividFilm, false},
+        {"helix", kMethodHelix, false},
+        {"enhancer-pseudo-hdr", kMethodEnhancer, true},
+    };
+    for (const auto& run : runs) {
+        CQuickBitmap view, live;
+        CToneMappingProc proc;
+        proc.HDRImage = &hdr;
+        proc.SourceImages = &sources;
+        proc.PreviewTarget = &view;
+        proc.LivePreviewTarget = &live;
+        proc.PreviewWidth = proc.PreviewHeight = 1200;
+        proc.PseudoHDR = run.pseudoHdr;
+        proc.SetMethod(run.method);
+        const auto t0 = std::chrono::steady_clock::now();
+        proc.Process(kTargetFull);
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const std::string path = outDir + "/tonemap-" + run.name + ".ppm";
+        const bool written = WriteReduced(proc.ToneMappedResult, 1600, path);
+        std::printf("%-20s %7.3f s  %s\n", run.name, seconds,
+                    written ? path.c_str() : "no result");
+    }
+    return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--render") == 0)
+        return RenderOnce(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

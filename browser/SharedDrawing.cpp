@@ -12,19 +12,7 @@ constexpr BYTE kTagPalette[14][3] = {
     {146, 228, 138}, {228, 138, 195}, {131, 241, 247}, {247, 152, 131},
 };
 
-int BlendChannel(int a, int b, float t)
-{
-    float v = static_cast<float>(a) * t + static_cast<float>(b) * (1.0f - t);
-    return std::min(static_cast<int>(v), 255);
-}
-
 }  // namespace
-
-COLORREF BlendColors(COLORREF a, COLORREF b, float t)
-{
-    return RGB(BlendChannel(GetRValue(a), GetRValue(b), t), BlendChannel(GetGValue(a), GetGValue(b), t),
-               BlendChannel(GetBValue(a), GetBValue(b), t));
-}
 
 COLORREF BlendTagColor(int tag, COLORREF base)
 {

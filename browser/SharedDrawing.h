@@ -2,12 +2,11 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "toolkit/common/BlendColors.h"
 
 class CDC;
 class CWnd;
 
-// Per channel trunc(a * t + b * (1 - t)) in single precision, at most 255.
-COLORREF BlendColors(COLORREF a, COLORREF b, float t);
 // The numbered tag's palette colour mixed half and half with base.
 COLORREF BlendTagColor(int tag, COLORREF base);
 

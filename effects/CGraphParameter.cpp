@@ -15,11 +15,6 @@ bool CarriesExtraFromControl(int kind)
            kind == kParamSpherePad || kind == kParamColorPad;
 }
 
-bool CopiesExtra(int kind)
-{
-    return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
-}
-
 }  // namespace
 
 CGraphParameter::~CGraphParameter()
@@ -109,7 +104,7 @@ void CGraphParameter::CopyValues(const CGraphParameter& other)
         mine.value = theirs.value;
         if (IsTextParameterKind(mine.kind))
             mine.name = theirs.name;
-        if (CopiesExtra(mine.kind))
+        if (IsExtraParameterKind(mine.kind))
             mine.extra = theirs.extra;
     }
 }

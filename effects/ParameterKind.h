@@ -39,3 +39,9 @@ inline bool IsTextParameterKind(int kind)
     return kind == kParamFileChooser || kind == kParamTextField || kind == kParamFontChoice ||
            kind == kParamTextBox || kind == kParamFileList;
 }
+
+// Kinds whose second number (the extra) is part of the value: the pads.
+inline bool IsExtraParameterKind(int kind)
+{
+    return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
+}

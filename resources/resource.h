@@ -22,3 +22,12 @@
 #define IDS_OK 277
 #define IDS_RETRY 278
 #define IDS_YES 281
+
+// The toolkit's cursors.
+#define XTP_IDC_DRAGCOPY 9008
+#define XTP_IDC_DRAGMOVE 9009
+#define XTP_IDC_DRAGNONE 9010
+#define XTP_IDC_HAND 9011
+#define XTP_IDC_MOVE 9012
+#define XTP_IDC_HSPLITBAR 9970
+#define XTP_IDC_VSPLITBAR 9971

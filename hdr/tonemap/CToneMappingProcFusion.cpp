@@ -56,8 +56,14 @@ void CToneMappingProc::RunFusion(int target)
     Fusion->ColourMode = (int)set.GetValue(kFusionColourChoice);
     Fusion->PreviewBitmap = PreviewTarget;
     Fusion->LiveBitmap = LivePreviewTarget;
-    if (!Fusion->Run(target) || target != kTargetFull || !PreviewTarget || !PreviewTarget->IsValid())
+    const bool ran = Fusion->Run(target);
+    if (target != kTargetFull)
         return;
+    // A cancelled or failed full run leaves no result rather than the blank one made for it.
+    if (!ran || !PreviewTarget || !PreviewTarget->IsValid()) {
+        ToneMappedResult.Free();
+        return;
+    }
 
     // The full result lands in the display preview; it moves into the result, 8-bit precise.
     ToneMappedResult.Create(PreviewTarget->GetWidth(), PreviewTarget->GetHeight());

@@ -9,6 +9,11 @@
 
 #include <cstring>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+class CObject;
+struct CRuntimeClass;
 
 // wchar_t has no common width: 2 bytes on Windows, 4 elsewhere.
 template <class T>
@@ -64,6 +69,37 @@ public:
     // The framework's element counts: 16 bits, 0xFFFF then 32 bits, 0xFFFFFFFF then 64 bits.
     void WriteCount(ULONGLONG count);
     ULONGLONG ReadCount();
+
+    // Objects and classes in the framework's tagged form (CArchiveObjects.cpp). A reference to
+    // something already written is its map index; index 0 is the null object.
+    void WriteObject(const CObject* object);
+    // Creates and serialises a stored object, or returns the one already read; the class is
+    // checked against requested before anything is created.
+    CObject* ReadObject(const CRuntimeClass* requested);
+    void WriteClass(const CRuntimeClass* cls);
+    // A class, or (with objectTag) null and the tag of an object reference; schema gets the
+    // stored schema.
+    CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, UINT* schema = nullptr,
+                             DWORD* objectTag = nullptr);
+    void SerializeClass(const CRuntimeClass* cls);
+    // Enters an object under the next map index, as if it had been written or read here.
+    void MapObject(const CObject* object);
+    // The schema of the object being read (once; then -1).
+    UINT GetObjectSchema();
+    void SetObjectSchema(UINT schema) { m_schema = schema; }
+    CArchive& operator<<(const CObject* object)
+    {
+        WriteObject(object);
+        return *this;
+    }
+    CArchive& operator>>(CObject*& object)
+    {
+        object = ReadObject(nullptr);
+        return *this;
+    }
+
+    // Raises endOfFile, before anything is allocated, when fewer bytes than that are left.
+    void CheckAvailable(ULONGLONG bytes);
 
     // Text lines: WriteString writes the text as it is; ReadString reads up to a line feed and
     // drops it and a carriage return before it. FALSE when nothing was left.
@@ -124,8 +160,6 @@ private:
     void ReadExactly(void* buffer, UINT count);
     // A string's length prefix; wide is set by the marked wide form.
     ULONGLONG ReadStringLength(bool& wide);
-    // Raises endOfFile before allocating for a length the file cannot hold.
-    void CheckAvailable(ULONGLONG bytes);
     void FillBuffer();
     void WriteBuffer();
     [[noreturn]] void Throw(int cause) const;
@@ -137,4 +171,18 @@ private:
     UINT m_bufferSize;
     UINT m_cursor = 0;   // next byte to read or write
     UINT m_limit = 0;    // loading: bytes held in the buffer
+
+    // Loading: what each map index stands for.
+    struct MapEntry {
+        void* item;
+        bool isClass;
+        UINT schema;
+    };
+    void CheckMapRoom() const;
+    DWORD NextIndex();
+    void WriteIndex(DWORD index, DWORD bigFlag);
+    std::unordered_map<const void*, DWORD> m_storeMap;
+    std::vector<MapEntry> m_loadArray;
+    DWORD m_mapCount = 1;
+    UINT m_schema = static_cast<UINT>(-1);
 };

@@ -2,12 +2,17 @@
 #include "platform/fw/CDC.h"
 
 #include "platform/fw/CWnd.h"
+#include "platform/fw/TempHandleMap.h"
 
 #include <memory>
-#include <unordered_map>
 
 namespace {
-thread_local std::unordered_map<HDC, std::unique_ptr<CDC>> t_tempDCs;
+thread_local TempHandleMap<HDC, CDC> t_tempDCs;
+}
+
+void ReleaseTemporaryDCs(int depth)
+{
+    t_tempDCs.Release(depth);
 }
 
 CDC::~CDC()
@@ -20,14 +25,14 @@ CDC* CDC::FromHandle(HDC hdc)
 {
     if (!hdc)
         return nullptr;
-    if (t_tempDCs.size() > 64)
-        t_tempDCs.clear();
-    auto& slot = t_tempDCs[hdc];
-    if (!slot) {
-        slot = std::make_unique<CDC>();
-        slot->m_hDC = slot->m_hAttribDC = hdc;
-    }
-    return slot.get();
+    return t_tempDCs.Get(
+        hdc,
+        [hdc] {
+            auto dc = std::make_unique<CDC>();
+            dc->m_hDC = dc->m_hAttribDC = hdc;
+            return dc;
+        },
+        [](HDC h) { return ::GetObjectType(h) != 0; });
 }
 
 BOOL CDC::Attach(HDC hdc)

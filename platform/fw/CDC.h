@@ -18,8 +18,10 @@ public:
     HDC m_hDC = nullptr;        // output
     HDC m_hAttribDC = nullptr;  // attribute queries; the same DC except when printing
 
-    // A wrapper that does not own the handle, valid for the current message.
+    // A wrapper that does not own the handle, valid until the window procedure it was got in returns.
     static CDC* FromHandle(HDC hdc);
+    // The process's 50 % grey pattern brush (alternate pixels), for drag outlines.
+    static CBrush* GetHalftoneBrush();
     HDC GetSafeHdc() const { return m_hDC; }
     operator HDC() const { return m_hDC; }
     BOOL Attach(HDC hdc);

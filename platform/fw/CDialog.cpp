@@ -1,6 +1,10 @@
 // Dialogs over the dialog manager: the object is attached before the dialog's first message.
 #include "platform/fw/CDialog.h"
 
+#include "platform/base/EngineServices.h"
+
+#include <cerrno>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -152,9 +156,11 @@ void DDX_Text(CDataExchange* dx, int id, int& value)
     CString text = CWnd::FromHandle(child)->GetWindowText();
     text.Trim();
     char* end = nullptr;
-    long parsed = std::strtol(text, &end, 10);
-    if (text.IsEmpty() || *end != '\0') {
-        ::MessageBoxA(dx->m_pDlgWnd->m_hWnd, "Enter an integer.", nullptr, MB_OK | MB_ICONEXCLAMATION);
+    errno = 0;
+    const long long parsed = std::strtoll(text, &end, 10);
+    if (text.IsEmpty() || *end != '\0' || errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX) {
+        // Through the program's message box, like every other message.
+        ShowEngineMessage("Enter an integer.", MB_OK | MB_ICONEXCLAMATION);
         ::SetFocus(child);
         dx->m_failed = TRUE;
         return;

@@ -2,27 +2,47 @@
 #include "platform/fw/CWnd.h"
 
 #include "platform/fw/CDC.h"
+#include "platform/fw/CScrollBar.h"
+#include "platform/fw/TempHandleMap.h"
+#include "platform/fw/ThreadState.h"
+#include "platform/fw/WindowProcErrors.h"
+#include "platform/base/CException.h"
 
 #include <memory>
+#include <new>
 #include <unordered_map>
 
 namespace {
 
-struct CurrentMessage {
-    HWND hwnd;
-    UINT msg;
-    WPARAM wParam;
-    LPARAM lParam;
-};
+bool IsLiveWindow(HWND hwnd)
+{
+    return ::IsWindow(hwnd) != FALSE;
+}
 
 // Windows belong to the thread that made them, so the maps are per thread.
 thread_local std::unordered_map<HWND, CWnd*> t_permanent;
-thread_local std::unordered_map<HWND, std::unique_ptr<CWnd>> t_temporary;
-thread_local CurrentMessage t_current{};
+thread_local TempHandleMap<HWND, CWnd> t_temporary;
+thread_local TempHandleMap<HWND, CScrollBar> t_temporaryScrollBars;
+thread_local CurrentMessage& t_current = AfxCurrentMessage();
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
+thread_local int t_dispatchDepth = 0;
+
+// A wrapper object of class T for a window that has none of its own.
+template <typename T>
+std::unique_ptr<T> MakeTemporary(HWND hwnd)
+{
+    auto wnd = std::make_unique<T>();
+    wnd->m_hWnd = hwnd;
+    return wnd;
+}
 
 }  // namespace
+
+int FwDispatchDepth()
+{
+    return t_dispatchDepth;
+}
 
 LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
@@ -49,12 +69,18 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     CurrentMessage saved = t_current;
     t_current = {hwnd, msg, wParam, lParam};
+    ++t_dispatchDepth;
     LRESULT result = 0;
+    // Nothing may unwind through the system's window code: a failure is reported and the message
+    // gets the answer that fails it (a window whose creation failed is not made).
     try {
         result = wnd->WindowProc(msg, wParam, lParam);
+    } catch (CException* e) {
+        result = ReportWindowProcException(e, hwnd, msg);
+    } catch (const std::bad_alloc&) {
+        result = ReportWindowProcFailure(hwnd, msg, true);
     } catch (...) {
-        // Nothing may unwind through the system's window code.
-        result = 0;
+        result = ReportWindowProcFailure(hwnd, msg, false);
     }
     t_current = saved;
     if (msg == WM_NCDESTROY) {
@@ -64,6 +90,10 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         wnd->m_superProc = nullptr;
         wnd->PostNcDestroy();
     }
+    --t_dispatchDepth;
+    t_temporary.Release(t_dispatchDepth);
+    t_temporaryScrollBars.Release(t_dispatchDepth);
+    ReleaseTemporaryDCs(t_dispatchDepth);
     return result;
 }
 
@@ -85,27 +115,33 @@ CWnd* CWnd::FromHandle(HWND hwnd)
         return nullptr;
     if (CWnd* wnd = FromHandlePermanent(hwnd))
         return wnd;
-    // Wrappers of windows that are gone are dropped here, so the map stays small.
-    for (auto it = t_temporary.begin(); it != t_temporary.end();) {
-        if (!::IsWindow(it->first) && it->first != hwnd)
-            it = t_temporary.erase(it);
-        else
-            ++it;
-    }
-    auto& slot = t_temporary[hwnd];
-    if (!slot) {
-        slot = std::make_unique<CWnd>();
-        slot->m_hWnd = hwnd;
-        slot->m_temporary = true;
-    }
-    return slot.get();
+    return t_temporary.Get(
+        hwnd,
+        [hwnd] {
+            auto wnd = MakeTemporary<CWnd>(hwnd);
+            wnd->m_temporary = true;
+            return wnd;
+        },
+        IsLiveWindow);
+}
+
+CScrollBar* ScrollBarFromHandle(HWND hwnd)
+{
+    if (!hwnd)
+        return nullptr;
+    if (auto* bar = dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(hwnd)))
+        return bar;
+    // A control of another class (a slider) gets a scroll-bar wrapper of its own, never a cast.
+    return t_temporaryScrollBars.Get(
+        hwnd,
+        [hwnd] { return MakeTemporary<CScrollBar>(hwnd); }, IsLiveWindow);
 }
 
 BOOL CWnd::Attach(HWND hwnd)
 {
     if (!hwnd || m_hWnd || FromHandlePermanent(hwnd))
         return FALSE;
-    t_temporary.erase(hwnd);
+    // A temporary wrapper someone still holds stays valid; FromHandle now finds this object.
     t_permanent[hwnd] = this;
     m_hWnd = hwnd;
     return TRUE;

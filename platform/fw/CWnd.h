@@ -2,6 +2,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "platform/base/CCmdTarget.h"
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
@@ -10,7 +11,10 @@
 class CDC;
 class CScrollBar;
 
-class CWnd {
+// A command target, so toolkit windows can be reference-counted.
+class CWnd : public CCmdTarget {
+    DECLARE_DYNAMIC(CWnd)
+
 public:
     CWnd() = default;
     virtual ~CWnd();
@@ -19,7 +23,8 @@ public:
 
     HWND m_hWnd = nullptr;
 
-    // The object attached to hwnd, or a temporary wrapper that lives until the window is gone.
+    // The object attached to hwnd, or a temporary wrapper that stays valid until the window
+    // procedure it was got in returns.
     static CWnd* FromHandle(HWND hwnd);
     static CWnd* FromHandlePermanent(HWND hwnd);
     HWND GetSafeHwnd() const { return m_hWnd; }

@@ -4,6 +4,10 @@
 #include "WinTypes.h"
 
 class CWnd;
+class CScrollBar;
+
+// The scroll-bar object of a notifying control: its own when it is one, else a temporary wrapper.
+CScrollBar* ScrollBarFromHandle(HWND hwnd);
 
 // Returns TRUE when the message was handled; the result goes back to the system.
 using MessageHandlerFn = BOOL (*)(CWnd* wnd, UINT msg, WPARAM wParam, LPARAM lParam,
@@ -109,10 +113,10 @@ protected:                                                                      
 #define ON_WM_NCHITTEST() FW_MSG_ENTRY(WM_NCHITTEST, *r = self->OnNcHitTest(FW_POINT(lParam)))
 #define ON_WM_HSCROLL()                                                                        \
     FW_MSG_ENTRY(WM_HSCROLL, self->OnHScroll(LOWORD(wParam), HIWORD(wParam),                   \
-                                             (CScrollBar*)CWnd::FromHandle((HWND)lParam)); *r = 0)
+                                             ScrollBarFromHandle((HWND)lParam)); *r = 0)
 #define ON_WM_VSCROLL()                                                                        \
     FW_MSG_ENTRY(WM_VSCROLL, self->OnVScroll(LOWORD(wParam), HIWORD(wParam),                   \
-                                             (CScrollBar*)CWnd::FromHandle((HWND)lParam)); *r = 0)
+                                             ScrollBarFromHandle((HWND)lParam)); *r = 0)
 #define ON_MESSAGE(msg, memberFn) FW_MSG_ENTRY(msg, *r = self->memberFn(wParam, lParam))
 
 // The seven WM_CTLCOLOR... messages, with the control kind CTLCOLOR_MSGBOX..CTLCOLOR_STATIC.

@@ -19,11 +19,24 @@ constexpr int kStretchBins = 4096;
 constexpr int kColumnsPerBand = 64;
 constexpr float kFlatRange = 1e-4f;  // relative; float recursions ripple by about 1e-6
 
+// The recursion's three poles lie about 1 / q inside the unit circle and nearly coincide, so its
+// coefficients cancel: a1 + a2 + a3 = 1 - b with b about 3.7 / q^3. Rounded to single precision
+// (relative 6e-8) they move the poles by up to the cube root of that, 4e-3, which is all the
+// room the poles have at sigma 300. The gain at zero frequency goes wrong from sigma 100 on
+// (x 0.98 there, x 1.5 at 225, a pole on the circle at 342, x 0.1 at 1368), and a single-
+// precision state cannot hold the input's share b (below 1e-7 at 342) either. Flat lines then
+// drift by amounts that depend on how their values round, so neighbouring columns part. From a
+// few pixels on the recursion runs in double precision; below, single precision is good to
+// 1e-4 and is kept.
+constexpr double kDoubleFromSigma = 8.0;
+
+template <typename T>
 struct RecursiveCoefs {
-    float b, a1, a2, a3;  // w[n] = b x[n] + a1 w[n-1] + a2 w[n-2] + a3 w[n-3]
+    T b, a1, a2, a3;  // w[n] = b x[n] + a1 w[n-1] + a2 w[n-2] + a3 w[n-3]
 };
 
-RecursiveCoefs MakeCoefs(double sigma)
+template <typename T>
+RecursiveCoefs<T> MakeCoefs(double sigma)
 {
     const double q = sigma >= 2.5 ? 0.98711 * sigma - 0.96330
                                   : 3.97156 - 4.14554 * std::sqrt(1 - 0.26891 * sigma);
@@ -31,25 +44,25 @@ RecursiveCoefs MakeCoefs(double sigma)
     const double b1 = 2.44413 * q + 2.85619 * q * q + 1.26661 * q * q * q;
     const double b2 = -(1.4281 * q * q + 1.26661 * q * q * q);
     const double b3 = 0.422205 * q * q * q;
-    return {(float)(1 - (b1 + b2 + b3) / b0), (float)(b1 / b0), (float)(b2 / b0),
-            (float)(b3 / b0)};
+    return {(T)(1 - (b1 + b2 + b3) / b0), (T)(b1 / b0), (T)(b2 / b0), (T)(b3 / b0)};
 }
 
 // One line, forward then backward, in place; the ends continue their edge value.
-void BlurLine(float* p, size_t step, int n, const RecursiveCoefs& c)
+template <typename T>
+void BlurLine(float* p, size_t step, int n, const RecursiveCoefs<T>& c)
 {
-    float w1 = p[0], w2 = w1, w3 = w1;
+    T w1 = p[0], w2 = w1, w3 = w1;
     for (int i = 0; i < n; ++i) {
-        const float w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
-        p[i * step] = w;
+        const T w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
+        p[i * step] = (float)w;
         w3 = w2;
         w2 = w1;
         w1 = w;
     }
     w1 = w2 = w3 = p[(size_t)(n - 1) * step];
     for (int i = n - 1; i >= 0; --i) {
-        const float w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
-        p[i * step] = w;
+        const T w = c.b * p[i * step] + c.a1 * w1 + c.a2 * w2 + c.a3 * w3;
+        p[i * step] = (float)w;
         w3 = w2;
         w2 = w1;
         w1 = w;
@@ -57,17 +70,18 @@ void BlurLine(float* p, size_t step, int n, const RecursiveCoefs& c)
 }
 
 // Columns run side by side in bands, so each pass reads rows in memory order.
-void BlurColumns(float* plane, int width, int height, const RecursiveCoefs& c)
+template <typename T>
+void BlurColumns(float* plane, int width, int height, const RecursiveCoefs<T>& c)
 {
     const int bands = (width + kColumnsPerBand - 1) / kColumnsPerBand;
     ParallelRows(bands, [&](int b0, int b1) {
-        std::vector<float> state((size_t)kColumnsPerBand * 3);
+        std::vector<T> state((size_t)kColumnsPerBand * 3);
         for (int band = b0; band < b1; ++band) {
             const int x0 = band * kColumnsPerBand;
             const int count = std::min(kColumnsPerBand, width - x0);
-            float* w1 = state.data();
-            float* w2 = w1 + kColumnsPerBand;
-            float* w3 = w2 + kColumnsPerBand;
+            T* w1 = state.data();
+            T* w2 = w1 + kColumnsPerBand;
+            T* w3 = w2 + kColumnsPerBand;
             const auto pass = [&](int yStart, int yEnd, int dy) {
                 const float* edge = plane + (size_t)yStart * width + x0;
                 for (int i = 0; i < count; ++i)
@@ -75,8 +89,8 @@ void BlurColumns(float* plane, int width, int height, const RecursiveCoefs& c)
                 for (int y = yStart; y != yEnd; y += dy) {
                     float* row = plane + (size_t)y * width + x0;
                     for (int i = 0; i < count; ++i) {
-                        const float w = c.b * row[i] + c.a1 * w1[i] + c.a2 * w2[i] + c.a3 * w3[i];
-                        row[i] = w;
+                        const T w = c.b * row[i] + c.a1 * w1[i] + c.a2 * w2[i] + c.a3 * w3[i];
+                        row[i] = (float)w;
                         w3[i] = w2[i];
                         w2[i] = w1[i];
                         w1[i] = w;
@@ -90,10 +104,11 @@ void BlurColumns(float* plane, int width, int height, const RecursiveCoefs& c)
 }
 
 // from -> to (both packed), each row copied next to its blur so it is still in cache.
-void GaussianBlur(const float* from, float* to, int width, int height, double sigma)
+template <typename T>
+void GaussianBlurIn(const float* from, float* to, int width, int height, double sigma)
 {
     const bool blur = sigma >= kSmallestSigma;
-    const RecursiveCoefs c = MakeCoefs(blur ? sigma : 1.0);
+    const RecursiveCoefs<T> c = MakeCoefs<T>(blur ? sigma : 1.0);
     ParallelRows(
         height,
         [&](int y0, int y1) {
@@ -107,6 +122,14 @@ void GaussianBlur(const float* from, float* to, int width, int height, double si
         width);
     if (blur)
         BlurColumns(to, width, height, c);
+}
+
+void GaussianBlur(const float* from, float* to, int width, int height, double sigma)
+{
+    if (sigma >= kDoubleFromSigma)
+        GaussianBlurIn<double>(from, to, width, height, sigma);
+    else
+        GaussianBlurIn<float>(from, to, width, height, sigma);
 }
 
 // The result's stretch ends: its extremes, or the values below which and above which the

@@ -1,6 +1,7 @@
 // Helpers for interface tests: a recording parent, pixel surfaces and scripted answers.
 #pragma once
 
+#include "platform/base/IMessageSink.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"
 
@@ -93,6 +94,22 @@ void SetLeftButtonState(bool down);
 void PressButton(HWND dialog, int id);
 
 std::string RgbText(COLORREF c);
+
+// Takes the program's messages while it lives, answering each with IDOK.
+class MessageSinkRecorder : public IMessageSink {
+public:
+    MessageSinkRecorder();
+    ~MessageSinkRecorder() override;
+    int ShowMessage(const char* text, UINT type) override;
+    struct Shown {
+        std::string text;
+        UINT type;
+    };
+    std::vector<Shown> shown;
+
+private:
+    IMessageSink* m_previous;
+};
 
 // Readable rectangles, sizes and points in test failures.
 inline void PrintTo(const CRect& r, std::ostream* os)

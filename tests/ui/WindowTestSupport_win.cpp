@@ -1,6 +1,7 @@
 // Interface test helpers.
 #include "ui/WindowTestSupport.h"
 
+#include "platform/base/EngineServices.h"
 #include "platform/fw/CWinApp.h"
 
 #include <commctrl.h>
@@ -192,6 +193,22 @@ std::string RgbText(COLORREF c)
     char text[32];
     std::snprintf(text, sizeof text, "(%d, %d, %d)", GetRValue(c), GetGValue(c), GetBValue(c));
     return text;
+}
+
+MessageSinkRecorder::MessageSinkRecorder() : m_previous(Services().messages)
+{
+    Services().messages = this;
+}
+
+MessageSinkRecorder::~MessageSinkRecorder()
+{
+    Services().messages = m_previous;
+}
+
+int MessageSinkRecorder::ShowMessage(const char* text, UINT type)
+{
+    shown.push_back({text ? text : "", type});
+    return IDOK;
 }
 
 namespace {

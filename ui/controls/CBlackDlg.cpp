@@ -5,10 +5,11 @@
 #include "CBlackEdit.h"
 #include "CBlackSlider.h"
 #include "DarkColors.h"
+#include "NumberText.h"
 #include "platform/base/CException.h"
 
-#include <cctype>
-#include <cstdlib>
+#include <algorithm>
+#include <cmath>
 
 BEGIN_MESSAGE_MAP(CBlackDlg, CDialog)
     ON_WM_CTLCOLOR()
@@ -18,7 +19,7 @@ BEGIN_MESSAGE_MAP(CBlackDlg, CDialog)
     ON_WM_TIMER()
     ON_WM_LBUTTONDOWN()
     ON_WM_MOUSEMOVE()
-    ON_WM_NCHITTEST()
+    ON_WM_MOUSELEAVE()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
@@ -311,11 +312,11 @@ int CBlackDlg::GetContentHeight() const
 
 BOOL CBlackDlg::StringToDouble(const char* text, double& value)
 {
-    char* end = nullptr;
-    value = std::strtod(text, &end);
-    if (end == text)
+    size_t length = 0;
+    value = LeadingDecimal(text, &length);
+    if (!length || !std::isfinite(value))
         return FALSE;
-    for (const char* p = end; *p; ++p)
+    for (const char* p = text + length; *p; ++p)
         if (*p != ' ' && *p != '\t')
             return FALSE;
     if (value != 0)

@@ -58,7 +58,8 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnLButtonDown(UINT flags, CPoint pt);
     void OnMouseMove(UINT flags, CPoint pt);
-    LRESULT OnNcHitTest(CPoint screenPoint);
+    void OnMouseLeave();
+    void SetCloseHover(BOOL hover);
     void OnDestroy();
     DECLARE_MESSAGE_MAP()
 

@@ -119,38 +119,39 @@ void CBlackDlg::OnLButtonDown(UINT flags, CPoint pt)
     CDialog::OnLButtonDown(flags, pt);
     if (m_child)
         return;
-    if (CloseBoxRect().PtInRect(pt))
+    if (CloseBoxRect().PtInRect(pt)) {
         OnCancel();
-    else if (pt.y < kCaptionHeight)
-        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(pt.x, pt.y));
+    } else if (pt.y < kCaptionHeight) {
+        // The system moves the window as if its caption were dragged from this screen point.
+        CPoint screen = pt;
+        ClientToScreen(&screen);
+        PostMessage(WM_NCLBUTTONDOWN, HTCAPTION, MAKELPARAM(screen.x, screen.y));
+    }
 }
 
 void CBlackDlg::OnMouseMove(UINT flags, CPoint pt)
 {
-    if (!m_child) {
-        CRect box = CloseBoxRect();
-        if (box.PtInRect(pt)) {
-            if (!m_closeHover) {
-                m_closeHover = 1;
-                InvalidateRect(&box, TRUE);
-            }
-        } else if (m_closeHover) {
-            InvalidateRect(&box, TRUE);
-            m_closeHover = 0;
-        }
-    }
+    if (!m_child)
+        SetCloseHover(CloseBoxRect().PtInRect(pt));
     CDialog::OnMouseMove(flags, pt);
 }
 
-LRESULT CBlackDlg::OnNcHitTest(CPoint screenPoint)
+void CBlackDlg::OnMouseLeave()
 {
-    LRESULT hit = CDialog::OnNcHitTest(screenPoint);
-    if (m_child || hit != HTCLIENT)
-        return hit;
-    // The painted band drags the window like a caption; the close box stays a button.
-    CPoint pt = screenPoint;
-    ScreenToClient(&pt);
-    if (pt.y < kCaptionHeight && !CloseBoxRect().PtInRect(pt))
-        return HTCAPTION;
-    return hit;
+    // The pointer left the dialog from the close box (it lies 5 pixels from the right edge).
+    SetCloseHover(FALSE);
+    CDialog::OnMouseLeave();
+}
+
+void CBlackDlg::SetCloseHover(BOOL hover)
+{
+    if (hover == m_closeHover)
+        return;
+    m_closeHover = hover;
+    CRect box = CloseBoxRect();
+    InvalidateRect(&box, TRUE);
+    if (hover) {
+        TRACKMOUSEEVENT tme{sizeof tme, TME_LEAVE, m_hWnd, HOVER_DEFAULT};
+        ::TrackMouseEvent(&tme);
+    }
 }

@@ -3,9 +3,7 @@
 
 #include "CBlackSlider.h"
 #include "DarkColors.h"
-
-#include <cmath>
-#include <cstdlib>
+#include "NumberText.h"
 
 BEGIN_MESSAGE_MAP(CBlackEdit, CEdit)
     ON_WM_CHAR()
@@ -54,8 +52,8 @@ void CBlackEdit::UpdateBuddySlider()
     if (!m_buddySlider || !::IsWindow(m_buddySlider->m_hWnd))
         return;
     CString text = GetWindowText();
-    double n = m_fractional ? std::strtod(text, nullptr) : static_cast<double>(std::strtol(text, nullptr, 10));
-    m_buddySlider->SetPosFromEdit(static_cast<int>(std::trunc(n * m_factor + m_offset)));
+    const double n = m_fractional ? LeadingDecimal(text) : LeadingInteger(text);
+    m_buddySlider->SetPosFromEdit(TruncateToInt(n * m_factor + m_offset));
 }
 
 int CBlackEdit::OnWheel(UINT flags, short delta, CPoint screenPoint)

@@ -115,19 +115,22 @@ void CBlackScrollBar::MoveThumbTo(int a)
 {
     if (!m_tracking || a == m_tracking->lastThumbPixel)
         return;
+    const std::weak_ptr<int> alive = m_alive;
     ScrollBarLayout& l = m_layout;
     for (int pass = 0; pass < 2; ++pass) {
-        m_tracking->newValue = ScrollBarValueAt(l, a);
-        if (m_tracking->newValue != m_tracking->value) {
-            NotifyParent(SB_THUMBTRACK, m_tracking->newValue);
-            m_tracking->value = m_tracking->newValue;
+        const int value = ScrollBarValueAt(l, a);
+        m_tracking->newValue = value;
+        if (value != m_tracking->value) {
+            NotifyParent(SB_THUMBTRACK, value);
+            // The parent may have destroyed the bar, or its window, in the notification.
+            if (alive.expired() || !m_tracking)
+                return;
+            m_tracking->value = value;
         }
-        if (a < l.trackStart + l.travel || pass == 1 || !m_tracking)
+        if (a < l.trackStart + l.travel || pass == 1)
             break;
         a = l.trackStart + l.travel;
     }
-    if (!m_tracking)
-        return;
     l.thumbStart = a;
     l.thumbEnd = a + l.thumbLength;
     m_tracking->lastThumbPixel = a;
@@ -144,8 +147,11 @@ void CBlackScrollBar::OnLButtonDblClk(UINT flags, CPoint pt)
     StartTracking(pt, (flags & MK_SHIFT) != 0);
 }
 
+// Every notification runs the parent's code, which may destroy the bar: after each one the bar
+// checks that it still exists (alive) before it touches any member.
 void CBlackScrollBar::StartTracking(CPoint pt, bool shift)
 {
+    const std::weak_ptr<int> alive = m_alive;
     ScrollBarLayout& l = m_layout;
     const int c = l.vertical ? pt.y : pt.x;
     m_tracking = std::make_unique<Tracking>();
@@ -166,6 +172,12 @@ void CBlackScrollBar::StartTracking(CPoint pt, bool shift)
             m_tracking->value = l.position;
             m_tracking->lastThumbPixel = l.thumbStart;
             MoveThumbTo(std::clamp(c - ThumbMetric(), l.trackStart, l.trackStart + l.travel));
+            if (alive.expired())
+                return;
+            if (!m_tracking || !::IsWindow(m_hWnd)) {
+                m_tracking.reset();
+                return;
+            }
         }
         l.hitCode = kHitThumb;
         if (l.thumbLength >= l.secondArrowStart - l.firstArrowEnd) {
@@ -184,27 +196,41 @@ void CBlackScrollBar::StartTracking(CPoint pt, bool shift)
         m_tracking->value = m_tracking->newValue = l.position;
         m_tracking->dragOffset = l.dragOrigin - c;
         m_tracking->dragging = 1;
-        SetCapture();
-        NotifyParent(SB_THUMBTRACK, m_tracking->value);
         if (shift)
             m_tracking->dragOffset = -(l.thumbLength / 2);
+        SetCapture();
+        NotifyParent(SB_THUMBTRACK, m_tracking->value);
+        if (alive.expired())
+            return;
+    }
+    HWND self = m_hWnd;
+    if (!m_tracking || !::IsWindow(self)) {
+        m_tracking.reset();
+        return;
     }
     SetCapture();
-    if (m_tracking->dragging) {
+    if (m_tracking->dragging)
         DragMessage(WM_LBUTTONDOWN, pt);
-        RedrawBar();
-    } else {
+    else
         ArrowMessage(WM_LBUTTONDOWN, pt);
-    }
-    // Our own modal loop while the mouse is held.
-    HWND self = m_hWnd;
+    if (alive.expired())
+        return;
+    if (m_tracking && m_tracking->dragging)
+        RedrawBar();
+    RunTrackingLoop(self, alive);
+}
+
+// Our own modal loop while the mouse is held; it ends when the capture goes, the window or the
+// bar is destroyed, or WM_QUIT arrives (which is posted again for the program's own loop).
+void CBlackScrollBar::RunTrackingLoop(HWND self, const std::weak_ptr<int>& alive)
+{
     MSG msg;
-    while (m_tracking && ::GetCapture() == self) {
+    while (!alive.expired() && m_tracking && ::GetCapture() == self) {
         if (!::GetMessageA(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;
         }
-        if (!::IsWindow(self))
+        if (alive.expired() || !::IsWindow(self))
             break;
         if (msg.message == WM_TIMER && msg.hwnd == self && msg.wParam == kRepeatTimer) {
             RepeatTick();
@@ -222,15 +248,18 @@ void CBlackScrollBar::StartTracking(CPoint pt, bool shift)
             ::DispatchMessageA(&msg);
         }
     }
-    if (!::IsWindow(self))
+    if (alive.expired())
         return;
-    if (m_tracking && m_tracking->repeatTimer)
+    const bool windowLives = ::IsWindow(self) != FALSE;
+    if (windowLives && m_tracking && m_tracking->repeatTimer)
         KillTimer(kRepeatTimer);
     m_tracking.reset();
+    if (!windowLives)
+        return;
     POINT cursor;
     ::GetCursorPos(&cursor);
     ::ScreenToClient(self, &cursor);
-    l.hitCode = ScrollBarHitTest(l, cursor);
+    m_layout.hitCode = ScrollBarHitTest(m_layout, cursor);
     RedrawBar();
 }
 
@@ -238,6 +267,7 @@ void CBlackScrollBar::DragMessage(UINT msg, CPoint pt)
 {
     if (!m_tracking || msg < 0x200 || msg > 0x2FF)
         return;
+    const std::weak_ptr<int> alive = m_alive;
     ScrollBarLayout& l = m_layout;
     if (::PtInRect(&m_tracking->partRect, pt)) {
         int along = l.vertical ? pt.y : pt.x;
@@ -245,6 +275,8 @@ void CBlackScrollBar::DragMessage(UINT msg, CPoint pt)
     } else {
         MoveThumbTo(l.dragOrigin);
     }
+    if (alive.expired() || !m_tracking)
+        return;
     if (msg == WM_LBUTTONUP || ::GetKeyState(VK_LBUTTON) >= 0)
         EndTracking();
 }
@@ -273,7 +305,7 @@ void CBlackScrollBar::ArrowMessage(UINT msg, CPoint pt)
     }
     if (inside && changed) {
         m_tracking->repeatTimer = SetTimer(kRepeatTimer, period);
-        NotifyParent(m_tracking->part, 0);
+        NotifyParent(m_tracking->part, 0);  // last: nothing of the bar is touched after it
     }
 }
 
@@ -291,7 +323,7 @@ void CBlackScrollBar::RepeatTick()
     }
     if (inside) {
         m_tracking->repeatTimer = SetTimer(kRepeatTimer, ::GetDoubleClickTime() / 10);
-        NotifyParent(m_tracking->part, 0);
+        NotifyParent(m_tracking->part, 0);  // last
     }
 }
 
@@ -301,11 +333,14 @@ void CBlackScrollBar::EndTracking()
     if (!m_tracking)
         return;
     if (m_tracking->dragging) {
+        const std::weak_ptr<int> alive = m_alive;
         NotifyParent(SB_THUMBPOSITION, m_tracking->value);
+        if (alive.expired())
+            return;
         RedrawBar();
     } else if (m_tracking->repeatTimer) {
         KillTimer(kRepeatTimer);
         m_tracking->repeatTimer = 0;
     }
-    NotifyParent(SB_ENDSCROLL, 0);
+    NotifyParent(SB_ENDSCROLL, 0);  // last
 }

@@ -37,12 +37,17 @@ public:
     ScrollBarLayout m_layout;
     std::unique_ptr<Tracking> m_tracking;
 
+private:
+    // Expires when the bar is destroyed: code that ran the parent's notifications checks it.
+    std::shared_ptr<int> m_alive = std::make_shared<int>(0);
+
 protected:
     bool IsVertical() const { return (GetStyle() & SBS_VERT) != 0; }
     int Metric() const;
     int ThumbMetric() const;
     void MoveThumbTo(int a);
     void StartTracking(CPoint pt, bool shift);
+    void RunTrackingLoop(HWND self, const std::weak_ptr<int>& alive);
     void DragMessage(UINT msg, CPoint pt);
     void ArrowMessage(UINT msg, CPoint pt);
     void RepeatTick();
@@ -68,5 +73,6 @@ protected:
 enum class ScrollArrow { Up, Down, Left, Right };
 constexpr COLORREF kScrollArrowColor = RGB(64, 64, 64);
 constexpr COLORREF kScrollArrowDisabledColor = RGB(70, 75, 100);
-// The arrow of an arrow button: a filled triangle centred in the button's square glyph cell.
+// The arrow of an arrow button: the symbol font's arrow character in the button's square glyph
+// cell (Up, Down, Left, Right in that order are "5", "6", "3", "4").
 void DrawScrollArrowGlyph(CDC& dc, const CRect& button, ScrollArrow direction, COLORREF color);

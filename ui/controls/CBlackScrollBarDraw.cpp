@@ -24,36 +24,22 @@ LRESULT CBlackScrollBar::OnPrintClient(WPARAM wParam, LPARAM)
     return 1;
 }
 
-// The arrow glyph: a filled triangle centred in the square glyph cell the button's size gives,
-// drawn pixel-exact so that it looks the same wherever the symbol font is missing.
 void DrawScrollArrowGlyph(CDC& dc, const CRect& button, ScrollArrow direction, COLORREF color)
 {
     const int s = std::min(button.Width(), button.Height());
     if (s < 6)
         return;
-    const int cell = s - 4;
-    const int gx = button.left + (button.Width() - s) / 2 + 2;
-    const int gy = button.top + (button.Height() - s) / 2 + 2;
-    const int k = std::max(1, cell / 4);  // half the base; the triangle is k + 1 rows deep
-    const int cx = gx + cell / 2, cy = gy + cell / 2;
-    const int tip = (k + 1) / 2;          // rows from the centre to the tip side
-    for (int r = 0; r <= k; ++r) {
-        // Row r counts from the tip: 2r + 1 pixels wide.
-        switch (direction) {
-        case ScrollArrow::Up:
-            dc.FillSolidRect(cx - r, cy - tip + r, 2 * r + 1, 1, color);
-            break;
-        case ScrollArrow::Down:
-            dc.FillSolidRect(cx - r, cy + tip - r, 2 * r + 1, 1, color);
-            break;
-        case ScrollArrow::Left:
-            dc.FillSolidRect(cx - tip + r, cy - r, 1, 2 * r + 1, color);
-            break;
-        case ScrollArrow::Right:
-            dc.FillSolidRect(cx + tip - r, cy - r, 1, 2 * r + 1, color);
-            break;
-        }
-    }
+    CFont font;
+    font.CreateFont(s - 4, FW_NORMAL, "MARLETT", SYMBOL_CHARSET);
+    ScopedSelect selected(dc, font);
+    ScopedSaveDC saved(dc.m_hDC);
+    dc.SetTextColor(color);
+    dc.SetBkMode(TRANSPARENT);
+    // The symbol font's arrow characters.
+    static const char kGlyphs[] = {'5', '6', '3', '4'};
+    const char glyph = kGlyphs[static_cast<int>(direction)];
+    dc.TextOut(button.left + (button.Width() - s) / 2 + 2, button.top + (button.Height() - s) / 2 + 2,
+               &glyph, 1);
 }
 
 void CBlackScrollBar::DrawArrowButton(CDC& dc, const CRect& rc, bool enabled, bool first)

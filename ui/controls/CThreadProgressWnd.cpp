@@ -53,5 +53,5 @@ void CThreadProgressWnd::OnPaint()
     CRect inner = rc;
     inner.DeflateRect(1, 1);
     dc.FillSolidRect(inner, RGB(90, 105, 121));
-    dc.FillSolidRect(CRect(1, 1, 1 + m_filledWidth, rc.bottom - 1), RGB(86, 152, 223));
+    dc.FillSolidRect(CRect(1, 1, 1 + m_filledWidth, rc.bottom - 1), kStripFilledColor);
 }

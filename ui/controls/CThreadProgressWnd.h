@@ -5,6 +5,8 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"
 
+constexpr COLORREF kStripFilledColor = RGB(86, 152, 223);
+
 class CThreadProgressWnd : public CWnd, public IProgressStrip {
 public:
     BOOL Create(const RECT& rect, CWnd* parent);

@@ -45,6 +45,15 @@ typedef struct HDC__* HDC;
 typedef struct HBITMAP__* HBITMAP;
 typedef struct HINSTANCE__* HINSTANCE;
 typedef HINSTANCE HMODULE;
+typedef struct HKEY__* HKEY;
+typedef LONG HRESULT;
+typedef char16_t WCHAR;   // UTF-16 as on Windows
+typedef WCHAR* LPWSTR;
+typedef const WCHAR* LPCWSTR;
+#define S_OK ((HRESULT)0)
+#define E_FAIL ((HRESULT)0x80004005L)
+#define SUCCEEDED(hr) (((HRESULT)(hr)) >= 0)
+#define FAILED(hr) (((HRESULT)(hr)) < 0)
 
 #ifndef TRUE
 #define TRUE 1

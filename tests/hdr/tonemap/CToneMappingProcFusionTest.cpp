@@ -6,11 +6,14 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IProgressSink.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -122,6 +125,46 @@ TEST_F(FusionProcessor, FullRunMovesTheResultAtEightBitPrecision)
     ASSERT_NE(hundredths, nullptr);
     const size_t planeBytes = size_t(80) * 60 * 3;
     EXPECT_EQ(std::count(hundredths, hundredths + planeBytes, 0), (long)planeBytes);
+}
+
+// A progress dialog whose Cancel button was pressed: the full run stops at its first look.
+class CancelledSink : public IProgressSink {
+public:
+    void SetRange(int, int) override {}
+    int SetPos(int) override { return 0; }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override { return TRUE; }
+};
+
+class CancellingFactory : public IProgressDialogFactory {
+public:
+    std::unique_ptr<IProgressSink> Open(const char*, HWND) override
+    {
+        return std::make_unique<CancelledSink>();
+    }
+};
+
+// Cancel on the full run's dialog: no blank picture stands as the result, and the display
+// preview is left as it was.
+TEST_F(FusionProcessor, CancelledFullRunLeavesNoResult)
+{
+    m_proc.SetMethod(kMethodFusion);
+    m_proc.Process(kTargetPreview);
+    ASSERT_TRUE(m_preview.IsValid());
+    const std::vector<BYTE> preview(m_preview.GetBits(), m_preview.GetBits() + 40 * 30 * 4);
+
+    CancellingFactory factory;
+    Services().progressDialogs = &factory;
+    m_proc.Process(kTargetFull);
+    Services().progressDialogs = nullptr;
+    EXPECT_FALSE(m_proc.ToneMappedResult.IsValid());
+    ASSERT_TRUE(m_preview.IsValid());
+    EXPECT_EQ(std::vector<BYTE>(m_preview.GetBits(), m_preview.GetBits() + 40 * 30 * 4), preview);
+
+    m_proc.Process(kTargetFull);  // not cancelled: the result comes
+    EXPECT_TRUE(m_proc.ToneMappedResult.IsValid());
+    EXPECT_EQ(m_proc.ToneMappedResult.GetWidth(), 80);
 }
 
 }  // namespace

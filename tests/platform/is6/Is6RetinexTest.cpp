@@ -122,6 +122,49 @@ TEST(Is6Retinex, FlattensLargeScaleLight)
     EXPECT_LT(std::abs(flattened), kept / 3);
 }
 
+// Surrounds of hundreds to thousands of pixels, as a quarter of a large picture's longer side
+// makes them: an 8-stop ramp across x must come back with every column uniform, in the ramp's
+// order and, where the ramp is long, without jumps. Images one line thin along the other axis
+// give a 20-megapixel frame's surrounds (longer side 5472) at a small cost.
+TEST(Is6Retinex, LargeSurroundsKeepRampColumnsUniform)
+{
+    const struct {
+        int width, height;
+    } cases[] = {{1368, 912}, {5472, 24}, {24, 2736}, {24, 5472}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        const int w = c.width, h = c.height;
+        std::vector<float> src((size_t)w * h), dst(src.size());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                src[(size_t)y * w + x] = 255 * std::exp2(8.0f * x / (w - 1) - 8);
+        ASSERT_TRUE(_is6_RetinexImage(src.data(), w, h, w, dst.data(), w, 0, 25, 0.6, 6.8652,
+                                      1.024, 1.0, 255.0, kMethodFlags));
+        double spread = 0, step = 0, fall = 0, previous = 0;
+        for (int x = 0; x < w; ++x) {
+            double lo = dst[x], hi = dst[x];
+            for (int y = 0; y < h; ++y) {
+                const float v = dst[(size_t)y * w + x];
+                ASSERT_TRUE(std::isfinite(v)) << x << "," << y;
+                lo = std::min(lo, (double)v);
+                hi = std::max(hi, (double)v);
+            }
+            spread = std::max(spread, hi - lo);
+            if (x > 0) {
+                step = std::max(step, std::abs(lo - previous));
+                fall = std::max(fall, previous - lo);
+            }
+            previous = lo;
+        }
+        EXPECT_LT(spread, 0.05);
+        EXPECT_LT(fall, 0.05);
+        if (w >= 1000) {  // about 0.2 levels a column on average
+            EXPECT_LT(step, 1.0);
+        }
+        EXPECT_GT(dst[(size_t)w - 1] - dst[0], 128);  // the ramp is still there
+    }
+}
+
 // Padded rows give the packed result; any number of threads gives the same bits.
 TEST(Is6Retinex, PaddedRowsAndThreads)
 {

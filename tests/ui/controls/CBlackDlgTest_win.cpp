@@ -8,6 +8,7 @@
 #include "ui/controls/TestDialogs.h"
 #include "platform/base/CException.h"
 
+#include <functional>
 #include <map>
 
 #include <gtest/gtest.h>
@@ -18,8 +19,12 @@ class TestDlg : public CBlackDlg {
 public:
     explicit TestDlg(UINT templateId) : CBlackDlg(templateId) {}
     using CBlackDlg::m_child;
+    using CBlackDlg::m_closeHover;
     using CBlackDlg::m_footer;
     int erases = 0;
+    // Caption drags the dialog asked the system for; kept from the system when holdDrags is set.
+    std::vector<MSG> drags;
+    bool holdDrags = false;
     CRect lastEraseClip;
     std::vector<CRect> eraseClips;
     bool Erased(int x, int y) const
@@ -37,6 +42,11 @@ protected:
             ++erases;
             ::GetClipBox(reinterpret_cast<HDC>(wParam), &lastEraseClip);
             eraseClips.push_back(lastEraseClip);
+        }
+        if (msg == WM_NCLBUTTONDOWN) {
+            drags.push_back(MSG{m_hWnd, msg, wParam, lParam, 0, {}});
+            if (holdDrags)
+                return 0;
         }
         return CBlackDlg::WindowProc(msg, wParam, lParam);
     }
@@ -277,6 +287,112 @@ TEST(CBlackDlgTest, ResizingRepaintsTheOldFrameBands)
     EXPECT_FALSE(f.dlg.Erased(w - 20, 60));
 }
 
+// Real pointer input, as the system queues it for the window under the pointer.
+void SendMouse(DWORD flags, POINT screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    // Normalised absolute coordinates: the middle of the wanted pixel.
+    in.mi.dx = static_cast<LONG>((screen.x * 65536LL + 32768) / w);
+    in.mi.dy = static_cast<LONG>((screen.y * 65536LL + 32768) / h);
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+struct ShownDarkDialog : DarkDialogFixture {
+    ShownDarkDialog()
+    {
+        dlg.SetWindowPos(HWND_TOPMOST, 300, 200, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+        ::SetForegroundWindow(dlg.m_hWnd);
+        dlg.UpdateWindow();
+        PumpPending();
+    }
+    POINT Screen(int x, int y) const
+    {
+        POINT p{x, y};
+        ::ClientToScreen(dlg.m_hWnd, &p);
+        return p;
+    }
+    // Moves the pointer to a client point and waits until the dialog has seen it.
+    bool MoveTo(int x, int y, std::function<bool()> seen)
+    {
+        SendMouse(0, Screen(x, y));
+        return PumpUntil(seen, 2000);
+    }
+    COLORREF CloseBoxCentre()
+    {
+        auto px = CaptureClient(dlg.m_hWnd);
+        return px->Pixel((client.Width() - 20 + client.Width() - 5) / 2, 10);
+    }
+};
+
+TEST(CBlackDlgTest, CloseBoxLightsOnlyWhileThePointerIsOnIt)
+{
+    ShownDarkDialog f;
+    const int w = f.client.Width();
+    const COLORREF unlit = RGB(217, 220, 226);
+    ASSERT_EQ(f.CloseBoxCentre(), unlit);
+    struct Step {
+        const char* what;
+        int x, y;
+        BOOL lit;
+    } steps[] = {
+        {"onto the close box", w - 12, 10, 1},
+        {"into the caption band beside it", w - 60, 10, 0},
+        {"back onto the close box", w - 12, 10, 1},
+        {"down into the gradient band", w - 12, 24, 0},
+        {"onto the close box again", w - 13, 8, 1},
+        {"out of the dialog to the right", w + 30, 10, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        EXPECT_TRUE(f.MoveTo(s.x, s.y, [&] { return f.dlg.m_closeHover == s.lit; }));
+        EXPECT_EQ(f.CloseBoxCentre(), s.lit ? kWhite : unlit) << RgbText(f.CloseBoxCentre());
+    }
+}
+
+TEST(CBlackDlgTest, PressInTheCaptionBandStartsADragAndTheCloseBoxCancels)
+{
+    ShownDarkDialog f;
+    // The system's move loop is left out: its end unclips the cursor through the desktop
+    // process, which breaks when the prefix's desktop runs on another display.
+    f.dlg.holdDrags = true;
+    const int w = f.client.Width();
+    struct Press {
+        const char* what;
+        int x, y;
+        bool drags;
+    } presses[] = {
+        {"caption band", 60, 12, true}, {"gradient band, last row", w / 2, 29, true},
+        {"panel, first row", 60, 30, false}, {"panel", 60, 31, false},
+    };
+    for (const Press& p : presses) {
+        SCOPED_TRACE(p.what);
+        f.dlg.drags.clear();
+        ASSERT_TRUE(f.MoveTo(p.x, p.y, [] { return true; }));
+        SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(p.x, p.y));
+        SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(p.x, p.y));
+        PumpUntil([&] { return !f.dlg.drags.empty(); }, p.drags ? 2000 : 200);
+        if (!p.drags) {
+            EXPECT_TRUE(f.dlg.drags.empty());
+            continue;
+        }
+        ASSERT_EQ(f.dlg.drags.size(), 1u);
+        EXPECT_EQ(f.dlg.drags[0].wParam, (WPARAM)HTCAPTION);
+        const POINT at = f.Screen(p.x, p.y);  // where the system's move starts: a screen point
+        EXPECT_EQ(f.dlg.drags[0].lParam, MAKELPARAM(at.x, at.y));
+    }
+
+    // A click on the close box cancels: the modeless dialog hides, and nothing is dragged.
+    f.dlg.drags.clear();
+    ASSERT_TRUE(f.MoveTo(w - 12, 10, [&] { return f.dlg.m_closeHover == 1; }));
+    SendMouse(MOUSEEVENTF_LEFTDOWN, f.Screen(w - 12, 10));
+    SendMouse(MOUSEEVENTF_LEFTUP, f.Screen(w - 12, 10));
+    EXPECT_TRUE(PumpUntil([&] { return !f.dlg.IsWindowVisible(); }, 2000));
+    EXPECT_TRUE(f.dlg.drags.empty());
+}
+
 TEST(CBlackDlgTest, StringToDouble)
 {
     struct Case {
@@ -287,6 +403,10 @@ TEST(CBlackDlgTest, StringToDouble)
         {" 12.5\t", TRUE, 12.5}, {"0", TRUE, 0}, {" 0.0 ", TRUE, 0}, {"-3.25", TRUE, -3.25},
         {"-0", FALSE, 0},        {".0", FALSE, 0}, {"12a", FALSE, 12}, {"", FALSE, 0},
         {"abc", FALSE, 0},       {"1 2", FALSE, 1}, {"\t7", TRUE, 7},
+        {"+2.5", TRUE, 2.5},     {"1e3", TRUE, 1000}, {".5", TRUE, 0.5},
+        // Only plain decimal notation between blanks and tabs.
+        {"inf", FALSE, 0},       {"-infinity", FALSE, 0}, {"nan", FALSE, 0}, {"0x10", FALSE, 0},
+        {"\n5", FALSE, 0},       {"5\n", FALSE, 5},    {"\r\n0", FALSE, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -294,6 +414,8 @@ TEST(CBlackDlgTest, StringToDouble)
         EXPECT_EQ(CBlackDlg::StringToDouble(c.text, value), c.accepted);
         EXPECT_DOUBLE_EQ(value, c.value);
     }
+    double huge = 0;
+    EXPECT_FALSE(CBlackDlg::StringToDouble("1e999", huge));  // out of range is no number to use
 }
 
 TEST(CBlackDlgTest, OperationsByControlId)

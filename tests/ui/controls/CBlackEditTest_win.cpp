@@ -87,6 +87,41 @@ TEST(CBlackEditTest, TypingMovesTheBuddyAtOnce)
     }
 }
 
+TEST(CBlackEditTest, TextSetByAPaneReadsAsPlainNumbersOnly)
+{
+    struct Case {
+        const char* what;
+        bool fractional;
+        int offset;
+        const char* text;
+        int position;  // the slider's range is -100..100
+    } cases[] = {
+        {"infinity is no number", true, 0, "inf", 0},
+        {"nor is NaN", true, 3, "nan", 3},
+        {"nor hexadecimal", true, 0, "0x10", 0},
+        {"hexadecimal, whole numbers", false, 0, "0x10", 0},
+        {"a leading line break ends the number", true, 0, "\r\n5", 0},
+        {"blanks and tabs are skipped", true, 0, " \t5", 50},
+        {"a number beyond double's range ends at the top", true, 0, "1e999", 100},
+        {"and at the bottom", true, 0, "-1e999", -100},
+        {"a whole number beyond int ends at the top", false, 10, "99999999999", 100},
+        {"and at the bottom", false, 0, "-99999999999", -100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EditFixture f;
+        f.slider.SetRange(-100, 100, 0);
+        f.slider.SetPos(42, FALSE);
+        if (c.fractional)
+            f.edit.SetBuddySliderFractional(&f.slider, 10, c.offset);
+        else
+            f.edit.SetBuddySlider(&f.slider, 1, c.offset);
+        f.edit.SetWindowText(c.text);
+        f.edit.UpdateBuddySlider();
+        EXPECT_EQ(f.slider.GetPos(), c.position);
+    }
+}
+
 TEST(CBlackEditTest, BackspaceMovesTheBuddyToo)
 {
     EditFixture f;

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
+#include <new>
 #include <utility>
 
 #include <gtest/gtest.h>
@@ -118,17 +120,54 @@ GlyphLines Glyph(const DibSurface& px, const CRect& r, COLORREF color, bool rows
     return g;
 }
 
-void ExpectTriangle(const GlyphLines& g, int across)
+// An arrow from its tip: each line two pixels wider than the one before, all on one centre line,
+// centred across the bar.
+void ExpectArrow(const GlyphLines& g, int across)
 {
-    ASSERT_GE(g.widths.size(), 3u);
-    for (size_t i = 0; i < g.widths.size(); ++i) {
-        EXPECT_EQ(g.widths[i], 2 * (int)i + 1) << "line " << i;
+    ASSERT_GE(g.widths.size(), 2u) << testing::PrintToString(g.widths);
+    EXPECT_LE(g.widths[0], 2);  // the tip
+    for (size_t i = 1; i < g.widths.size(); ++i) {
+        EXPECT_EQ(g.widths[i], g.widths[i - 1] + 2) << "line " << i;
         EXPECT_EQ(g.centres2[i], g.centres2[0]);
     }
-    EXPECT_NEAR(g.centres2[0], across - 1, 2);  // centred across the bar
+    EXPECT_NEAR(g.centres2[0], across - 1, 2);
 }
 
-TEST(CBlackScrollBarTest, ArrowsAreTrianglesPointingAlongTheBar)
+// The pixels in exactly the glyph colour: the ones the glyph covers fully, whatever the background.
+std::vector<POINT> FullPixels(const DibSurface& px, const CRect& r, COLORREF color)
+{
+    std::vector<POINT> out;
+    for (int y = r.top; y < r.bottom; ++y)
+        for (int x = r.left; x < r.right; ++x)
+            if (px.Pixel(x, y) == color)
+                out.push_back(POINT{x - r.left, y - r.top});
+    return out;
+}
+
+// The symbol font's arrow character drawn into a button-sized cell: s = the button's smaller
+// side, the font s - 4 pixels high, the character 2 pixels in from the square cell's corner.
+std::vector<POINT> SymbolArrow(char glyph, const CRect& button, COLORREF color)
+{
+    DibSurface cell(button.Width(), button.Height());
+    cell.dc.FillSolidRect(CRect(0, 0, cell.width, cell.height), RGB(255, 255, 255));
+    const int s = std::min(button.Width(), button.Height());
+    CFont font;
+    EXPECT_TRUE(font.CreateFont(s - 4, FW_NORMAL, "MARLETT", SYMBOL_CHARSET));
+    ScopedSelect selected(cell.dc, font);
+    cell.dc.SetBkMode(TRANSPARENT);
+    cell.dc.SetTextColor(color);
+    cell.dc.TextOut((button.Width() - s) / 2 + 2, (button.Height() - s) / 2 + 2, &glyph, 1);
+    ::GdiFlush();
+    return FullPixels(cell, CRect(0, 0, cell.width, cell.height), color);
+}
+
+bool SamePixels(const std::vector<POINT>& a, const std::vector<POINT>& b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](POINT p, POINT q) { return p.x == q.x && p.y == q.y; });
+}
+
+TEST(CBlackScrollBarTest, ArrowsAreTheSymbolFontsArrowsPointingAlongTheBar)
 {
     NotificationRecorder parent;
     struct Case {
@@ -137,11 +176,12 @@ TEST(CBlackScrollBarTest, ArrowsAreTrianglesPointingAlongTheBar)
         CRect rect;
         SCROLLINFO info;
         COLORREF color;
+        char first, second;  // the symbol font's characters
     } cases[] = {
-        {"vertical", SBS_VERT, CRect(10, 10, 27, 210), Info(0, 100, 10, 0), kScrollArrowColor},
-        {"horizontal", SBS_HORZ, CRect(10, 10, 210, 27), Info(0, 100, 10, 0), kScrollArrowColor},
+        {"vertical", SBS_VERT, CRect(10, 10, 27, 210), Info(0, 100, 10, 0), kScrollArrowColor, '5', '6'},
+        {"horizontal", SBS_HORZ, CRect(10, 10, 210, 27), Info(0, 100, 10, 0), kScrollArrowColor, '3', '4'},
         {"vertical, nothing to scroll", SBS_VERT, CRect(10, 10, 27, 210), Info(0, 9, 10, 0),
-         kScrollArrowDisabledColor},
+         kScrollArrowDisabledColor, '5', '6'},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -157,8 +197,11 @@ TEST(CBlackScrollBarTest, ArrowsAreTrianglesPointingAlongTheBar)
         CRect first = vertical ? CRect(0, 0, across, metric) : CRect(0, 0, metric, across);
         CRect second = vertical ? CRect(0, length - metric, across, length) : CRect(length - metric, 0, length, across);
         // Tip first: the first arrow points to the start of the bar, the second to its end.
-        ExpectTriangle(Glyph(*px, first, c.color, vertical, false), across);
-        ExpectTriangle(Glyph(*px, second, c.color, vertical, true), across);
+        ExpectArrow(Glyph(*px, first, c.color, vertical, false), across);
+        ExpectArrow(Glyph(*px, second, c.color, vertical, true), across);
+        // Exactly the symbol font's glyphs, where the arrow buttons put them.
+        EXPECT_TRUE(SamePixels(FullPixels(*px, first, c.color), SymbolArrow(c.first, first, c.color)));
+        EXPECT_TRUE(SamePixels(FullPixels(*px, second, c.color), SymbolArrow(c.second, second, c.color)));
         bar.DestroyWindow();
     }
 }
@@ -310,6 +353,96 @@ TEST(CBlackScrollBarTest, HeldArrowRepeatsOnlyWhileThePointerIsOnIt)
     EXPECT_GE(whenLeft, 4);    // then repeats
     EXPECT_LE(afterAway, whenLeft + 1);  // none while the pointer is off the arrow
     EXPECT_EQ(f.parent.Codes(WM_VSCROLL).back(), SB_ENDSCROLL);
+}
+
+// A parent that, on the bar's first notification, destroys the bar as an owner may: the object
+// (its storage then filled with a pattern that any later use would read or overwrite), or only
+// its window.
+class DestroyingParent : public NotificationRecorder {
+public:
+    std::function<void()> onFirst;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        LRESULT result = NotificationRecorder::WindowProc(msg, wParam, lParam);
+        if ((msg == WM_VSCROLL || msg == WM_HSCROLL) && onFirst) {
+            auto run = std::move(onFirst);
+            onFirst = nullptr;
+            run();
+        }
+        return result;
+    }
+};
+
+struct PressCase {
+    const char* what;
+    int y;  // where the press lands on a 17 x 200 bar at position 0
+    int firstCode;
+};
+
+std::vector<PressCase> PressCases()
+{
+    const int metric = ::GetSystemMetrics(SM_CYVSCROLL);
+    return {{"arrow", 5, SB_LINEUP}, {"thumb", metric + 2, SB_THUMBTRACK}, {"track", 150, SB_THUMBTRACK}};
+}
+
+TEST(CBlackScrollBarTest, OwnerDeletingTheBarDuringTrackingIsSafe)
+{
+    for (const PressCase& c : PressCases()) {
+        SCOPED_TRACE(c.what);
+        DestroyingParent parent;
+        alignas(CBlackScrollBar) unsigned char storage[sizeof(CBlackScrollBar)];
+        auto* bar = new (storage) CBlackScrollBar;
+        bar->CreateEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(10, 10, 27, 210), &parent, 0);
+        SCROLLINFO si = Info(0, 100, 10, 0);
+        bar->SetScrollInfo(&si, TRUE);
+        HWND hwnd = bar->m_hWnd;
+        parent.onFirst = [&] {
+            bar->~CBlackScrollBar();
+            std::memset(storage, 0xDD, sizeof storage);
+        };
+        PointerTo(*bar, 5, c.y);
+        SetLeftButtonState(true);
+        ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, c.y));
+        SetLeftButtonState(false);
+        EXPECT_FALSE(::IsWindow(hwnd));
+        EXPECT_EQ(::GetCapture(), nullptr);
+        ASSERT_EQ(parent.notes.size(), 1u);
+        EXPECT_EQ(parent.notes[0].Code(), c.firstCode);
+        size_t touched = 0;
+        for (unsigned char b : storage)
+            touched += b != 0xDD;
+        EXPECT_EQ(touched, 0u) << "the bar wrote to its storage after it was destroyed";
+    }
+}
+
+TEST(CBlackScrollBarTest, WindowDestroyedDuringTrackingEndsItAndDropsTheRecord)
+{
+    for (const PressCase& c : PressCases()) {
+        SCOPED_TRACE(c.what);
+        DestroyingParent parent;
+        CBlackScrollBar bar;
+        bar.CreateEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(10, 10, 27, 210), &parent, 0);
+        SCROLLINFO si = Info(0, 100, 10, 0);
+        bar.SetScrollInfo(&si, TRUE);
+        parent.onFirst = [&] { bar.DestroyWindow(); };
+        PointerTo(bar, 5, c.y);
+        SetLeftButtonState(true);
+        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, c.y));
+        SetLeftButtonState(false);
+        EXPECT_EQ(bar.m_hWnd, nullptr);
+        EXPECT_EQ(bar.m_tracking, nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+        // The object can make a new window and track again.
+        ASSERT_TRUE(bar.CreateEx(0, "SCROLLBAR", "", WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(10, 10, 27, 210),
+                                 &parent, 0));
+        bar.SetScrollInfo(&si, TRUE);
+        parent.notes.clear();
+        bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        bar.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        EXPECT_EQ(parent.Codes(WM_VSCROLL), (std::vector<int>{SB_LINEUP, SB_ENDSCROLL}));
+    }
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST(CProgressDlgTest, DarkFrameCaptionBandAndCloseBox)
     EXPECT_EQ(px->Pixel(cx - 6, cy), kFooterBackground);
 }
 
-TEST(CProgressDlgTest, CaptionBandHitTestAndCloseBoxCancels)
+TEST(CProgressDlgTest, CaptionBandPressDragsAndCloseBoxCancels)
 {
     NotificationRecorder owner;
     CProgressDlg dlg("Run", &owner);
@@ -64,15 +64,18 @@ TEST(CProgressDlgTest, CaptionBandHitTestAndCloseBoxCancels)
         ::ClientToScreen(dlg.m_hWnd, &p);
         return dlg.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(p.x, p.y));
     };
-    EXPECT_EQ(hit(40, 29), HTCAPTION);
-    EXPECT_EQ(hit(40, 30), HTCLIENT);
-    EXPECT_EQ(hit(client.right - 12, 10), HTCLIENT);  // the close box is a button
+    // The band is client area, so the dialog sees the pointer move there (close-box hover).
+    EXPECT_EQ(hit(40, 29), HTCLIENT);
+    EXPECT_EQ(hit(client.right - 12, 10), HTCLIENT);
 
-    // A press at y = 29 drags like a caption; at y = 30 nothing happens.
+    // A press at y = 29 drags like a caption, from its screen point; at y = 30 nothing happens.
     MSG msg;
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 29));
     ASSERT_TRUE(::PeekMessageA(&msg, dlg.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
     EXPECT_EQ(msg.wParam, (WPARAM)HTCAPTION);
+    POINT pressed{40, 29};
+    ::ClientToScreen(dlg.m_hWnd, &pressed);
+    EXPECT_EQ(msg.lParam, MAKELPARAM(pressed.x, pressed.y));
     dlg.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 30));
     EXPECT_FALSE(::PeekMessageA(&msg, dlg.m_hWnd, WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, PM_REMOVE));
 

@@ -64,18 +64,20 @@ public:
     CThreadProgressWnd m_strip;
 };
 
-bool SaveWindowBmp(HWND hwnd, const char* path)
+// The client area as the screen shows it (24-bit, bottom-up rows), so that the child windows
+// are in the picture too.
+std::vector<BYTE> CaptureFromScreen(HWND hwnd, BITMAPINFOHEADER& header)
 {
     RECT rc;
     ::GetClientRect(hwnd, &rc);
     const int w = rc.right, h = rc.bottom;
+    header = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+    bi.bmiHeader = header;
     void* bits = nullptr;
     HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(mem, dib);
-    // From the screen, so that the child windows are in the picture too.
     POINT origin{0, 0};
     ::ClientToScreen(hwnd, &origin);
     HDC src = ::GetDC(nullptr);
@@ -83,17 +85,61 @@ bool SaveWindowBmp(HWND hwnd, const char* path)
     ::ReleaseDC(nullptr, src);
     ::GdiFlush();
     const DWORD stride = (w * 3 + 3) & ~3u;
-    const DWORD size = stride * h;
-    BITMAPFILEHEADER fh{0x4D42, (DWORD)(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                        (DWORD)(sizeof fh + sizeof bi.bmiHeader)};
-    FILE* f = std::fopen(path, "wb");
-    bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 && std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-              std::fwrite(bits, size, 1, f) == 1;
-    if (f)
-        std::fclose(f);
+    std::vector<BYTE> pixels(static_cast<const BYTE*>(bits), static_cast<const BYTE*>(bits) + stride * h);
     ::SelectObject(mem, old);
     ::DeleteDC(mem);
     ::DeleteObject(dib);
+    return pixels;
+}
+
+COLORREF PixelAt(const std::vector<BYTE>& pixels, const BITMAPINFOHEADER& header, POINT p)
+{
+    const DWORD stride = (header.biWidth * 3 + 3) & ~3u;
+    const BYTE* px = &pixels[(header.biHeight - 1 - p.y) * stride + p.x * 3];
+    return RGB(px[2], px[1], px[0]);
+}
+
+void PumpFor(DWORD ms)
+{
+    const DWORD start = ::GetTickCount();
+    do {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    } while (::GetTickCount() - start < ms);
+}
+
+// Pumps until the screen shows every window painted: the last child made, the progress strip,
+// shows its filled part, and two captures in a row are the same. Then saves the capture.
+bool SavePaintedDialogBmp(HWND hwnd, const CThreadProgressWnd& strip, const char* path)
+{
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT bar;
+    ::GetWindowRect(strip.m_hWnd, &bar);
+    ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&bar), 2);
+    const POINT filled{bar.left + 2, (bar.top + bar.bottom) / 2};
+    BITMAPINFOHEADER header{};
+    std::vector<BYTE> last;
+    std::vector<BYTE> now;
+    const DWORD start = ::GetTickCount();
+    for (;;) {
+        PumpFor(100);
+        now = CaptureFromScreen(hwnd, header);
+        const bool stripShown = PixelAt(now, header, filled) == kStripFilledColor;
+        if ((stripShown && now == last) || ::GetTickCount() - start > 10000)
+            break;
+        last = now;
+    }
+    const DWORD size = static_cast<DWORD>(now.size());
+    BITMAPFILEHEADER fh{0x4D42, (DWORD)(sizeof fh + sizeof header + size), 0, 0, (DWORD)(sizeof fh + sizeof header)};
+    FILE* f = std::fopen(path, "wb");
+    bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 && std::fwrite(&header, sizeof header, 1, f) == 1 &&
+              std::fwrite(now.data(), size, 1, f) == 1;
+    if (f)
+        std::fclose(f);
     return ok;
 }
 
@@ -109,19 +155,8 @@ int main(int argc, char** argv)
     if (!dlg.Create(900, nullptr))
         return 1;
     dlg.ShowWindow(SW_SHOW);
-    if (shot) {
-        // Let every window paint, then save the dialog.
-        for (int i = 0; i < 50; ++i) {
-            MSG msg;
-            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-                ::TranslateMessage(&msg);
-                ::DispatchMessageA(&msg);
-            }
-            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        }
-        ::RedrawWindow(dlg.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-        return SaveWindowBmp(dlg.m_hWnd, shot) ? 0 : 2;
-    }
+    if (shot)
+        return SavePaintedDialogBmp(dlg.m_hWnd, dlg.m_strip, shot) ? 0 : 2;
     MSG msg;
     while (::IsWindow(dlg.m_hWnd) && ::GetMessageA(&msg, nullptr, 0, 0)) {
         if (!::IsDialogMessageA(dlg.m_hWnd, &msg)) {

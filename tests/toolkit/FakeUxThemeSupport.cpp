@@ -1,0 +1,126 @@
+// The recording UxTheme table.
+#include "FakeUxTheme.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+FakeUxTheme* g_fake = nullptr;
+
+HANDLE Handle(int n)
+{
+    return reinterpret_cast<HANDLE>(static_cast<INT_PTR>(n));
+}
+
+std::string Narrow(LPCWSTR text)
+{
+    std::string out;
+    for (; text && *text; ++text)
+        out += static_cast<char>(*text);
+    return out;
+}
+
+void Copy(const std::string& from, LPWSTR to, int chars)
+{
+    if (!to || chars <= 0)
+        return;
+    int n = std::min<int>(static_cast<int>(from.size()), chars - 1);
+    for (int i = 0; i < n; ++i)
+        to[i] = static_cast<WCHAR>(from[i]);
+    to[n] = 0;
+}
+
+HANDLE FakeOpen(HWND, LPCWSTR classList)
+{
+    g_fake->calls.push_back("open " + Narrow(classList));
+    return Handle(g_fake->nextHandle++);
+}
+HRESULT FakeClose(HANDLE theme)
+{
+    g_fake->calls.push_back("close " + std::to_string(reinterpret_cast<INT_PTR>(theme)));
+    return S_OK;
+}
+HRESULT FakeDraw(HANDLE theme, HDC, int part, int state, const RECT*, const RECT*)
+{
+    g_fake->calls.push_back("draw " + std::to_string(part) + "," + std::to_string(state));
+    return S_OK;
+}
+HRESULT FakeColor(HANDLE theme, int part, int state, int property, COLORREF* colour)
+{
+    g_fake->calls.push_back("color " + std::to_string(reinterpret_cast<INT_PTR>(theme)) + " " +
+                            std::to_string(property));
+    if (SUCCEEDED(g_fake->colorResult))
+        *colour = g_fake->themeColor;
+    return g_fake->colorResult;
+}
+HRESULT FakeName(LPWSTR file, int fileChars, LPWSTR scheme, int schemeChars, LPWSTR, int)
+{
+    g_fake->calls.push_back("name");
+    if (g_fake->fileName.empty())
+        return E_FAIL;
+    Copy(g_fake->fileName, file, fileChars);
+    Copy(g_fake->schemeName, scheme, schemeChars);
+    return S_OK;
+}
+BOOL FakeAppThemed()
+{
+    g_fake->calls.push_back("appThemed");
+    return g_fake->appThemed;
+}
+BOOL FakeThemeActive()
+{
+    g_fake->calls.push_back("themeActive");
+    return g_fake->themeActive;
+}
+
+void* FakeLookup(HMODULE, const char* name)
+{
+    g_fake->calls.push_back(std::string("lookup ") + name);
+    if (std::find(g_fake->missing.begin(), g_fake->missing.end(), name) != g_fake->missing.end())
+        return nullptr;
+    struct Entry {
+        const char* name;
+        void* fn;
+    };
+    const Entry entries[] = {
+        {"OpenThemeData", reinterpret_cast<void*>(FakeOpen)},
+        {"CloseThemeData", reinterpret_cast<void*>(FakeClose)},
+        {"DrawThemeBackground", reinterpret_cast<void*>(FakeDraw)},
+        {"GetThemeColor", reinterpret_cast<void*>(FakeColor)},
+        {"GetCurrentThemeName", reinterpret_cast<void*>(FakeName)},
+        {"IsAppThemed", reinterpret_cast<void*>(FakeAppThemed)},
+        {"IsThemeActive", reinterpret_cast<void*>(FakeThemeActive)},
+    };
+    for (const Entry& e : entries)
+        if (std::strcmp(e.name, name) == 0)
+            return e.fn;
+    return nullptr;
+}
+
+}  // namespace
+
+FakeUxTheme::FakeUxTheme(DWORD version)
+{
+    api.module = reinterpret_cast<HMODULE>(static_cast<INT_PTR>(0x1000));
+    api.lookup = FakeLookup;
+    api.comCtlVersion = version;
+    g_fake = this;
+    m_previous = XTPSetUxThemeApi(&api);
+}
+
+FakeUxTheme::~FakeUxTheme()
+{
+    XTPSetUxThemeApi(m_previous);
+    g_fake = nullptr;
+}
+
+MissingUxTheme::MissingUxTheme()
+{
+    previous = XTPSetUxThemeApi(&api);
+}
+
+MissingUxTheme::~MissingUxTheme()
+{
+    XTPSetUxThemeApi(previous);
+}

@@ -1,0 +1,50 @@
+// The toolkit's globals: built in table order, released in reverse; the sticker table.
+#include "toolkit/common/XTPGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+TEST(XTPGlobalsTest, BuiltInOrderReleasedInReverse)
+{
+    std::vector<std::string> log;
+    XTPExitList exits;
+    exits.SetLog(&log);
+    {
+        XTPGlobals globals(exits);
+        ASSERT_NE(globals.stickers, nullptr);
+        EXPECT_EQ(globals.stickers[4].offset.x, 30);
+        EXPECT_EQ(globals.stickers[9].source.bottom, 109);
+        EXPECT_EQ(globals.stickers[10].source.right, 43);
+        // An object made on first use registers after the table: it goes first.
+        exits.Register("first use", [] {});
+    }
+    std::vector<std::string> built, released;
+    for (const std::string& line : log)
+        (line.rfind("build ", 0) == 0 ? built : released)
+            .push_back(line.substr(line.find(' ') + 1));
+    exits.RunAll();
+    for (const std::string& line : log)
+        if (line.rfind("exit ", 0) == 0)
+            released.push_back(line.substr(5));
+    // Rows in table order (rows that need the system join only on Windows).
+    std::vector<std::string> portable;
+    for (const std::string& name : built)
+        if (name == "UxTheme table" || name == "empty text" || name == "theme manager" ||
+            name == "sticker table" || name == "window map")
+            portable.push_back(name);
+    EXPECT_EQ(portable, (std::vector<std::string>{"UxTheme table", "empty text", "theme manager",
+                                                  "sticker table", "window map"}));
+    ASSERT_FALSE(released.empty());
+    EXPECT_EQ(released.front(), "first use");
+    // Exit routines run in the reverse of the build order of the objects that have one.
+    std::vector<std::string> withExit(released.begin() + 1, released.end());
+    std::vector<std::string> expected;
+    for (auto it = built.rbegin(); it != built.rend(); ++it)
+        if (std::find(withExit.begin(), withExit.end(), *it) != withExit.end())
+            expected.push_back(*it);
+    EXPECT_EQ(withExit, expected);
+    EXPECT_EQ(exits.GetCount(), 0u);
+}

@@ -1,0 +1,62 @@
+// The toolkit's process-wide objects, built from one place in a fixed order; each registers
+// its exit routine as it is built, so exit releases them in the reverse order.
+#pragma once
+
+#include "WinTypes.h"
+#include "platform/base/CString.h"
+#include "platform/base/ProcessLocal.h"
+#include "toolkit/common/XTPExitList.h"
+
+class CXTPDrawHelpers;
+class CXTPHookManager;
+class CXTThemeManager;
+class CXTPResourceManager;
+class CXTWindowMap;
+struct XTPMultiMonitorApi;
+struct XTPUxThemeApi;
+struct XTPVersionRecord;
+template <class T> class CProcessLocal;
+
+// One drag-and-dock sticker of the docking panes: where it goes and where it is in the image.
+struct XTPStickerEntry {
+    POINT offset;
+    RECT source;
+};
+constexpr int kXTPStickerCount = 11;
+
+struct XTPGlobals {
+    // Builds every row in order into exits (the process's list, or a test's).
+    explicit XTPGlobals(XTPExitList& exits);
+    XTPGlobals(const XTPGlobals&) = delete;
+    XTPGlobals& operator=(const XTPGlobals&) = delete;
+
+    CXTPDrawHelpers* drawHelpers = nullptr;  // 1
+    XTPMultiMonitorApi* multiMonitor = nullptr;  // 2
+    XTPUxThemeApi* uxTheme = nullptr;  // 4
+    CXTPHookManager* hookManager = nullptr;  // 9
+    CString* emptyText = nullptr;  // 12
+    CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13
+    XTPVersionRecord* version = nullptr;  // 14
+    CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
+    XTPStickerEntry* stickers = nullptr;  // 19
+    CXTWindowMap* windowMap = nullptr;  // 23
+};
+
+// The process's objects, built during static initialisation.
+XTPGlobals& XTPGetGlobals();
+
+// A process-local object of the globals, made on first use; the framework's invalid-argument
+// exception when it cannot be.
+template <class T>
+T* XTPProcessLocalInstance(CProcessLocal<T>* local)
+{
+    T* object = nullptr;
+    try {
+        object = local ? local->GetData() : nullptr;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    if (!object)
+        AfxThrowInvalidArgException();
+    return object;
+}

@@ -1,0 +1,10 @@
+// Row builders of the toolkit's globals whose objects need the system (native: nothing built).
+#pragma once
+
+#include "XTPGlobals.h"
+
+void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildMultiMonitor(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildHookManager(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildVersionRecord(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits);

@@ -1,0 +1,8 @@
+// Natively the rows that need the system build nothing.
+#include "XTPGlobalsInternal.h"
+
+void XTPBuildDrawHelpers(XTPGlobals&, XTPExitList&) {}
+void XTPBuildMultiMonitor(XTPGlobals&, XTPExitList&) {}
+void XTPBuildHookManager(XTPGlobals&, XTPExitList&) {}
+void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
+void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
