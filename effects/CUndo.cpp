@@ -35,9 +35,10 @@ void CUndo::LoadFromFile(CFile* file)
     ar.Close();
 }
 
+// After a snapshot was added: at most the level limit plus one stay.
 void CUndo::DropOldest()
 {
-    if ((int)m_undo.size() > m_levelLimit)
+    if ((int)m_undo.size() > m_levelLimit + 1)
         m_undo.pop_back();
 }
 
@@ -45,24 +46,24 @@ void CUndo::SaveSnapshot()
 {
     auto snapshot = std::make_unique<CMemFile>((UINT)m_growSize);
     StoreToFile(snapshot.get());
-    DropOldest();
+    // Added before the oldest goes, so a failure to add loses nothing.
     m_undo.push_front(std::move(snapshot));
+    DropOldest();
     ClearRedoList();
 }
 
-// The snapshot moves first; when the restore fails it goes back, so the lists keep matching the
-// object, and the exception passes on.
+// The snapshot moves first; when the restore fails, whatever the failure (the framework's
+// exceptions, or std::bad_alloc from the derived object's containers), it goes back, so the
+// lists keep matching the object, and the exception passes on.
 void CUndo::Undo()
 {
     if (m_undo.size() < 2)
         return;
-    m_redo.push_front(std::move(m_undo.front()));
-    m_undo.pop_front();
+    m_redo.splice(m_redo.begin(), m_undo, m_undo.begin());
     try {
         LoadFromFile(m_undo.front().get());
-    } catch (CException*) {
-        m_undo.push_front(std::move(m_redo.front()));
-        m_redo.pop_front();
+    } catch (...) {
+        m_undo.splice(m_undo.begin(), m_redo, m_redo.begin());
         throw;
     }
 }
@@ -71,18 +72,15 @@ void CUndo::Redo()
 {
     if (m_redo.empty())
         return;
-    m_undo.push_front(std::move(m_redo.front()));
-    m_redo.pop_front();
+    m_undo.splice(m_undo.begin(), m_redo, m_redo.begin());
     try {
         LoadFromFile(m_undo.front().get());
-    } catch (CException*) {
-        m_redo.push_front(std::move(m_undo.front()));
-        m_undo.pop_front();
+    } catch (...) {
+        m_redo.splice(m_redo.begin(), m_undo, m_undo.begin());
         throw;
     }
     // Dropped only after the restore, so a failed Redo loses nothing.
-    if ((int)m_undo.size() > m_levelLimit + 1)
-        m_undo.pop_back();
+    DropOldest();
 }
 
 void CUndo::ClearRedoList()

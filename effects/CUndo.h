@@ -1,7 +1,7 @@
 // Undo and redo by whole-object snapshots of the derived object's archive form.
 #pragma once
 
-#include <deque>
+#include <list>
 #include <memory>
 
 class CArchive;
@@ -34,9 +34,10 @@ public:
 private:
     void DropOldest();
 
-    // Newest at the front; the front of the undo list is the current state.
-    std::deque<std::unique_ptr<CMemFile>> m_undo;
-    std::deque<std::unique_ptr<CMemFile>> m_redo;
+    // Newest at the front; the front of the undo list is the current state. Lists, so a
+    // snapshot moves between them by splicing, which cannot fail.
+    std::list<std::unique_ptr<CMemFile>> m_undo;
+    std::list<std::unique_ptr<CMemFile>> m_redo;
     int m_growSize = 32768;
     int m_levelLimit = 100;
 };

@@ -32,11 +32,9 @@ constexpr int kRadianceHeaderUnended = -3;   // CR LF header end or no blank lin
 constexpr int kRadianceNoResolution = -4;
 constexpr int kRadianceBadResolution = -5;   // anything but "-Y h +X w"
 
-// Results of the .qvh reader (0 success).
+// Results of the .qvh reader besides the imaging library's last error.
 constexpr int kQvhOk = 0;
-constexpr int kQvhNoMemory = -1;
-constexpr int kQvhCannotOpen = 2;
-constexpr int kQvhBadFile = 3;
+constexpr int kQvhNoMemory = -1;   // after "Not enough memory"
 
 // Weighting and response modes of the merge.
 constexpr int kWeightTriLinear = 0;
@@ -105,6 +103,7 @@ public:
 private:
     void Release();
     void Adopt(BYTE* pixels, int width, int height);
+    int ReadRadianceFile(const char* path);
     bool ScaleInto(const CHDRIFIle& source, int width, int height);
     struct MergeTarget {
         BYTE* pixels;

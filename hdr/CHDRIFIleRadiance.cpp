@@ -1,13 +1,15 @@
 // Radiance RGBE picture files: header, run-length coded scanlines, reading and writing.
 #include "hdr/CHDRIFIle.h"
 
-#include "hdr/HdrFileInternal.h"
 #include "hdr/RadianceReader.h"
+#include "image/SaveTarget.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
+#include "platform/base/TempFiles.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -186,7 +188,18 @@ int CHDRIFIle::ReadRadianceScanlines(RadianceReader& stream, BYTE* buffer, int w
     return 0;
 }
 
+// Memory missing for the reader's own buffers is reported as for the pixels.
 int CHDRIFIle::ReadRadiance(const char* path)
+{
+    try {
+        return ReadRadianceFile(path);
+    } catch (const std::bad_alloc&) {
+        ShowEngineMessage("Not enough memory");
+        return -1;
+    }
+}
+
+int CHDRIFIle::ReadRadianceFile(const char* path)
 {
     ScopedFile file(std::fopen(path, "rb"));
     if (!file) {
@@ -277,29 +290,37 @@ int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int widt
     // Scanlines are coded in parallel batches, then written in order.
     const int batch = std::min(height, kWriteBatchRows);
     std::vector<std::vector<BYTE>> coded(batch);
+    std::atomic<bool> noMemory{false};
     for (int y0 = 0; y0 < height; y0 += batch) {
         const int rows = std::min(batch, height - y0);
         ParallelRows(
             rows,
             [&](int a, int b) {
-                std::vector<BYTE> component(width);
-                for (int r = a; r < b; ++r) {
-                    const BYTE* line = pixels + static_cast<size_t>(y0 + r) * lineBytes;
-                    std::vector<BYTE>& out = coded[r];
-                    out.clear();
-                    out.reserve(lineBytes + 4 * (width / kMaxLiteral + 1) + 4);
-                    out.push_back(2);
-                    out.push_back(2);
-                    out.push_back(static_cast<BYTE>(width >> 8));
-                    out.push_back(static_cast<BYTE>(width & 0xFF));
-                    for (int c = 0; c < 4; ++c) {
-                        for (int x = 0; x < width; ++x)
-                            component[x] = line[static_cast<size_t>(x) * 4 + c];
-                        WriteRleComponent(out, component.data(), width);
+                // A band runs on a worker thread: its allocation failure must not leave it.
+                try {
+                    std::vector<BYTE> component(width);
+                    for (int r = a; r < b; ++r) {
+                        const BYTE* line = pixels + static_cast<size_t>(y0 + r) * lineBytes;
+                        std::vector<BYTE>& out = coded[r];
+                        out.clear();
+                        out.reserve(lineBytes + 4 * (width / kMaxLiteral + 1) + 4);
+                        out.push_back(2);
+                        out.push_back(2);
+                        out.push_back(static_cast<BYTE>(width >> 8));
+                        out.push_back(static_cast<BYTE>(width & 0xFF));
+                        for (int c = 0; c < 4; ++c) {
+                            for (int x = 0; x < width; ++x)
+                                component[x] = line[static_cast<size_t>(x) * 4 + c];
+                            WriteRleComponent(out, component.data(), width);
+                        }
                     }
+                } catch (const std::bad_alloc&) {
+                    noMemory = true;
                 }
             },
             width, 8192);
+        if (noMemory)
+            return -1;
         for (int r = 0; r < rows; ++r) {
             if (std::fwrite(coded[r].data(), 1, coded[r].size(), stream) != coded[r].size())
                 return -1;
@@ -308,26 +329,42 @@ int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int widt
     return 0;
 }
 
-int CHDRIFIle::WriteRadiance(const char* path)
+namespace {
+
+// The file through a temporary beside the target, which replaces it only after every byte went
+// out and the file closed cleanly: a failed save (a full disk) leaves an existing file untouched.
+bool WriteRadianceFile(const CHDRIFIle& image, const char* path)
 {
-    FILE* file = std::fopen(path, "wb");
-    if (!file) {
-        ShowEngineMessage("Can't save the file");
-        return -1;
-    }
+    if (!path || !IsReplaceableTarget(path))
+        return false;
+    ReplacingFile out(path);
+    FILE* file = out.TempPath().IsEmpty() ? nullptr : std::fopen(out.TempPath(), "wb");
+    if (!file)
+        return false;
     bool ok = std::fprintf(file, "#?RADIANCE\n# %s\nHDRMAP-KESTRELVANE\nFORMAT=32-bit_rle_rgbe\n\n"
                                  "-Y %d +X %d\n",
-                           "RLE compressed", Height, Width) > 0;
-    if (ok && Pixels) {
-        try {
-            ok = WriteRadianceScanlines(file, Pixels, Width, Height) == 0;
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        }
+                           "RLE compressed", image.GetHeight(), image.GetWidth()) > 0;
+    try {
+        if (ok && image.HasData())
+            ok = CHDRIFIle::WriteRadianceScanlines(file, image.GetData(), image.GetWidth(),
+                                                   image.GetHeight()) == 0;
+    } catch (const std::bad_alloc&) {
+        ok = false;
     }
     ok = std::fclose(file) == 0 && ok;
+    return ok && out.Commit();
+}
+
+}  // namespace
+
+int CHDRIFIle::WriteRadiance(const char* path)
+{
+    bool ok = false;
+    try {
+        ok = WriteRadianceFile(*this, path);
+    } catch (const std::bad_alloc&) {
+    }
     if (!ok) {
-        RemovePartialFile(path);
         ShowEngineMessage("Can't save the file");
         return -1;
     }

@@ -150,13 +150,18 @@ void CSplineCurve::Serialize(CArchive& ar)
             ar << p.x << p.y;
         return;
     }
-    RemoveAll();
+    // Read into temporaries and take them only when the archive held them all, so a short or
+    // broken archive leaves the curve as it was.
     int32_t count = 0;
+    double tension = 0.0;
     ar >> count;
-    ar >> m_tension;
+    ar >> tension;
+    std::vector<Point> points;
     for (int32_t i = 0; i < count; ++i) {
         Point p{};
         ar >> p.x >> p.y;
-        m_points.push_back(p);
+        points.push_back(p);
     }
+    m_points.swap(points);
+    m_tension = tension;
 }

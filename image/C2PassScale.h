@@ -7,11 +7,11 @@
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 // Weights of one output position: source indexes Left..Right carry Weights[0..Right-Left].
 struct Contribution {
@@ -33,7 +33,7 @@ public:
     virtual ~C2PassScale() = default;
 
     // src is srcWidth x srcHeight packed pixels, dst the caller's newWidth x newHeight buffer.
-    // Returns dst, or null when the temporary buffer cannot be had.
+    // Returns dst, or null when memory for the temporary buffer or the weights is missing.
     BYTE* Scale(const BYTE* src, UINT srcWidth, UINT srcHeight, BYTE* dst, UINT newWidth,
                 UINT newHeight)
     {
@@ -43,19 +43,37 @@ public:
         std::unique_ptr<BYTE[]> temp(new (std::nothrow) BYTE[tempBytes]);
         if (!temp)
             return nullptr;
-        HorizontalPass(src, srcWidth, srcHeight, temp.get(), newWidth);
-        VerticalPass(temp.get(), newWidth, srcHeight, dst, newHeight);
+        // The row split itself may allocate; nothing of it may escape as an exception.
+        try {
+            if (!HorizontalPass(src, srcWidth, srcHeight, temp.get(), newWidth) ||
+                !VerticalPass(temp.get(), newWidth, srcHeight, dst, newHeight))
+                return nullptr;
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
         return dst;
     }
 
+    // Null when memory is missing; nothing is left allocated then.
     ContributionTable* NewContributions(UINT lineLength, UINT windowSize)
     {
-        auto* table = new ContributionTable;
+        auto* table = new (std::nothrow) ContributionTable;
+        if (!table)
+            return nullptr;
         table->WindowSize = windowSize;
-        table->LineLength = lineLength;
-        table->ContribRow = new Contribution[lineLength];
-        for (UINT i = 0; i < lineLength; ++i)
-            table->ContribRow[i].Weights = new double[windowSize]();
+        table->ContribRow = new (std::nothrow) Contribution[lineLength];
+        if (!table->ContribRow) {
+            delete table;
+            return nullptr;
+        }
+        for (UINT i = 0; i < lineLength; ++i) {
+            table->ContribRow[i].Weights = new (std::nothrow) double[windowSize]();
+            table->LineLength = i + 1;  // what FreeContributions releases
+            if (!table->ContribRow[i].Weights) {
+                FreeContributions(table);
+                return nullptr;
+            }
+        }
         return table;
     }
 
@@ -70,6 +88,7 @@ public:
     }
 
     // Output j is centred on source j / scale (output 0 on source 0, no half-pixel shift).
+    // Null when memory is missing.
     ContributionTable* BuildContributions(UINT lineSize, UINT srcSize, double scale)
     {
         const FilterClass filter;
@@ -82,6 +101,8 @@ public:
         }
         const int window = 2 * int(std::ceil(halfWidth)) + 1;
         ContributionTable* table = NewContributions(lineSize, UINT(window));
+        if (!table)
+            return nullptr;
         for (UINT j = 0; j < lineSize; ++j) {
             const double centre = double(j) / scale;
             int left = std::max(0, int(std::floor(centre - halfWidth)));
@@ -136,54 +157,75 @@ public:
         }
     }
 
-    void HorizontalPass(const BYTE* src, UINT srcWidth, UINT height, BYTE* dst, UINT newWidth)
+    // False when memory for the weights is missing.
+    bool HorizontalPass(const BYTE* src, UINT srcWidth, UINT height, BYTE* dst, UINT newWidth)
     {
         constexpr int B = DataClass::kBytes;
-        ContributionTable* table = BuildContributions(newWidth, srcWidth,
-                                                      double(newWidth) / double(srcWidth));
+        const TableGuard table{
+            this, BuildContributions(newWidth, srcWidth, double(newWidth) / double(srcWidth))};
+        if (!table.table)
+            return false;
+        const ContributionTable& weights = *table.table;
         const size_t srcStride = size_t(srcWidth) * B;
         const size_t dstStride = size_t(newWidth) * B;
         ParallelRows(
             int(height),
             [&](int y0, int y1) {
                 for (int y = y0; y < y1; ++y)
-                    ResampleRow(src + size_t(y) * srcStride, dst + size_t(y) * dstStride, *table);
+                    ResampleRow(src + size_t(y) * srcStride, dst + size_t(y) * dstStride, weights);
             },
             int(std::max(srcWidth, newWidth)));
-        FreeContributions(table);
+        return true;
     }
 
     // Walks whole rows instead of columns so the reads stay sequential; each output sample
-    // still sums its taps in the same order, so the bytes equal the column walk's.
-    void VerticalPass(const BYTE* src, UINT width, UINT srcHeight, BYTE* dst, UINT newHeight)
+    // still sums its taps in the same order, so the bytes equal the column walk's. False when
+    // memory for the weights or a band's accumulators is missing.
+    bool VerticalPass(const BYTE* src, UINT width, UINT srcHeight, BYTE* dst, UINT newHeight)
     {
         constexpr int B = DataClass::kBytes;
         constexpr int C = DataClass::kChannels;
-        ContributionTable* table = BuildContributions(newHeight, srcHeight,
-                                                      double(newHeight) / double(srcHeight));
+        const TableGuard table{
+            this, BuildContributions(newHeight, srcHeight, double(newHeight) / double(srcHeight))};
+        if (!table.table)
+            return false;
+        const ContributionTable& weights = *table.table;
         const size_t stride = size_t(width) * B;
+        std::atomic<bool> noMemory{false};
         ParallelRows(
             int(newHeight),
             [&](int y0, int y1) {
-                std::vector<float> acc(size_t(width) * C);
+                // A band runs on a worker thread: its allocation failure must not leave it.
+                std::unique_ptr<float[]> acc(new (std::nothrow) float[size_t(width) * C]);
+                if (!acc) {
+                    noMemory = true;
+                    return;
+                }
                 for (int y = y0; y < y1; ++y) {
-                    const Contribution& c = table->ContribRow[y];
-                    std::fill(acc.begin(), acc.end(), 0.0f);
+                    const Contribution& c = weights.ContribRow[y];
+                    std::fill(acc.get(), acc.get() + size_t(width) * C, 0.0f);
                     for (int k = c.Left; k <= c.Right; ++k) {
                         const double w = c.Weights[k - c.Left];
                         const BYTE* s = src + size_t(k) * stride;
-                        AccumulateRow(s, w, acc.data(), width);
+                        AccumulateRow(s, w, acc.get(), width);
                     }
                     BYTE* d = dst + size_t(y) * stride;
                     for (UINT x = 0; x < width; ++x)
-                        DataClass::Store(acc.data() + size_t(x) * C, d + size_t(x) * B);
+                        DataClass::Store(acc.get() + size_t(x) * C, d + size_t(x) * B);
                 }
             },
             int(width));
-        FreeContributions(table);
+        return !noMemory;
     }
 
 private:
+    // Frees a weight table when the pass ends, however it ends.
+    struct TableGuard {
+        C2PassScale* owner;
+        ContributionTable* table;
+        ~TableGuard() { owner->FreeContributions(table); }
+    };
+
     static void AccumulateRow(const BYTE* s, double w, float* acc, UINT width)
     {
         if constexpr (DataClass::kBytes == DataClass::kChannels) {

@@ -191,5 +191,6 @@ public:
 
 private:
     void SetBlackWhitePalette();
+    int LoadFileUnguarded(const char* path, int fileType, int readIndex);
     int LibraryStatus() const;
 };

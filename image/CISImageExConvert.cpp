@@ -2,7 +2,8 @@
 #include "CISImageEx.h"
 
 #include <cstring>
-#include <vector>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -15,22 +16,29 @@ void GreyTable(const RGBQUAD* palette, UINT colorCount, BYTE table[256])
                         0.114 * palette[i].rgbBlue);
 }
 
-// Maps palette-image pixels (1 or 8 bits) through a 256-entry table into 8-bit dst.
-void MapPaletteImage(const CISImageEx& src, const BYTE table[256], CISImageEx& dst)
+// Maps palette-image pixels (1 or 8 bits) through a 256-entry table into 8-bit dst; false when
+// the row buffer for unpacking 1-bit rows cannot be had.
+bool MapPaletteImage(const CISImageEx& src, const BYTE table[256], CISImageEx& dst)
 {
     const BYTE* s = src.GetPixels();
     BYTE* d = dst.GetPixels();
     const UINT srcRow = src.GetRowBytes(), dstRow = dst.GetRowBytes();
-    std::vector<BYTE> unpacked(src.BitsPerPixel == 1 ? src.Width : 0);
+    std::unique_ptr<BYTE[]> unpacked;
+    if (src.BitsPerPixel == 1) {
+        unpacked.reset(new (std::nothrow) BYTE[src.Width]);
+        if (!unpacked)
+            return false;
+    }
     for (UINT y = 0; y < src.Height; ++y, s += srcRow, d += dstRow) {
         const BYTE* indexes = s;
         if (src.BitsPerPixel == 1) {
-            _is6_UnpackBufferTo8Bit(s, src.Width, unpacked.data());
-            indexes = unpacked.data();
+            _is6_UnpackBufferTo8Bit(s, src.Width, unpacked.get());
+            indexes = unpacked.get();
         }
         for (UINT x = 0; x < src.Width; ++x)
             d[x] = table[indexes[x]];
     }
+    return true;
 }
 
 // What every depth conversion shares: an empty source fails, one already at the target
@@ -162,7 +170,10 @@ int CISImageEx::ToGrey8(CISImageEx& dst) const
     if (BitsPerPixel <= 8) {
         BYTE table[256];
         GreyTable(Palette, ColorCount, table);
-        MapPaletteImage(*this, table, dst);
+        if (!MapPaletteImage(*this, table, dst)) {
+            dst.Free();
+            return kImageOutOfMemory;
+        }
     } else if (!_is6_ImageToGrayScaleSingle(GetPixels(), Width, Height, BitsPerPixel / 8,
                                             GetRowBytes(), dst.GetPixels(), dst.GetRowBytes(),
                                             0)) {
@@ -229,7 +240,10 @@ int CISImageEx::ToTwoColour8(CISImageEx& dst, int threshold) const
                                          kWhite, tolerance)
                            ? 1
                            : 0;
-        MapPaletteImage(*this, table, dst);
+        if (!MapPaletteImage(*this, table, dst)) {
+            dst.Free();
+            return kImageOutOfMemory;
+        }
     } else {
         const UINT bpp = BitsPerPixel / 8;
         const BYTE* s = GetPixels();

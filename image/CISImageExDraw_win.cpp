@@ -158,8 +158,9 @@ int CISImageEx::FromHBITMAP(HBITMAP bitmap)
     if (!bitmap)
         return kImageEmpty;
     UINT width = 0, height = 0;
+    // No size (not a bitmap, or deleted): nothing to take; the image stays empty.
     if (!_is6_GetHBITMAPDimensions(bitmap, &width, &height))
-        return kImageEmpty;
+        return kImageOk;
     const int status = Create(width, height, 24);
     if (status != kImageOk)
         return status;

@@ -4,6 +4,7 @@
 
 #include "browser/IsRawFileName.h"
 #include "image/CJpegOrientation.h"
+#include "image/SaveTarget.h"
 #include "platform/base/TempFiles.h"
 #include "image/raw/RawBridge.h"
 
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 namespace {
 
@@ -129,9 +131,15 @@ int CISImageEx::DetectFileType(HIS6SOURCE src, const char* name) const
         if (_is6_GetPCXDims(src, &w, &h, &bits, nullptr) && bits <= 8)
             return kFileTypePcx8;
         return type;
-    case kFileTypePng:
+    case kFileTypePng: {
         if (!_is6_GetPNGDims(src, &w, &h, &bits, &extra, nullptr))
             return type;
+        // Transparency of any kind (grey with alpha, a palette or colour with a tRNS chunk, 16-bit
+        // alpha) reads as the alpha variant, so a 32-bit load keeps it.
+        BOOL transparent = FALSE;
+        _is6_Seek(src, 0, 0);
+        if (_is6_GetPNGTransparency(src, &transparent) && transparent)
+            return kFileTypePng32;
         if (bits == 1)
             return kFileTypePng1;
         if (bits > 8)
@@ -139,6 +147,7 @@ int CISImageEx::DetectFileType(HIS6SOURCE src, const char* name) const
         if (bits == 8 && extra == kPngRgba)
             return kFileTypePng32;
         return extra == kPngPalette || extra == kPngGrey ? int(kFileTypePng8) : int(kFileTypePng);
+    }
     case kFileTypeTiff:
         if (!_is6_GetTIFFDims(src, 0, &w, &h, &bits, nullptr))
             return type;
@@ -163,7 +172,19 @@ int CISImageEx::DetectFileType(HIS6SOURCE src, const char* name) const
     }
 }
 
+// Memory missing anywhere in a read (the library's working buffers included) gives 1 and an
+// empty image.
 int CISImageEx::LoadFile(const char* path, int fileType, int readIndex)
+{
+    try {
+        return LoadFileUnguarded(path, fileType, readIndex);
+    } catch (const std::bad_alloc&) {
+        Free();
+        return kImageOutOfMemory;
+    }
+}
+
+int CISImageEx::LoadFileUnguarded(const char* path, int fileType, int readIndex)
 {
     Free();
     if (!path || !*path)
@@ -220,16 +241,31 @@ int CISImageEx::SaveFile(const char* path, int fileType) const
     if (!path || !*path || std::find(std::begin(kWritable), std::end(kWritable), fileType) ==
                                std::end(kWritable))
         return kImageEmpty;
-    HIS6DEST dest = _is6_OpenFileDest(path, 0);
-    if (!dest)
-        return LibraryStatus();
-    int status = WriteByType(dest, fileType);
-    if (_is6_CloseDest(dest) == 0 && status == kImageOk)
-        status = LibraryStatus();
-    // A half-written file would pass for an image elsewhere.
-    if (status != kImageOk)
-        std::remove(path);
-    return status;
+    // The bytes go to a temporary beside the file and replace it only once written and closed
+    // without fault, so a failed save (a full disk) leaves the old file as it was.
+    if (!IsReplaceableTarget(path))
+        return kIs6ErrOpen;
+    try {
+        ReplacingFile out(path);
+        if (out.TempPath().IsEmpty())
+            return kIs6ErrOpen;
+        HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
+        if (!dest)
+            return LibraryStatus();
+        int status;
+        try {
+            status = WriteByType(dest, fileType);
+        } catch (const std::bad_alloc&) {
+            status = kImageOutOfMemory;
+        }
+        if (_is6_CloseDest(dest) == 0 && status == kImageOk)
+            status = LibraryStatus();
+        if (status == kImageOk && !out.Commit())
+            status = kIs6ErrOpen;
+        return status;
+    } catch (const std::bad_alloc&) {
+        return kImageOutOfMemory;
+    }
 }
 
 void CISImageEx::ReadResolution(HIS6SOURCE src, int fileType)

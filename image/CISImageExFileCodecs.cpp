@@ -1,6 +1,8 @@
 // CISImageEx: the reader and writer of each file-type code, with the depth each one needs.
 #include "CISImageEx.h"
 
+#include "platform/base/ScopedGuards.h"
+
 #include <cmath>
 
 namespace {
@@ -94,6 +96,8 @@ int CISImageEx::ReadByType(HIS6SOURCE src, int fileType, int readIndex)
     UINT error = _is6_GetLastError();
     if (!px && error == kIs6Ok)
         error = kIs6ErrFormat;
+    // Held until this image takes it, so a failure of the queries below cannot lose it.
+    ScopedGlobal block(px);
     if (px) {
         error = kIs6Ok;
         UINT colours = bits <= 8 ? (1u << bits) : 0;
@@ -119,7 +123,7 @@ int CISImageEx::ReadByType(HIS6SOURCE src, int fileType, int readIndex)
         ReadResolution(src, fileType);
         WriteResolution = LibraryResolution{std::trunc(ResolutionX), std::trunc(ResolutionY),
                                             ResolutionUnit};
-        AttachLibraryPixels(px, w, h, bits);
+        AttachLibraryPixels(static_cast<BYTE*>(block.release()), w, h, bits);
         ColorCount = colours;
         FileType = fileType;
     }
@@ -196,6 +200,15 @@ int CISImageEx::WriteByType(HIS6DEST dest, int fileType) const
     }
     if (status != kImageOk)
         return status;
+    if (img == &temp) {
+        // The converted copy writes with this image's options, not a new image's defaults.
+        temp.WbmpThreshold = WbmpThreshold;
+        temp.JpegQuality = JpegQuality;
+        temp.JpegFlag = JpegFlag;
+        temp.WriteResolution = WriteResolution;
+        temp.TiffCompression = TiffCompression;
+        temp.BmpFlag = BmpFlag;
+    }
     switch (img->BitsPerPixel) {
     case 1: return img->Write1(dest, fileType);
     case 8: return img->Write8(dest, fileType);

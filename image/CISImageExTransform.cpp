@@ -256,6 +256,7 @@ int CISImageEx::FitFromRGB(const BYTE* rgb, UINT width, UINT height, UINT boxWid
     return kImageOk;
 }
 
+// Out of memory leaves the image empty but still answers 0: callers test the image itself.
 int CISImageEx::FitFromDIB32(const BYTE* bgra, UINT width, UINT height, UINT boxWidth,
                              UINT boxHeight)
 {
@@ -269,9 +270,10 @@ int CISImageEx::FitFromDIB32(const BYTE* bgra, UINT width, UINT height, UINT box
     std::unique_ptr<BYTE[]> scaled(new (std::nothrow) BYTE[size_t(fitWidth) * fitHeight * 4]);
     if (!scaled || !C2PassScale<CDataRGBA_UBYTE>().Scale(bgra, width, height, scaled.get(),
                                                          fitWidth, fitHeight))
-        return kImageOutOfMemory;
+        return kImageOk;
     // Rows stay bottom-up through the scaler, so the copy turns them as for any DIB.
-    return CopyFromDIB32(scaled.get(), fitWidth, fitHeight);
+    CopyFromDIB32(scaled.get(), fitWidth, fitHeight);
+    return kImageOk;
 }
 
 int CISImageEx::Rotate(int angle)
@@ -368,27 +370,39 @@ int CISImageEx::CropToSize(int maxWidth, int maxHeight, BOOL centreVertically)
     const int first = height < int(Height) && centreVertically ? int(Height) / 2 - height / 2 : 0;
     CISImageEx part;
     if (part.Create(UINT(width), UINT(height), 24) != kImageOk)
-        return kImageOutOfMemory;
+        return kImageEmpty;
     for (int i = 0; i < height; ++i) {
         const int row = std::clamp(first + i, 0, int(Height) - 1);
         std::memcpy(part.GetPixels() + size_t(i) * width * 3,
                     GetPixels() + size_t(row) * GetRowBytes(), size_t(width) * 3);
     }
-    return Copy(part);
+    // The new image's own pixels and attributes, as a copy of it would leave them, without a
+    // second allocation that could fail after the first succeeded.
+    TakeOver(part);
+    FileName.Empty();
+    ReadIndex = 0;
+    return kImageOk;
 }
 
+// A source of another depth is pasted as its 24-bit conversion.
 int CISImageEx::Paste(int x, int y, const CISImageEx& src)
 {
     if (IsEmpty() || src.IsEmpty() || BitsPerPixel != 24)
         return kImageEmpty;
-    if (src.BitsPerPixel != 24)
-        return kImageUnsupportedDepth;
+    const CISImageEx* rgb = &src;
+    CISImageEx converted;
+    if (src.BitsPerPixel != 24) {
+        const int status = src.To24Bit(converted);
+        if (status != kImageOk)
+            return status;
+        rgb = &converted;
+    }
     const int64_t x0 = std::max<int64_t>(x, 0), y0 = std::max<int64_t>(y, 0);
-    const int64_t x1 = std::min<int64_t>(int64_t(x) + src.Width, Width);
-    const int64_t y1 = std::min<int64_t>(int64_t(y) + src.Height, Height);
+    const int64_t x1 = std::min<int64_t>(int64_t(x) + rgb->Width, Width);
+    const int64_t y1 = std::min<int64_t>(int64_t(y) + rgb->Height, Height);
     for (int64_t row = y0; row < y1; ++row)
         std::memcpy(GetPixels() + size_t(row) * GetRowBytes() + size_t(x0) * 3,
-                    src.GetPixels() + size_t(row - y) * src.GetRowBytes() + size_t(x0 - x) * 3,
+                    rgb->GetPixels() + size_t(row - y) * rgb->GetRowBytes() + size_t(x0 - x) * 3,
                     size_t(std::max<int64_t>(x1 - x0, 0)) * 3);
     return kImageOk;
 }

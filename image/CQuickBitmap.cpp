@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <vector>
 
 using namespace quick_levels;
 
@@ -249,15 +248,10 @@ void CQuickBitmap::ApplyRoundMask()
     const long long a0 = 2LL * r * r, a1 = 2LL * (r + 1) * (r + 1);
     const long long c1 = 2LL * (r - 3) * (r - 3), c0 = 2LL * (r - 4) * (r - 4);
     const size_t rowBytes = size_t(Width) * 4;
-    std::vector<BYTE> swap(rowBytes);
     for (int i = 0; i < Height; ++i) {
         BYTE* row = Bits + size_t(i) * rowBytes;
-        if (i < Height / 2) {
-            BYTE* other = Bits + size_t(Height - 1 - i) * rowBytes;
-            std::memcpy(swap.data(), row, rowBytes);
-            std::memcpy(row, other, rowBytes);
-            std::memcpy(other, swap.data(), rowBytes);
-        }
+        if (i < Height / 2)
+            std::swap_ranges(row, row + rowBytes, Bits + size_t(Height - 1 - i) * rowBytes);
         const long long dy = i - r - (Height - d) / 2;
         for (int x = 0; x < Width; ++x) {
             BYTE* p = row + size_t(x) * 4;

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <memory>
 #include <new>
-#include <vector>
 
 using namespace quick_levels;
 
@@ -18,6 +17,16 @@ namespace {
 
 constexpr UINT kFitResizeFilter = kIs6ResizeBilinear;   // FromRGBToWidth, FromRGBFit
 constexpr UINT kPlaneResizeFilter = kIs6ResizeBicubic;  // Resize, FromRGBAFit
+
+// A scratch buffer; out of memory raises the framework's memory exception, as the bitmap's own
+// buffers do.
+std::unique_ptr<BYTE[]> Scratch(size_t bytes)
+{
+    std::unique_ptr<BYTE[]> block(new (std::nothrow) BYTE[bytes]);
+    if (!block)
+        AfxThrowMemoryException();
+    return block;
+}
 
 // Box fit keeping width / height: full box width unless that is too tall.
 void FitInBox(int width, int height, int boxWidth, int boxHeight, int& fitWidth, int& fitHeight)
@@ -90,11 +99,11 @@ void CQuickBitmap::FromRGBToWidth(const BYTE* rgb, int width, int height, int ne
     const int newHeight = int(newWidth / (double(width) / double(height)));
     if (newHeight <= 0)
         return;
-    std::vector<BYTE> temp(size_t(newWidth) * newHeight * 3);
-    if (!_is6_ResizeImage(rgb, width, height, width * 3, temp.data(), newWidth, newHeight,
+    const std::unique_ptr<BYTE[]> temp = Scratch(size_t(newWidth) * newHeight * 3);
+    if (!_is6_ResizeImage(rgb, width, height, width * 3, temp.get(), newWidth, newHeight,
                           newWidth * 3, 3, kFitResizeFilter, 0))
         return;
-    FromRGB(temp.data(), newWidth, newHeight);
+    FromRGB(temp.get(), newWidth, newHeight);
 }
 
 void CQuickBitmap::FromRGBFit(const BYTE* rgb, int width, int height, int boxWidth,
@@ -106,11 +115,11 @@ void CQuickBitmap::FromRGBFit(const BYTE* rgb, int width, int height, int boxWid
     FitInBox(width, height, boxWidth, boxHeight, fitWidth, fitHeight);
     if (fitHeight <= 0 || fitWidth <= 0)
         return;
-    std::vector<BYTE> temp(size_t(fitWidth) * fitHeight * 3);
-    if (!_is6_ResizeImage(rgb, width, height, width * 3, temp.data(), fitWidth, fitHeight,
+    const std::unique_ptr<BYTE[]> temp = Scratch(size_t(fitWidth) * fitHeight * 3);
+    if (!_is6_ResizeImage(rgb, width, height, width * 3, temp.get(), fitWidth, fitHeight,
                           fitWidth * 3, 3, kFitResizeFilter, 0))
         return;
-    FromRGB(temp.data(), fitWidth, fitHeight);
+    FromRGB(temp.get(), fitWidth, fitHeight);
 }
 
 void CQuickBitmap::FromRGBAFit(const BYTE* bgra, int width, int height, int boxWidth,

@@ -4,7 +4,9 @@
 #include "RawExposureBias.h"
 #include "RawOutput.h"
 #include "platform/base/CException.h"
+#include "image/SaveTarget.h"
 #include "platform/base/ScopedGuards.h"
+#include "platform/base/TempFiles.h"
 
 #include <libraw/libraw.h>
 
@@ -177,6 +179,9 @@ float ReadCameraInfoBody(const char* path, char* make, char* model)
     return bias;
 }
 
+// The thumbnail as the library's JPEG thumbnail writer lays it out (its EXIF block put back when
+// missing), written through a temporary beside the output that replaces it only once every
+// byte went out and the file closed cleanly: a failed write leaves the old output and gives 0.
 int ExtractThumbnailBody(const char* path, const char* outputPath)
 {
     if (!CanOpen(path))
@@ -191,8 +196,21 @@ int ExtractThumbnailBody(const char* path, const char* outputPath)
         return kRawThumbNone;
     if (raw->imgdata.thumbnail.tformat != LIBRAW_THUMBNAIL_JPEG)
         return kRawThumbOtherForm;
-    // The library's writer also puts back the EXIF block a bare thumbnail lacks.
-    return raw->dcraw_thumb_writer(outputPath) == 0 ? kRawThumbJpegWritten : kRawThumbNone;
+    int error = 0;
+    const std::unique_ptr<libraw_processed_image_t, void (*)(libraw_processed_image_t*)> thumb(
+        raw->dcraw_make_mem_thumb(&error), LibRaw::dcraw_clear_mem);
+    if (!thumb || thumb->type != LIBRAW_IMAGE_JPEG || !outputPath ||
+        !IsReplaceableTarget(outputPath))
+        return kRawThumbNone;
+    ReplacingFile out(outputPath);
+    if (out.TempPath().IsEmpty())
+        return kRawThumbNone;
+    FILE* file = std::fopen(out.TempPath(), "wb");
+    if (!file)
+        return kRawThumbNone;
+    bool ok = std::fwrite(thumb->data, 1, thumb->data_size, file) == thumb->data_size;
+    ok = std::fclose(file) == 0 && ok;
+    return ok && out.Commit() ? kRawThumbJpegWritten : kRawThumbNone;
 }
 
 }  // namespace

@@ -35,5 +35,6 @@ BYTE* RawDecodeAuto8(const char* path, int& width, int& height);
 float RawReadCameraInfo(const char* path, char* make, char* model);
 
 // Writes the embedded JPEG thumbnail to outputPath (replacing it): kRawThumbJpegWritten;
-// kRawThumbOtherForm for a thumbnail in another form (nothing written); kRawThumbNone otherwise.
+// kRawThumbOtherForm for a thumbnail in another form (nothing written); kRawThumbNone otherwise,
+// including when the output cannot be created or written (an existing output then stays).
 int RawExtractThumbnail(const char* path, const char* outputPath);

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -34,10 +36,15 @@ public:
         return pool;
     }
 
-    void Run(int bands, const std::function<void(int)>& band, int threads)
+    void Run(int bands, RowBody<void(int)> band, int threads)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
-        EnsureWorkers(threads - 1);
+        // Workers that cannot be started (no memory, no threads) leave the work to fewer.
+        try {
+            EnsureWorkers(threads - 1);
+        } catch (...) {
+        }
+        threads = std::min(threads, static_cast<int>(m_workers.size()) + 1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &band;
@@ -52,6 +59,11 @@ public:
         std::unique_lock<std::mutex> lock(m_mutex);
         m_done.wait(lock, [&] { return m_pending == 0; });
         m_job = nullptr;
+        // A band's exception (out of memory) reaches the caller, as it would without threads.
+        if (std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
+            lock.unlock();
+            std::rethrow_exception(failure);
+        }
     }
 
 private:
@@ -94,7 +106,7 @@ private:
         t_insideBand = true;
         for (;;) {
             int b;
-            const std::function<void(int)>* job;
+            const RowBody<void(int)>* job;
             {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 if (!m_job || m_next >= m_bands)
@@ -102,8 +114,15 @@ private:
                 b = m_next++;
                 job = m_job;
             }
-            (*job)(b);
+            std::exception_ptr failure;
+            try {
+                (*job)(b);
+            } catch (...) {
+                failure = std::current_exception();
+            }
             std::lock_guard<std::mutex> lock(m_mutex);
+            if (failure && !m_failure)
+                m_failure = failure;
             if (--m_pending == 0)
                 m_done.notify_all();
         }
@@ -115,7 +134,8 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_done;
     std::vector<std::thread> m_workers;
-    const std::function<void(int)>* m_job = nullptr;
+    const RowBody<void(int)>* m_job = nullptr;
+    std::exception_ptr m_failure;   // the first exception a band of the job let out
     int m_bands = 0;
     int m_next = 0;
     int m_pending = 0;
@@ -143,7 +163,7 @@ int ParallelBandCount(int height, int width, int minPixels)
         1, std::min<long long>({kMaxBands, height, pixels / std::max(minPixels, 1)})));
 }
 
-void ParallelRowsIndexed(int height, const std::function<void(int, int, int)>& body, int width,
+void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int width,
                          int minPixels)
 {
     const int bands = ParallelBandCount(height, width, minPixels);
@@ -162,7 +182,7 @@ void ParallelRowsIndexed(int height, const std::function<void(int, int, int)>& b
     RowPool::Instance().Run(bands, band, threads);
 }
 
-void ParallelRows(int height, const std::function<void(int, int)>& body, int width, int minPixels)
+void ParallelRows(int height, RowBody<void(int, int)> body, int width, int minPixels)
 {
     ParallelRowsIndexed(
         height, [&](int, int y0, int y1) { body(y0, y1); }, width, minPixels);

@@ -2,18 +2,44 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <type_traits>
+
+// A non-owning reference to the caller's band function: unlike std::function it never
+// allocates, so splitting rows cannot fail for want of memory. Valid for the call it is
+// passed to.
+template <class Signature>
+class RowBody;
+template <class... Args>
+class RowBody<void(Args...)> {
+public:
+    template <class F, class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, RowBody>>>
+    RowBody(F&& body)
+        : m_body(const_cast<void*>(static_cast<const void*>(std::addressof(body)))),
+          m_call([](void* b, Args... args) {
+              (*static_cast<std::remove_reference_t<F>*>(b))(args...);
+          })
+    {
+    }
+    void operator()(Args... args) const { m_call(m_body, args...); }
+
+private:
+    void* m_body;
+    void (*m_call)(void*, Args...);
+};
 
 // body(y0, y1) handles rows [y0, y1). Bands never share a row, and the split depends only on
 // height, width and minPixels, never on the cores or timing, so a kernel that writes only its own rows gives
 // the same bytes for any number of cores. Calls made from inside a band run on that thread.
-// minPixels is the least work a band gets, in pixels of the given width.
-void ParallelRows(int height, const std::function<void(int y0, int y1)>& body, int width = 1,
+// minPixels is the least work a band gets, in pixels of the given width. An exception a band
+// lets out reaches the caller once every band has ended.
+void ParallelRows(int height, RowBody<void(int y0, int y1)> body, int width = 1,
                   int minPixels = 16384);
 
 // The same split, with the band index for per-band partial results (histograms, sums) that
 // the caller merges in band order afterwards.
 int ParallelBandCount(int height, int width = 1, int minPixels = 16384);
-void ParallelRowsIndexed(int height, const std::function<void(int band, int y0, int y1)>& body,
+void ParallelRowsIndexed(int height, RowBody<void(int band, int y0, int y1)> body,
                          int width = 1, int minPixels = 16384);
 
 // Worker count used by ParallelRows; 1 forces serial execution (tests, benchmarks).

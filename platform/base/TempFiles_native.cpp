@@ -2,6 +2,7 @@
 #include "platform/base/TempFiles.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -27,5 +28,9 @@ bool GetTempFolder(CString& folder)
 
 bool MoveFileOver(const char* from, const char* to)
 {
+    // The temporary was made private; the finished file gets the usual mode under the umask.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(from, 0666 & ~mask);
     return std::rename(from, to) == 0;
 }

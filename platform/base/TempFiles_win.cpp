@@ -23,5 +23,7 @@ bool GetTempFolder(CString& folder)
 
 bool MoveFileOver(const char* from, const char* to)
 {
+    // The move keeps attributes: the temporary's own must not stay on the finished file.
+    SetFileAttributesA(from, FILE_ATTRIBUTE_NORMAL);
     return MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

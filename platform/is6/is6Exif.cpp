@@ -1,56 +1,28 @@
 // EXIF of a JPEG's APP1 segment over libexif, and its tags as text.
+#include "is6ExifInternal.h"
 #include "is6FilesInternal.h"
+#include "is6JpegSegments.h"
 
 #include <cstring>
 #include <new>
 #include <string>
 
-#include <libexif/exif-data.h>
-
 using namespace is6;
-
-struct Is6ExifReader {
-    ExifData* data = nullptr;
-};
 
 namespace {
 
 // The payload of the first APP1 segment starting with "Exif\0\0", searched before the scan.
 bool FindExifSegment(Is6Source* src, std::vector<BYTE>& payload)
 {
-    BYTE b[4];
-    if (!src->ReadAll(b, 2) || b[0] != 0xFF || b[1] != 0xD8)
-        return false;
-    for (;;) {
-        if (!src->ReadAll(b, 2))
-            return false;
-        if (b[0] != 0xFF)
-            return false;
-        const BYTE marker = b[1];
-        if (marker == 0xFF) {   // fill byte
-            src->Seek(-1, 1);
-            continue;
+    std::vector<JpegSegment> segments;
+    ReadJpegSegments(src, segments);   // a damaged stream still gives the segments before it
+    for (JpegSegment& s : segments)
+        if (s.marker == 0xE1 && s.payload.size() >= 6 &&
+            std::memcmp(s.payload.data(), "Exif\0\0", 6) == 0) {
+            payload = std::move(s.payload);
+            return true;
         }
-        if (marker == 0xD9 || marker == 0xDA)
-            return false;
-        if ((marker >= 0xD0 && marker <= 0xD7) || marker == 0x01)
-            continue;
-        if (!src->ReadAll(b, 2))
-            return false;
-        const UINT length = Be16(b);
-        if (length < 2)
-            return false;
-        if (marker == 0xE1 && length >= 8) {
-            payload.resize(length - 2);
-            if (!src->ReadAll(payload.data(), payload.size()))
-                return false;
-            if (std::memcmp(payload.data(), "Exif\0\0", 6) == 0)
-                return true;
-            continue;
-        }
-        if (!src->Seek(int64_t(length) - 2, 1))
-            return false;
-    }
+    return false;
 }
 
 std::string FormatValue(const ExifEntry* e, ExifByteOrder order)
@@ -106,6 +78,8 @@ HIS6EXIFREADER _is6_EXIFCreateReader(HIS6SOURCE src, UINT flags, UINT options)
         return (Fail(kIs6ErrOutOfMemory), nullptr);
     // Read the tags as stored: no repairs, no mandatory tags added.
     exif_data_unset_option(data, EXIF_DATA_OPTION_FOLLOW_SPECIFICATION);
+    // Keep tags this library has no name for, so a copy of the tags loses none.
+    exif_data_unset_option(data, EXIF_DATA_OPTION_IGNORE_UNKNOWN_TAGS);
     exif_data_load_data(data, payload.data(), unsigned(payload.size()));
     auto* reader = new (std::nothrow) Is6ExifReader;
     if (!reader) {

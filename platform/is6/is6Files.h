@@ -100,6 +100,9 @@ enum : UINT { kPngGrey = 0, kPngRgb = 2, kPngPalette = 3, kPngGreyAlpha = 4, kPn
 // bitDepth and colorType as stored. res: pHYs, unit 0 unknown, 1 per metre.
 BOOL _is6_GetPNGDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bitDepth, UINT* colorType,
                      LibraryResolution* res);
+// Whether the pixels carry transparency: an alpha channel, or a tRNS chunk (palette, grey or
+// colour files), which a 32-bit read turns into alpha.
+BOOL _is6_GetPNGTransparency(HIS6SOURCE src, BOOL* transparent);
 // Palette files: their entries; grey files: a ramp of 256 entries (the reader gives 8-bit grey).
 BOOL _is6_GetPNGPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount);
 // bits 32, 24, 8 or 1. Samples pass unchanged: no gamma, no colour management, 16-bit samples
@@ -222,3 +225,52 @@ void _is6_EXIFDestroyReader(HIS6EXIFREADER reader);
 // rationals as "n/d", several separated by blanks; integers in decimal. Returns FALSE and sets
 // *text null when the tag is absent.
 BOOL _is6_EXIFGetString(HIS6EXIFREADER reader, UINT tag, UINT maxLength, char** text);
+
+// EXIF writer: tags gathered from a reader and added one by one, then built into an APP1
+// segment with a JPEG thumbnail.
+typedef struct Is6ExifWriter* HIS6EXIFWRITER;
+// Directories of _is6_EXIFWriterAddTag.
+enum : UINT {
+    kIs6ExifMain = 0,       // IFD0
+    kIs6ExifThumbnail = 1,  // IFD1
+    kIs6ExifSub = 2,        // the EXIF sub-directory
+    kIs6ExifGps = 3,
+    kIs6ExifInterop = 4,
+};
+// flags reserved (0). Null on failure.
+HIS6EXIFWRITER _is6_EXIFCreateWriter(UINT flags);
+void _is6_EXIFDestroyWriter(HIS6EXIFWRITER writer, UINT flags);
+// Puts every tag of the reader into the writer, each in its own directory, in the reader's byte
+// order (the writer takes that order); tags already in the writer are replaced. The reader's
+// thumbnail is not taken.
+BOOL _is6_EXIFCopyTagsToWriter(HIS6EXIFWRITER writer, HIS6EXIFREADER reader, UINT flags);
+// The JPEG bytes of the thumbnail (copied).
+BOOL _is6_EXIFSetThumbnailInWriter(HIS6EXIFWRITER writer, const BYTE* jpeg, UINT length,
+                                   UINT flags);
+// type: the TIFF field type (1 BYTE, 2 ASCII, 3 SHORT, 4 LONG, 5 RATIONAL, 7 UNDEFINED, 9
+// SLONG, 10 SRATIONAL). Numbers in data are in the machine's byte order; count is in values
+// (bytes for ASCII and UNDEFINED). A tag already in that directory is replaced.
+BOOL _is6_EXIFWriterAddTag(HIS6EXIFWRITER writer, UINT tag, UINT type, UINT count,
+                           const void* data, UINT directory, UINT flags);
+// The whole APP1 segment (0xFF 0xE1, the 16-bit length, "Exif\0\0", the TIFF structure) as a
+// global block the caller frees with GlobalFree; *block null (kIs6ErrTooLarge) when the segment
+// would pass 65535 bytes.
+BOOL _is6_EXIFWriteTags(HIS6EXIFWRITER writer, BYTE** block, UINT* length, UINT flags);
+
+// ---- JPEG markers of an input and chroma sampling -------------------------------------------
+
+// Reads the APP0-APP15 and COM segments of the JPEG at the source's position (up to the first
+// scan) into the calling thread's input markers. flags reserved.
+BOOL _is6_ReadJPGMarkers(HIS6SOURCE src, UINT flags);
+// The input markers just read become the pending output markers (replacing those pending), all
+// but a JFIF header: the coder writes its own, carrying the resolution it is given.
+BOOL _is6_CopyJPGInputMetadataToOutputMetadata();
+// Chroma sampling of the calling thread's next JPEG writes: factors 1-4 per component (ten
+// entries each). Two nulls restore the coder's defaults.
+BOOL _is6_SetJPGDownsampleFactors(const int* horizontal, const int* vertical);
+// _is6_WriteJPG flags: no JFIF header (an EXIF thumbnail needs none); the pixels are a display
+// bitmap (bits 32: B, G, R and an unused byte, rows bottom-up), coded without a copy. 32 bits
+// are taken only with that flag.
+enum : UINT { kIs6JpegNoJfif = 32, kIs6JpegDisplayBitmap = 64 };
+// Our library prints nothing; the level is kept for callers that set it.
+void _is6_SetDebugMessageLevel(int level);

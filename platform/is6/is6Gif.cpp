@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <vector>
 
 #include <gif_lib.h>
 
@@ -146,7 +148,15 @@ SIZE_T _is6_WriteGIF(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         bits > 8 || width > 65535 || height > 65535)
         return (Fail(kIs6ErrBadArgument), 0);
     const int count = 1 << bits;
-    std::vector<GifColorType> colours(static_cast<size_t>(count));
+    // Working memory first, so a refusal leaves no encoder open.
+    std::vector<GifColorType> colours;
+    std::vector<GifPixelType> line;
+    try {
+        colours.resize(static_cast<size_t>(count));
+        line.resize(width);
+    } catch (const std::bad_alloc&) {
+        return (Fail(kIs6ErrOutOfMemory), 0);
+    }
     for (int k = 0; k < count; ++k)
         colours[k] = GifColorType{palette[k].rgbRed, palette[k].rgbGreen, palette[k].rgbBlue};
     const uint64_t start = dest->Tell();
@@ -168,7 +178,6 @@ SIZE_T _is6_WriteGIF(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
     }
     ok = ok && EGifPutImageDesc(gif, 0, 0, int(width), int(height), interlaced != 0, nullptr) !=
                    GIF_ERROR;
-    std::vector<GifPixelType> line(width);
     auto putRow = [&](UINT y) {
         const BYTE* s = pixels + size_t(rowBytes) * y;
         // Indexes past the table would make a file no reader accepts.

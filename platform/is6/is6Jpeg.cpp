@@ -20,6 +20,9 @@ struct JpegThreadState {
     UINT scaleDenominator = 1;
     std::vector<std::pair<UINT, std::vector<BYTE>>> markers;
     std::vector<std::string> texts;
+    // Chroma sampling per component; 0 leaves the coder's default.
+    int hSampling[MAX_COMPONENTS] = {};
+    int vSampling[MAX_COMPONENTS] = {};
 };
 thread_local JpegThreadState t_jpeg;
 
@@ -278,12 +281,17 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
 {
     cinfo.image_width = job.width;
     cinfo.image_height = job.height;
-    cinfo.input_components = job.bits == 8 ? 1 : 3;
-    cinfo.in_color_space = job.bits == 8 ? JCS_GRAYSCALE : JCS_RGB;
+    cinfo.input_components = int(job.bits / 8);
+    cinfo.in_color_space = job.bits == 8 ? JCS_GRAYSCALE : job.bits == 24 ? JCS_RGB : JCS_EXT_BGRX;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, std::clamp(job.quality, 1, 100), TRUE);
     if (job.flags & kIs6JpegProgressive)
         jpeg_simple_progression(&cinfo);
+    for (int c = 0; c < cinfo.num_components; ++c)
+        if (t_jpeg.hSampling[c] && t_jpeg.vSampling[c]) {
+            cinfo.comp_info[c].h_samp_factor = t_jpeg.hSampling[c];
+            cinfo.comp_info[c].v_samp_factor = t_jpeg.vSampling[c];
+        }
     if (job.res && job.res->x >= 1 && job.res->y >= 1) {
         cinfo.density_unit = UINT8(std::clamp(job.res->unit, 0, 2));
         cinfo.X_density = UINT16(std::min(job.res->x, 65535.0));
@@ -292,11 +300,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     // The EXIF block must follow the start-of-image marker, which readers of the orientation
     // rely on; a JFIF header then comes after it. A pending APP0 replaces our JFIF header.
     const bool app1 = HasMarker(JPEG_APP0 + 1);
-    cinfo.write_JFIF_header = !app1 && !HasMarker(JPEG_APP0);
+    cinfo.write_JFIF_header = !app1 && !HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif);
     jpeg_start_compress(&cinfo, TRUE);
     if (app1) {
         WriteMarkers(cinfo, true);
-        if (!HasMarker(JPEG_APP0)) {
+        if (!HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif)) {
             job.jfif = JfifPayload(job.res);
             jpeg_write_marker(&cinfo, JPEG_APP0, job.jfif.data(), UINT(job.jfif.size()));
         }
@@ -308,9 +316,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     while (cinfo.next_scanline < cinfo.image_height) {
         JSAMPROW rows[16];
         const UINT n = std::min<UINT>(16, cinfo.image_height - cinfo.next_scanline);
-        for (UINT i = 0; i < n; ++i)
-            rows[i] = const_cast<BYTE*>(job.pixels) + size_t(job.rowBytes) *
-                                                          (cinfo.next_scanline + i);
+        for (UINT i = 0; i < n; ++i) {
+            const UINT y = cinfo.next_scanline + i;
+            const UINT stored = job.bits == 32 ? job.height - 1 - y : y;
+            rows[i] = const_cast<BYTE*>(job.pixels) + size_t(job.rowBytes) * stored;
+        }
         jpeg_write_scanlines(&cinfo, rows, n);
     }
     jpeg_finish_compress(&cinfo);
@@ -439,7 +449,9 @@ BOOL _is6_AddJPGOutputText(const char* text)
 SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height, UINT bits,
                      UINT rowBytes, int quality, const LibraryResolution* res, UINT flags)
 {
-    if ((bits != 24 && bits != 8) || !WriteArgsOk(dest, pixels, width, height, bits, rowBytes))
+    const bool displayBitmap = flags & kIs6JpegDisplayBitmap;
+    if ((displayBitmap ? bits != 32 : bits != 24 && bits != 8) ||
+        !WriteArgsOk(dest, pixels, width, height, bits, rowBytes))
         return (Fail(kIs6ErrBadArgument), 0);
     if (width > 65500 || height > 65500)
         return (Fail(kIs6ErrTooLarge), 0);
@@ -448,4 +460,18 @@ SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
     Succeed();
     return SIZE_T(job.written);
+}
+
+BOOL _is6_SetJPGDownsampleFactors(const int* horizontal, const int* vertical)
+{
+    if (!horizontal != !vertical)
+        return Fail(kIs6ErrBadArgument);
+    for (int c = 0; horizontal && c < MAX_COMPONENTS; ++c)
+        if (horizontal[c] < 1 || horizontal[c] > 4 || vertical[c] < 1 || vertical[c] > 4)
+            return Fail(kIs6ErrBadArgument);
+    for (int c = 0; c < MAX_COMPONENTS; ++c) {
+        t_jpeg.hSampling[c] = horizontal ? horizontal[c] : 0;
+        t_jpeg.vSampling[c] = vertical ? vertical[c] : 0;
+    }
+    return Succeed();
 }

@@ -3,8 +3,9 @@
 #include "is6FilesInternal.h"
 
 #include <algorithm>
-#include <memory>
 #include <cstring>
+#include <memory>
+#include <new>
 #include <string>
 
 #include <png.h>
@@ -37,6 +38,22 @@ void FlushData(png_structp) {}
 
 void Silent(png_structp, png_const_charp) {}
 
+// libpng's memory comes from the program's allocator like every other buffer of the library;
+// the bool given to libpng as its memory pointer notes a refusal, so the failure is reported as
+// out of memory rather than as a damaged file.
+png_voidp PngMalloc(png_structp png, png_alloc_size_t bytes)
+{
+    png_voidp block = ::operator new(bytes, std::nothrow);
+    if (!block)
+        if (auto* noMemory = static_cast<bool*>(png_get_mem_ptr(png)))
+            *noMemory = true;
+    return block;
+}
+void PngFree(png_structp, png_voidp block)
+{
+    ::operator delete(block);
+}
+
 // Ends the call through its setjmp without libpng's own message on stderr.
 void ErrorJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 
@@ -48,6 +65,7 @@ struct PngJob {
     // Results.
     png_uint_32 width = 0, height = 0;
     int bitDepth = 0, colorType = 0;
+    bool transparent = false;   // an alpha channel or a tRNS chunk
     LibraryResolution res;
     RGBQUAD palette[256] = {};
     UINT paletteCount = 0;
@@ -55,15 +73,36 @@ struct PngJob {
     Decoded decoded;         // natural form
     std::vector<png_bytep> rows;
     UINT error = kIs6ErrFormat;
+    bool noMemory = false;   // libpng was refused memory
 };
+
+// Chunks the reader has no use for, each of which libpng would otherwise load whole: they are
+// skipped unread, so a chunk claiming a huge length costs neither memory nor time.
+const png_byte kSkippedChunks[] = "tEXt\0zTXt\0iTXt\0iCCP\0sPLT\0pCAL\0sCAL\0eXIf\0";
+constexpr int kSkippedChunkCount = 8;
+// What libpng may still allocate for one chunk, and how many ancillary chunks it keeps.
+constexpr png_alloc_size_t kMaxChunkBytes = 1u << 20;
+constexpr png_uint_32 kMaxKeptChunks = 64;
+
+void LimitMemory(png_structp png)
+{
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, 0);
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, kSkippedChunks, kSkippedChunkCount);
+    png_set_chunk_malloc_max(png, kMaxChunkBytes);
+    png_set_chunk_cache_max(png, kMaxKeptChunks);
+    png_set_user_limits(png, kMaxSide, kMaxSide);
+}
 
 void ReadInfo(PngJob& job, png_structp png, png_infop info)
 {
     png_set_read_fn(png, job.src, ReadData);
     png_set_crc_action(png, PNG_CRC_DEFAULT, PNG_CRC_ERROR_QUIT);
+    LimitMemory(png);
     png_read_info(png, info);
     png_get_IHDR(png, info, &job.width, &job.height, &job.bitDepth, &job.colorType, nullptr,
                  nullptr, nullptr);
+    job.transparent = (job.colorType & PNG_COLOR_MASK_ALPHA) != 0 ||
+                      png_get_valid(png, info, PNG_INFO_tRNS) != 0;
     png_uint_32 rx = 0, ry = 0;
     int unit = 0;
     if (png_get_pHYs(png, info, &rx, &ry, &unit)) {
@@ -148,6 +187,15 @@ bool RunRead(PngJob& job, png_structp png, png_infop info)
     }
     if (job.colorType == PNG_COLOR_TYPE_PALETTE && job.paletteCount == 0)
         return false;
+    // A picture far larger than the rest of the file could code is refused before its buffer
+    // is allocated: deflate codes at most 258 bytes in 2 bits.
+    constexpr uint64_t kMaxDeflateRatio = 1040;
+    const uint64_t left = job.src->Size() > job.src->Tell() ? job.src->Size() - job.src->Tell() : 0;
+    if (job.src->Size() > 0 &&
+        left * kMaxDeflateRatio < (uint64_t(png_get_rowbytes(png, info)) + 1) * job.height) {
+        job.error = kIs6ErrRead;
+        return false;
+    }
     png_set_interlace_handling(png);
     BYTE* base = nullptr;
     size_t row = 0;
@@ -182,7 +230,8 @@ bool RunRead(PngJob& job, png_structp png, png_infop info)
 
 bool Read(PngJob& job)
 {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent,
+                                               &job.noMemory, PngMalloc, PngFree);
     if (!png) {
         job.error = kIs6ErrOutOfMemory;
         return false;
@@ -197,13 +246,37 @@ bool Read(PngJob& job)
         png_destroy_read_struct(&png, &info, nullptr);
         job.direct.Reset();
         job.decoded.pixels.Reset();
-        if (job.error == kIs6ErrFormat && job.src->Tell() >= job.src->Size())
+        if (job.noMemory)
+            job.error = kIs6ErrOutOfMemory;
+        else if (job.error == kIs6ErrFormat && job.src->Tell() >= job.src->Size())
             job.error = kIs6ErrRead;
         return false;
     }
-    const bool ok = RunRead(job, png, info);
+    bool ok;
+    try {
+        ok = RunRead(job, png, info);
+    } catch (const std::bad_alloc&) {
+        job.error = kIs6ErrOutOfMemory;
+        ok = false;
+    }
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!ok) {
+        job.direct.Reset();
+        job.decoded.pixels.Reset();
+    }
     return ok;
+}
+
+// Runs a query or read on a job of its own; false with the last error set when it fails.
+bool ReadJob(std::unique_ptr<PngJob>& job, HIS6SOURCE src, UINT bits, bool infoOnly)
+{
+    job.reset(new (std::nothrow) PngJob);
+    if (!job)
+        return Fail(kIs6ErrOutOfMemory);
+    job->src = src;
+    job->bits = bits;
+    job->infoOnly = infoOnly;
+    return Read(*job) || Fail(job->error);
 }
 
 struct PngWriteJob {
@@ -214,6 +287,7 @@ struct PngWriteJob {
     UINT colorType;
     const LibraryResolution* res;
     std::vector<png_text> texts;   // here, not on a stack that png_error jumps over
+    bool noMemory = false;         // libpng was refused memory
 };
 
 void RunWrite(PngWriteJob& job, png_structp png, png_infop info)
@@ -255,11 +329,9 @@ BOOL _is6_GetPNGDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bitDepth, 
 {
     if (!src)
         return Fail(kIs6ErrBadArgument);
-    auto job = std::make_unique<PngJob>();
-    job->src = src;
-    job->infoOnly = true;
-    if (!Read(*job))
-        return Fail(job->error);
+    std::unique_ptr<PngJob> job;
+    if (!ReadJob(job, src, 24, true))
+        return FALSE;
     if (width)
         *width = job->width;
     if (height)
@@ -273,15 +345,24 @@ BOOL _is6_GetPNGDims(HIS6SOURCE src, UINT* width, UINT* height, UINT* bitDepth, 
     return Succeed();
 }
 
+BOOL _is6_GetPNGTransparency(HIS6SOURCE src, BOOL* transparent)
+{
+    if (!src || !transparent)
+        return Fail(kIs6ErrBadArgument);
+    std::unique_ptr<PngJob> job;
+    if (!ReadJob(job, src, 24, true))
+        return FALSE;
+    *transparent = job->transparent ? TRUE : FALSE;
+    return Succeed();
+}
+
 BOOL _is6_GetPNGPalette(HIS6SOURCE src, RGBQUAD* palette, UINT* colorCount)
 {
     if (!src || !palette)
         return Fail(kIs6ErrBadArgument);
-    auto job = std::make_unique<PngJob>();
-    job->src = src;
-    job->infoOnly = true;
-    if (!Read(*job))
-        return Fail(job->error);
+    std::unique_ptr<PngJob> job;
+    if (!ReadJob(job, src, 24, true))
+        return FALSE;
     if (job->paletteCount == 0)
         return Fail(kIs6ErrNotFound);
     std::copy(job->palette, job->palette + 256, palette);
@@ -295,11 +376,9 @@ BYTE* _is6_ReadPNG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD
 {
     if (!src || (bits != 32 && bits != 24 && bits != 8 && bits != 1) || (bits <= 8 && !palette))
         return (Fail(kIs6ErrBadArgument), nullptr);
-    auto job = std::make_unique<PngJob>();
-    job->src = src;
-    job->bits = bits;
-    if (!Read(*job))
-        return (Fail(job->error), nullptr);
+    std::unique_ptr<PngJob> job;
+    if (!ReadJob(job, src, bits, false))
+        return nullptr;
     if (bits <= 8)
         return Deliver(job->decoded, bits, palette, width, height);
     if (width)
@@ -321,7 +400,11 @@ BOOL _is6_AddPNGOutputText(const char* text, const char* keyword, UINT flags)
     // tEXt keywords: 1 to 79 printable Latin-1 characters.
     if (!text || !keyword || !*keyword || std::strlen(keyword) > 79)
         return Fail(kIs6ErrBadArgument);
-    t_pngTexts.push_back(PngText{keyword, text});
+    try {
+        t_pngTexts.push_back(PngText{keyword, text});
+    } catch (const std::bad_alloc&) {
+        return Fail(kIs6ErrOutOfMemory);
+    }
     return Succeed();
 }
 
@@ -347,7 +430,8 @@ SIZE_T _is6_WritePNG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
     PngWriteJob job{dest, pixels, width, height, rowBytes, bitDepth, paletteCount, palette,
                     colorType, res, {}};
     const uint64_t start = dest->Tell();
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent);
+    png_structp png = png_create_write_struct_2(PNG_LIBPNG_VER_STRING, nullptr, ErrorJump, Silent,
+                                                &job.noMemory, PngMalloc, PngFree);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
         png_destroy_write_struct(&png, nullptr);
@@ -355,9 +439,17 @@ SIZE_T _is6_WritePNG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
+        const UINT error = job.noMemory ? UINT(kIs6ErrOutOfMemory)
+                           : dest->failed ? UINT(kIs6ErrWrite)
+                                          : UINT(kIs6ErrFormat);
+        return (Fail(error), 0);
     }
-    RunWrite(job, png, info);
+    try {
+        RunWrite(job, png, info);
+    } catch (const std::bad_alloc&) {
+        png_destroy_write_struct(&png, &info);
+        return (Fail(kIs6ErrOutOfMemory), 0);
+    }
     png_destroy_write_struct(&png, &info);
     Succeed();
     return SIZE_T(dest->Tell() - start);

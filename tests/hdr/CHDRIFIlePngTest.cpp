@@ -2,10 +2,14 @@
 #include "hdr/CHDRIFIle.h"
 
 #include "HdrTestSupport.h"
+#include "platform/is6/is6Files.h"
+#include "support/AllocationFailure.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -134,7 +138,7 @@ TEST(CHDRIFIlePngTest, BrokenFilesKeepThePreviousImage)
         EXPECT_EQ(std::memcmp(image.GetData(), source.GetData(), 64 * 32 * 4), 0);
     }
     CHDRIFIle image;
-    EXPECT_EQ(image.ReadRGBEPng(TempPath("no/such.qvh").c_str()), kQvhCannotOpen);
+    EXPECT_EQ(image.ReadRGBEPng(TempPath("no/such.qvh").c_str()), kIs6ErrOpen);
     std::remove(path.c_str());
     std::remove(sourcePath.c_str());
 }
@@ -155,4 +159,119 @@ TEST(CHDRIFIlePngTest, FailedWritesReturnZeroAndLeaveNoFile)
         GTEST_SKIP() << "no /dev/full here";
     std::fclose(full);
     EXPECT_EQ(image.WriteRGBEPng("/dev/full"), 0);
+}
+
+// Out of memory anywhere in a read: the library's code, or -1 after "Not enough memory" when
+// the pixels cannot be copied out; the image keeps its pixels, and nothing is thrown.
+TEST(CHDRIFIlePngTest, ReadWithoutMemoryKeepsTheImage)
+{
+    CHDRIFIle source;
+    FillRandomBytes(source, 40, 9, 4);
+    const std::string path = TempPath("memory.qvh");
+    ASSERT_EQ(source.WriteRGBEPng(path.c_str()), 1);
+    CHDRIFIle previous;
+    FillRandomBytes(previous, 3, 2, 5);
+    CHDRIFIle image;
+    image.CopyFrom(previous);
+    MessageRecorder messages;
+    messages.messages.reserve(4);
+    int result = 0;
+    bool sawMessage = false;
+    const long failures = ForEachAllocationFailure(
+        [&] {
+            result = image.ReadRGBEPng(path.c_str());
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "allocation " << index);
+            ASSERT_FALSE(threw);
+            if (!failed) {
+                EXPECT_EQ(result, kQvhOk);
+                EXPECT_EQ(std::memcmp(image.GetData(), source.GetData(), 40 * 9 * 4), 0);
+                return;
+            }
+            EXPECT_NE(result, kQvhOk);
+            EXPECT_EQ(image.GetWidth(), 3);
+            EXPECT_EQ(std::memcmp(image.GetData(), previous.GetData(), 3 * 2 * 4), 0);
+            if (result == kQvhNoMemory) {
+                sawMessage = true;
+                ASSERT_EQ(messages.messages.size(), 1u);
+                EXPECT_EQ(messages.messages[0], "Not enough memory");
+            } else {
+                EXPECT_EQ(result, int(kIs6ErrOutOfMemory));
+                EXPECT_TRUE(messages.messages.empty());
+            }
+            messages.messages.clear();
+        });
+    EXPECT_GT(failures, 3);
+    EXPECT_TRUE(sawMessage);
+    std::remove(path.c_str());
+}
+
+// A chunk that claims a gigabyte in a file of a few bytes is refused without that memory.
+TEST(CHDRIFIlePngTest, ChunkLengthsDoNotDriveAllocations)
+{
+    Bytes file = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R',
+                  0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0x1F, 0x15, 0xC4, 0x89,
+                  0x40, 0, 0, 0, 't', 'E', 'X', 't', 'C', 'o', 'm', 'm', 'e', 'n', 't', 0, 'a', 'b'};
+    const std::string path = TempPath("claims.qvh");
+    WriteAll(path, file);
+    CHDRIFIle image;
+    int result;
+    size_t largest;
+    {
+        ScopedAllocationWatch watch(size_t(64) << 20);
+        result = image.ReadRGBEPng(path.c_str());
+        largest = watch.Largest();
+    }
+    EXPECT_NE(result, kQvhOk);
+    EXPECT_LT(largest, size_t(4) << 20);
+    std::remove(path.c_str());
+}
+
+// A disk that fills up while a file is saved over an older one: the writer fails and the old
+// file stays as it was, with no temporary left beside it.
+TEST(CHDRIFIlePngTest, FailedSavesKeepTheOldFile)
+{
+    CHDRIFIle image;
+    FillRandomBytes(image, 200, 100, 6);
+    const struct {
+        const char* name;
+        int (*save)(CHDRIFIle&, const char*);
+        int failure;
+    } writers[] = {
+        {"old.qvh", [](CHDRIFIle& i, const char* p) { return i.WriteRGBEPng(p); }, 0},
+        {"old.hdr", [](CHDRIFIle& i, const char* p) { return i.WriteRadiance(p); }, -1},
+    };
+    // A folder of its own, so the count of files in it sees only this test's.
+    const std::filesystem::path folder =
+        std::filesystem::path(TempPath("full-disk-")).concat(std::to_string(std::random_device()()));
+    std::filesystem::create_directories(folder);
+    const auto files = [&] {
+        return size_t(std::distance(std::filesystem::directory_iterator(folder), {}));
+    };
+    MessageRecorder messages;
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        const std::string path = (folder / w.name).string();
+        const Bytes old(3000, 0x5A);
+        WriteAll(path, old);
+        int result;
+        {
+            ScopedFileSizeLimit fullDisk(4096);
+            if (!fullDisk.Active()) {
+                std::filesystem::remove_all(folder);
+                GTEST_SKIP() << "no file-size limit on this system";
+            }
+            result = w.save(image, path.c_str());
+        }
+        EXPECT_EQ(result, w.failure);
+        EXPECT_EQ(ReadAll(path), old);
+        EXPECT_EQ(files(), 1u);
+        // With room, the same save replaces the file.
+        ASSERT_NE(w.save(image, path.c_str()), w.failure);
+        EXPECT_NE(ReadAll(path), old);
+        std::remove(path.c_str());
+    }
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(messages.messages, std::vector<std::string>{"Can't save the file"});
 }

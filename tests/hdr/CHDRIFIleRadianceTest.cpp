@@ -4,6 +4,7 @@
 #include "hdr/Rgbe.h"
 
 #include "HdrTestSupport.h"
+#include "support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -272,4 +273,67 @@ TEST(CHDRIFIleRadianceTest, FailedWritesReportAndLeaveNoFile)
     EXPECT_NE(still, nullptr);
     if (still)
         std::fclose(still);
+}
+
+// Out of memory anywhere in a write or a read: the documented failure (-1 with its message),
+// never an exception, not even from the coding bands; a failed write leaves the old file, a
+// failed read the old image.
+TEST(CHDRIFIleRadianceTest, WithoutMemoryReportsAndKeepsFileAndImage)
+{
+    CHDRIFIle image;
+    FillRandom(image, 300, 70, 8);
+    const std::string path = TempPath("memory.hdr");
+    const std::vector<unsigned char> old(100, 'x');
+    WriteAll(path, old);
+    MessageRecorder messages;
+    messages.messages.reserve(4);
+    int result = 0;
+    long failures = ForEachAllocationFailure(
+        [&] {
+            result = image.WriteRadiance(path.c_str());
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "write, allocation " << index);
+            ASSERT_FALSE(threw);
+            // A failure the writer can do without (a worker thread) still writes the file.
+            if (!failed || result == 0) {
+                EXPECT_EQ(result, 0);
+                EXPECT_NE(ReadAll(path), old);
+            } else {
+                EXPECT_EQ(result, -1);
+                EXPECT_EQ(ReadAll(path), old);
+                EXPECT_EQ(messages.messages, std::vector<std::string>{"Can't save the file"});
+            }
+            messages.messages.clear();
+            if (failed)
+                WriteAll(path, old);
+        });
+    EXPECT_GT(failures, 5);
+
+    CHDRIFIle previous;
+    FillRandom(previous, 9, 8, 9);
+    CHDRIFIle back;
+    back.CopyFrom(previous);
+    failures = ForEachAllocationFailure(
+        [&] {
+            result = back.ReadRadiance(path.c_str());
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "read, allocation " << index);
+            ASSERT_FALSE(threw);
+            // A failure the reader can do without (the file-size check) still reads the file.
+            if (!failed || result == 0) {
+                EXPECT_EQ(result, 0);
+                EXPECT_EQ(std::memcmp(back.GetData(), image.GetData(), 300 * 70 * 4), 0);
+                back.CopyFrom(previous);
+                return;
+            }
+            EXPECT_EQ(result, -1);
+            EXPECT_EQ(back.GetWidth(), 9);
+            EXPECT_EQ(std::memcmp(back.GetData(), previous.GetData(), 9 * 8 * 4), 0);
+            EXPECT_LE(messages.messages.size(), 1u);
+            messages.messages.clear();
+        });
+    EXPECT_GT(failures, 2);
+    std::remove(path.c_str());
 }

@@ -3,6 +3,7 @@
 #include "hdr/Rgbe.h"
 
 #include "HdrTestSupport.h"
+#include "support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -206,4 +207,37 @@ TEST(CHDRIFIleTest, RendersUprightBgrBetweenLowAndHigh)
     std::vector<BYTE> other(36, 0x11);
     image.RenderToDIB(other.data(), 3, 3, 0.0f);
     EXPECT_EQ(other, std::vector<BYTE>(36, 0x11));
+}
+
+// Out of memory while scaling shows "Memory allocation error!" and leaves the image as it was;
+// nothing escapes as an exception.
+TEST(CHDRIFIleTest, ScalingWithoutMemoryReportsAndKeepsTheImage)
+{
+    CHDRIFIle source;
+    FillRandom(source, 31, 17, 9);
+    CHDRIFIle image;
+    MessageRecorder messages;
+    messages.messages.reserve(4);
+    image.CopyFrom(source);
+    const long failures = ForEachAllocationFailure(
+        [&] {
+            image.Resize(12, 40, 0);
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "allocation " << index);
+            ASSERT_FALSE(threw);
+            if (!failed) {
+                EXPECT_EQ(image.GetWidth(), 12);
+                EXPECT_EQ(image.GetHeight(), 40);
+                EXPECT_TRUE(messages.messages.empty());
+                return;
+            }
+            ASSERT_EQ(messages.messages.size(), 1u);
+            EXPECT_EQ(messages.messages[0], "Memory allocation error!");
+            ASSERT_EQ(image.GetWidth(), 31);
+            ASSERT_EQ(image.GetHeight(), 17);
+            EXPECT_EQ(std::memcmp(image.GetData(), source.GetData(), 31 * 17 * 4), 0);
+            messages.messages.clear();
+        });
+    EXPECT_GT(failures, 10);
 }

@@ -154,3 +154,46 @@ TEST(CSplineCurveTest, ArchiveRoundTrip)
     }
     EXPECT_TRUE(thrown);
 }
+
+// A load that cannot finish (short archive at any point) keeps the curve as it was.
+TEST(CSplineCurveTest, ShortArchiveLeavesTheCurveAsItWas)
+{
+    CSplineCurve source;
+    source.SetTension(0.9);
+    source.AddPoint(0.0, 0.1);
+    source.AddPoint(0.5, 0.6);
+    source.AddPoint(1.0, 0.2);
+    CMemFile full;
+    {
+        CArchive ar(&full, CArchive::store);
+        source.Serialize(ar);
+        ar.Close();
+    }
+    const UINT length = UINT(full.GetLength());
+    std::vector<BYTE> bytes(length);
+    full.SeekToBegin();
+    full.Read(bytes.data(), length);
+    for (UINT cut : {0u, 2u, 4u, 12u, 20u, 28u, length - 1}) {
+        SCOPED_TRACE(testing::Message() << "cut at " << cut);
+        CMemFile part;
+        part.Write(bytes.data(), cut);
+        part.SeekToBegin();
+        CSplineCurve curve;
+        curve.SetTension(0.3);
+        curve.AddPoint(0.25, 0.75);
+        curve.AddPoint(0.75, 0.25);
+        bool thrown = false;
+        try {
+            CArchive ar(&part, CArchive::load);
+            curve.Serialize(ar);
+        } catch (CArchiveException* e) {
+            thrown = true;
+            e->Delete();
+        }
+        EXPECT_TRUE(thrown);
+        EXPECT_EQ(curve.GetTension(), 0.3);
+        ASSERT_EQ(curve.GetPointCount(), 2);
+        EXPECT_EQ(curve.GetPointX(0), 0.25);
+        EXPECT_EQ(curve.GetPointY(1), 0.25);
+    }
+}

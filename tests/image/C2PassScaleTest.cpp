@@ -1,6 +1,8 @@
 // Two-pass bilinear resampler: weights, worked values and the pixel classes.
 #include "image/C2PassScale.h"
 
+#include "support/AllocationFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -135,6 +137,35 @@ TEST(C2PassScale, RgbeRoundTripsAndAverages)
     scaler.Scale(pair.data(), 2, 1, dst.data(), 4, 1);
     const std::vector<BYTE> mid = {dst[4], dst[5], dst[6], dst[7]};
     EXPECT_EQ(mid, (std::vector<BYTE>{128, 128, 128, 130}));
+}
+
+// Out of memory anywhere in a scale (the temporary, the weight tables, a band's accumulators)
+// gives null and no exception; a scale that gets its memory gives the usual bytes.
+TEST(C2PassScale, EveryAllocationFailureGivesNull)
+{
+    std::mt19937 rng(5);
+    const UINT w = 23, h = 9, nw = 11, nh = 17;
+    std::vector<BYTE> src(size_t(w) * h * 3);
+    for (auto& b : src)
+        b = BYTE(rng());
+    const auto expected = ScaleBuffer<CDataRGB_UBYTE>(src, w, h, nw, nh);
+    std::vector<BYTE> dst(expected.size());
+    BYTE* result = nullptr;
+    const long failures = ForEachAllocationFailure(
+        [&] {
+            std::fill(dst.begin(), dst.end(), 0);
+            result = C2PassScale<CDataRGB_UBYTE>().Scale(src.data(), w, h, dst.data(), nw, nh);
+        },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "allocation " << index);
+            ASSERT_FALSE(threw);
+            if (failed)
+                EXPECT_EQ(result, nullptr);
+            else
+                EXPECT_EQ(dst, expected);
+        });
+    // The temporary, both tables and a weight array per output position at least.
+    EXPECT_GE(failures, long(1 + 2 * 2 + nw + nh));
 }
 
 }  // namespace

@@ -161,6 +161,9 @@ TEST(CISImageExDraw, ToBitmapBlendsThirtyTwoBitsOverTheBackground)
     EXPECT_EQ(back.Height, 2u);
     EXPECT_EQ(back.GetPixels()[0], 77);
     DeleteObject(bmp);
+    // A handle whose size cannot be had (deleted): 0, and the image is left empty.
+    EXPECT_EQ(back.FromHBITMAP(bmp), kImageOk);
+    EXPECT_TRUE(back.IsEmpty());
     EXPECT_EQ(back.FromHBITMAP(nullptr), kImageEmpty);
 }
 

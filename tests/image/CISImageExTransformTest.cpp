@@ -1,6 +1,8 @@
 // Image object: resampling choices, fits, crops, rotation, paste and pixel operations.
 #include "image/CISImageEx.h"
 
+#include "support/AllocationFailure.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -243,6 +245,76 @@ TEST(CISImageExTransform, PasteClipsToTheImage)
     CISImageEx grey;
     grey.Create(2, 2, 8);
     EXPECT_EQ(grey.Paste(0, 0, stamp), kImageEmpty);
+
+    // Sources of other depths are pasted as their 24-bit form.
+    CISImageEx palette, rgba;
+    ASSERT_EQ(palette.Create(2, 1, 8), kImageOk);
+    palette.Palette[3] = RGBQUAD{30, 20, 10, 0};
+    palette.GetPixels()[0] = palette.GetPixels()[1] = 3;
+    ASSERT_EQ(rgba.Create(1, 1, 32), kImageOk);
+    const BYTE px[4] = {1, 2, 3, 0};
+    std::memcpy(rgba.GetPixels(), px, 4);
+    ASSERT_EQ(canvas.Paste(0, 3, palette), kImageOk);
+    ASSERT_EQ(canvas.Paste(3, 3, rgba), kImageOk);
+    const BYTE* last = canvas.GetPixels() + 3 * 12;
+    EXPECT_EQ((std::vector<BYTE>(last, last + 12)),
+              (std::vector<BYTE>{10, 20, 30, 10, 20, 30, 0, 0, 0, 1, 2, 3}));
+}
+
+// Out of memory in the operations that build a new buffer: each answers with its own code and
+// leaves the image as documented, never with an exception.
+TEST(CISImageExTransform, OutOfMemoryStatuses)
+{
+    CISImageEx src;
+    Pattern(src, 23, 9, 24);
+
+    // Two-pass resample: 0 with the new pixels, or 1 with the image empty.
+    CISImageEx reference;
+    ASSERT_EQ(reference.ResampleFrom(src, 11, 17, kResampleTwoPass, 0), kImageOk);
+    CISImageEx dst;
+    int status = -1;
+    long failures = ForEachAllocationFailure(
+        [&] { status = dst.ResampleFrom(src, 11, 17, kResampleTwoPass, 0); },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "resample, allocation " << index);
+            ASSERT_FALSE(threw);
+            if (failed) {
+                EXPECT_EQ(status, kImageOutOfMemory);
+                EXPECT_TRUE(dst.IsEmpty());
+            } else {
+                ASSERT_EQ(status, kImageOk);
+                EXPECT_EQ(std::memcmp(dst.GetPixels(), reference.GetPixels(), 11 * 17 * 3), 0);
+            }
+        });
+    EXPECT_GT(failures, 4);
+
+    // Fit from a DIB: 0 either way; without memory the image is left empty.
+    std::vector<BYTE> dib(40 * 30 * 4, 90);
+    CISImageEx fit;
+    failures = ForEachAllocationFailure(
+        [&] { status = fit.FitFromDIB32(dib.data(), 40, 30, 20, 20); },
+        [&](long index, bool failed, bool threw) {
+            SCOPED_TRACE(testing::Message() << "fit, allocation " << index);
+            ASSERT_FALSE(threw);
+            EXPECT_EQ(status, kImageOk);
+            if (failed)
+                EXPECT_TRUE(fit.IsEmpty());
+            else
+                EXPECT_EQ(fit.Width, 20u);
+        });
+    EXPECT_GT(failures, 4);
+
+    // Crop to size: 5 when its image cannot be had, and the image keeps its pixels.
+    CISImageEx crop;
+    Pattern(crop, 8, 8, 24);
+    {
+        ScopedAllocationFailure failure(0);
+        status = crop.CropToSize(4, 4, TRUE);
+        EXPECT_TRUE(failure.Triggered());
+    }
+    EXPECT_EQ(status, kImageEmpty);
+    EXPECT_EQ(crop.Width, 8u);
+    EXPECT_FALSE(crop.IsEmpty());
 }
 
 TEST(CISImageExTransform, SharpenInvertFill)

@@ -2,6 +2,8 @@
 #include "image/CQuickBitmap.h"
 #include "image/CQuickBitmap24.h"
 #include "image/CQuickBitmap8.h"
+#include "platform/base/CException.h"
+#include "support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +289,46 @@ TEST(CQuickBitmap24And8, CreateCopyRectAndGrey)
     CQuickBitmap8 copy;
     copy.Copy(grey);
     EXPECT_FALSE(copy.IsValid());
+}
+
+// Out of memory in the conversions raises the framework's memory exception and nothing else.
+TEST(CQuickBitmap, ConversionsWithoutMemoryRaiseTheFrameworkException)
+{
+    std::vector<BYTE> rgb(60 * 40 * 3, 90);
+    const struct {
+        const char* name;
+        void (*run)(CQuickBitmap&, const std::vector<BYTE>&);
+    } ops[] = {
+        {"FromRGBFit", [](CQuickBitmap& b, const std::vector<BYTE>& p) {
+             b.FromRGBFit(p.data(), 60, 40, 25, 25);
+         }},
+        {"FromRGBToWidth", [](CQuickBitmap& b, const std::vector<BYTE>& p) {
+             b.FromRGBToWidth(p.data(), 60, 40, 30);
+         }},
+    };
+    for (const auto& op : ops) {
+        SCOPED_TRACE(op.name);
+        bool memoryException = false;
+        CQuickBitmap bitmap;
+        const long failures = ForEachAllocationFailure(
+            [&] {
+                memoryException = false;
+                try {
+                    op.run(bitmap, rgb);
+                } catch (CMemoryException* e) {
+                    e->Delete();
+                    memoryException = true;
+                }
+            },
+            [&](long index, bool failed, bool threw) {
+                SCOPED_TRACE(testing::Message() << "allocation " << index);
+                EXPECT_FALSE(threw);
+                if (!failed) {
+                    EXPECT_FALSE(memoryException);
+                }
+            });
+        EXPECT_GT(failures, 0);
+    }
 }
 
 }  // namespace

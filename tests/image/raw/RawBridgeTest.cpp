@@ -3,6 +3,7 @@
 #include "image/raw/RawBridge.h"
 
 #include "RawFixtures.h"
+#include "support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
@@ -11,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <thread>
 
@@ -411,6 +414,28 @@ TEST_F(RawBridge, ThumbnailExtraction)
     EXPECT_EQ(size, std::filesystem::file_size(out));
     EXPECT_EQ(kRawThumbNone,
               RawExtractThumbnail(Path("upright.dng").c_str(), Path("no/such/t.jpg").c_str()));
+
+    // A disk that fills up while the thumbnail is written: no thumbnail, and the old output
+    // stays as it was, with no temporary left beside it.
+    const Bytes old(64, 0x5A);
+    {
+        std::ofstream(out, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), 64);
+    }
+    const auto files = [&] {
+        return std::distance(std::filesystem::directory_iterator(Path("")), {});
+    };
+    const auto before = files();
+    int result;
+    {
+        ScopedFileSizeLimit fullDisk(200);
+        if (!fullDisk.Active())
+            GTEST_SKIP() << "no file-size limit on this system";
+        result = RawExtractThumbnail(Path("upright.dng").c_str(), out.c_str());
+    }
+    EXPECT_EQ(kRawThumbNone, result);
+    std::ifstream in(out, std::ios::binary);
+    EXPECT_EQ(old, Bytes(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_EQ(before, files());
 }
 
 // The browser thread extracts thumbnails while the interface thread decodes: each call has its

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <new>
 #include <numeric>
 #include <random>
 #include <vector>
@@ -91,3 +93,24 @@ TEST(ParallelRows, EmptyRangeRunsNothing)
 }
 
 }  // namespace
+
+// Bands that run out of memory, on the worker threads too: the exception reaches the caller
+// after every band ended, and the pool goes on working.
+TEST(ParallelRows, ABandsExceptionReachesTheCaller)
+{
+    SetParallelThreadCount(4);
+    std::atomic<int> rows{0};
+    EXPECT_THROW(ParallelRows(
+                     64,
+                     [&](int y0, int y1) {
+                         rows += y1 - y0;
+                         throw std::bad_alloc();
+                     },
+                     1, 1),
+                 std::bad_alloc);
+    EXPECT_EQ(rows.load(), 64);
+    rows = 0;
+    ParallelRows(64, [&](int y0, int y1) { rows += y1 - y0; }, 1, 1);
+    EXPECT_EQ(rows.load(), 64);
+    SetParallelThreadCount(0);
+}

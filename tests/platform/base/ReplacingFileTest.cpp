@@ -60,6 +60,10 @@ TEST_F(ReplacingFileTest, CommitReplacesTheOldFile)
     }
     EXPECT_EQ(ReadAll(target), "new picture");
     EXPECT_EQ(Entries(), 1u);
+    // The finished file is an ordinary one, not as private as its temporary was.
+    const fs::path plain = m_dir / "plain.jpg";
+    WriteAll(plain, "x");
+    EXPECT_EQ(fs::status(target).permissions(), fs::status(plain).permissions());
 }
 
 TEST_F(ReplacingFileTest, AnUncommittedWriteLeavesTheOldFileAndNoTemporary)

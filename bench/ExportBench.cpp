@@ -1,0 +1,171 @@
+// Writing a 24-megapixel final image as JPEG with EXIF, 16-bit TIFF and a 4-layer PSD.
+// bench/export.sh runs this beside cjpeg and a libtiff program on the same picture.
+#include "app/CPSDWrite4.h"
+#include "app/JpegExifWriter.h"
+#include "app/Tiff16Writer.h"
+#include "image/CISImageEx.h"
+#include "image/CQuickBitmap.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string OutputFolder()
+{
+    const char* dir = std::getenv("ZELIM_BENCH_OUT");
+    return dir ? dir : "bench/out";
+}
+
+// The PPM the peers encode too, as top-down R, G, B.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<BYTE> rgb;
+};
+
+const Picture& Input()
+{
+    static Picture pic;
+    if (!pic.rgb.empty())
+        return pic;
+    const char* path = std::getenv("ZELIM_BENCH_PPM");
+    FILE* f = path ? std::fopen(path, "rb") : nullptr;
+    if (!f)
+        return pic;
+    unsigned w = 0, h = 0, maxval = 0;
+    if (std::fscanf(f, "P6 %u %u %u", &w, &h, &maxval) == 3 && maxval == 255) {
+        std::fgetc(f);
+        pic.rgb.resize(size_t(w) * h * 3);
+        if (std::fread(pic.rgb.data(), 1, pic.rgb.size(), f) == pic.rgb.size()) {
+            pic.width = int(w);
+            pic.height = int(h);
+        } else {
+            pic.rgb.clear();
+        }
+    }
+    std::fclose(f);
+    return pic;
+}
+
+// The final image as the document holds it: a display bitmap with hundredths.
+const CQuickBitmap& Final()
+{
+    static CQuickBitmap bitmap;
+    const Picture& pic = Input();
+    if (!bitmap.IsValid() && !pic.rgb.empty()) {
+        bitmap.EnableFraction(TRUE);
+        bitmap.FromRGB(pic.rgb.data(), pic.width, pic.height);
+    }
+    return bitmap;
+}
+
+void Jpeg(benchmark::State& state, int enhancedSampling)
+{
+    const CQuickBitmap& image = Final();
+    if (!image.IsValid()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    CQuickBitmap thumb;
+    thumb.Create(160, 107);
+    const std::string path = OutputFolder() + "/export-ours.jpg";
+    for (auto _ : state)
+        if (WriteJpegWithExif("", path.c_str(), thumb, image, enhancedSampling, 300, "", "x.jpg",
+                              "", "", 0) != 0) {
+            state.SkipWithError("write failed");
+            return;
+        }
+}
+
+void BM_ExportJpeg(benchmark::State& s) { Jpeg(s, 0); }
+void BM_ExportJpegNoSubsampling(benchmark::State& s) { Jpeg(s, 1); }
+
+// The samples as the peer makes them (v x 257), made once as the peer does, so both sides
+// write the same bytes from the same buffer write after write.
+const std::vector<WORD>& Samples()
+{
+    static std::vector<WORD> samples;
+    const Picture& pic = Input();
+    if (samples.empty() && !pic.rgb.empty()) {
+        samples.resize(pic.rgb.size());
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = WORD(pic.rgb[i] * 257);
+    }
+    return samples;
+}
+
+void BM_ExportTiff16(benchmark::State& state)
+{
+    const Picture& pic = Input();
+    const std::vector<WORD>& samples = Samples();
+    if (samples.empty()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    const std::string path = OutputFolder() + "/export-ours.tif";
+    for (auto _ : state)
+        if (WriteTiff16(path.c_str(), samples.data(), pic.width, pic.height) != 1) {
+            state.SkipWithError("write failed");
+            return;
+        }
+}
+
+// Three aligned inputs (exposures a stop apart: the picture darker and lighter) and the final
+// image, as the export hands them over; made once.
+CISImageEx* Layers()
+{
+    static CISImageEx images[4];
+    const Picture& pic = Input();
+    if (images[3].IsEmpty() && !pic.rgb.empty())
+        for (int i = 0; i < 4; ++i) {
+            images[i].CopyFromRGB(pic.rgb.data(), UINT(pic.width), UINT(pic.height));
+            BYTE* p = images[i].GetPixels();
+            for (size_t k = 0; k < pic.rgb.size() && i < 3; ++k)
+                p[k] = BYTE(std::min(255, p[k] * (i + 1) / 2));
+        }
+    return images;
+}
+
+void BM_ExportPsd4Layers(benchmark::State& state)
+{
+    const Picture& pic = Input();
+    CISImageEx* images = Layers();
+    if (images[3].IsEmpty()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    std::vector<PSDLayer> layers(4);
+    for (int i = 0; i < 4; ++i)
+        layers[size_t(i)] = {&images[i], 0, 0,
+                             i < 3 ? "IMG_000" + CString(char('1' + i)) + ".JPG"
+                                   : CString("ZELIM 6"),
+                             0};
+    const std::string path = OutputFolder() + "/export-ours.psd";
+    for (auto _ : state) {
+        CPSDWrite4 psd;
+        for (PSDLayer& l : layers)
+            psd.Layers.push_back(&l);
+        if (psd.Write(path.c_str(), images[3].GetPixels(), pic.width, pic.height, 3) !=
+            kPsdWritten) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+}
+
+// One write per repetition: bench/export.sh keeps the best single write, as it does for the
+// peers (means over writes of 100+ MB mostly measure the page cache's writeback).
+BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportPsd4Layers)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Writing a 24-megapixel final image: ours (bench/ExportBench: JPEG with EXIF, 16-bit TIFF,
+# 4-layer PSD) beside cjpeg -quality 95 and libtiff writing the same samples, in one run, with
+# each side's peak memory. Run through scripts/bench export.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+command -v cjpeg >/dev/null || apt-get install -y -q libjpeg-turbo-progs >/dev/null
+out=bench/out
+mkdir -p "$out"
+maker=$out/imagefiles_png
+tiffpeer=$out/export_tiff
+cc -O2 -o "$maker" bench/imagefiles_png.c -lpng16
+cc -O2 -o "$tiffpeer" bench/export_tiff.c -ltiff
+ppm=$out/export-24mp.ppm
+[ -s "$ppm" ] || "$maker" make "$ppm" 6000 4000
+bench=${ZELIM_BENCH_DIR:-build/bench}/bench/ExportBench
+
+peak() {  # peak resident memory in MB of a command
+    /usr/bin/time -f '%M' "$@" 2>&1 >/dev/null | tail -1 | awk '{ printf "%.0f MB", $1 / 1024 }'
+}
+
+best() {  # label, command...: best of ten whole-process runs
+    local label=$1
+    shift
+    local best=
+    for _ in 1 2 3 4 5 6 7 8 9 10; do
+        local t0 t1 ms
+        t0=$(date +%s.%N)
+        "$@" >/dev/null
+        t1=$(date +%s.%N)
+        ms=$(echo "($t1 - $t0) * 1000" | bc)
+        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
+    done
+    printf '%-44s %10.1f ms   peak %s\n' "$label" "$best" "$(peak "$@")"
+}
+
+export ZELIM_BENCH_PPM=$ppm ZELIM_BENCH_OUT=$out
+# Writes of 100+ MB run at page-cache speed only while writeback keeps up: both sides repeat
+# single writes (ours 20, the peers 10 or 20) and keep the best.
+echo "-- ours (best of 20 single writes; inside one process, the input already in memory)"
+for b in BM_ExportJpeg BM_ExportJpegNoSubsampling BM_ExportTiff16 BM_ExportPsd4Layers; do
+    ms=$("$bench" --benchmark_filter="^$b/" --benchmark_repetitions=20 \
+        --benchmark_report_aggregates_only=false 2>/dev/null |
+        awk '/^BM_/ && !/_(mean|median|stddev|cv)/ { t=$2; if (b == "" || t < b) b=t } END { print b }')
+    printf '%-44s %10.1f ms   peak %s\n' "$b" "$ms" \
+        "$(peak "$bench" --benchmark_filter="^$b/")"
+done
+echo "-- peers"
+best "cjpeg -quality 95 (from PPM, whole process)" cjpeg -quality 95 -outfile "$out/peer.jpg" "$ppm"
+best "cjpeg -quality 95 -sample 1x1 (whole process)" \
+    cjpeg -quality 95 -sample 1x1 -outfile "$out/peer.jpg" "$ppm"
+printf '%-44s %10.1f ms   peak %s\n' "libtiff 16-bit strip (writes only, best of 20)" \
+    "$("$tiffpeer" "$ppm" "$out/peer.tif" 20)" "$(peak "$tiffpeer" "$ppm" "$out/peer.tif" 1)"
+echo "-- file sizes"
+ls -l "$out"/export-ours.* "$out"/peer.jpg "$out"/peer.tif | awk '{ printf "%-40s %12d\n", $9, $5 }'

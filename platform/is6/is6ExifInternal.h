@@ -1,0 +1,10 @@
+// The EXIF reader's state, shared by the reader and the writer that copies from it.
+#pragma once
+
+#include "is6Files.h"
+
+#include <libexif/exif-data.h>
+
+struct Is6ExifReader {
+    ExifData* data = nullptr;
+};

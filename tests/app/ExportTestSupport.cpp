@@ -1,0 +1,136 @@
+// Shared helpers of the export writer tests.
+#include "ExportTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <algorithm>
+
+#if __has_include(<sys/resource.h>)
+#include <csignal>
+#include <sys/resource.h>
+#define EXPORT_TESTS_HAVE_RLIMIT 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace exporttest {
+
+ExportFolder::ExportFolder()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("export-") + (info ? info->test_suite_name() : "x") + "-" +
+                       (info ? info->name() : "x");
+    std::replace(name.begin(), name.end(), '/', '-');
+    m_dir = (fs::temp_directory_path() / name).string();
+    fs::remove_all(m_dir);
+    fs::create_directories(m_dir);
+}
+
+ExportFolder::~ExportFolder()
+{
+    std::error_code ec;
+    fs::permissions(m_dir, fs::perms::all, fs::perm_options::add, ec);
+    for (const auto& e : fs::recursive_directory_iterator(m_dir, ec))
+        fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
+    fs::remove_all(m_dir, ec);
+}
+
+std::string ExportFolder::Path(const std::string& name) const
+{
+    return (fs::path(m_dir) / name).string();
+}
+
+std::vector<std::string> ExportFolder::Names() const
+{
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+FileBytes ReadBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return FileBytes(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const FileBytes& bytes)
+{
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+std::vector<uint8_t> MakeRgb(int width, int height, unsigned seed)
+{
+    std::mt19937 rng(seed);
+    std::vector<uint8_t> rgb(size_t(width) * height * 3);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            uint8_t* p = &rgb[(size_t(y) * width + x) * 3];
+            p[0] = uint8_t(x * 255 / std::max(1, width - 1));
+            p[1] = uint8_t(y * 255 / std::max(1, height - 1));
+            p[2] = uint8_t(rng() & 0xFF);
+        }
+    return rgb;
+}
+
+void MakeBitmap(CQuickBitmap& bitmap, int width, int height, unsigned seed)
+{
+    const auto rgb = MakeRgb(width, height, seed);
+    bitmap.FromRGB(rgb.data(), width, height);
+}
+
+std::string Quoted(const std::string& path) { return "'" + path + "'"; }
+
+bool HaveTool(const char* name)
+{
+    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+std::string RunTool(const std::string& command, int* status)
+{
+    const fs::path out = fs::temp_directory_path() /
+                         ("export-tool-" + std::to_string(std::random_device{}()) + ".txt");
+    const int rc = std::system((command + " >" + Quoted(out.string()) + " 2>&1").c_str());
+    if (status)
+        *status = rc;
+    const FileBytes bytes = ReadBytes(out.string());
+    fs::remove(out);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+#ifdef EXPORT_TESTS_HAVE_RLIMIT
+WriteLimit::WriteLimit(uint64_t bytes)
+{
+    rlimit limit{};
+    if (getrlimit(RLIMIT_FSIZE, &limit) != 0)
+        return;
+    m_old = limit.rlim_cur;
+    // Past the limit a write fails with EFBIG instead of raising a signal.
+    std::signal(SIGXFSZ, SIG_IGN);
+    limit.rlim_cur = rlim_t(bytes);
+    m_active = setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+WriteLimit::~WriteLimit()
+{
+    if (!m_active)
+        return;
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = rlim_t(m_old);
+    setrlimit(RLIMIT_FSIZE, &limit);
+}
+#else
+WriteLimit::WriteLimit(uint64_t) {}
+WriteLimit::~WriteLimit() = default;
+#endif
+
+}  // namespace exporttest

@@ -1,0 +1,6 @@
+// Windows has no per-process file-size limit: the full-disk tests skip there.
+#include "support/FileSizeLimit.h"
+
+ScopedFileSizeLimit::ScopedFileSizeLimit(uint64_t) {}
+
+ScopedFileSizeLimit::~ScopedFileSizeLimit() = default;
