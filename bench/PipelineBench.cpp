@@ -4,6 +4,7 @@
 //   PipelineBench --run <method 0-8> <out.jpg> <ev1,ev2,ev3> <in1> <in2> <in3>
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
+#include "app/JpegExifWriter.h"
 
 #include <chrono>
 #include <cstdio>
@@ -78,12 +79,8 @@ int Run(int argc, char** argv)
     const int previewHeight = doc.DisplayPreview.GetHeight();
     doc.ToneMapFullImage();
     const CQuickBitmap& full = doc.ToneMapper.ToneMappedResult;
-    std::vector<BYTE> rgb(size_t(full.GetWidth()) * full.GetHeight() * 3);
-    full.ToRGB(rgb.data(), full.GetWidth(), full.GetHeight());
-    CISImageEx image;
-    if (image.CopyFromRGB(rgb.data(), UINT(full.GetWidth()), UINT(full.GetHeight())) !=
-            kImageOk ||
-        image.SaveFile(argv[3], kFileTypeJpeg) != kImageOk) {
+    if (WriteJpegWithExif(doc.GetReferenceFileName(), argv[3], full, full, 0, 72, "", "", "",
+                          "HDR Tone-Mapped with ZELIM6", 1) != 0) {
         std::fprintf(stderr, "cannot write %s\n", argv[3]);
         return 1;
     }

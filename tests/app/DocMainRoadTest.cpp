@@ -3,6 +3,7 @@
 #include "DocFakes.h"
 
 #include "align/SourceImage.h"
+#include "app/JpegExifWriter.h"
 
 #include <cmath>
 #include <cstdio>
@@ -158,19 +159,36 @@ TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
     EXPECT_NE(Pixels(final), results.back());
     EXPECT_GT(ColourStats(final).deviation, 8.0);
 
-    // Written as a JPEG through the image model.
-    std::vector<BYTE> rgb(size_t(kWidth) * kHeight * 3);
-    final.ToRGB(rgb.data(), kWidth, kHeight);
+    // Written by the JPEG-with-EXIF writer, which copies the reference exposure's tags.
     const std::string out = DocTempPath("road_out.jpg");
-    ASSERT_TRUE(WriteTestImage(out, kWidth, kHeight, rgb, kFileTypeJpeg));
+    ASSERT_EQ(WriteJpegWithExif(doc->GetReferenceFileName(), out.c_str(), final, final, 0, 72,
+                                "made on the main road", "road", "Me", "HDR road", 1),
+              0);
     CISImageEx back;
     ASSERT_EQ(back.LoadFile(out.c_str(), kFileTypeNone, 0), kImageOk);
     EXPECT_EQ(back.Width, UINT(kWidth));
+    EXPECT_EQ(back.Height, UINT(kHeight));
     if (exif) {
-        const std::string size = RunCapture("exiftool -s3 -ImageSize '" + out + "'");
-        EXPECT_EQ(size.substr(0, 7), "640x426");
+        const std::string tags = RunCapture("exiftool -s -Make -Model -ExposureCompensation "
+                                            "-ImageSize -ThumbnailImage '" + out + "'");
+        EXPECT_NE(tags.find("Make                            : Zelim"), std::string::npos)
+            << tags;
+        EXPECT_NE(tags.find("Model                           : Zelim Bracket"),
+                  std::string::npos);
+        EXPECT_NE(tags.find("ExposureCompensation            : 0"), std::string::npos);
+        EXPECT_NE(tags.find("ImageSize                       : 640x426"), std::string::npos);
+        EXPECT_NE(tags.find("ThumbnailImage"), std::string::npos);
+        // The thumbnail is a JPEG of at most 160 x 120.
+        const std::string thumb = DocTempPath("road_thumb.jpg");
+        ASSERT_EQ(std::system(("exiftool -b -ThumbnailImage '" + out + "' >'" + thumb + "'")
+                                  .c_str()),
+                  0);
+        CISImageEx small;
+        ASSERT_EQ(small.LoadFile(thumb.c_str(), kFileTypeNone, 0), kImageOk);
+        EXPECT_EQ(small.Width, 160u);
+        EXPECT_LE(small.Height, 120u);
+        std::remove(thumb.c_str());
     }
-
     for (const std::string& path : paths)
         std::remove(path.c_str());
     std::remove(out.c_str());
