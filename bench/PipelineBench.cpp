@@ -1,5 +1,6 @@
 // The document's main road at full size: three JPEG exposures loaded, merged and tone-mapped
-// to the first preview of a 1920 x 1080 view, then the full-size result written as a JPEG.
+// to the first preview of a 1920 x 1080 view, then the full-size result written as a JPEG with
+// the reference's EXIF tags.
 // One run per process (bench/pipeline.sh measures its wall time and peak memory):
 //   PipelineBench --run <method 0-8> <out.jpg> <ev1,ev2,ev3> <in1> <in2> <in3>
 #include "app/CZELIMDoc.h"
