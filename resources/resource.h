@@ -31,3 +31,8 @@
 #define XTP_IDC_MOVE 9012
 #define XTP_IDC_HSPLITBAR 9970
 #define XTP_IDC_VSPLITBAR 9971
+
+// The alignment and ghost editors' cursors.
+#define IDC_PAN_HAND 147
+#define IDC_MASK_BRUSH 172
+#define IDC_MASK_ERASER 307
