@@ -60,7 +60,7 @@ void GhostTint(const BYTE* a, const BYTE* b, BYTE* out)
 
 std::vector<CPoint> StrokeSteps(const CPoint& from, const CPoint& to)
 {
-    const int steps = std::max({std::abs(to.x - from.x), std::abs(to.y - from.y), 1});
+    const int steps = std::max({std::abs(int(to.x - from.x)), std::abs(int(to.y - from.y)), 1});
     const float dx = float(to.x - from.x) / steps;
     const float dy = float(to.y - from.y) / steps;
     std::vector<CPoint> points;
