@@ -42,6 +42,8 @@ public:
     // The brush outline shown at a point without the mouse (the brush slider's preview).
     void ShowBrushAt(bool on, CPoint point);
     bool IsRightPanning() const { return m_rightPanning; }
+    // The editor state's changed flag, set with the view's own whenever a mask changes.
+    void SetChangedFlag(int* flag) { m_changedFlag = flag; }
 
     const GhostView& View() const { return m_view; }
     GhostView& View() { return m_view; }
@@ -73,6 +75,7 @@ private:
     void UpdateBars();
     void InvalidateHover(CPoint point);
     void DrawBrushOutline(CDC& dc);
+    void MarkChanged();
     void Scrolled(CBlackScrollBar& bar, UINT code, UINT thumb, int& position, int range);
 
     GhostView m_view;
@@ -86,6 +89,7 @@ private:
     CPoint m_lastPoint{0, 0};
     bool m_hover = false;
     CPoint m_hoverPoint{-1, -1};
+    int* m_changedFlag = nullptr;
     HCURSOR m_panCursor = nullptr;
     HCURSOR m_paintCursor = nullptr;
     HCURSOR m_eraseCursor = nullptr;

@@ -148,6 +148,8 @@ void CPreviewGhostWnd::SetTool(int tool)
 void CPreviewGhostWnd::PaintStroke(int x, int y, bool paint, bool cont)
 {
     const CRect touched = m_view.PaintStroke(x, y, paint, cont);
+    if (m_view.Changed)
+        MarkChanged();
     if (!touched.IsRectNull())
         ComposeView(touched.left, touched.top, touched.right + 1, touched.bottom + 1);
 }
@@ -156,7 +158,7 @@ BOOL CPreviewGhostWnd::DetectGhosts(int scope, int maskShape, int threshold)
 {
     if (!m_view.ImageA || !m_view.ImageB)
         return FALSE;
-    m_view.Changed = 1;
+    MarkChanged();
     return ::DetectGhosts(m_view.ImageA, m_view.ImageB, scope, maskShape, threshold) ? TRUE : FALSE;
 }
 
@@ -165,7 +167,7 @@ void CPreviewGhostWnd::ClearMask()
     if (!m_view.ImageB)
         return;
     ::ClearMask(m_view.ImageB);
-    m_view.Changed = 1;
+    MarkChanged();
     ComposeView();
     RedrawNow();
 }
@@ -175,9 +177,16 @@ void CPreviewGhostWnd::FeatherMask()
     if (!m_view.ImageB)
         return;
     ::FeatherMask(m_view.ImageB);
-    m_view.Changed = 1;
+    MarkChanged();
     ComposeView();
     RedrawNow();
+}
+
+void CPreviewGhostWnd::MarkChanged()
+{
+    m_view.Changed = 1;
+    if (m_changedFlag)
+        *m_changedFlag = 1;
 }
 
 void CPreviewGhostWnd::ShowBrushAt(bool on, CPoint point)
