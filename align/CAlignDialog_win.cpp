@@ -1,5 +1,6 @@
 #include "align/CAlignDialog.h"
 
+#include "align/EditorWindows.h"
 #include "align/AlignSearch.h"
 #include "align/SourceImage.h"
 #include "platform/fw/CScrollBar.h"
@@ -25,9 +26,7 @@ CAlignDialog::~CAlignDialog()
 
 BOOL CAlignDialog::CreateOver(CWnd* parent, CWnd* placeholder)
 {
-    CRect rect;
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
+    const CRect rect = RectOverPlaceholder(parent, placeholder);
     Placement = rect;
     if (!Create(kAlignDialogTemplate, parent))
         return FALSE;

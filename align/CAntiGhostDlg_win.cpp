@@ -1,5 +1,6 @@
 #include "align/CAntiGhostDlg.h"
 
+#include "align/EditorWindows.h"
 #include "align/GhostMasks.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IYesNoSink.h"
@@ -267,9 +268,7 @@ CAntiGhostDlg::~CAntiGhostDlg()
 
 BOOL CAntiGhostDlg::CreateOver(CWnd* parent, CWnd* placeholder)
 {
-    CRect rect;
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
+    const CRect rect = RectOverPlaceholder(parent, placeholder);
     Placement = rect;
     if (!Create(kGhostEditorTemplate, parent))
         return FALSE;

@@ -1,5 +1,6 @@
 #include "align/CPreviewAlignWnd.h"
 
+#include "align/EditorWindows.h"
 #include "align/AlignPreviewLayout.h"
 #include "platform/fw/CDC.h"
 #include "resources/resource.h"
@@ -18,13 +19,6 @@ BEGIN_MESSAGE_MAP(CPreviewAlignWnd, CStatic)
     FW_MSG_ENTRY(WM_DROPFILES, self->OnDropFiles(wParam); *r = 0)
 END_MESSAGE_MAP()
 
-namespace {
-HCURSOR LoadOwnCursor(int id)
-{
-    return static_cast<HCURSOR>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
-                                             IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
-}
-}  // namespace
 
 CPreviewAlignWnd::CPreviewAlignWnd()
     : m_panCursor(LoadOwnCursor(IDC_PAN_HAND)),
@@ -43,9 +37,7 @@ CPreviewAlignWnd::~CPreviewAlignWnd()
 
 BOOL CPreviewAlignWnd::CreateOver(CWnd* parent, CWnd* placeholder)
 {
-    CRect rect;
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
+    const CRect rect = RectOverPlaceholder(parent, placeholder);
     if (!CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent,
                   kAlignPreviewId))
         return FALSE;

@@ -1,5 +1,6 @@
 #include "align/CPreviewGhostWnd.h"
 
+#include "align/EditorWindows.h"
 #include "align/GhostDetect.h"
 #include "align/GhostMasks.h"
 #include "platform/fw/CDC.h"
@@ -25,12 +26,6 @@ BEGIN_MESSAGE_MAP(CPreviewGhostWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-HCURSOR LoadOwnCursor(int id)
-{
-    return static_cast<HCURSOR>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(id),
-                                             IMAGE_CURSOR, 0, 0, LR_DEFAULTSIZE));
-}
-
 bool KeyDown(int key)
 {
     return (::GetKeyState(key) & 0x8000) != 0;
@@ -57,9 +52,7 @@ CPreviewGhostWnd::~CPreviewGhostWnd()
 
 BOOL CPreviewGhostWnd::CreateOver(CWnd* parent, CWnd* placeholder)
 {
-    CRect rect;
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
+    const CRect rect = RectOverPlaceholder(parent, placeholder);
     if (!CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent,
                   kGhostPreviewId))
         return FALSE;

@@ -1,5 +1,6 @@
 #include "align/CPreviewWnd.h"
 
+#include "align/EditorWindows.h"
 #include "align/PreviewFit.h"
 #include "image/C2PassScale.h"
 #include "platform/fw/CDC.h"
@@ -21,9 +22,7 @@ CPreviewWnd::~CPreviewWnd()
 
 BOOL CPreviewWnd::CreateOver(CWnd* parent, CWnd* placeholder)
 {
-    CRect rect;
-    placeholder->GetWindowRect(&rect);
-    parent->ScreenToClient(&rect);
+    const CRect rect = RectOverPlaceholder(parent, placeholder);
     if (!CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent,
                   kPreviewWndId))
         return FALSE;

@@ -4,6 +4,7 @@
 #include "AlignTestSupport.h"
 #include "align/CAlignDialog.h"
 #include "align/SourceImage.h"
+#include "KeyStateSupport.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +13,10 @@
 
 namespace {
 
+using aligntest::SetKey;
+
 using aligntest::Record;
 using aligntest::RecordingHost;
-
-void SetKey(int key, bool down)
-{
-    BYTE keys[256];
-    ::GetKeyboardState(keys);
-    keys[key] = down ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-}
 
 // A scene seen at three exposures, the darker and brighter ones shifted by a few pixels.
 struct Shots {

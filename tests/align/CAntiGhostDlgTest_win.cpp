@@ -4,6 +4,7 @@
 #include "platform/base/IMessageSink.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
+#include "KeyStateSupport.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,8 @@
 #include <string>
 
 namespace {
+
+using aligntest::SetKey;
 
 constexpr int kW = 400;
 constexpr int kH = 300;
@@ -38,14 +41,6 @@ void FillState(GhostEditorState& state, int count, int reference, std::vector<bo
     for (int i = 0; i < count; ++i)
         state.Pairs.push_back(PairImage(i < int(ghosts.size()) && ghosts[size_t(i)]));
     state.ReferencePair = reference >= 0 ? state.Pairs[size_t(reference)].get() : nullptr;
-}
-
-void SetKey(int key, bool down)
-{
-    BYTE keys[256];
-    ::GetKeyboardState(keys);
-    keys[key] = down ? 0x80 : 0;
-    ::SetKeyboardState(keys);
 }
 
 // Answers every question with Yes and records it.

@@ -2,6 +2,7 @@
 // mean difference and cursors, read back as pixels.
 #include "align/CPreviewAlignWnd.h"
 #include "platform/fw/CStatic.h"
+#include "KeyStateSupport.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,7 @@ struct AlignPreviewFixture {
                 codes.push_back(static_cast<int>(n.wParam));
         return codes;
     }
-    static void SetShift(bool down)
-    {
-        BYTE keys[256];
-        ::GetKeyboardState(keys);
-        keys[VK_SHIFT] = down ? 0x80 : 0;
-        ::SetKeyboardState(keys);
-    }
+    static void SetShift(bool down) { aligntest::SetKey(VK_SHIFT, down); }
     void Send(UINT msg, int x, int y, WPARAM flags = 0)
     {
         preview.SendMessage(msg, flags, MAKELPARAM(x, y));

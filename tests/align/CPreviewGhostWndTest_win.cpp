@@ -2,6 +2,8 @@
 // mouse, Shift erasing, cursors and the brush outline, read back as mask bytes and pixels.
 #include "align/CPreviewGhostWnd.h"
 #include "platform/fw/CStatic.h"
+#include "GhostPairSupport.h"
+#include "KeyStateSupport.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,29 +12,10 @@
 
 namespace {
 
+using aligntest::SetKey;
+using aligntest::SolidPair;
+
 constexpr COLORREF kBlend = RGB(75, 105, 135);  // (100, 150, 200) over (50, 60, 70)
-
-std::unique_ptr<CISImageEx> Pair(int width, int height, BYTE r, BYTE g, BYTE b)
-{
-    auto image = std::make_unique<CISImageEx>();
-    EXPECT_EQ(image->Create(width, height, 32), 0);
-    BYTE* p = image->GetPixels();
-    for (int i = 0; i < width * height; ++i, p += 4) {
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-        p[3] = 0;
-    }
-    return image;
-}
-
-void SetKey(int key, bool down)
-{
-    BYTE keys[256];
-    ::GetKeyboardState(keys);
-    keys[key] = down ? 0x80 : 0;
-    ::SetKeyboardState(keys);
-}
 
 struct GhostPreviewFixture {
     NotificationRecorder parent{420, 320};
@@ -41,7 +24,7 @@ struct GhostPreviewFixture {
     std::unique_ptr<CISImageEx> a, b;
     // A 300 x 200 preview over a picture of width x height.
     GhostPreviewFixture(int width, int height)
-        : a(Pair(width, height, 100, 150, 200)), b(Pair(width, height, 50, 60, 70))
+        : a(SolidPair(width, height, 100, 150, 200)), b(SolidPair(width, height, 50, 60, 70))
     {
         placeholder.CreateEx(0, "STATIC", "", WS_CHILD, CRect(10, 10, 310, 210), &parent, 199);
         ::SetWindowPos(parent.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);

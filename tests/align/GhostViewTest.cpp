@@ -1,4 +1,5 @@
 // The ghost preview's picture: brush disc, tint, mapping, scroll ranges, zoom and strokes.
+#include "GhostPairSupport.h"
 #include "align/GhostView.h"
 #include "image/CISImageEx.h"
 
@@ -9,25 +10,13 @@
 
 namespace {
 
-std::unique_ptr<CISImageEx> Pair(int width, int height, BYTE r, BYTE g, BYTE b, BYTE mask)
-{
-    auto image = std::make_unique<CISImageEx>();
-    EXPECT_EQ(image->Create(width, height, 32), 0);
-    BYTE* p = image->GetPixels();
-    for (int i = 0; i < width * height; ++i, p += 4) {
-        p[0] = r;
-        p[1] = g;
-        p[2] = b;
-        p[3] = mask;
-    }
-    return image;
-}
+using aligntest::SolidPair;
 
 struct ViewFixture {
     std::unique_ptr<CISImageEx> a, b;
     GhostView view;
     ViewFixture(int width, int height, int displayWidth, int displayHeight)
-        : a(Pair(width, height, 100, 150, 200, 0)), b(Pair(width, height, 50, 60, 70, 0))
+        : a(SolidPair(width, height, 100, 150, 200)), b(SolidPair(width, height, 50, 60, 70))
     {
         view.ImageA = a.get();
         view.ImageB = b.get();
