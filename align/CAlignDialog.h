@@ -56,6 +56,9 @@ public:
     void QuickAlignAll();
     void PreciseAlignAll();
     void RefreshAlignPanes();
+    // Called by the document when the step is left with changes: every exposure's aligned
+    // buffers at full size.
+    void ApplyAlignmentToAll();
     void ShowHelpPage(const char* page) { m_host.ShowHelpPage(page); }
 
     BOOL PreTranslateMessage(MSG* msg) override;

@@ -1,6 +1,7 @@
 #include "align/CAlignDialog.h"
 
 #include "align/EditorWindows.h"
+#include "align/AlignApply.h"
 #include "align/AlignSearch.h"
 #include "align/SourceImage.h"
 #include "platform/fw/CScrollBar.h"
@@ -174,6 +175,11 @@ void CAlignDialog::QuickAlignAll()
 void CAlignDialog::PreciseAlignAll()
 {
     ::PreciseAlignAll(m_state, *this, m_host.NeedRealign());
+}
+
+void CAlignDialog::ApplyAlignmentToAll()
+{
+    ::ApplyAlignmentToAll(m_state, *this, m_host.NeedNewHDR());
 }
 
 void CAlignDialog::SelectImage(AlignEditorState&)

@@ -413,16 +413,12 @@ void CAntiGhostDlg::BrushSizeChanged(int code)
 {
     const int size = m_panel.GetSliderPos(IDC_GHOST_BRUSH) / kBrushSliderScale;
     const GhostView& v = m_preview.View();
-    m_preview.ShowBrushAt(true, CPoint(v.DisplayWidth / 2, v.DisplayHeight / 2));
-    const int shown = m_preview.GetBrushSize();
-    m_preview.SetBrushSize(size);  // the outline shows the new size
+    m_preview.ShowBrushAt(true, CPoint(v.DisplayWidth / 2, v.DisplayHeight / 2), size);
     m_preview.RedrawNow();
     if (code == SB_ENDSCROLL) {
         m_preview.ShowBrushAt(false, CPoint(-1, -1));
         m_preview.SetBrushSize(size);
         m_preview.RedrawNow();
-    } else {
-        m_preview.SetBrushSize(shown);  // the disc is rebuilt only when the change ends
     }
 }
 

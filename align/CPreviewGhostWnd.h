@@ -39,8 +39,9 @@ public:
     void SetImageB(CISImageEx* image) { m_view.ImageB = image; }
     CISImageEx* GetImageA() const { return m_view.ImageA; }
     CISImageEx* GetImageB() const { return m_view.ImageB; }
-    // The brush outline shown at a point without the mouse (the brush slider's preview).
-    void ShowBrushAt(bool on, CPoint point);
+    // The outline of a brush of `size` shown at a point without the mouse (the brush slider's
+    // preview, before the disc itself is rebuilt); off again with on = false.
+    void ShowBrushAt(bool on, CPoint point, int size = 0);
     bool IsRightPanning() const { return m_rightPanning; }
     // The editor state's changed flag, set with the view's own whenever a mask changes.
     void SetChangedFlag(int* flag) { m_changedFlag = flag; }
@@ -89,6 +90,7 @@ private:
     CPoint m_lastPoint{0, 0};
     bool m_hover = false;
     CPoint m_hoverPoint{-1, -1};
+    int m_outlineSize = 0;  // 0: the brush's own size
     int* m_changedFlag = nullptr;
     HCURSOR m_panCursor = nullptr;
     HCURSOR m_paintCursor = nullptr;

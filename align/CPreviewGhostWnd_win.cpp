@@ -182,10 +182,11 @@ void CPreviewGhostWnd::MarkChanged()
         *m_changedFlag = 1;
 }
 
-void CPreviewGhostWnd::ShowBrushAt(bool on, CPoint point)
+void CPreviewGhostWnd::ShowBrushAt(bool on, CPoint point, int size)
 {
     m_hover = on;
     m_hoverPoint = point;
+    m_outlineSize = on ? size : 0;
 }
 
 void CPreviewGhostWnd::OnPaint()
@@ -207,7 +208,8 @@ void CPreviewGhostWnd::OnPaint()
 
 void CPreviewGhostWnd::DrawBrushOutline(CDC& dc)
 {
-    const int r = static_cast<int>(m_view.BrushSize / m_view.Zoom) / 2;
+    const int size = m_outlineSize > 0 ? m_outlineSize : m_view.BrushSize;
+    const int r = static_cast<int>(size / m_view.Zoom) / 2;
     if (r <= 2)
         return;
     const CRect square(m_hoverPoint.x - r, m_hoverPoint.y - r, m_hoverPoint.x + r,
@@ -319,6 +321,7 @@ void CPreviewGhostWnd::OnMouseMove(UINT flags, CPoint pt)
             }
             const CPoint previous = m_hoverPoint;
             m_hoverPoint = pt;
+            m_outlineSize = 0;
             m_hover = true;
             InvalidateHover(previous);
             InvalidateHover(pt);

@@ -257,6 +257,23 @@ TEST(CAlignDialogTest, PanningThroughThePreviewMovesTheCropAndEndsWithAFullCrop)
     EXPECT_EQ(RgbText(shot->Pixel(20, 150)), RgbText(RGB(0, 0, 0)));
 }
 
+TEST(CAlignDialogTest, ApplyingRendersEveryExposureButTheReferenceAndMarksTheMerge)
+{
+    Shots s;
+    EditorFixture f({&s.a, &s.b, &s.c});
+    EXPECT_TRUE(f.Key(VK_RIGHT));  // the current image's last edit reaches its record
+    f.editor.ApplyAlignmentToAll();
+    EXPECT_EQ(s.a->OffsetX, 1);
+    EXPECT_EQ(f.host.needNewHDR, 1);
+    EXPECT_TRUE(s.a->AlignedRgb8);
+    EXPECT_TRUE(s.c->AlignedRgb8);
+    EXPECT_FALSE(s.b->AlignedRgb8);
+    EXPECT_EQ(s.a->AlignedWidth, 320);
+    // The aligned exposure moved one pixel right: its column 1 is the source's column 0.
+    EXPECT_EQ(s.a->AlignedRgb8[(10 * 320 + 1) * 3], s.a->Rgb8[(10 * 320 + 0) * 3]);
+    EXPECT_FALSE(::FindWindowA(nullptr, "Processing"));
+}
+
 TEST(CAlignDialogTest, DifferenceModeShowsTheMeanDifferenceAndTheHelpPage)
 {
     Shots s;

@@ -4,6 +4,7 @@
 #include "platform/base/IMessageSink.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
+#include "ui/controls/CBlackSlider.h"
 #include "KeyStateSupport.h"
 #include "ui/WindowTestSupport.h"
 
@@ -335,6 +336,30 @@ TEST(CAntiGhostDlgTest, ToolButtonsSetTheToolAndShowWhichIsPressed)
     PumpPending();
     EXPECT_EQ(f.editor.Preview().GetTool(), kToolPan);
     EXPECT_EQ(pressed(IDC_GHOST_PAN), 1);
+}
+
+TEST(CAntiGhostDlgTest, TheBrushSliderPreviewsTheOutlineAndSetsTheBrushWhenItEnds)
+{
+    GhostEditorFixture f(2, 0);
+    CPreviewGhostWnd& preview = f.editor.Preview();
+    preview.SetZoom(1.0);
+    const CPoint centre(preview.View().DisplayWidth / 2, preview.View().DisplayHeight / 2);
+    const COLORREF plain = CaptureClient(preview.m_hWnd)->Pixel(centre.x, centre.y);
+    auto* slider = dynamic_cast<CBlackSlider*>(f.editor.Panel().GetControl(IDC_GHOST_BRUSH));
+    ASSERT_TRUE(slider);
+    f.editor.Panel().SetSliderPos(IDC_GHOST_BRUSH, 1000);
+    slider->NotifyParent(SB_THUMBTRACK);
+    PumpPending();
+    EXPECT_EQ(preview.GetBrushSize(), 60);  // the disc waits for the end of the change
+    const COLORREF tinted = RGB((GetRValue(plain) + 255) / 2, GetGValue(plain), GetBValue(plain));
+    EXPECT_EQ(RgbText(CaptureClient(preview.m_hWnd)->Pixel(centre.x, centre.y)), RgbText(tinted));
+    // The outline has the new size: 100 / 2 = 50 pixels, beyond the old 30.
+    const COLORREF edge = CaptureClient(preview.m_hWnd)->Pixel(centre.x + 40, centre.y);
+    EXPECT_GE(GetRValue(edge), 128);
+    slider->NotifyParent(SB_ENDSCROLL);
+    PumpPending();
+    EXPECT_EQ(preview.GetBrushSize(), 100);
+    EXPECT_EQ(RgbText(CaptureClient(preview.m_hWnd)->Pixel(centre.x, centre.y)), RgbText(plain));
 }
 
 TEST(CAntiGhostDlgTest, EscapeAndEnterDoNothing)
