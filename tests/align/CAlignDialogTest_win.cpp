@@ -199,6 +199,23 @@ TEST(CAlignDialogTest, ThreeResizesWithinHalfASecondRebuildOnce)
     EXPECT_EQ(f.editor.Preview().Resizing, 0);
 }
 
+TEST(CAlignDialogTest, AnEmptyViewKeepsNothingToRenderAndRecoversOnTheNextSize)
+{
+    Shots s;
+    EditorFixture f({&s.a, &s.b, &s.c});
+    f.editor.MoveWindow(0, 0, 0, 0);
+    f.editor.SendMessage(WM_TIMER, kResizeTimer);
+    EXPECT_EQ(f.state.CropWidth, 0);
+    EXPECT_TRUE(f.editor.Preview().Display.IsEmpty());
+    f.editor.ShowDifference();
+    f.editor.JumpToRightBottom();
+    EXPECT_TRUE(f.Key(VK_LEFT));
+    f.editor.MoveWindow(0, 0, 200, 100);
+    f.editor.SendMessage(WM_TIMER, kResizeTimer);
+    EXPECT_EQ(f.state.CropWidth, 200);
+    EXPECT_GT(f.editor.Preview().MeanDifference, 0.0f);
+}
+
 TEST(CAlignDialogTest, SetRotationCentreTakesTheVisibleCentreAndMarksTheChange)
 {
     Shots s;
