@@ -113,7 +113,8 @@ TEST(BrowserModelTest, TypingFiltersWithoutUpCellsAndEscapeRestores)
     for (UINT key : {UINT('I'), UINT('M'), UINT('G')})
         EXPECT_TRUE(model.HandleKey(key, false, 800, 600));
     EXPECT_EQ("img", model.m_searchText);   // kept in lower case
-    EXPECT_EQ(Strings({"IMGdir", "IMG_1.jpg", "img2.png", "xIMg.bmp"}), Labels(model));
+    // Bytes of the lower-cased paths: "2" sorts before "_".
+    EXPECT_EQ(Strings({"IMGdir", "img2.png", "IMG_1.jpg", "xIMg.bmp"}), Labels(model));
     EXPECT_TRUE(model.HandleKey(kKeyBack, false, 800, 600));
     EXPECT_EQ("im", model.m_searchText);
     EXPECT_TRUE(model.HandleKey(kKeyEscape, false, 800, 600));
@@ -130,7 +131,7 @@ TEST(BrowserModelTest, TypingFiltersWithoutUpCellsAndEscapeRestores)
     model.m_searchRestart = 1;
     model.HandleKey('H', false, 800, 600);
     EXPECT_EQ("h", model.m_searchText);
-    EXPECT_EQ(Strings({"photo.jpg"}), Labels(model));
+    EXPECT_EQ(Strings({"other", "photo.jpg"}), Labels(model));
 }
 
 TEST(BrowserModelTest, MissingFolderAndDriveRootUpGiveTheComputerList)
