@@ -1,7 +1,7 @@
 // Listing, navigation, filter, geometry and scrolling of the thumbnail browser.
 #include "browser/BrowserModel.h"
 
-#include "browser/CMultipleSelectorBrowser.h"
+#include "browser/AcceptedImageName.h"
 
 #include <algorithm>
 #include <cstring>
@@ -60,7 +60,7 @@ bool BrowserModel::ListFolder(const CString& path)
         if (e.name.IsEmpty() || e.name == "." || e.name == "..")
             continue;
         const CString full = folder + e.name;
-        if (e.isFolder ? e.name[0] == '.' : !CMultipleSelectorBrowser::IsAcceptedImageName(full))
+        if (e.isFolder ? e.name[0] == '.' : !IsAcceptedImageName(full))
             continue;
         if (!m_searchText.IsEmpty() && Lower(e.name).Find(m_searchText) < 0)
             continue;
