@@ -85,7 +85,7 @@ def folder(w, h, tint, up):
         tab = y < h * 0.2 and x < w * 0.45 and y >= h * 0.06
         body = h * 0.18 <= y < h * 0.94 and w * 0.04 <= x < w * 0.96
         if not (tab or body):
-            return (0, 0, 0, 0)
+            return (132, 138, 150, 255)   # the folder cell's fill: the icons are drawn opaque
         shade = 1 - 0.35 * y / h
         r, g, b = (int(c * shade) for c in tint)
         if up:
@@ -99,10 +99,12 @@ def folder(w, h, tint, up):
     return px
 
 
-# Star icons: outline and filled, 16 x 16.
-png('star1.cme', 16, 16, lambda x, y: (255, 206, 64, 255) if star(7.5, 8.5, 7.5, x + .5, y + .5) else (0, 0, 0, 0))
-png('star2.cme', 16, 16, lambda x, y: ((250, 250, 250, 255) if star(7.5, 8.5, 4.5, x + .5, y + .5) else (120, 130, 150, 255))
-    if star(7.5, 8.5, 7.5, x + .5, y + .5) else (0, 0, 0, 0))
+# Star icons, 16 x 16, drawn opaque on the middle of the tab gradient: a gold star, and a pale
+# one for a folder that is not a favourite yet.
+TAB = (118, 161, 213, 255)
+png('star1.cme', 16, 16, lambda x, y: (255, 206, 64, 255) if star(7.5, 8.5, 7.5, x + .5, y + .5) else TAB)
+png('star2.cme', 16, 16, lambda x, y: ((250, 250, 250, 255) if star(7.5, 8.5, 4.5, x + .5, y + .5) else (150, 160, 180, 255))
+    if star(7.5, 8.5, 7.5, x + .5, y + .5) else TAB)
 # Loading animation: 12 frames of 24 x 24, a ring of dots with one bright dot moving round.
 def loading(x, y):
     f, lx = divmod(x, 24)

@@ -94,11 +94,17 @@ int main(int argc, char** argv)
     frame.CreateEx(0, CWnd::DefaultClassName(), "Image browser",
                    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN | WS_VISIBLE,
                    CRect(0, 0, 1200, 760), nullptr, 0);
+    // The image view the dialog covers.
+    CRect client;
+    frame.GetClientRect(&client);
+    CWnd view;
+    view.CreateEx(0, CWnd::DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client,
+                  &frame, 1);
     DemoHost host;
     CBrowserDlg dlg;
     dlg.m_host = &host;
     dlg.m_browser.m_favourites.SetFile(pictures.Path("favourites.fav"));
-    if (!CBrowserDlg::CreateOver(&dlg, &frame, &frame))
+    if (!CBrowserDlg::CreateOver(&dlg, &view, &view))
         return 1;
     CMultipleSelectorBrowser& browser = dlg.m_browser;
     browser.AddFavourite(pictures.Path("Bracket set 1\\"), POINT{0, 0});
@@ -107,7 +113,6 @@ int main(int argc, char** argv)
     browser.m_favourites.m_newTabCountdown = 0;
     Pump(20);
     // Check three files by clicks, as the user would.
-    CRect client;
     browser.GetClientRect(&client);
     for (int index : {5, 7, 10}) {
         const CRect cell(browser.m_model.CellRect(index, client.Width()));
