@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
 #include <cstring>
 #include <map>
@@ -286,12 +287,31 @@ TEST(ThumbnailCacheTest, PaintingAndLoaderOnTwoThreads)
             if (!found)
                 cache.Request(path);
         }
-        if (frame % 50 == 49)
+        if (frame % 50 == 25)
             cache.Reset();
     }
+    // The last paint's cells are loaded before long.
+    const int before = repaints.load();
+    const auto start = std::chrono::steady_clock::now();
+    while (repaints.load() == before &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     stop = 1;
     loader.join();
     EXPECT_GT(repaints.load(), 0);
+    // Every stored thumbnail is the fitted picture of its own slot's path.
+    int checked = 0;
+    for (int i = 0; i < cache.SlotCount(); ++i) {
+        const auto slot = cache.State(i);
+        if (!slot.loaded)
+            continue;
+        const SIZE picture = source.sizes[slot.path.GetString()];
+        const SIZE fitted = FitThumbnailSize(UINT(picture.cx), UINT(picture.cy), 40, 30);
+        EXPECT_EQ(UINT(fitted.cx), slot.width) << slot.path.GetString();
+        EXPECT_EQ(UINT(fitted.cy), slot.height) << slot.path.GetString();
+        ++checked;
+    }
+    EXPECT_GT(checked, 0);
 }
 
 TEST(ThumbnailCacheTest, JpegFilesDecodedOnTwoThreadsAtOnceMatchOneThread)
