@@ -32,36 +32,19 @@ void Pump(int rounds)
     }
 }
 
+// The window's client area as the screen shows it (child windows included), as a BMP file.
 bool SaveWindowBmp(HWND hwnd, const char* path)
 {
     RECT rc;
     ::GetClientRect(hwnd, &rc);
-    const int w = rc.right, h = rc.bottom;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC mem = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(mem, dib);
     POINT origin{0, 0};
     ::ClientToScreen(hwnd, &origin);
-    HDC src = ::GetDC(nullptr);
-    ::BitBlt(mem, 0, 0, w, h, src, origin.x, origin.y, SRCCOPY);
-    ::ReleaseDC(nullptr, src);
-    ::GdiFlush();
-    const DWORD stride = (w * 3 + 3) & ~3u, size = stride * h;
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                        DWORD(sizeof fh + sizeof bi.bmiHeader)};
-    FILE* f = std::fopen(path, "wb");
-    const bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 &&
-                    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-                    std::fwrite(bits, size, 1, f) == 1;
-    if (f)
-        std::fclose(f);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    ::DeleteObject(dib);
-    return ok;
+    ::OffsetRect(&rc, origin.x, origin.y);
+    HDC screen = ::GetDC(nullptr);
+    CISImageEx picture;
+    picture.FromDC(screen, rc);
+    ::ReleaseDC(nullptr, screen);
+    return picture.SaveFile(path, kFileTypeBmp) == kImageOk;
 }
 
 }  // namespace
