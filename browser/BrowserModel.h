@@ -63,7 +63,8 @@ public:
     void ScrollEnd(int w) { m_scrollOffset = m_minScroll - RowHeightAtLeast2(w); }
     // One tick of the spring-back; true while the offset is still out of [minimum, 0].
     bool SpringTick();
-    bool OutOfRange() const { return m_scrollOffset > 0 || m_scrollOffset < m_minScroll; }
+    // Above the top, or below the end of content that scrolls (a short list is never out).
+    bool OutOfRange() const { return m_scrollOffset > 0 || (m_scrollOffset < 0 && m_scrollOffset < m_minScroll); }
 
     // Checks and picks.
     void ToggleCheck(int index);

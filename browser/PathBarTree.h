@@ -35,7 +35,8 @@ public:
     void ScrollByWheel(int delta, int pointerY);
     // One tick of the rubber band; true while still out of range.
     bool RubberTick();
-    bool OutOfRange() const { return m_scrollOffset > 0 || m_scrollOffset < m_minOffset; }
+    // Above the top, or below the end of content that scrolls (a short list is never out).
+    bool OutOfRange() const { return m_scrollOffset > 0 || (m_scrollOffset < 0 && m_scrollOffset < m_minOffset); }
     int ThumbHeight(int clientHeight) const;
     RECT ThumbRect(int clientWidth, int clientHeight) const;
 

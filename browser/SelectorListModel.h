@@ -66,7 +66,8 @@ public:
 
     // One rubber-band tick; true while still out of range.
     bool RubberTick();
-    bool OutOfRange() const { return m_scrollOffset > 0 || m_scrollOffset < m_minOffset; }
+    // Above the top, or below the end of content that scrolls (a short list is never out).
+    bool OutOfRange() const { return m_scrollOffset > 0 || (m_scrollOffset < 0 && m_scrollOffset < m_minOffset); }
     int WheelStep(const Geometry& g) const;
     void ScrollByWheel(int delta, const Geometry& g);
     // The pop-out growth drawn now (0 ... pop-out size) and the shadow width around it.

@@ -304,3 +304,17 @@ TEST(BrowserModelTest, ChecksGiveThePicksInGridOrder)
     model.GetChosenFiles(picks);
     EXPECT_EQ(1, picks.GetSize());
 }
+
+TEST(BrowserModelTest, ShortListingIsNeverOutOfRange)
+{
+    BrowserTempFolder dir;
+    dir.MakeFile("a.jpg");
+    FakeDrives fs;
+    BrowserModel model(fs);
+    model.Navigate(Base(dir));
+    model.UpdateColumns(610);
+    EXPECT_GT(model.UpdateMinScroll(610, 400, false), 0);   // the grid is shorter than the client
+    EXPECT_FALSE(model.OutOfRange());   // no spring-back timer repainting for ever
+    model.m_scrollOffset = 30;
+    EXPECT_TRUE(model.OutOfRange());
+}
