@@ -1,7 +1,10 @@
 // Shows the image browser dialog over a folder of generated pictures, with checks, favourites
-// and the path bar; --screenshot FILE saves the window as a BMP and exits.
+// and the path bar, or with --lists the three kinds of list; --screenshot FILE saves the window
+// as a BMP and exits.
 #include "../BrowserWinSupport.h"
 #include "browser/windows/CBrowserDlg.h"
+#include "browser/windows/CMultipleSelector.h"
+#include "browser/windows/CMultipleSelectorLayers.h"
 #include "platform/fw/CWinApp.h"
 
 #include <commctrl.h>
@@ -47,6 +50,95 @@ bool SaveWindowBmp(HWND hwnd, const char* path)
     return picture.SaveFile(path, kFileTypeBmp) == kImageOk;
 }
 
+// The input-file rows, a preset grid and the layer list side by side.
+int ShowLists(const char* shot)
+{
+    PictureFolder pictures;
+    CWnd frame;
+    frame.CreateEx(0, CWnd::DefaultClassName(), "Lists", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                   CRect(0, 0, 960, 440), nullptr, 0);
+    CWnd places[3];
+    const CRect rects[3] = {CRect(10, 10, 310, 430), CRect(325, 10, 625, 430), CRect(640, 10, 950, 430)};
+    for (int i = 0; i < 3; ++i)
+        places[i].CreateEx(0, "STATIC", "", WS_CHILD, rects[i], &frame, 10 + i);
+    auto picture = [&](int seed, UINT w, UINT h, CISImageEx& img) {
+        char name[16];
+        std::snprintf(name, sizeof name, "s%d.jpg", seed);
+        pictures.Jpeg(name, w, h, seed);
+        img.LoadFile(pictures.Path(name), kFileTypeJpeg, 0);
+    };
+    CMultipleSelector files;
+    files.m_list.m_columns = 1;
+    files.m_list.m_fixedRows = 1;
+    files.m_list.m_fixedRowHeight = 60;
+    files.m_list.m_twoLine = 1;
+    files.m_list.m_popOutSize = 0;
+    files.m_list.m_typeAhead = 0;
+    files.m_list.m_frame = 1;
+    files.CreateInPlace(&frame, &places[0]);
+    const char* exposures[] = {"-2.00 EV|a", "0.00 EV|b", "+2.00 EV|c", "+4.00 EV|d", "-4.00 EV|e", "+1.00 EV|f", "-1.00 EV|g"};
+    for (int i = 0; i < 7; ++i) {
+        CISImageEx img;
+        picture(i, 64, 42, img);
+        char caption[32];
+        std::snprintf(caption, sizeof caption, "IMG_%04d.jpg", 4711 + i);
+        files.AddItem(&img, caption, exposures[i], caption, i, FALSE);
+    }
+    files.SetCurSel(1);
+
+    CMultipleSelector presets;
+    presets.m_list.m_columns = 3;
+    presets.m_list.m_frame = 1;
+    presets.CreateInPlace(&frame, &places[1]);
+    const char* names[] = {"Natural", "Vivid", "Dramatic", "Soft", "Grunge", "Night", "Sunset", "Mono", "Punchy", "Pastel", "Deep", "Clean"};
+    for (int i = 0; i < 12; ++i) {
+        CISImageEx img;
+        picture(20 + i, 120, 80, img);
+        presets.AddItem(&img, names[i], "", names[i], i, TRUE);
+    }
+    presets.SetCurSel(4);
+    presets.m_list.m_hover = 7;
+
+    CMultipleSelectorLayers layers;
+    layers.m_clipIndent = 50;
+    layers.m_layers.m_popOutSize = 1;
+    layers.m_layers.m_typeAhead = 0;
+    layers.m_layers.m_acceptDrops = 1;
+    layers.CreateInPlace(&frame, &places[2]);
+    const char* layerNames[] = {"Vignette", "Curves", "Mask", "Colour Balance", "Sharpen"};
+    const char* badges[] = {"18.HUE", "", "", "3.MUL", "0.NOR"};
+    const int marks[] = {0, 20, 2, 0, 0};
+    for (int i = 0; i < 5; ++i) {
+        CISImageEx img;
+        picture(40 + i, 50, 30, img);
+        layers.AddItem(&img, layerNames[i], "", "", 100 + i, FALSE);
+        layers.SetItemBadge(i, badges[i]);
+        layers.SetItemClipMark(i, marks[i]);
+    }
+    layers.SetItemVisible(3, FALSE);
+    layers.SetCurSel(1);
+    // An effect dragged in from the library hangs over row 3.
+    CISImageEx preview;
+    picture(60, 40, 24, preview);
+    layers.SetDropPreview(preview, "Glow", "glow");
+    layers.m_layers.m_dropRow = 3;
+    layers.m_layers.m_dropPointerY = 3 * 30 + 2 + 10;
+    Pump(30);
+    ::RedrawWindow(frame.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    Pump(5);
+    if (!shot) {
+        MSG msg;
+        while (::GetMessageA(&msg, nullptr, 0, 0)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        return 0;
+    }
+    const bool ok = SaveWindowBmp(frame.m_hWnd, shot);
+    frame.DestroyWindow();
+    return ok ? 0 : 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -57,6 +149,9 @@ int main(int argc, char** argv)
     app.SetRegistryKey("Kestrelvane");
     app.m_pszProfileName = "ZELIM6-browser-demo";
     const char* shot = argc > 2 && !std::strcmp(argv[1], "--screenshot") ? argv[2] : nullptr;
+    for (int i = 1; i < argc; ++i)
+        if (!std::strcmp(argv[i], "--lists"))
+            return ShowLists(shot);
 
     PictureFolder pictures;
     pictures.Folder("Bracket set 1");
