@@ -1,5 +1,6 @@
 // Listing, navigation, filter, geometry and scrolling of the thumbnail browser.
 #include "browser/BrowserModel.h"
+#include "browser/ListScrolling.h"
 
 #include "browser/AcceptedImageName.h"
 
@@ -11,22 +12,14 @@ namespace {
 constexpr int kSecondUpCellAfter = 50;
 constexpr int kMaxColumns = 8;
 constexpr float kOnePerColumnWidth = 1.0f / 150.0f;
-constexpr double kOvershootShrink = 0.7142857142857143;   // five sevenths
 
-CString Lower(CString text)
-{
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text.SetAt(i, char(text[i] - 'A' + 'a'));
-    return text;
-}
 
 void SortByLowerPath(std::vector<CString>& paths)
 {
     std::vector<std::pair<CString, CString>> keyed;
     keyed.reserve(paths.size());
     for (const CString& p : paths)
-        keyed.emplace_back(Lower(p), p);
+        keyed.emplace_back(LowerAscii(p), p);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
         return std::strcmp(a.first.GetString(), b.first.GetString()) < 0;
     });
@@ -47,7 +40,7 @@ void Fill(CStringArray* out, const std::vector<CString>& paths)
 
 bool BrowserModel::ListFolder(const CString& path)
 {
-    m_searchText = Lower(m_searchText);
+    m_searchText = LowerAscii(m_searchText);
     CString folder = path;
     if (folder.IsEmpty() || folder[folder.GetLength() - 1] != '\\')
         folder += '\\';
@@ -62,7 +55,7 @@ bool BrowserModel::ListFolder(const CString& path)
         const CString full = folder + e.name;
         if (e.isFolder ? e.name[0] == '.' : !IsAcceptedImageName(full))
             continue;
-        if (!m_searchText.IsEmpty() && Lower(e.name).Find(m_searchText) < 0)
+        if (!m_searchText.IsEmpty() && LowerAscii(e.name).Find(m_searchText) < 0)
             continue;
         (e.isFolder ? folders : files).push_back(full);
     }
@@ -253,17 +246,7 @@ void BrowserModel::Page(int w, int clientHeight, int direction)
 
 bool BrowserModel::SpringTick()
 {
-    if (m_scrollOffset < 0 && m_scrollOffset < m_minScroll) {
-        const int target = std::min(m_minScroll, 0);
-        if (target - m_scrollOffset <= 4)
-            m_scrollOffset = target;
-        else
-            m_scrollOffset = int(m_scrollOffset + (target - m_scrollOffset) * 0.2);
-    } else if (m_scrollOffset > 0) {
-        m_scrollOffset = int(m_scrollOffset * kOvershootShrink);
-        if (m_scrollOffset < 5)
-            m_scrollOffset = 0;
-    }
+    m_scrollOffset = RubberBandStep(m_scrollOffset, m_minScroll);
     return OutOfRange();
 }
 

@@ -1,5 +1,6 @@
 // The path bar's entries and its row scrolling and clicking.
 #include "browser/PathBarTree.h"
+#include "browser/ListScrolling.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,17 +10,9 @@ namespace {
 
 constexpr char kDesktop[] = "Desktop";
 constexpr char kMyPictures[] = "My Pictures";
-constexpr double kOvershootShrink = 0.7142857142857143;
 constexpr int kDragThreshold = 5;
 constexpr int kMinThumb = 18;
 
-CString Lower(CString text)
-{
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text.SetAt(i, char(text[i] - 'A' + 'a'));
-    return text;
-}
 
 bool EndsWithBackslash(const CString& s) { return !s.IsEmpty() && s[s.GetLength() - 1] == '\\'; }
 
@@ -70,11 +63,11 @@ void PathBarTree::ExpandPath(CString path)
 
 BOOL PathBarTree::ExpandEntry(const CString& folder)
 {
-    CString key = Lower(folder);
+    CString key = LowerAscii(folder);
     if (!EndsWithBackslash(key))
         key += '\\';
     for (int row = 0; row < Count(); ++row)
-        if (Lower(m_entries[row]) == key) {
+        if (LowerAscii(m_entries[row]) == key) {
             m_highlighted = row;
             ExpandFolder(row, m_entries[row]);
             return TRUE;
@@ -96,7 +89,7 @@ void PathBarTree::ExpandFolder(int row, const CString& folder)
         if (e.name[0] == '.' || e.name[0] == '$')
             continue;
         const CString path = base + e.name + "\\";
-        subfolders.emplace_back(Lower(path), path);
+        subfolders.emplace_back(LowerAscii(path), path);
     }
     // Equal keys keep their listing order.
     std::stable_sort(subfolders.begin(), subfolders.end(), [](const auto& a, const auto& b) {
@@ -189,16 +182,7 @@ void PathBarTree::ScrollByWheel(int delta, int pointerY)
 
 bool PathBarTree::RubberTick()
 {
-    int o = m_scrollOffset;
-    if (o < 0 && o < m_minOffset) {
-        const int t = std::min(m_minOffset, 0);
-        o = t - o >= 5 ? int((t - o) * 0.2 + o) : t;
-    }
-    if (o > 0)
-        o = int(o * kOvershootShrink);
-    if (o > 0 && o < 5)
-        o = 0;
-    m_scrollOffset = o;
+    m_scrollOffset = RubberBandStep(m_scrollOffset, m_minOffset);
     return OutOfRange();
 }
 

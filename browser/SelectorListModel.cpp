@@ -1,22 +1,15 @@
 // The lists' items, filter, geometry and animations, and the layer list's reordering.
 #include "browser/SelectorListModel.h"
+#include "browser/ListScrolling.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr double kOvershootShrink = 0.7142857142857143;
 constexpr int kDragOutDistance = 120;
 constexpr int kFlashFrames = 6;
 constexpr int kFitMethod = kResampleTwoPass;
 
-CString Lower(CString text)
-{
-    for (int i = 0; i < text.GetLength(); ++i)
-        if (text[i] >= 'A' && text[i] <= 'Z')
-            text.SetAt(i, char(text[i] - 'A' + 'a'));
-    return text;
-}
 
 }  // namespace
 
@@ -170,11 +163,11 @@ void SelectorListModel::RebuildFilter(const Geometry& g)
     m_filter.clear();
     if (!m_searchText.IsEmpty()) {
         m_current = -1;
-        m_searchText = Lower(m_searchText);
+        m_searchText = LowerAscii(m_searchText);
         for (int i = 0; i < Count(); ++i) {
             const SelectorItem& item = *m_items[size_t(i)];
-            if (Lower(item.caption).Find(m_searchText) >= 0 ||
-                Lower(item.subtitle).Find(m_searchText) >= 0)
+            if (LowerAscii(item.caption).Find(m_searchText) >= 0 ||
+                LowerAscii(item.subtitle).Find(m_searchText) >= 0)
                 m_filter.push_back(UINT(i));
         }
     }
@@ -183,9 +176,9 @@ void SelectorListModel::RebuildFilter(const Geometry& g)
 
 void SelectorListModel::ReselectByCaption(const CString& caption, const Geometry& g)
 {
-    const CString key = Lower(caption);
+    const CString key = LowerAscii(caption);
     for (int i = 0; i < Count(); ++i) {
-        if (Lower(m_items[size_t(i)]->caption) != key)
+        if (LowerAscii(m_items[size_t(i)]->caption) != key)
             continue;
         if (m_searchText.IsEmpty()) {
             m_current = i;
@@ -239,17 +232,7 @@ bool SelectorListModel::TypeKey(UINT key, bool ctrlOrAlt, const Geometry& g)
 
 bool SelectorListModel::RubberTick()
 {
-    int o = m_scrollOffset;
-    const int m = m_minOffset;
-    if (o < 0 && o < m) {
-        const int t = std::min(m, 0);
-        o = t - o >= 5 ? int((t - o) * 0.2 + o) : t;
-    }
-    if (o > 0)
-        o = int(o * kOvershootShrink);
-    if (o > 0 && o < 5)
-        o = 0;
-    m_scrollOffset = o;
+    m_scrollOffset = RubberBandStep(m_scrollOffset, m_minOffset);
     return OutOfRange();
 }
 
@@ -265,6 +248,25 @@ void SelectorListModel::ScrollByWheel(int delta, const Geometry& g)
         return;
     m_scrollOffset += delta > 0 ? WheelStep(g) : -WheelStep(g);
     m_scrollOffset = std::clamp(m_scrollOffset, std::min(m_minOffset, 0), 0);
+}
+
+const CISImageEx& FitThumbnailToRoom(const CISImageEx& thumb, int roomWidth, int roomHeight,
+                                     CISImageEx& scratch, bool* resampled)
+{
+    const bool larger = int(thumb.Width) > roomWidth || int(thumb.Height) > roomHeight;
+    if (resampled)
+        *resampled = larger;
+    if (!larger || thumb.Height == 0)
+        return thumb;
+    const double a = double(thumb.Width) / thumb.Height;
+    int w = roomWidth, h = int(roomWidth / a);
+    if (h > roomHeight) {
+        h = roomHeight;
+        w = int(roomHeight * a);
+    }
+    if (w > 0 && h > 0)
+        scratch.ResampleFrom(thumb, UINT(w), UINT(h), kResampleTwoPass, 0);
+    return scratch;   // empty when it cannot be resampled: nothing is drawn
 }
 
 int SelectorListModel::FixedRowTextLeft(int cellLeft) const

@@ -25,6 +25,11 @@ struct SelectorItem {
 
 constexpr int kListSearchLimit = 10;
 
+// The thumbnail as drawn in a room of the given size: itself when it fits, else a copy resampled
+// to the largest size of its aspect inside the room (made in scratch).
+const CISImageEx& FitThumbnailToRoom(const CISImageEx& thumb, int roomWidth, int roomHeight,
+                                     CISImageEx& scratch, bool* resampled = nullptr);
+
 class SelectorListModel {
 public:
     struct Geometry {

@@ -76,19 +76,8 @@ void CMultipleSelector::DrawItem(CDC* dc, const CRect& cell, int index)
     CRect area = cell;
     area.bottom -= m_list.m_fixedRows ? 2 : 10;
     const int roomW = area.Width() - 8, roomH = area.Height() - 4;
-    const CISImageEx* drawn = &thumb;
     CISImageEx resampled;
-    if (int(thumb.Width) > roomW || int(thumb.Height) > roomH) {
-        const double a = double(thumb.Width) / thumb.Height;
-        int w = roomW, h = int(roomW / a);
-        if (h > roomH) {
-            h = roomH;
-            w = int(roomH * a);
-        }
-        if (w > 0 && h > 0)
-            resampled.ResampleFrom(thumb, UINT(w), UINT(h), kResampleTwoPass, 0);
-        drawn = &resampled;
-    }
+    const CISImageEx* drawn = &FitThumbnailToRoom(thumb, roomW, roomH, resampled);
     if (drawn->IsEmpty())
         return;
     const int left = m_list.m_fixedRows ? area.left + 5 : area.left + (area.Width() - int(drawn->Width)) / 2;

@@ -200,20 +200,9 @@ void CMultipleSelectorLayers::DrawLayer(CDC* dc, CRect cell, int index, bool dra
         CRect area = cell;
         area.bottom -= 2;
         const int roomW = area.Width() - 8, roomH = area.Height() - 4;
-        const CISImageEx* drawn = &thumb;
         CISImageEx resampled;
-        const bool larger = int(thumb.Width) > roomW || int(thumb.Height) > roomH;
-        if (larger) {
-            const double a = double(thumb.Width) / thumb.Height;
-            int w = roomW, h = int(roomW / a);
-            if (h > roomH) {
-                h = roomH;
-                w = int(roomH * a);
-            }
-            if (w > 0 && h > 0)
-                resampled.ResampleFrom(thumb, UINT(w), UINT(h), kResampleTwoPass, 0);
-            drawn = &resampled;
-        }
+        bool larger = false;
+        const CISImageEx* drawn = &FitThumbnailToRoom(thumb, roomW, roomH, resampled, &larger);
         if (!drawn->IsEmpty()) {
             const POINT at{area.left + 5, area.top + (area.Height() - int(drawn->Height)) / 2 + 1};
             CISImageEx grey;
