@@ -67,6 +67,21 @@ void FillPill(CDC* dc, const RECT& rect, int diameter, COLORREF colour)
     DrawPixelDisc(dc, diameter, rect.right, mid, colour);
 }
 
+void DrawRoundedThumb(CDC* dc, CRect thumb, COLORREF colour, int discOutset)
+{
+    int w = thumb.Width();
+    if (w % 2) {
+        ++thumb.right;
+        ++w;
+    }
+    const CRect straight(thumb.left, thumb.top + w, thumb.right, thumb.bottom - w);
+    if (straight.bottom > straight.top)
+        dc->FillSolidRect(straight, colour);
+    const int mid = thumb.left + w / 2;
+    DrawPixelDisc(dc, w, mid, straight.top - discOutset, colour);
+    DrawPixelDisc(dc, w, mid, straight.bottom + discOutset, colour);
+}
+
 CString ProgramFolder()
 {
     char path[MAX_PATH] = {};

@@ -16,6 +16,11 @@ HFONT MenuFont(int height, int weight = 0);
 // A rectangle whose short ends are rounded by discs of the given diameter centred on them.
 void FillPill(CDC* dc, const RECT& rect, int diameter, COLORREF colour);
 
+// A scroll thumb drawn as a rounded bar: made an even width w, its straight part shortened by w
+// at both ends, and discs of diameter w centred discOutset pixels beyond each shortened end
+// (negative: inside it).
+void DrawRoundedThumb(CDC* dc, CRect thumb, COLORREF colour, int discOutset);
+
 // The folder of the program file, without a trailing backslash.
 CString ProgramFolder();
 

@@ -176,16 +176,7 @@ void CMultipleSelBrowserPath::OnPaint()
         const COLORREF colour = m_tree.m_thumbHeld     ? RGB(212, 217, 230)
                                 : m_tree.m_scrollBarHot ? RGB(192, 197, 210)
                                                         : RGB(162, 167, 180);
-        int w = thumb.Width();
-        if (w % 2) {
-            ++thumb.right;
-            ++w;
-        }
-        const CRect straight(thumb.left, thumb.top + w, thumb.right, thumb.bottom - w);
-        if (straight.bottom > straight.top)
-            dc->FillSolidRect(straight, colour);
-        DrawPixelDisc(dc, w, thumb.left + w / 2, straight.top - 1, colour);
-        DrawPixelDisc(dc, w, thumb.left + w / 2, straight.bottom + 1, colour);
+        DrawRoundedThumb(dc, thumb, colour, 1);
     }
 }
 

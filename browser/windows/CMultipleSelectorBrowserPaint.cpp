@@ -278,17 +278,7 @@ void CMultipleSelectorBrowser::DrawScrollBar(CDC* dc, const CRect& client)
         const COLORREF colour = m_scrollBarDrag    ? RGB(212, 217, 230)
                                 : m_scrollBarHover ? RGB(192, 197, 210)
                                                    : RGB(162, 167, 180);
-        int pw = drawn.Width();
-        if (pw % 2) {
-            ++drawn.right;
-            ++pw;
-        }
-        CRect straight(drawn.left, drawn.top + pw, drawn.right, drawn.bottom - pw);
-        if (straight.bottom > straight.top)
-            dc->FillSolidRect(straight, colour);
-        const int cx = drawn.left + pw / 2;
-        DrawPixelDisc(dc, pw, cx, straight.top + 1, colour);
-        DrawPixelDisc(dc, pw, cx, straight.bottom - 1, colour);
+        DrawRoundedThumb(dc, drawn, colour, -1);
     } else {
         dc->FillSolidRect(track, RGB(112, 117, 130));
     }

@@ -280,20 +280,11 @@ void CSelectorListBase::DrawScrollBar(CDC* dc, const SelectorListModel::Geometry
     thumb.DeflateRect(2, 1);
     if (thumb.Width() > 8)
         thumb.DeflateRect(1, 0);
-    int w = thumb.Width();
-    if (w % 2) {
-        ++thumb.right;
-        ++w;
-    }
     const COLORREF colour = m_thumbDragging ? RGB(212, 217, 230) : m_scrollBarHot ? RGB(192, 197, 210) : RGB(162, 167, 180);
-    if (w > 3) {
-        thumb.top += w;
-        thumb.bottom -= w;
-        const int mid = thumb.left + w / 2;
-        DrawPixelDisc(dc, w, mid, thumb.top - 1, colour);
-        DrawPixelDisc(dc, w, mid, thumb.bottom + 1, colour);
-    }
-    if (thumb.bottom > thumb.top)
+    const int w = thumb.Width() + thumb.Width() % 2;
+    if (w > 3)
+        DrawRoundedThumb(dc, thumb, colour, 1);
+    else if (thumb.bottom > thumb.top)
         dc->FillSolidRect(thumb, colour);
 }
 
