@@ -6,6 +6,19 @@
 
 #include <string>
 
+// Puts the mouse cursor back where it was when the test moved it, so later tests meet the
+// pointer where they expect it.
+class CursorKeeper {
+public:
+    CursorKeeper();
+    ~CursorKeeper();
+    CursorKeeper(const CursorKeeper&) = delete;
+    CursorKeeper& operator=(const CursorKeeper&) = delete;
+
+private:
+    long m_x = 0, m_y = 0;
+};
+
 // A fresh folder under the temporary folder, removed with the object. Path() has no trailing
 // backslash, as the browser keeps folders.
 class PictureFolder {

@@ -6,6 +6,16 @@
 #include <cmath>
 #include <cstdio>
 
+CursorKeeper::CursorKeeper()
+{
+    POINT pt{};
+    ::GetCursorPos(&pt);
+    m_x = pt.x;
+    m_y = pt.y;
+}
+
+CursorKeeper::~CursorKeeper() { ::SetCursorPos(int(m_x), int(m_y)); }
+
 PictureFolder::PictureFolder()
 {
     static int counter = 0;

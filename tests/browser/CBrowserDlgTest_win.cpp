@@ -167,6 +167,7 @@ TEST(CBrowserDlgWinTest, CancelAndEscapeCloseThroughTheHost)
     EXPECT_EQ(1, host.closes);
     EXPECT_TRUE(f.dialog.IsWindowVisible());   // not merely hidden by the framework
     // Away from the browser: over it, keys go to its type-ahead first.
+    CursorKeeper keeper;
     ::SetCursorPos(1270, 1015);
     MSG escape{f.dialog.m_hWnd, WM_KEYDOWN, VK_ESCAPE, 0, 0, {0, 0}};
     EXPECT_TRUE(f.dialog.PreTranslateMessage(&escape));

@@ -1,5 +1,6 @@
 // The thumbnail list and the layer list as windows: pop-out pixels, the filter's notifications,
 // a drop from the effects library onto the layer list, and reordering by drag.
+#include "BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"
 #include "ui/WindowTestSupport.h"
@@ -116,6 +117,7 @@ TEST(CMultipleSelectorWinTest, LibraryDropOnTheLayerListSendsOneDropBetweenCodes
     // Press on Sepia, move past the threshold (the drag begins), then over the layer list.
     ::SendMessageA(library.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(40, 2 + 25 + 10));
     ::SendMessageA(library.m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(50, 2 + 25 + 10));
+    CursorKeeper keeper;
     POINT over{100, 40};
     ::ClientToScreen(layers.m_hWnd, &over);
     ::SetCursorPos(over.x, over.y);
