@@ -307,9 +307,9 @@ ProfileCurveModel::MouseResult ProfileCurveModel::MouseMove(int x, int y)
         if (p.x + f > Points[i + 1].x)
             p.x = Points[i + 1].x;
     }
-    const double near = 8.0 / Width;
+    const double reach = 8.0 / Width;
     auto close = [&](int j) {
-        return j >= 0 && j < n && std::fabs(Points[j].x - p.x) <= near && std::fabs(Points[j].y - p.y) <= near;
+        return j >= 0 && j < n && std::fabs(Points[j].x - p.x) <= reach && std::fabs(Points[j].y - p.y) <= reach;
     };
     MergeCandidate = close(i - 1) || close(i + 1) ? i : -1;
     if (!HueBackdrop.empty() && n >= 2) {
