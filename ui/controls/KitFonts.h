@@ -1,0 +1,6 @@
+// The system's menu font as the kit's controls size it (the 340-byte metrics of the system).
+#pragma once
+
+#include "WinTypes.h"
+
+LOGFONTA MenuLogFont(int height, int weight);

@@ -1,0 +1,11 @@
+#include "KitFonts.h"
+
+LOGFONTA MenuLogFont(int height, int weight)
+{
+    NONCLIENTMETRICSA ncm{};
+    ncm.cbSize = 340;
+    ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &ncm, 0);
+    ncm.lfMenuFont.lfHeight = height;
+    ncm.lfMenuFont.lfWeight = weight;
+    return ncm.lfMenuFont;
+}
