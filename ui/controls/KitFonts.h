@@ -3,4 +3,5 @@
 
 #include "WinTypes.h"
 
+// weight -1 keeps the menu font's own weight.
 LOGFONTA MenuLogFont(int height, int weight);

@@ -6,6 +6,7 @@ LOGFONTA MenuLogFont(int height, int weight)
     ncm.cbSize = 340;
     ::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, 340, &ncm, 0);
     ncm.lfMenuFont.lfHeight = height;
-    ncm.lfMenuFont.lfWeight = weight;
+    if (weight >= 0)
+        ncm.lfMenuFont.lfWeight = weight;
     return ncm.lfMenuFont;
 }
