@@ -77,6 +77,10 @@ protected:
     COLORREF DisabledArrowColor() const override { return RGB(153, 160, 170); }
 };
 
+// The combos' answer to their own and their children's colour requests: black text on the
+// background colour, the background brush. FALSE for other kinds.
+BOOL AnswerComboColor(UINT msg, HDC dc, COLORREF background, HBRUSH brush, LRESULT* result);
+
 // Frame, button and arrow shared with the in-place choice list.
 void DrawComboButton(CDC* dc, const RECT& inner, int buttonWidth, COLORREF fill, BOOL line, BOOL deflate);
 void DrawComboArrow(CDC* dc, const RECT& button, COLORREF color);

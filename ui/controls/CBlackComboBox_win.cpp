@@ -43,6 +43,16 @@ void DrawComboArrow(CDC* dc, const RECT& b, COLORREF color)
     dc->SetPixelV(x0 + 2, y0 + 2, color);
 }
 
+BOOL AnswerComboColor(UINT msg, HDC dc, COLORREF background, HBRUSH brush, LRESULT* result)
+{
+    if (msg != WM_CTLCOLORMSGBOX && msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORLISTBOX)
+        return FALSE;
+    ::SetTextColor(dc, RGB(0, 0, 0));
+    ::SetBkColor(dc, background);
+    *result = reinterpret_cast<LRESULT>(brush);
+    return TRUE;
+}
+
 CBlackComboBox::CBlackComboBox() : m_buttonWidth(::GetSystemMetrics(SM_CXVSCROLL) + 1)
 {
     m_backgroundBrush.CreateSolidBrush(m_backgroundColor);
@@ -176,23 +186,18 @@ void CBlackComboBox::OnTimer(UINT_PTR id)
 
 HBRUSH CBlackComboBox::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    if (ctlColor == CTLCOLOR_MSGBOX || ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) {
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetBkColor(m_backgroundColor);
-        return static_cast<HBRUSH>(m_backgroundBrush.m_hObject);
-    }
+    LRESULT brush = 0;
+    if (AnswerComboColor(WM_CTLCOLORMSGBOX + ctlColor, dc->m_hDC, m_backgroundColor, m_backgroundBrush, &brush))
+        return reinterpret_cast<HBRUSH>(brush);
     return CComboBox::OnCtlColor(dc, wnd, ctlColor);
 }
 
 BOOL CBlackComboBox::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (msg == WM_CTLCOLORMSGBOX || msg == WM_CTLCOLOREDIT) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        ::SetBkColor(dc, m_backgroundColor);
-        *result = reinterpret_cast<LRESULT>(m_backgroundBrush.m_hObject);
+    // Reflected requests: the message-box (old style) and edit kinds.
+    if (msg != WM_CTLCOLORLISTBOX &&
+        AnswerComboColor(msg, reinterpret_cast<HDC>(wParam), m_backgroundColor, m_backgroundBrush, result))
         return TRUE;
-    }
     return CComboBox::OnChildNotify(msg, wParam, lParam, result);
 }
 

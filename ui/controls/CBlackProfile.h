@@ -27,6 +27,8 @@ public:
     BOOL LoadFromFile(const char* path) { return m_model.LoadFromFile(path); }
     int FindPoint(int x, int y) const { return m_model.FindPoint(x, y); }
     virtual void EnableEditor(BOOL enable);
+    // The points as a weighting-profile archive (count, then x and y per point).
+    void Serialize(CArchive& ar) override { m_model.Serialize(ar); }
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // The owner reads and sets these directly (table, backdrop, colours, tension, flags).

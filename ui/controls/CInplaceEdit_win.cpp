@@ -256,23 +256,17 @@ void CInPlaceComboBox::OnPaint()
 
 HBRUSH CInPlaceComboBox::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
 {
-    if (ctlColor == CTLCOLOR_MSGBOX || ctlColor == CTLCOLOR_EDIT || ctlColor == CTLCOLOR_LISTBOX) {
-        dc->SetTextColor(RGB(0, 0, 0));
-        dc->SetBkColor(m_backgroundColor);
-        return m_backgroundBrush;
-    }
+    LRESULT brush = 0;
+    if (AnswerComboColor(WM_CTLCOLORMSGBOX + ctlColor, dc->m_hDC, m_backgroundColor, m_backgroundBrush, &brush))
+        return reinterpret_cast<HBRUSH>(brush);
     return CComboBox::OnCtlColor(dc, wnd, ctlColor);
 }
 
 BOOL CInPlaceComboBox::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
-    if (msg == WM_CTLCOLORMSGBOX || msg == WM_CTLCOLOREDIT) {
-        HDC dc = reinterpret_cast<HDC>(wParam);
-        ::SetTextColor(dc, RGB(0, 0, 0));
-        ::SetBkColor(dc, m_backgroundColor);
-        *result = reinterpret_cast<LRESULT>(m_backgroundBrush.m_hObject);
+    if (msg != WM_CTLCOLORLISTBOX &&
+        AnswerComboColor(msg, reinterpret_cast<HDC>(wParam), m_backgroundColor, m_backgroundBrush, result))
         return TRUE;
-    }
     return CComboBox::OnChildNotify(msg, wParam, lParam, result);
 }
 

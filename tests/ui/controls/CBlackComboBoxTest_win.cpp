@@ -2,7 +2,7 @@
 // keys pumped by the framework.
 #include "ui/WindowTestSupport.h"
 #include "browser/SharedDrawing.h"
-#include "platform/fw/MessagePump.h"
+#include "KitTestSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CBlackComboBox.h"
 
@@ -19,13 +19,6 @@ HWND MakeCombo(NotificationRecorder& parent, DWORD style, int id = 1037)
 }
 
 void MoveCursorAway() { ::SetCursorPos(1270, 1010); }
-
-void PumpFramework()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        FwDispatchStep(&msg);
-}
 
 TEST(CBlackComboBoxTest, NormalAndFocusedFrames)
 {

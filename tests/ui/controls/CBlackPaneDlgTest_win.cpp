@@ -2,7 +2,7 @@
 // the scroll strip and band, the double panel's layout and the continue button.
 #include "TestDialogs.h"
 #include "ui/WindowTestSupport.h"
-#include "platform/fw/MessagePump.h"
+#include "KitTestSupport.h"
 #include "ui/controls/CBlackPaneDlg.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +30,11 @@ private:
     int m_pane, m_answer;
 };
 
-void PumpFramework()
+// The panels' place in the tests: 200 x 400 at the frame's corner, shown.
+void Place(CWnd& panel)
 {
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        FwDispatchStep(&msg);
+    panel.MoveWindow(0, 0, 200, 400);
+    panel.ShowWindow(SW_SHOW);
 }
 
 int PageTop(CWnd& page, CWnd& panel)
@@ -52,8 +52,7 @@ TEST(CBlackSwitchPanelTest, EscAndEnterInAPaneEditCloseNothing)
     TestPane page(IDD_TEST_PANE_EDIT);
     panel.AddPage(&page, IDD_TEST_PANE_EDIT);
     ASSERT_TRUE(panel.Create(&frame));
-    panel.MoveWindow(0, 0, 200, 400);
-    panel.ShowWindow(SW_SHOW);
+    Place(panel);
     HWND edit = ::GetDlgItem(page.m_hWnd, IDC_TEST_PANE_EDIT);
     ASSERT_NE(edit, nullptr);
     for (UINT key : {VK_ESCAPE, VK_RETURN}) {
@@ -84,8 +83,7 @@ TEST(CBlackSwitchPanelTest, WheelNotificationsAndPages)
     panel.AddPage(&third, IDD_TEST_PANE);
     EXPECT_EQ(panel.OnPaneMouseWheel(0, 120, CPoint(0, 0)), 0);  // no window yet
     ASSERT_TRUE(panel.Create(&frame));
-    panel.MoveWindow(0, 0, 200, 400);
-    panel.ShowWindow(SW_SHOW);
+    Place(panel);
     EXPECT_TRUE(first.IsWindowVisible());
     EXPECT_FALSE(second.IsWindowVisible());
 
@@ -119,8 +117,7 @@ TEST(CBlackSwitchPanelTest, StripThumbAndBand)
     TestPane page(IDD_TEST_PANE);
     panel.AddPage(&page, IDD_TEST_PANE);
     ASSERT_TRUE(panel.Create(&frame));
-    panel.MoveWindow(0, 0, 200, 400);
-    panel.ShowWindow(SW_SHOW);
+    Place(panel);
 
     panel.m_contentHeight[0] = 412;
     panel.ShowPage(0);

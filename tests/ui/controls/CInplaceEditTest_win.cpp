@@ -1,7 +1,7 @@
 // In-place editors: number validation by real EN_CHANGE, ending keys pumped through the
 // framework, reports to the parent, and each object deleting itself.
 #include "ui/WindowTestSupport.h"
-#include "platform/fw/MessagePump.h"
+#include "KitTestSupport.h"
 #include "ui/controls/CInplaceEdit.h"
 
 #include <gtest/gtest.h>
@@ -58,13 +58,6 @@ public:
 private:
     bool* m_deleted;
 };
-
-void PumpFramework()
-{
-    MSG msg;
-    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        FwDispatchStep(&msg);
-}
 
 void Key(HWND target, UINT vk)
 {
