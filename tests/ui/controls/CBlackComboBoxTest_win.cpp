@@ -45,6 +45,24 @@ TEST(CBlackComboBoxTest, NormalAndFocusedFrames)
     EXPECT_EQ(px->Pixel(rc.right - 4, 3), RGB(86, 152, 233)) << RgbText(px->Pixel(rc.right - 4, 3));
 }
 
+TEST(CBlackComboBoxTest, HoverPollFollowsThePointer)
+{
+    NotificationRecorder parent;
+    CBlackComboBox combo;
+    ASSERT_TRUE(combo.SubclassWindow(MakeCombo(parent, CBS_DROPDOWNLIST)));
+    CaptureClient(combo.m_hWnd);
+    CRect wr;
+    combo.GetWindowRect(&wr);
+    ::SetCursorPos(wr.CenterPoint().x, wr.CenterPoint().y);
+    combo.SendMessage(WM_SETCURSOR, (WPARAM)combo.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_TRUE(combo.IsHovering());
+    EXPECT_EQ(combo.GetLastFrameState(), 2);  // redrawn at once, hot
+    MoveCursorAway();
+    combo.SendMessage(WM_TIMER, 1000, 0);
+    EXPECT_FALSE(combo.IsHovering());
+    EXPECT_EQ(combo.GetLastFrameState(), 1);
+}
+
 TEST(CBlackComboBoxTest, DisabledLooks)
 {
     MoveCursorAway();

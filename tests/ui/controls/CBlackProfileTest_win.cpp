@@ -62,6 +62,24 @@ TEST(CBlackProfileTest, ClickAddsAPointDragAndReleaseReport)
     EXPECT_EQ(f.curve.GetPointCount(), 2);
 }
 
+TEST(CBlackProfileTest, CurveCursorAndHoveredPointMarker)
+{
+    ProfileFixture f;
+    f.Send(WM_MOUSEMOVE, 128, 10);  // no point in this column: the curve cursor
+    const int cy = 128 - f.curve.GetTable()[127] * 128 / 255;
+    auto px = CaptureClient(f.curve.m_hWnd);
+    EXPECT_EQ(px->Pixel(127, cy - 1), RGB(192, 192, 192)) << RgbText(px->Pixel(127, cy - 1));
+    EXPECT_EQ(px->Pixel(128, cy), RGB(192, 192, 192));
+
+    f.curve.AddPoint(1.0, 1.0);
+    f.curve.Model().Points[1] = {0.5, 0.5};
+    f.curve.Recalculate();
+    f.Send(WM_MOUSEMOVE, 128, 10);  // the inner point's column: hovered
+    px = CaptureClient(f.curve.m_hWnd);
+    EXPECT_EQ(px->Pixel(129, 64), RGB(255, 0, 0)) << RgbText(px->Pixel(129, 64));
+    EXPECT_EQ(px->Pixel(125, 60), RGB(255, 255, 255)) << RgbText(px->Pixel(125, 60));
+}
+
 TEST(CBlackProfileTest, ViewModeOneAndDeleteKeyIgnoreInput)
 {
     ProfileFixture f;

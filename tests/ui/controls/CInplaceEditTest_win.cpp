@@ -180,4 +180,29 @@ TEST(CInPlaceComboBoxTest, ChoiceBeyondListReportsMinusOneAndEscapeNothing)
     EXPECT_EQ(parent.reports[1].lParam, 2);
 }
 
+TEST(CInPlaceComboBoxTest, AutoSizeWidensToTheLongestChoice)
+{
+    ReportRecorder parent;
+    CStringArray choices;
+    choices.Add("A");
+    choices.Add("A much longer choice");
+    bool deleted = false;
+    auto* combo = new TrackedCombo(&deleted, &parent, choices, 0);
+    HWND hwnd = combo->m_hWnd;
+    ::MoveWindow(hwnd, 10, 10, 40, 200, TRUE);
+    combo->AutoSize();
+    HDC dc = ::GetDC(parent.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(parent.m_hWnd, WM_GETFONT, 0, 0));
+    SIZE text{};
+    ::GetTextExtentPoint32A(dc, "A much longer choice", 20, &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(parent.m_hWnd, dc);
+    CRect rc;
+    ::GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.Width(), text.cx + 25);
+    ::SetFocus(parent.m_hWnd);
+    PumpFramework();
+    EXPECT_TRUE(deleted);
+}
+
 }  // namespace
