@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -134,6 +135,69 @@ TEST(HistogramModel, EditingNeedsTheOffsetCurve)
     EXPECT_EQ(m.OffsetCurve[14], 0);
     m.ButtonUp();
     EXPECT_FALSE(m.MouseMove(20, 0));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HistogramModel, RangeShadingGridAndMarker)
+{
+    // First window: left of low darker, right of high lighter; the display bitmap stays clean.
+    HistogramModel first(false);
+    first.SetSize(255, 20);
+    first.RangeLow = 51;    // column 51
+    first.RangeHigh = 204;  // column 204
+    first.Render();
+    const int grey = At(first.Display, 10, 0)[0];
+    EXPECT_EQ(At(first.Final, 10, 0)[0], (grey * 165) >> 8);
+    const int right = At(first.Display, 230, 0)[0];
+    EXPECT_EQ(At(first.Final, 230, 0)[0], (right * 165 + 22950) >> 8);
+    EXPECT_EQ(At(first.Final, 100, 0)[0], At(first.Display, 100, 0)[0]);
+
+    // Second window: both sides darker, the marker column's red byte full.
+    HistogramModel second(true);
+    second.SetSize(255, 20);
+    second.RangeLow = 51;
+    second.RangeHigh = 204;
+    second.Marker = 128;
+    second.Render();
+    EXPECT_EQ(At(second.Final, 230, 0)[0], (At(second.Display, 230, 0)[0] * 165) >> 8);
+    const int markerColumn = static_cast<int>(128 / 255.0 * (204 - 51)) + 51;
+    EXPECT_EQ(At(second.Final, markerColumn, 5)[2], 255);
+    EXPECT_NE(At(second.Final, markerColumn + 1, 5)[2], 255);
+
+    // The grid halves the middle column and takes two thirds of the quarter columns.
+    HistogramModel grid(false);
+    grid.SetSize(200, 10);
+    grid.Grid = TRUE;
+    grid.Render();
+    HistogramModel plain(false);
+    plain.SetSize(200, 10);
+    plain.Render();
+    EXPECT_EQ(At(grid.Final, 100, 3)[1], At(plain.Final, 100, 3)[1] / 2);
+    EXPECT_EQ(At(grid.Final, 50, 3)[1], At(plain.Final, 50, 3)[1] * 2 / 3);
+    EXPECT_EQ(At(grid.Final, 150, 3)[1], At(plain.Final, 150, 3)[1] * 2 / 3);
+    EXPECT_EQ(At(grid.Final, 120, 3)[1], At(plain.Final, 120, 3)[1]);
+}
+
+TEST(HistogramModel, HueModeSpectrumAndOverlay)
+{
+    HistogramModel m(true);
+    m.SetSize(360, 50);
+    m.HueMode = TRUE;
+    m.RangeLow = 0;
+    m.RangeHigh = 0;  // no overlay
+    m.Render();
+    EXPECT_EQ(At(m.Final, 0, 10)[2], 255);   // hue 0: red leads
+    EXPECT_GT(At(m.Final, 120, 10)[1], At(m.Final, 120, 10)[2]);  // hue 120: green leads
+    EXPECT_EQ(0, std::memcmp(m.Final.Bits, m.Display.Bits, size_t(360) * 50 * 4));
+    m.RangeLow = 120;   // centre at hue 120
+    m.RangeHigh = 60;   // width
+    m.Marker = 240;
+    m.Render();
+    const int markerColumn = 240;
+    EXPECT_EQ(At(m.Final, markerColumn, 40)[0], BYTE(At(m.Display, markerColumn, 40)[0] * 0.6));
 }
 
 }  // namespace

@@ -219,3 +219,32 @@ TEST(ProfileCurveModel, WprRoundTripAndBadFiles)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ProfileCurveModel, BandModeFillsBetweenMiddleAndCurve)
+{
+    ProfileCurveModel m = Sized(64, 100);
+    m.BandMode = TRUE;
+    m.Points = {{0, 0.8}, {1, 0.8}};  // flat at 204: the band runs from row 50 up to row 80
+    m.Recalculate();
+    ASSERT_EQ(m.Table[100], 204);
+    const BYTE* inside = KitPixel(m.Pixels.data(), 64, 30, 60);
+    const BYTE* above = KitPixel(m.Pixels.data(), 64, 30, 90);
+    const BYTE* below = KitPixel(m.Pixels.data(), 64, 30, 20);
+    EXPECT_GT(inside[2], inside[0] + 60);
+    EXPECT_EQ(above[2], above[0]);
+    EXPECT_EQ(below[2], below[0]);
+    // Below the middle the fill is the colour divided by 1.5.
+    m.Points = {{0, 0.2}, {1, 0.2}};
+    m.Recalculate();
+    ProfileCurveModel board = Sized(64, 100);
+    board.ViewMode = 1;  // the bare checkerboard
+    board.Redraw();
+    const int p = KitPixel(board.Pixels.data(), 64, 30, 30)[0];
+    const BYTE* lower = KitPixel(m.Pixels.data(), 64, 30, 30);  // between the curve (row 20) and row 50
+    EXPECT_EQ(lower[2], (170 * 160 + p * 95) >> 8);
+    EXPECT_EQ(lower[0], (p * 95) >> 8);
+}
+
+}  // namespace

@@ -25,6 +25,24 @@ TEST(CHistoWndTest, EmptyWindowShowsCheckerboardAndFrame)
     EXPECT_EQ(px->Pixel(40, 5), RGB(105, 105, 105)) << RgbText(px->Pixel(40, 5));
 }
 
+TEST(CHistoWndTest, ImageShownCentredInsteadOfTheHistogram)
+{
+    NotificationRecorder parent;
+    CHistoWnd wnd;
+    ASSERT_TRUE(wnd.Create(CRect(0, 0, 100, 60), &parent));
+    CQuickBitmap image;
+    image.Create(20, 10);
+    image.Fill(RGB(10, 200, 30), 255);
+    wnd.m_image = &image;
+    wnd.Invalidate();
+    auto px = CaptureClient(wnd.m_hWnd);
+    EXPECT_EQ(px->Pixel(2, 2), RGB(64, 64, 64)) << RgbText(px->Pixel(2, 2));
+    EXPECT_EQ(px->Pixel(50, 30), RGB(10, 200, 30)) << RgbText(px->Pixel(50, 30));
+    EXPECT_EQ(px->Pixel(39, 30), RGB(64, 64, 64));  // the image spans columns 40..59
+    EXPECT_EQ(px->Pixel(40, 25), RGB(10, 200, 30));
+    wnd.m_image = nullptr;
+}
+
 TEST(CHistoWndTest, FirstWindowScalesEachChannelSecondOnlyTheLargest)
 {
     NotificationRecorder parent;

@@ -33,6 +33,10 @@ TEST(CSplashWndTest, ShownOnceDeletesItselfAndNeedsItsPicture)
     EXPECT_EQ(rc.Width(), 320);
     EXPECT_EQ(rc.Height(), 180);
     EXPECT_TRUE(::IsWindowVisible(hwnd));
+    CRect ownerRect;
+    owner.GetWindowRect(&ownerRect);
+    EXPECT_EQ(rc.left, ownerRect.left + (ownerRect.Width() - 320) / 2);  // centred over its owner
+    EXPECT_EQ(rc.top, ownerRect.top + (ownerRect.Height() - 180) / 2);
     auto px = CaptureClient(hwnd);
     EXPECT_EQ(px->Pixel(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(px->Pixel(319, 179), RGB(0, 0, 0));
@@ -148,6 +152,31 @@ TEST(CHeadStaticTest, ToggleSuffixAndInactiveHeader)
     head.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
     EXPECT_EQ(head.m_oneShot, 1);
     EXPECT_TRUE(head.m_clicked);
+}
+
+TEST(CHeadStaticTest, VerticalSideText)
+{
+    NotificationRecorder parent;
+    HWND st = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 10, 16, 120, parent.m_hWnd,
+                                (HMENU)8, nullptr, nullptr);
+    CHeadStatic head;
+    head.m_vertical = 1;
+    head.m_color = RGB(200, 200, 120);
+    head.m_sideText = "Artistic";
+    ASSERT_TRUE(head.SubclassWindow(st));
+    auto px = CaptureClient(st);
+    EXPECT_EQ(px->Pixel(0, 0), RGB(200, 200, 120));
+    // The upward text sits around the middle, in the side-text colour.
+    int first = -1, last = -1;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 16; ++x)
+            if (px->Pixel(x, y) == RGB(71, 76, 91)) {
+                if (first < 0)
+                    first = y;
+                last = y;
+            }
+    ASSERT_GE(first, 0);
+    EXPECT_NEAR((first + last) / 2, 60, 6);
 }
 
 }  // namespace
