@@ -37,9 +37,7 @@ BOOL CInplaceEdit::CreateStyled(const RECT& rect, CWnd* parent, const char* text
     if (!CWnd::Create("EDIT", "", style, rect, parent, 0xFFFF))
         return FALSE;
     m_multiLine = multiLine;
-    m_updating = 1;  // the initial text is not validated as typing
     SetWindowText(text);
-    m_updating = 0;
     m_initialText = text;
     SetFocus();
     LOGFONTA lf{};
