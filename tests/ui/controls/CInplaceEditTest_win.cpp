@@ -24,6 +24,10 @@ public:
     {
         CreateEx(0, nullptr, "params", WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 330), nullptr, 0);
         ::SetForegroundWindow(m_hWnd);
+        // Let the display's activation and focus events settle, so none takes the focus from an
+        // editor in the middle of a test.
+        PumpUntil([this] { return ::GetForegroundWindow() == m_hWnd; }, 2000);
+        PumpUntil([] { return false; }, 200);
     }
     std::vector<Report> reports;
 
@@ -59,10 +63,14 @@ private:
     bool* m_deleted;
 };
 
+// The key goes through the framework's step at once: no display event (a focus change on the
+// virtual display) can come between opening an editor and the key.
 void Key(HWND target, UINT vk)
 {
-    ::PostMessageA(target, WM_KEYDOWN, vk, 1);
-    ::PostMessageA(target, WM_KEYUP, vk, 0xC0000001);
+    MSG down{target, WM_KEYDOWN, vk, 1, ::GetMessageTime(), {}};
+    FwDispatchStep(&down);
+    MSG up{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), ::GetMessageTime(), {}};
+    FwDispatchStep(&up);
     PumpFramework();
 }
 
