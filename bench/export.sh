@@ -4,6 +4,7 @@
 # each side's peak memory. Run through scripts/bench export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib/measure.sh
 command -v cjpeg >/dev/null || apt-get install -y -q libjpeg-turbo-progs >/dev/null
 out=bench/out
 mkdir -p "$out"
@@ -22,16 +23,7 @@ peak() {  # peak resident memory in MB of a command
 best() {  # label, command...: best of ten whole-process runs
     local label=$1
     shift
-    local best=
-    for _ in 1 2 3 4 5 6 7 8 9 10; do
-        local t0 t1 ms
-        t0=$(date +%s.%N)
-        "$@" >/dev/null
-        t1=$(date +%s.%N)
-        ms=$(echo "($t1 - $t0) * 1000" | bc)
-        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
-    done
-    printf '%-44s %10.1f ms   peak %s\n' "$label" "$best" "$(peak "$@")"
+    printf '%-44s %10.1f ms   peak %s\n' "$label" "$(best_ms 10 "$@")" "$(peak "$@")"
 }
 
 export ZELIM_BENCH_PPM=$ppm ZELIM_BENCH_OUT=$out

@@ -4,6 +4,7 @@
 # Both sides read from and write to bench/out/. Run through scripts/bench imagefiles.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib/measure.sh
 command -v djpeg >/dev/null || apt-get install -y -q libjpeg-turbo-progs >/dev/null
 out=bench/out
 mkdir -p "$out"
@@ -19,16 +20,7 @@ png=$out/imagefiles-20mp.png
 best() {  # label, command...
     local label=$1
     shift
-    local best=
-    for _ in 1 2 3 4 5; do
-        local t0 t1 ms
-        t0=$(date +%s.%N)
-        "$@" >/dev/null
-        t1=$(date +%s.%N)
-        ms=$(echo "($t1 - $t0) * 1000" | bc)
-        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
-    done
-    printf '%-44s %10.1f ms\n' "$label" "$best"
+    printf '%-44s %10.1f ms\n' "$label" "$(best_ms 5 "$@")"
 }
 
 echo "-- ours (CISImageEx, best of 5)"

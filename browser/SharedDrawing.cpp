@@ -14,6 +14,12 @@ constexpr BYTE kTagPalette[14][3] = {
 
 }  // namespace
 
+COLORREF TagPaletteColor(int tag)
+{
+    const BYTE* c = kTagPalette[std::max(tag, 0) % 14];
+    return RGB(c[0], c[1], c[2]);
+}
+
 COLORREF BlendTagColor(int tag, COLORREF base)
 {
     const BYTE* c = kTagPalette[std::max(tag, 0) % 14];

@@ -9,6 +9,8 @@ class CWnd;
 
 // The numbered tag's palette colour mixed half and half with base.
 COLORREF BlendTagColor(int tag, COLORREF base);
+// The numbered tag's palette colour itself.
+COLORREF TagPaletteColor(int tag);
 
 // Gradient from a to b, top to bottom (horizontal 0) or left to right; wnd is not used.
 void FillGradientRect(CWnd* wnd, CDC* dc, const RECT& rc, COLORREF a, COLORREF b, BOOL horizontal);

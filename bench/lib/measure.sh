@@ -17,3 +17,17 @@ measure() {  # label, command...; label column $label_width wide
     /usr/bin/time -v "$@" 2>"$out/time.txt" | sed "s/^/    /"
     peak_report "$label" "$label_width"
 }
+
+# The best wall time in milliseconds of a number of whole-process runs of the command.
+best_ms() {  # runs, command...
+    local runs=$1 best= t0 t1 ms
+    shift
+    for ((i = 0; i < runs; ++i)); do
+        t0=$(date +%s.%N)
+        "$@" >/dev/null
+        t1=$(date +%s.%N)
+        ms=$(echo "($t1 - $t0) * 1000" | bc)
+        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
+    done
+    echo "$best"
+}

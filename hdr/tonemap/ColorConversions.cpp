@@ -1,7 +1,7 @@
 // HSL and HSV conversions in floats: the integer HLS form (HLSMAX 360, RGBMAX 255) without truncation.
 #include "ToneMapFilters.h"
 
-#include "ui/controls/HueToRgbComponent.h"
+#include "HueToRgbComponent.h"
 
 #include <algorithm>
 #include <cmath>

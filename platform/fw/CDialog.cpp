@@ -2,6 +2,7 @@
 #include "platform/fw/CDialog.h"
 
 #include "platform/base/EngineServices.h"
+#include "platform/fw/MessagePump.h"
 
 #include <cerrno>
 #include <climits>
@@ -33,12 +34,40 @@ INT_PTR CDialog::DoModal()
     if (!tmpl)
         return -1;
     HWND owner = GetSafeOwner(m_pParentWnd);
+    // Our own loop rather than the system's: only it offers each message to PreTranslateMessage
+    // of the target and its parents.
     m_modal = TRUE;
-    BeginCreate(this);
-    INT_PTR result = DialogBoxIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
-    EndCreate();
+    m_modalDone = FALSE;
+    m_modalResult = -1;
+    HWND hwnd = CreateHooked([&] {
+        return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
+    });
+    if (!hwnd) {
+        if (m_hWnd)
+            Detach();
+        m_modal = FALSE;
+        return -1;
+    }
+    const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
+    if (!m_modalDone) {
+        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+        ::UpdateWindow(hwnd);
+    }
+    while (!m_modalDone && ::IsWindow(hwnd)) {
+        if (!FwPumpMessage())
+            break;
+    }
+    if (disableOwner)
+        ::EnableWindow(owner, TRUE);
+    if (::IsWindow(hwnd)) {
+        if (owner && ::GetActiveWindow() == hwnd)
+            ::SetActiveWindow(owner);
+        ::DestroyWindow(hwnd);
+    }
     m_modal = FALSE;
-    return result;
+    return m_modalResult;
 }
 
 BOOL CDialog::Create(UINT templateId, CWnd* parent)
@@ -83,9 +112,12 @@ BOOL CDialog::UpdateData(BOOL saveAndValidate)
 
 void CDialog::EndDialog(int result)
 {
-    if (m_modal)
-        ::EndDialog(m_hWnd, result);
-    else
+    if (m_modal) {
+        m_modalResult = result;
+        m_modalDone = TRUE;
+        ::ShowWindow(m_hWnd, SW_HIDE);
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
+    } else
         ShowWindow(SW_HIDE);
 }
 

@@ -49,4 +49,6 @@ private:
     const DLGTEMPLATE* LoadTemplate() const;
     UINT m_helpId = 0;
     BOOL m_modal = FALSE;
+    BOOL m_modalDone = FALSE;
+    INT_PTR m_modalResult = -1;
 };

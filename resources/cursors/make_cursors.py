@@ -173,3 +173,58 @@ write("hand.cur", [r.replace("      ##", "      #H", 1) if i == 0 else r for i, 
 write("move.cur", four_way())
 write("split_h.cur", splitter(True))
 write("split_v.cur", splitter(False))
+
+# The editors' cursors: a closed hand (panning), a brush (painting a mask), an eraser.
+CLOSED_HAND = [
+    "",
+    "",
+    "",
+    "",
+    "",
+    "",
+    "      ## ## ##",
+    "     #..#..#..##",
+    "     #........#.#",
+    "   ###..........#",
+    "  #..#....H.....#",
+    "  #.............#",
+    "   #............#",
+    "   #............#",
+    "    #..........#",
+    "    #..........#",
+    "     #........#",
+    "     #........#",
+    "     ##########",
+]
+
+def brush():
+    rows = [[" "] * 32 for _ in range(32)]
+    # A handle from the top right down to a round tip at the bottom left.
+    for i in range(4, 20):
+        for w in (-1, 0, 1):
+            rows[27 - i][4 + i + w] = "#" if abs(w) == 1 else "."
+    for y in range(32):
+        for x in range(32):
+            dx, dy = x - 5, y - 26
+            r = (dx * dx + dy * dy) ** 0.5
+            if r < 3.2:
+                rows[y][x] = "."
+            elif r < 4.4 and rows[y][x] == " ":
+                rows[y][x] = "#"
+    rows[26][5] = "H"
+    return ["".join(r) for r in rows]
+
+def eraser():
+    rows = [[" "] * 32 for _ in range(32)]
+    # A slanted block: the body white, its outline black, the rubbing edge at the bottom left.
+    for y in range(10, 27):
+        left, right = 4 + (26 - y) // 2, 20 + (26 - y) // 2
+        for x in range(left, right + 1):
+            edge = x in (left, right) or y in (10, 26)
+            rows[y][x] = "#" if edge or x == left + 5 else "."
+    rows[26][9] = "H"
+    return ["".join(r) for r in rows]
+
+write("closed_hand.cur", CLOSED_HAND)
+write("brush.cur", brush())
+write("eraser.cur", eraser())

@@ -1,5 +1,5 @@
 // The RAW file-name test and the browser's listing filter.
-#include "browser/CMultipleSelectorBrowser.h"
+#include "browser/AcceptedImageName.h"
 #include "browser/IsRawFileName.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ TEST(ImageFileNames, BrowserListing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(c.listed, CMultipleSelectorBrowser::IsAcceptedImageName(c.path));
+        EXPECT_EQ(c.listed, IsAcceptedImageName(c.path));
     }
 }
 

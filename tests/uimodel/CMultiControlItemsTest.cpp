@@ -1,5 +1,4 @@
 #include "ui/controls/CMultiControlItems.h"
-#include "ui/controls/HueToRgbComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -196,21 +195,6 @@ TEST(CMultiControlItems, TakeButtonPressReadsOnce)
     EXPECT_EQ(button, 2);
     EXPECT_EQ(items.TakeButtonPress(button), -1);
     EXPECT_EQ(button, -1);
-}
-
-TEST(HueToRgbComponent, ChannelTable)
-{
-    struct Case {
-        float m1, m2, hue, expected;
-    } cases[] = {
-        {0, 360, 30, 180.5f},  {0, 360, 0, 0.5f},    {0, 360, 120, 360},
-        {0, 360, 200, 240.5f}, {0, 360, 300, 0},     {0, 360, -30, 0},
-        {0, 360, 390, 180.5f}, {0, 360, 750, 0},     {100, 200, 59, 198.83333f},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.hue);
-        EXPECT_NEAR(HueToRgbComponent(c.m1, c.m2, c.hue), c.expected, 1e-3);
-    }
 }
 
 }  // namespace

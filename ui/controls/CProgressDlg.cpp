@@ -1,6 +1,8 @@
 // Progress dialog: the caller's loop drives it, and it pumps messages so Cancel can be pressed.
 #include "CProgressDlg.h"
 
+#include "platform/fw/MessagePump.h"
+
 #include "resources/resource.h"
 
 #include <algorithm>
@@ -126,8 +128,7 @@ void CProgressDlg::PumpMessages()
         }
         if (m_hWnd && ::IsDialogMessageA(m_hWnd, &msg))
             continue;
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        FwDispatchStep(&msg);
     }
 }
 

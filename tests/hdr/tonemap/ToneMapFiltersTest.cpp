@@ -1,3 +1,4 @@
+#include "hdr/tonemap/HueToRgbComponent.h"
 #include "hdr/tonemap/ToneMapFilters.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,21 @@ TEST(ToneMapFilters, HueTablesEnds)
     EXPECT_EQ(SkinHueTable[0], 6);
     EXPECT_EQ(SkinHueTable[107], 0);
     EXPECT_EQ(SkinHueTable[255], 8);
+}
+
+TEST(HueToRgbComponent, ChannelTable)
+{
+    struct Case {
+        float m1, m2, hue, expected;
+    } cases[] = {
+        {0, 360, 30, 180.5f},  {0, 360, 0, 0.5f},    {0, 360, 120, 360},
+        {0, 360, 200, 240.5f}, {0, 360, 300, 0},     {0, 360, -30, 0},
+        {0, 360, 390, 180.5f}, {0, 360, 750, 0},     {100, 200, 59, 198.83333f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hue);
+        EXPECT_NEAR(HueToRgbComponent(c.m1, c.m2, c.hue), c.expected, 1e-3);
+    }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/CMacProgressCtrl.h"
 #include "ui/controls/CThreadProgressWnd.h"
+#include "KitDemo.h"
 
 #include <commctrl.h>
 #include <cstdio>
@@ -64,13 +65,11 @@ public:
     CThreadProgressWnd m_strip;
 };
 
-// The client area as the screen shows it (24-bit, bottom-up rows), so that the child windows
-// are in the picture too.
-std::vector<BYTE> CaptureFromScreen(HWND hwnd, BITMAPINFOHEADER& header)
+// A screen rectangle as the screen shows it (24-bit, bottom-up rows), so that child and popup
+// windows are in the picture too.
+std::vector<BYTE> CaptureFromScreen(const RECT& rc, BITMAPINFOHEADER& header)
 {
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    const int w = rc.right, h = rc.bottom;
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
     header = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     BITMAPINFO bi{};
     bi.bmiHeader = header;
@@ -78,8 +77,7 @@ std::vector<BYTE> CaptureFromScreen(HWND hwnd, BITMAPINFOHEADER& header)
     HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
     HDC mem = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(mem, dib);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
+    const POINT origin{rc.left, rc.top};
     HDC src = ::GetDC(nullptr);
     ::BitBlt(mem, 0, 0, w, h, src, origin.x, origin.y, SRCCOPY);
     ::ReleaseDC(nullptr, src);
@@ -113,21 +111,21 @@ void PumpFor(DWORD ms)
 }
 
 // Pumps until the screen shows every window painted: the last child made, the progress strip,
-// shows its filled part, and two captures in a row are the same. Then saves the capture.
-bool SavePaintedDialogBmp(HWND hwnd, const CThreadProgressWnd& strip, const char* path)
+// shows its filled part, and two captures in a row are the same. Then saves the capture of the
+// screen rectangle.
+bool SavePaintedDialogBmp(HWND hwnd, const RECT& area, const CThreadProgressWnd& strip, const char* path)
 {
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT bar;
     ::GetWindowRect(strip.m_hWnd, &bar);
-    ::MapWindowPoints(nullptr, hwnd, reinterpret_cast<POINT*>(&bar), 2);
-    const POINT filled{bar.left + 2, (bar.top + bar.bottom) / 2};
+    const POINT filled{bar.left + 2 - area.left, (bar.top + bar.bottom) / 2 - area.top};
     BITMAPINFOHEADER header{};
     std::vector<BYTE> last;
     std::vector<BYTE> now;
     const DWORD start = ::GetTickCount();
     for (;;) {
         PumpFor(100);
-        now = CaptureFromScreen(hwnd, header);
+        now = CaptureFromScreen(area, header);
         const bool stripShown = PixelAt(now, header, filled) == kStripFilledColor;
         if ((stripShown && now == last) || ::GetTickCount() - start > 10000)
             break;
@@ -154,9 +152,17 @@ int main(int argc, char** argv)
     CDemoDlg dlg;
     if (!dlg.Create(900, nullptr))
         return 1;
+    dlg.SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
     dlg.ShowWindow(SW_SHOW);
+    // The rest of the kit in a second window under the dialog; the picture spans both.
+    RECT dialog;
+    dlg.GetWindowRect(&dialog);
+    const RECT kit{0, dialog.bottom + 4, 820, dialog.bottom + 4 + 450};
+    if (!CreateKitDemo(kit))
+        return 1;
+    RECT area{0, 0, 820, kit.bottom};
     if (shot)
-        return SavePaintedDialogBmp(dlg.m_hWnd, dlg.m_strip, shot) ? 0 : 2;
+        return SavePaintedDialogBmp(dlg.m_hWnd, area, dlg.m_strip, shot) ? 0 : 2;
     MSG msg;
     while (::IsWindow(dlg.m_hWnd) && ::GetMessageA(&msg, nullptr, 0, 0)) {
         if (!::IsDialogMessageA(dlg.m_hWnd, &msg)) {

@@ -1,10 +1,10 @@
 // The browser's listing filter on file names.
-#include "browser/CMultipleSelectorBrowser.h"
+#include "browser/AcceptedImageName.h"
 #include "browser/IsRawFileName.h"
 
 #include <cstring>
 
-BOOL CMultipleSelectorBrowser::IsAcceptedImageName(CString path)
+BOOL IsAcceptedImageName(CString path)
 {
     CString lower = path;
     for (int i = 0; i < lower.GetLength(); ++i)

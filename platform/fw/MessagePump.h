@@ -1,0 +1,13 @@
+// One step of the framework's message loops: the message is offered to the target window and
+// then to each parent up to its top-level window (PreTranslateMessage) before it is dispatched.
+#pragma once
+
+#include "WinTypes.h"
+
+// TRUE when a window on the way took the message.
+BOOL FwPreTranslateMessage(MSG* msg);
+// Pre-translates, translates and dispatches one message already taken from the queue.
+void FwDispatchStep(MSG* msg);
+// Waits for one message and runs the step; FALSE on WM_QUIT, which is posted again so that the
+// program's own loop sees it too.
+BOOL FwPumpMessage();

@@ -1,0 +1,216 @@
+// In-place editors: number validation by real EN_CHANGE, ending keys pumped through the
+// framework, reports to the parent, and each object deleting itself.
+#include "ui/WindowTestSupport.h"
+#include "KitTestSupport.h"
+#include "ui/controls/CInplaceEdit.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Report {
+    UINT msg;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::string text;
+};
+
+class ReportRecorder : public CWnd {
+public:
+    ReportRecorder()
+    {
+        CreateEx(0, nullptr, "params", WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 330), nullptr, 0);
+        ::SetForegroundWindow(m_hWnd);
+        // Let the display's activation and focus events settle, so none takes the focus from an
+        // editor in the middle of a test.
+        PumpUntil([this] { return ::GetForegroundWindow() == m_hWnd; }, 2000);
+        PumpUntil([] { return false; }, 200);
+    }
+    std::vector<Report> reports;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == UWM_INPLACE_EDIT_DONE)
+            reports.push_back({msg, wParam, lParam, reinterpret_cast<const char*>(lParam)});
+        if (msg == UWM_INPLACE_COMBO_DONE)
+            reports.push_back({msg, wParam, lParam, ""});
+        return CWnd::WindowProc(msg, wParam, lParam);
+    }
+};
+
+class TrackedEdit : public CInplaceEdit {
+public:
+    explicit TrackedEdit(bool* deleted) : m_deleted(deleted) {}
+    ~TrackedEdit() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+class TrackedCombo : public CInPlaceComboBox {
+public:
+    TrackedCombo(bool* deleted, CWnd* parent, const CStringArray& choices, int value)
+        : CInPlaceComboBox(parent, CRect(10, 10, 150, 30), choices, value), m_deleted(deleted)
+    {
+    }
+    ~TrackedCombo() override { *m_deleted = true; }
+
+private:
+    bool* m_deleted;
+};
+
+// The key goes through the framework's step at once: no display event (a focus change on the
+// virtual display) can come between opening an editor and the key.
+void Key(HWND target, UINT vk)
+{
+    MSG down{target, WM_KEYDOWN, vk, 1, ::GetMessageTime(), {}};
+    FwDispatchStep(&down);
+    MSG up{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), ::GetMessageTime(), {}};
+    FwDispatchStep(&up);
+    PumpFramework();
+}
+
+TEST(CInplaceEditTest, NumberValidationTable)
+{
+    ReportRecorder parent;
+    struct Case {
+        const char* typed;
+        int maximum;
+        const char* shown;
+    } cases[] = {{"-3", 0, "0"}, {"abc", 0, "0"}, {"+5", 0, "0"}, {"007", 0, "0"},
+                 {"", 0, "0"},   {"123456", 0, "123456"}, {"150", 100, "100"}, {"42", 100, "42"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        bool deleted = false;
+        auto* edit = new TrackedEdit(&deleted);
+        edit->m_maximum = c.maximum;
+        ASSERT_TRUE(edit->Create(CRect(10, 10, 200, 30), &parent, "1"));
+        HWND hwnd = edit->m_hWnd;
+        ::SetWindowTextA(hwnd, c.typed);  // EN_CHANGE as typing makes it
+        char text[32];
+        ::GetWindowTextA(hwnd, text, sizeof text);
+        EXPECT_STREQ(text, c.shown);
+        if (std::string(c.typed) != c.shown) {
+            DWORD start = 0, end = 0;
+            ::SendMessageA(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+            EXPECT_EQ(start, 0u);
+            EXPECT_EQ(end, strlen(c.shown));  // all selected
+        }
+        Key(hwnd, VK_ESCAPE);
+        EXPECT_TRUE(deleted);
+        for (const Report& r : parent.reports)
+            ADD_FAILURE() << "report " << r.text;
+        parent.reports.clear();
+    }
+}
+
+TEST(CInplaceEditTest, EnterReportsOnceAndDeletes)
+{
+    ReportRecorder parent;
+    bool deleted = false;
+    auto* edit = new TrackedEdit(&deleted);
+    edit->m_numeric = FALSE;
+    edit->m_itemIndex = 7;
+    ASSERT_TRUE(edit->Create(CRect(10, 10, 200, 30), &parent, "sky"));
+    HWND hwnd = edit->m_hWnd;
+    EXPECT_EQ(::GetFocus(), hwnd);
+    ::SetWindowTextA(hwnd, "cloud");
+    Key(hwnd, VK_RETURN);
+    EXPECT_TRUE(deleted);
+    EXPECT_FALSE(::IsWindow(hwnd));
+    ASSERT_EQ(parent.reports.size(), 1u);
+    EXPECT_EQ(parent.reports[0].msg, UWM_INPLACE_EDIT_DONE);
+    EXPECT_EQ(parent.reports[0].wParam, 7u);
+    EXPECT_EQ(parent.reports[0].text, "cloud");
+}
+
+TEST(CInplaceEditTest, MultiLineEnterBreaksTheLineAndFocusLossReports)
+{
+    ReportRecorder parent;
+    bool deleted = false;
+    auto* edit = new TrackedEdit(&deleted);
+    edit->m_numeric = FALSE;
+    edit->m_selectAll = FALSE;
+    ASSERT_TRUE(edit->CreateMultiLine(CRect(10, 10, 200, 80), &parent, "ab"));
+    HWND hwnd = edit->m_hWnd;
+    Key(hwnd, VK_RETURN);
+    EXPECT_FALSE(deleted);
+    char text[32];
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    EXPECT_STREQ(text, "ab\r\n");
+    ::SetFocus(parent.m_hWnd);
+    PumpFramework();
+    EXPECT_TRUE(deleted);
+    ASSERT_EQ(parent.reports.size(), 1u);
+    EXPECT_EQ(parent.reports[0].text, "ab\r\n");
+}
+
+TEST(CInPlaceComboBoxTest, ChoiceBeyondListReportsMinusOneAndEscapeNothing)
+{
+    ReportRecorder parent;
+    CStringArray choices;
+    for (const char* c : {"Linear", "Smooth", "Sharp"})
+        choices.Add(c);
+    bool deleted = false;
+    auto* combo = new TrackedCombo(&deleted, &parent, choices, 5);
+    ASSERT_TRUE(combo->IsCreated());
+    HWND hwnd = combo->m_hWnd;
+    EXPECT_EQ(::GetDlgCtrlID(hwnd), 103);
+    EXPECT_EQ(combo->GetCount(), 3);
+    EXPECT_EQ(combo->GetCurSel(), -1);
+    EXPECT_TRUE(combo->GetDroppedState());
+    EXPECT_EQ(::GetWindowLongA(hwnd, GWL_STYLE) & WS_BORDER, 0);
+    // Clicking elsewhere: the focus goes, the list closes and the selection is reported.
+    ::SetFocus(parent.m_hWnd);
+    PumpFramework();
+    EXPECT_TRUE(deleted);
+    ASSERT_EQ(parent.reports.size(), 1u);
+    EXPECT_EQ(parent.reports[0].msg, UWM_INPLACE_COMBO_DONE);
+    EXPECT_EQ(parent.reports[0].lParam, -1);
+
+    deleted = false;
+    combo = new TrackedCombo(&deleted, &parent, choices, 1);
+    hwnd = combo->m_hWnd;
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    Key(hwnd, VK_ESCAPE);
+    EXPECT_TRUE(deleted);
+    EXPECT_EQ(parent.reports.size(), 1u);  // nothing more
+
+    deleted = false;
+    combo = new TrackedCombo(&deleted, &parent, choices, 2);
+    Key(combo->m_hWnd, VK_RETURN);
+    EXPECT_TRUE(deleted);
+    ASSERT_EQ(parent.reports.size(), 2u);
+    EXPECT_EQ(parent.reports[1].lParam, 2);
+}
+
+TEST(CInPlaceComboBoxTest, AutoSizeWidensToTheLongestChoice)
+{
+    ReportRecorder parent;
+    CStringArray choices;
+    choices.Add("A");
+    choices.Add("A much longer choice");
+    bool deleted = false;
+    auto* combo = new TrackedCombo(&deleted, &parent, choices, 0);
+    HWND hwnd = combo->m_hWnd;
+    ::MoveWindow(hwnd, 10, 10, 40, 200, TRUE);
+    combo->AutoSize();
+    HDC dc = ::GetDC(parent.m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, (HFONT)::SendMessageA(parent.m_hWnd, WM_GETFONT, 0, 0));
+    SIZE text{};
+    ::GetTextExtentPoint32A(dc, "A much longer choice", 20, &text);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(parent.m_hWnd, dc);
+    CRect rc;
+    ::GetWindowRect(hwnd, &rc);
+    EXPECT_EQ(rc.Width(), text.cx + 25);
+    ::SetFocus(parent.m_hWnd);
+    PumpFramework();
+    EXPECT_TRUE(deleted);
+}
+
+}  // namespace
