@@ -5,6 +5,7 @@
 #include "app/DocMergeTables.h"
 #include "app/GhostEditorState.h"
 #include "align/SourceImage.h"
+#include "platform/base/IYesNoSink.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,33 @@ TEST_F(DocMerge, PaintedMaskSurvivesAStepChange)
     SetPairMask(*doc->GhostDialog->Images[2], 255, 0, 20);
     doc->GoToStep(kStepFiles);
     EXPECT_EQ(Record(doc->SourceImages, 2)->GhostMask, nullptr);
+}
+
+TEST_F(DocMerge, GhostEditorCommandsMarkTheEditorChanged)
+{
+    auto doc = MakeDoc();
+    AddBracket(*doc, 30, 20);
+    doc->EnsureAlignedBuffers();
+    doc->OpenGhostEditor();
+    GhostEditorState& editor = *doc->GhostDialog;
+    EXPECT_EQ(editor.Changed, 0);
+    editor.ClearMask(7);  // no such pair
+    EXPECT_EQ(editor.Changed, 0);
+    editor.ClearMask(0);
+    EXPECT_EQ(editor.Changed, 1);
+    editor.Changed = 0;
+    SetPairMask(*editor.Images[0], 90, 0, 10);
+    struct Yes : IYesNoSink {
+        bool AskYesNo(const char*) override { return true; }
+    } yes;
+    struct No : IYesNoSink {
+        bool AskYesNo(const char*) override { return false; }
+    } no;
+    EXPECT_FALSE(editor.CopyMergeMask(0, &no));
+    EXPECT_EQ(editor.Changed, 0);
+    EXPECT_TRUE(editor.CopyMergeMask(0, &yes));
+    EXPECT_EQ(editor.Changed, 1);
+    EXPECT_EQ(editor.Images[2]->GetPixels()[3], 90);  // merged into the other pair
 }
 
 TEST_F(DocMerge, RemovingMasksAsksFirst)
