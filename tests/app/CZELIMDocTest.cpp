@@ -44,8 +44,11 @@ TEST_F(DocModel, NewDocumentClearsTheModifiedFlag)
 {
     auto doc = MakeDoc();
     doc->SetModifiedFlag(TRUE);
+    doc->SetPathName("C:\\old.zelim");
     EXPECT_TRUE(doc->OnNewDocument());
     EXPECT_FALSE(doc->IsModified());
+    EXPECT_TRUE(doc->GetPathName().IsEmpty());
+    EXPECT_STREQ(doc->GetTitle(), "Untitled");
 }
 
 TEST_F(DocModel, InputListFindsPathsCaseSensitively)
