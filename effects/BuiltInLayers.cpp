@@ -1,0 +1,50 @@
+// The factory's table of built-in effect layer classes.
+#include "effects/BuiltInLayers.h"
+
+#include "effects/ChannelWeightLayers.h"
+#include "effects/ColorLayers.h"
+#include "effects/CurveLayers.h"
+#include "effects/LightMaskLayers.h"
+#include "effects/SourceLayers.h"
+
+namespace {
+
+template <class T>
+CLayer* Make()
+{
+    return new T;
+}
+
+struct BuiltIn {
+    int type;
+    LayerCreator create;
+};
+
+constexpr BuiltIn kBuiltIns[] = {
+    {2, Make<CLayerBW>},
+    {3, Make<CLayerInvert>},
+    {4, Make<CLayerOrton>},
+    {6, Make<CLayerCurves>},
+    {7, Make<CLayerCurvesEQ>},
+    {8, Make<CLayerCurvesHue>},
+    {9, Make<CLayerLevels>},
+    {10, Make<CLayerVignette>},
+    {11, Make<CLayerMysterious>},
+    {12, Make<CLayerTint>},
+    {15, Make<CLayerTexture>},
+    {16, Make<CLayerBrContrast>},
+    {17, Make<CLayerHueSat>},
+    {19, Make<CLayerPolarizer>},
+    {23, Make<CLayerVibrance>},
+    {24, Make<CLayerSolidColor>},
+};
+
+}  // namespace
+
+LayerCreator BuiltInLayerCreator(int type)
+{
+    for (const BuiltIn& b : kBuiltIns)
+        if (b.type == type)
+            return b.create;
+    return nullptr;
+}

@@ -1,0 +1,34 @@
+// Effect layers driven by 256-entry tables: Curves, Color Equalizer, Hue Shift and Levels.
+#pragma once
+
+#include "effects/CLayer.h"
+
+// Hue 0..360, lightness and saturation on the 0..360 scale, channels 0..255.
+void RgbToHls(double r, double g, double b, double& hue, double& lightness, double& saturation);
+void HlsToRgb(double hue, double lightness, double saturation, double& r, double& g, double& b);
+double HueToRgb(double low, double high, double hue);
+
+class CLayerCurves : public CLayer {
+public:
+    CLayerCurves();
+    int Apply(CQuickBitmap& bitmap, double scale) override;
+};
+
+class CLayerCurvesEQ : public CLayer {
+public:
+    CLayerCurvesEQ();
+    int Apply(CQuickBitmap& bitmap, double scale) override;
+};
+
+class CLayerCurvesHue : public CLayer {
+public:
+    CLayerCurvesHue();
+    int Apply(CQuickBitmap& bitmap, double scale) override;
+};
+
+class CLayerLevels : public CLayer {
+public:
+    CLayerLevels();
+    int Apply(CQuickBitmap& bitmap, double scale) override;
+    int OnParameterButton(int item, int button) override;
+};
