@@ -3,6 +3,7 @@
 #include "effects/CLayerDrawText.h"
 
 #include "effects/LayerTextRenderer.h"
+#include "effects/LayerPixelsInternal.h"
 #include "effects/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
 #include "platform/base/ParallelRows.h"
@@ -161,7 +162,7 @@ int CLayerDrawText::Apply(CQuickBitmap& bitmap, double)
                 const double a = textRow[m] * opacity / 255;
                 for (int i = 0; i < 3; ++i)
                     c[i] = ink[i] * a + c[i] * (1 - a);
-                bitmap.SetPixel(x0 + m, y0 + k, c[0], c[1], c[2]);
+                layer_pixels::SetLevels(bitmap, x0 + m, y0 + k, c[0], c[1], c[2]);
             }
         }
     }, m1 - m0);

@@ -2,6 +2,7 @@
 // between tile centres, give each pixel a gain on its colour.
 #include "effects/CLayerDynaLight.h"
 
+#include "effects/LayerPixelsInternal.h"
 #include "effects/ParameterKind.h"
 #include "image/CHistogram.h"
 #include "image/CPlanarBitmap.h"
@@ -93,7 +94,7 @@ int CLayerDynaLight::Apply(CQuickBitmap& bitmap, double)
                 const double gain = l[i] != 0 ? double(m[i]) / l[i] : 0.0;
                 double r, g, b;
                 bitmap.GetPixel(x, y, r, g, b);
-                bitmap.SetPixel(x, y, r * gain, g * gain, b * gain);
+                layer_pixels::SetLevels(bitmap, x, y, r * gain, g * gain, b * gain);
             }
     }, w);
     return 1;

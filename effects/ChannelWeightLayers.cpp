@@ -176,7 +176,7 @@ int CLayerOrton::Apply(CQuickBitmap& bitmap, double scale)
                     const BYTE h = fraction ? fraction[i * 3 + c] : 0;
                     level[c] = quick_levels::Level(bits[i * 4 + c], h) * blurred[i * 4 + c] / 255;
                 }
-                bitmap.SetPixelAt(i, level[2], level[1], level[0]);
+                layer_pixels::SetLevelsAt(bitmap, i, level[2], level[1], level[0]);
             }
         }
     }, width);

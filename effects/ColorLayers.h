@@ -41,5 +41,9 @@ public:
     int Apply(CQuickBitmap& bitmap, double scale) override;
 };
 
+// Brightness b and contrast k (both -1..1) applied to x on 0..1; contrast 0 leaves the
+// brightness step alone.
+double BrightnessContrastCurve(double b, double k, double x);
+
 // Saturation boost largest at mid saturation, for every pixel of the bitmap.
 void VibranceKernel(CQuickBitmap& bitmap, double amount);

@@ -1,6 +1,7 @@
 // Pixel loops and small formulas shared by the built-in effect layers.
 #pragma once
 
+#include "effects/ColorLayers.h"
 #include "image/CQuickBitmap.h"
 #include "image/QuickBitmapLevels.h"
 #include "platform/base/ParallelRows.h"
@@ -9,6 +10,20 @@
 #include <cmath>
 
 namespace layer_pixels {
+
+// Levels are stored truncated to the hundredth; a level that arithmetic left a hair below its
+// hundredth (0.29 is 0.28999...) would lose it, so writes add this first.
+constexpr double kLevelEpsilon = 1e-7;
+
+inline void SetLevelsAt(CQuickBitmap& bitmap, size_t index, double r, double g, double b)
+{
+    bitmap.SetPixelAt(index, r + kLevelEpsilon, g + kLevelEpsilon, b + kLevelEpsilon);
+}
+
+inline void SetLevels(CQuickBitmap& bitmap, int x, int y, double r, double g, double b)
+{
+    bitmap.SetPixel(x, y, r + kLevelEpsilon, g + kLevelEpsilon, b + kLevelEpsilon);
+}
 
 template <bool kHundredths, class F>
 void ForEachPixelRows(CQuickBitmap& bitmap, F& f)
@@ -32,6 +47,9 @@ void ForEachPixelRows(CQuickBitmap& bitmap, F& f)
                     r = p[2];
                 }
                 f(r, g, b);
+                r += kLevelEpsilon;
+                g += kLevelEpsilon;
+                b += kLevelEpsilon;
                 if constexpr (kHundredths) {
                     quick_levels::Split(b, p[0], h[0]);
                     quick_levels::Split(g, p[1], h[1]);
@@ -76,11 +94,9 @@ double LookupInterpolated(const T* table, double x)
     return table[i] + (double(table[i + 1]) - double(table[i])) * (t - i);
 }
 
-// The curve layers read their byte table at c / 255 taken in single precision.
-inline double LookupCurve(const BYTE* table, double c)
-{
-    return LookupInterpolated(table, double(float(c / 255.0)));
-}
+// The curve layers read their byte table at c / 255. In double precision, so that the identity
+// table gives every level back with its hundredths (single precision loses some).
+inline double LookupCurve(const BYTE* table, double c) { return LookupInterpolated(table, c / 255.0); }
 
 // Integer distances of a point of the RGB weight triangle (value, extra on 0..1) to its
 // corners (0, 255), (127, 0) and (255, 255).
@@ -90,6 +106,3 @@ void TriangleDistances(double value, double extra, int distances[3]);
 void TriangleWeights(double value, double extra, double weights[3]);
 
 }  // namespace layer_pixels
-
-// Brightness b and contrast k (both -1..1) applied to x on 0..1.
-double BrightnessContrastCurve(double b, double k, double x);

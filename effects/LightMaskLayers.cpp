@@ -17,9 +17,9 @@ constexpr double kSoftnessPerWidth = 0.005;
 
 using ShadingRow = std::array<BYTE, 256>;
 
-// Ellipse value (1 - r) x 255 of one pixel, before truncation; 0 outside.
-struct Ellipse {
-    Ellipse(int width, int height, double size, double cx, double cy)
+// LightEllipse value (1 - r) x 255 of one pixel, before truncation; 0 outside.
+struct LightEllipse {
+    LightEllipse(int width, int height, double size, double cx, double cy)
         : rx(int(width * size)), ry(int(height * size)), x0(int(width * cx)), y0(int(height * cy))
     {
     }
@@ -60,7 +60,7 @@ void BlendThroughMask(CQuickBitmap& bitmap, const LightMask& mask, const Shading
                 r = (1 - n) * layer_pixels::LookupInterpolated(red.data(), r / 255) + n * r;
                 g = (1 - n) * layer_pixels::LookupInterpolated(green.data(), g / 255) + n * g;
                 b = (1 - n) * layer_pixels::LookupInterpolated(blue.data(), b / 255) + n * b;
-                bitmap.SetPixelAt(row + x, r, g, b);
+                layer_pixels::SetLevelsAt(bitmap, row + x, r, g, b);
             }
         }
     }, width);
@@ -101,7 +101,7 @@ void CLayerVignette::BuildMask(int width, int height, double size, double centre
     if (width <= kSmallestMaskedSide || height <= kSmallestMaskedSide)
         return;
     m_mask.Allocate(width, height);
-    const Ellipse e(width, height, size, centreX, centreY);
+    const LightEllipse e(width, height, size, centreX, centreY);
     BYTE* mask = m_mask.Data();
     ParallelRows(height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)
@@ -150,8 +150,8 @@ void CLayerMysterious::BuildMask(int width, int height, double size, double ligh
     if (width <= kSmallestMaskedSide || height <= kSmallestMaskedSide)
         return;
     m_mask.Allocate(width, height);
-    const Ellipse first(width, height, size, light1X, light1Y);
-    const Ellipse second(width, height, size, light2X, light2Y);
+    const LightEllipse first(width, height, size, light1X, light1Y);
+    const LightEllipse second(width, height, size, light2X, light2Y);
     BYTE* mask = m_mask.Data();
     ParallelRows(height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y)

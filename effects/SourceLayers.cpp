@@ -36,10 +36,10 @@ CString RelocatedTexturePath(const CString& path)
         return path;
     const CString name = path.Mid(slash + 1);
     CUserData userData(kUserFolderName, kUserContentVersion);
-    const CString program = userData.GetProgramFolderPath(kTexturesFolder) + "\\" + name;
+    const CString program = userData.GetProgramFolderPath(kTexturesFolder) + kPathSeparator + name;
     if (FileExists(program))
         return program;
-    return userData.GetSubfolderPath(kTexturesFolder) + "\\" + name;
+    return userData.GetSubfolderPath(kTexturesFolder) + kPathSeparator + name;
 }
 
 }  // namespace
@@ -194,7 +194,7 @@ int CLayerTexture::Apply(CQuickBitmap& bitmap, double)
                     const double a = src[3] / 255.0;
                     double r, g, b;
                     bitmap.GetPixelAt(i, r, g, b);
-                    bitmap.SetPixelAt(i, src[0] * a + r * (1 - a), src[1] * a + g * (1 - a),
+                    layer_pixels::SetLevelsAt(bitmap, i, src[0] * a + r * (1 - a), src[1] * a + g * (1 - a),
                                       src[2] * a + b * (1 - a));
                 }
             }
