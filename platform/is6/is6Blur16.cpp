@@ -16,6 +16,8 @@ constexpr double kSigmaPerRadius = 3.3290429;  // sqrt(2 ln 255)
 constexpr double kDirectSigmaLimit = 2.0;
 constexpr int kColumnBlock = 32;  // columns filtered together down the image
 constexpr int kMaxLanes = kColumnBlock * 4;
+constexpr double kTailSigmas = 6;  // the recursion's reach beyond the last pixel
+constexpr int kTailExtra = 4;
 
 // One direction's filter, chosen once per call.
 class LineFilter {
@@ -43,15 +45,18 @@ public:
         m_b2 = float(-(1.4281 * q2 + 1.26661 * q3) / b0);
         m_b3 = float(0.422205 * q3 / b0);
         m_gain = 1.0f - (m_b1 + m_b2 + m_b3);
+        m_tail = int(std::ceil(kTailSigmas * sigma)) + kTailExtra;
     }
 
     bool Active() const { return m_active; }
+    // Scratch samples per lane that Run needs besides the line itself.
+    int ScratchLength(int count) const { return std::max(count, m_tail); }
 
-    // count samples of `lanes` interleaved lanes, filtered in place; scratch holds as many.
+    // count samples of `lanes` interleaved lanes, filtered in place.
     void Run(float* data, float* scratch, int count, int lanes) const
     {
         if (m_taps.empty())
-            Recursive(data, count, lanes);
+            Recursive(data, scratch, count, lanes);
         else
             Direct(data, scratch, count, lanes);
     }
@@ -75,26 +80,30 @@ private:
         }
     }
 
-    // Edges continue the border value, the steady state of both passes.
-    void Recursive(float* data, int count, int lanes) const
+    // The border pixel repeats on both sides. The causal pass starts in its steady state; the
+    // anti-causal pass starts after the causal one has run on through `Tail` repeats of the
+    // last pixel, where it has settled too.
+    void Recursive(float* data, float* tail, int count, int lanes) const
     {
-        float p1[kMaxLanes], p2[kMaxLanes], p3[kMaxLanes];
-        for (int l = 0; l < lanes; ++l)
+        float p1[kMaxLanes], p2[kMaxLanes], p3[kMaxLanes], last[kMaxLanes];
+        for (int l = 0; l < lanes; ++l) {
             p1[l] = p2[l] = p3[l] = data[l];
-        for (int n = 0; n < count; ++n) {
-            float* x = data + size_t(n) * lanes;
+            last[l] = data[size_t(count - 1) * lanes + l];
+        }
+        for (int n = 0; n < count + m_tail; ++n) {
+            float* x = n < count ? data + size_t(n) * lanes : tail + size_t(n - count) * lanes;
+            const float* in = n < count ? x : last;
             for (int l = 0; l < lanes; ++l) {
-                const float y = m_gain * x[l] + m_b1 * p1[l] + m_b2 * p2[l] + m_b3 * p3[l];
+                const float y = m_gain * in[l] + m_b1 * p1[l] + m_b2 * p2[l] + m_b3 * p3[l];
                 p3[l] = p2[l];
                 p2[l] = p1[l];
                 p1[l] = x[l] = y;
             }
         }
-        const float* last = data + size_t(count - 1) * lanes;
         for (int l = 0; l < lanes; ++l)
-            p1[l] = p2[l] = p3[l] = last[l];
-        for (int n = count - 1; n >= 0; --n) {
-            float* x = data + size_t(n) * lanes;
+            p2[l] = p3[l] = p1[l];
+        for (int n = count + m_tail - 1; n >= 0; --n) {
+            float* x = n < count ? data + size_t(n) * lanes : tail + size_t(n - count) * lanes;
             for (int l = 0; l < lanes; ++l) {
                 const float y = m_gain * x[l] + m_b1 * p1[l] + m_b2 * p2[l] + m_b3 * p3[l];
                 p3[l] = p2[l];
@@ -107,6 +116,7 @@ private:
     bool m_active;
     std::vector<float> m_taps;
     float m_gain = 1, m_b1 = 0, m_b2 = 0, m_b3 = 0;
+    int m_tail = 0;
 };
 
 inline WORD ToWord(float v)
@@ -133,7 +143,8 @@ void Blur(const WORD* src, UINT width, UINT height, UINT channels, UINT srcRow, 
     const size_t lineSamples = size_t(w) * c;
 
     ParallelRows(h, [&](int y0, int y1) {
-        std::vector<float> line(across.Active() ? lineSamples * 2 : 0);
+        std::vector<float> line(
+            across.Active() ? lineSamples + size_t(across.ScratchLength(w)) * c : 0);
         for (int y = y0; y < y1; ++y) {
             const WORD* s = src + size_t(y) * srcRow;
             WORD* d = dst + size_t(y) * dstRow;
@@ -154,7 +165,7 @@ void Blur(const WORD* src, UINT width, UINT height, UINT channels, UINT srcRow, 
         return;
     const int blocks = (w + kColumnBlock - 1) / kColumnBlock;
     ParallelRows(blocks, [&](int b0, int b1) {
-        std::vector<float> column(size_t(h) * kColumnBlock * c * 2);
+        std::vector<float> column(size_t(h + down.ScratchLength(h)) * kColumnBlock * c);
         for (int b = b0; b < b1; ++b) {
             const int x0 = b * kColumnBlock;
             const int lanes = std::min(kColumnBlock, w - x0) * c;
