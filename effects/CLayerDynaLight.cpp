@@ -148,6 +148,8 @@ void CLayerDynaLight::LocalEqualize(CPlanarBitmap& luminance, CPlanarBitmap& map
         }
     }, 1, 1);
 
+    // Tiles under two pixels give bands of no height that leave rows out; those keep gain 1.
+    std::copy(l, l + n, m);
     const std::vector<Band> rows = MakeBands(tilesY, tileH), columns = MakeBands(tilesX, tileW);
     for (const Band& band : rows) {
         if (band.length <= 0 || band.start >= h)
