@@ -139,7 +139,7 @@ protected:
                         image.GetPixels()[y * image.GetRowBytes() + x * channels + c] =
                             BYTE(c == 3 ? x * 40 : (x * 30 + y * 50 + c * 70) % 256);
             const std::string path = (std::filesystem::temp_directory_path() / name).string();
-            image.SaveFile(path.c_str(), channels == 4 ? kFileTypePng32 : kFileTypePng);
+            image.SaveFile(path.c_str(), channels == 4 ? int(kFileTypePng32) : int(kFileTypePng));
             return path;
         };
         s_texture = write("golden texture.png", 4);

@@ -118,8 +118,9 @@ inline void ExpectMatchesGolden(const CQuickBitmap& bitmap, const std::string& n
 {
     const std::vector<BYTE> actual = BitmapBytes(bitmap);
     const std::string path = EffectsDataPath(name + ".ppm");
-    if (UpdatingEffectGoldens())
+    if (UpdatingEffectGoldens()) {
         ASSERT_TRUE(WriteGolden(path, bitmap.Width, bitmap.Height, actual)) << path;
+    }
     int w = 0, h = 0;
     std::vector<BYTE> expected;
     ASSERT_TRUE(ReadGolden(path, w, h, expected)) << path;

@@ -25,7 +25,7 @@ public:
                 for (int c = 0; c < channels; ++c)
                     image.GetPixels()[size_t(y) * image.GetRowBytes() + size_t(x) * channels + c] =
                         colour[c];
-        m_saved = image.SaveFile(Path(), channels == 4 ? kFileTypePng32 : kFileTypePng) == kImageOk;
+        m_saved = image.SaveFile(Path(), channels == 4 ? int(kFileTypePng32) : int(kFileTypePng)) == kImageOk;
     }
     ~PictureFile() { std::filesystem::remove(m_path); }
     CString Path() const { return CString(m_path.string().c_str()); }
