@@ -21,6 +21,29 @@ enum LevelsChannel { kLevelsAll = 0, kLevelsRed = 1, kLevelsGreen = 2, kLevelsBl
 // Curve value v (0..255) as a move on the 0..360 scale: 128 leaves the pixel as it was.
 double CurveOffset(double v) { return (v / 256 - 0.5) * 360; }
 
+// The hue-indexed curve moves each pixel's saturation (clamped) or its hue (wrapped once by
+// the conversion back).
+enum class HueCurveTarget { kSaturation, kHue };
+
+template <HueCurveTarget kTarget>
+int ApplyHueCurve(const BYTE* table, CQuickBitmap& bitmap)
+{
+    if (!table)
+        return 0;
+    ForEachPixel(bitmap, [=](double& r, double& g, double& b) {
+        double h, l, s;
+        RgbToHls(r, g, b, h, l, s);
+        const double offset =
+            CurveOffset(layer_pixels::LookupInterpolated(table, double(float(h / 360))));
+        if constexpr (kTarget == HueCurveTarget::kSaturation)
+            s = std::clamp(s + offset, 0.0, 360.0);
+        else
+            h += offset;
+        HlsToRgb(h, l, s, r, g, b);
+    });
+    return 1;
+}
+
 }  // namespace
 
 void RgbToHls(double r, double g, double b, double& hue, double& lightness, double& saturation)
@@ -122,17 +145,7 @@ CLayerCurvesEQ::CLayerCurvesEQ()
 
 int CLayerCurvesEQ::Apply(CQuickBitmap& bitmap, double)
 {
-    const BYTE* table = GetTable();
-    if (!table)
-        return 0;
-    ForEachPixel(bitmap, [=](double& r, double& g, double& b) {
-        double h, l, s;
-        RgbToHls(r, g, b, h, l, s);
-        const double v = layer_pixels::LookupInterpolated(table, double(float(h / 360)));
-        s = std::clamp(s + CurveOffset(v), 0.0, 360.0);
-        HlsToRgb(h, l, s, r, g, b);
-    });
-    return 1;
+    return ApplyHueCurve<HueCurveTarget::kSaturation>(GetTable(), bitmap);
 }
 
 CLayerCurvesHue::CLayerCurvesHue()
@@ -149,16 +162,7 @@ CLayerCurvesHue::CLayerCurvesHue()
 
 int CLayerCurvesHue::Apply(CQuickBitmap& bitmap, double)
 {
-    const BYTE* table = GetTable();
-    if (!table)
-        return 0;
-    ForEachPixel(bitmap, [=](double& r, double& g, double& b) {
-        double h, l, s;
-        RgbToHls(r, g, b, h, l, s);
-        const double v = layer_pixels::LookupInterpolated(table, double(float(h / 360)));
-        HlsToRgb(h + CurveOffset(v), l, s, r, g, b);
-    });
-    return 1;
+    return ApplyHueCurve<HueCurveTarget::kHue>(GetTable(), bitmap);
 }
 
 CLayerLevels::CLayerLevels()

@@ -3,9 +3,12 @@
 #include "effects/FilterLayers.h"
 
 #include "effects/ParameterKind.h"
+#include "image/QuickBitmapLevels.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/is6/is6Filters.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -27,12 +30,52 @@ void Filter16(CQuickBitmap& bitmap, Filter filter)
     const int w = bitmap.Width, h = bitmap.Height;
     const size_t samples = size_t(w) * h * 3;
     std::unique_ptr<WORD[]> source(new WORD[samples]), result(new WORD[samples]);
-    bitmap.GetRGB16(source.get(), w, h);
+    GetRGB16Rows(bitmap, source.get());
     filter(source.get(), result.get(), UINT(w), UINT(h));
-    bitmap.SetRGB16(result.get(), w, h);
+    SetRGB16Rows(result.get(), bitmap);
 }
 
 }  // namespace
+
+// CQuickBitmap::GetRGB16 and SetRGB16 split over the cores: the same samples, in storage order.
+void GetRGB16Rows(const CQuickBitmap& bitmap, WORD* dst)
+{
+    const int w = bitmap.Width;
+    const BYTE* bits = bitmap.Bits;
+    const BYTE* fraction = bitmap.Fraction;
+    ParallelRows(bitmap.Height, [&](int y0, int y1) {
+        const BYTE zero[3] = {0, 0, 0};
+        for (int y = y0; y < y1; ++y)
+            for (size_t i = size_t(y) * w; i < size_t(y + 1) * w; ++i) {
+                const BYTE* p = bits + i * 4;
+                const BYTE* h = fraction ? fraction + i * 3 : zero;
+                WORD* d = dst + i * 3;
+                d[0] = quick_levels::To16(p[2], h[2]);
+                d[1] = quick_levels::To16(p[1], h[1]);
+                d[2] = quick_levels::To16(p[0], h[0]);
+            }
+    }, w);
+}
+
+void SetRGB16Rows(const WORD* src, CQuickBitmap& bitmap)
+{
+    const int w = bitmap.Width;
+    BYTE* bits = bitmap.Bits;
+    BYTE* fraction = bitmap.Fraction;
+    ParallelRows(bitmap.Height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y)
+            for (size_t i = size_t(y) * w; i < size_t(y + 1) * w; ++i) {
+                BYTE* p = bits + i * 4;
+                const WORD* s = src + i * 3;
+                BYTE h[3];
+                quick_levels::From16(s[0], p[2], h[2]);
+                quick_levels::From16(s[1], p[1], h[1]);
+                quick_levels::From16(s[2], p[0], h[0]);
+                if (fraction)
+                    std::memcpy(fraction + i * 3, h, 3);
+            }
+    }, w);
+}
 
 CLayerBlur::CLayerBlur()
 {

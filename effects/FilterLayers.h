@@ -4,6 +4,11 @@
 
 #include "effects/CLayer.h"
 
+// The bitmap's levels as 16-bit R, G, B samples in storage order and back, as
+// CQuickBitmap::GetRGB16 and SetRGB16 give them, over the cores.
+void GetRGB16Rows(const CQuickBitmap& bitmap, WORD* dst);
+void SetRGB16Rows(const WORD* src, CQuickBitmap& bitmap);
+
 class CLayerBlur : public CLayer {
 public:
     CLayerBlur();

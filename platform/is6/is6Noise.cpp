@@ -48,21 +48,35 @@ double Perlin(double px, double py)
     return (top + (bottom - top) * v) * 1.41421356;
 }
 
-double Offset(int type, int x, int y, double size, double darkSign)
+template <int kType>
+double Offset(int x, int y, double size, double darkSign)
 {
-    switch (type) {
-    case kNoiseGaussian:
+    if constexpr (kType == kNoiseGaussian)
         return size * std::sqrt(-2 * std::log(Uniform(x, y, 1))) * std::cos(kTwoPi * Uniform(x, y, 2));
-    case kNoiseNegExponential:
+    else if constexpr (kType == kNoiseNegExponential)
         return darkSign * size * -std::log(Uniform(x, y, 3));
-    case kNoiseRayleigh:
-        return darkSign * size * kRayleighMeanToSigma *
-               std::sqrt(-2 * std::log(Uniform(x, y, 4)));
-    case kNoiseUniform:
+    else if constexpr (kType == kNoiseRayleigh)
+        return darkSign * size * kRayleighMeanToSigma * std::sqrt(-2 * std::log(Uniform(x, y, 4)));
+    else if constexpr (kType == kNoiseUniform)
         return size * std::sqrt(3.0) * (2 * Uniform(x, y, 5) - 1);
-    default:
+    else
         return kPerlinLevels * std::clamp(Perlin(x / size, y / size), -1.0, 1.0);
-    }
+}
+
+template <int kType>
+void Fill(BYTE* rgb, int width, int height, UINT rowBytes, const int base[3], double size,
+          double darkSign)
+{
+    ParallelRows(height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            BYTE* d = rgb + size_t(y) * rowBytes;
+            for (int x = 0; x < width; ++x, d += 3) {
+                const double n = Offset<kType>(x, y, size, darkSign);
+                for (int c = 0; c < 3; ++c)
+                    d[c] = BYTE(std::clamp(int(std::lround(base[c] + n)), 0, 255));
+            }
+        }
+    }, width);
 }
 
 }  // namespace
@@ -77,15 +91,15 @@ BOOL _is6_GenerateColoredNoise(BYTE* rgb, UINT width, UINT height, UINT rowBytes
     size = std::max(size, 1);
     const int base[3] = {GetRValue(colour), GetGValue(colour), GetBValue(colour)};
     const double darkSign = (base[0] + base[1] + base[2]) >= 3 * 128 ? -1.0 : 1.0;
-    ParallelRows(int(height), [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y) {
-            BYTE* d = rgb + size_t(y) * rowBytes;
-            for (int x = 0; x < int(width); ++x, d += 3) {
-                const double n = Offset(noiseType, x, y, size, darkSign);
-                for (int c = 0; c < 3; ++c)
-                    d[c] = BYTE(std::clamp(int(std::lround(base[c] + n)), 0, 255));
-            }
-        }
-    }, int(width));
+    const int w = int(width), h = int(height);
+    switch (noiseType) {
+    case kNoiseGaussian: Fill<kNoiseGaussian>(rgb, w, h, rowBytes, base, size, darkSign); break;
+    case kNoiseNegExponential:
+        Fill<kNoiseNegExponential>(rgb, w, h, rowBytes, base, size, darkSign);
+        break;
+    case kNoiseRayleigh: Fill<kNoiseRayleigh>(rgb, w, h, rowBytes, base, size, darkSign); break;
+    case kNoiseUniform: Fill<kNoiseUniform>(rgb, w, h, rowBytes, base, size, darkSign); break;
+    default: Fill<kNoisePerlin>(rgb, w, h, rowBytes, base, size, darkSign); break;
+    }
     return TRUE;
 }

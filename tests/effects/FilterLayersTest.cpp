@@ -7,6 +7,7 @@
 
 #include <cstring>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -35,6 +36,30 @@ TEST(FilterLayers, WhichKeepTheHundredths)
         ASSERT_TRUE(HasHundredths(bitmap));
         EXPECT_EQ(MakeLayer(c.type)->Apply(bitmap, 1.0), 1);
         EXPECT_EQ(HasHundredths(bitmap), c.keeps);
+    }
+}
+
+TEST(FilterLayers, SixteenBitRowsMatchTheBitmapsOwnConversion)
+{
+    for (auto [w, h, hundredths] : {std::tuple{1, 1, true}, std::tuple{257, 3, true},
+                                    std::tuple{31, 130, false}}) {
+        SCOPED_TRACE(w);
+        CQuickBitmap bitmap, back, twin;
+        MakeRandomBitmap(bitmap, w, h, 12, hundredths);
+        const size_t n = size_t(w) * h * 3;
+        std::vector<WORD> scalar(n), rows(n);
+        bitmap.GetRGB16(scalar.data(), w, h);
+        GetRGB16Rows(bitmap, rows.data());
+        EXPECT_EQ(rows, scalar);
+        for (size_t i = 0; i < n; ++i)
+            rows[i] = WORD(rows[i] * 7 + i);  // any 16-bit samples
+        CopyBitmap(back, bitmap);
+        CopyBitmap(twin, bitmap);
+        back.SetRGB16(rows.data(), w, h);
+        SetRGB16Rows(rows.data(), twin);
+        EXPECT_EQ(std::memcmp(back.Bits, twin.Bits, n / 3 * 4), 0);
+        if (hundredths)
+            EXPECT_EQ(std::memcmp(back.Fraction, twin.Fraction, n), 0);
     }
 }
 
