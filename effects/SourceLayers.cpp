@@ -94,7 +94,9 @@ int CLayerTexture::OnParametersChanged()
     if (path.IsEmpty())
         return 0;
     const int invert = IsParamAtMax(kInvert);
-    if (ImageBuffer() && path == m_loadedPath && invert == m_loadedInvert)
+    // Compared with the path asked for, not the one found: a picture found by name elsewhere is
+    // not read again on every render, and an unreadable one is not retried.
+    if (ImageBuffer() && path == m_requestedPath && invert == m_loadedInvert)
         return 0;
     const CString used = RelocatedTexturePath(path);
     CISImageEx picture;
@@ -121,6 +123,7 @@ int CLayerTexture::OnParametersChanged()
         std::memset(AllocImageBuffer(1, 1, 3), 0, 3);  // placeholder: drawn as nothing
     }
     m_loadedPath = used;
+    m_requestedPath = path;
     m_loadedInvert = invert;
     return 1;
 }

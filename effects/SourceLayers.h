@@ -30,5 +30,6 @@ private:
     bool MakePlacement(int frameWidth, int frameHeight, Placement& placed) const;
 
     CString m_loadedPath;
+    CString m_requestedPath;
     int m_loadedInvert = 0;
 };

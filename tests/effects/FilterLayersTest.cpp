@@ -58,8 +58,9 @@ TEST(FilterLayers, SixteenBitRowsMatchTheBitmapsOwnConversion)
         back.SetRGB16(rows.data(), w, h);
         SetRGB16Rows(rows.data(), twin);
         EXPECT_EQ(std::memcmp(back.Bits, twin.Bits, n / 3 * 4), 0);
-        if (hundredths)
+        if (hundredths) {
             EXPECT_EQ(std::memcmp(back.Fraction, twin.Fraction, n), 0);
+        }
     }
 }
 

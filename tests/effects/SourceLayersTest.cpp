@@ -161,6 +161,7 @@ TEST(Texture, PathFromAnotherMachineIsFoundInTheProgramTextures)
         MakeFixture(bitmap, 6, 6);
         layer->Apply(bitmap, 1.0);
         EXPECT_EQ(PixelAt(bitmap, 2, 2).g, 200);
+        EXPECT_EQ(layer->OnParametersChanged(), 0);  // found once, not read again
     }
     if (made)
         std::filesystem::remove_all(folder);
