@@ -26,6 +26,7 @@ constexpr int kSharpenType = 13;
 constexpr int kTextureType = 15;
 constexpr int kDrawTextType = 26;
 constexpr int kMatchType = 27;
+constexpr int kBrContrastType = 16;
 
 // The bench picture (ZELIM_BENCH_BASE_PPM, 6000 x 4000), else a ramp with a pattern.
 const std::vector<BYTE>& BaseRgb()
@@ -88,6 +89,9 @@ std::unique_ptr<CLayer> MakeLayer(int type)
         layer->GetParameters().SetName(1, reference.c_str());
     } else if (type == kDrawTextType) {
         layer->GetParameters().SetName(0, "ZELIM 6 effect layers");
+    } else if (type == kBrContrastType) {
+        layer->SetParamValue(0, 20);  // at 0, 0 the layer returns at once
+        layer->SetParamValue(1, 20);
     }
     return layer;
 }
@@ -140,9 +144,15 @@ void BM_Radius(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_NormalBlend)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Layer)->DenseRange(kFirstType, kLayerBuiltInCount - 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// One iteration each: the untimed copy of the input costs more than some layers.
+BENCHMARK(BM_Layer)
+    ->DenseRange(kFirstType, kLayerBuiltInCount - 1)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_Radius)
     ->ArgsProduct({{kBlurType, kSharpenType}, {10, 25, 100, 500}})
+    ->Iterations(1)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
