@@ -42,7 +42,7 @@ ours=$(ZELIM_BENCH_OUT=$out ZELIM_BENCH_BASE_PPM=$base "$bin" --benchmark_min_ti
 normal=$(echo "$ours" | awk '/BM_NormalBlend/ {print $2}')
 printf '%-6s %-26s %10s %8s\n' type layer "ms" "x Normal"
 echo "$ours" | awk -v n="$normal" '/BM_Layer\// {
-    split($1, a, "/"); name = ""; for (i = 8; i <= NF; ++i) name = name $i " ";
+    split($1, a, "/"); name = ""; for (i = 7; i <= NF; ++i) name = name $i " ";
     printf "%-6s %-26s %10.1f %8.2f\n", a[2], name, $2, $2 / n }'
 printf '%-6s %-26s %10.1f %8.2f\n' "-" "Normal blend" "$normal" 1
 
