@@ -32,21 +32,22 @@ int ApplyHueCurve(const BYTE* table, CQuickBitmap& bitmap)
         return 0;
     ForEachPixel(bitmap, [=](double& r, double& g, double& b) {
         double h, l, s;
-        RgbToHls(r, g, b, h, l, s);
+        CLayer::RgbToHls(r, g, b, h, l, s);
         const double offset =
             CurveOffset(layer_pixels::LookupInterpolated(table, double(float(h / 360))));
         if constexpr (kTarget == HueCurveTarget::kSaturation)
             s = std::clamp(s + offset, 0.0, 360.0);
         else
             h += offset;
-        HlsToRgb(h, l, s, r, g, b);
+        CLayer::HlsToRgb(h, l, s, r, g, b);
     });
     return 1;
 }
 
 }  // namespace
 
-void RgbToHls(double r, double g, double b, double& hue, double& lightness, double& saturation)
+void CLayer::RgbToHls(double r, double g, double b, double& hue, double& lightness,
+                      double& saturation)
 {
     const double mx = std::max({r, g, b}), mn = std::min({r, g, b});
     const double sum = mx + mn;
@@ -78,7 +79,7 @@ void RgbToHls(double r, double g, double b, double& hue, double& lightness, doub
     hue = h;
 }
 
-double HueToRgb(double low, double high, double h)
+double CLayer::HueToRgb(double low, double high, double h)
 {
     if (h < 0)
         h += 360;
@@ -93,7 +94,7 @@ double HueToRgb(double low, double high, double h)
     return low;
 }
 
-void HlsToRgb(double h, double l, double s, double& r, double& g, double& b)
+void CLayer::HlsToRgb(double h, double l, double s, double& r, double& g, double& b)
 {
     if (s == 0) {
         r = g = b = l * 255 / 360;

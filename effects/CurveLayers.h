@@ -3,11 +3,6 @@
 
 #include "effects/CLayer.h"
 
-// Hue 0..360, lightness and saturation on the 0..360 scale, channels 0..255.
-void RgbToHls(double r, double g, double b, double& hue, double& lightness, double& saturation);
-void HlsToRgb(double hue, double lightness, double saturation, double& r, double& g, double& b);
-double HueToRgb(double low, double high, double hue);
-
 class CLayerCurves : public CLayer {
 public:
     CLayerCurves();

@@ -92,13 +92,13 @@ TEST(HueCurves, GreyPixels)
 TEST(HlsConversion, RoundTripAndGrey)
 {
     double h, l, s;
-    RgbToHls(120, 120, 120, h, l, s);
+    CLayer::RgbToHls(120, 120, 120, h, l, s);
     EXPECT_EQ(s, 0);
     EXPECT_EQ(h, 240);
     for (Rgb c : {Rgb{200, 40, 90}, Rgb{10, 250, 30}, Rgb{60, 60, 230}}) {
-        RgbToHls(c.r, c.g, c.b, h, l, s);
+        CLayer::RgbToHls(c.r, c.g, c.b, h, l, s);
         double r, g, b;
-        HlsToRgb(h, l, s, r, g, b);
+        CLayer::HlsToRgb(h, l, s, r, g, b);
         EXPECT_NEAR(r, c.r, 2.5);
         EXPECT_NEAR(g, c.g, 2.5);
         EXPECT_NEAR(b, c.b, 2.5);
