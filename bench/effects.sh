@@ -7,6 +7,7 @@
 # -unsharp 0x<sigma>+0.3+0 (the Sharpen layer's default amount 0.3 and threshold 0).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib/measure.sh
 im=/usr/bin/convert-im6.q16
 [ -x "$im" ] || apt-get install -y -q imagemagick >/dev/null
 export MAGICK_CONFIGURE_PATH=$PWD/bench/magick
@@ -20,18 +21,6 @@ if [ ! -s "$base" ]; then
 fi
 [ -s "${base%.ppm}.mpc" ] || "$im" "$base" "${base%.ppm}.mpc"
 
-best_ms() {  # command...: best wall time of 3 runs, in ms
-    local best=
-    for _ in 1 2 3; do
-        local t0 t1 ms
-        t0=$(date +%s.%N)
-        "$@"
-        t1=$(date +%s.%N)
-        ms=$(echo "($t1 - $t0) * 1000" | bc)
-        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
-    done
-    echo "$best"
-}
 
 cores=$(nproc)
 bin=${ZELIM_BENCH_DIR:-build/bench}/bench/EffectLayersBench
@@ -46,26 +35,22 @@ echo "$ours" | awk -v n="$normal" '/BM_Layer\// {
     printf "%-6s %-26s %10.1f %8.2f\n", a[2], name, $2, $2 / n }'
 printf '%-6s %-26s %10.1f %8.2f\n' "-" "Normal blend" "$normal" 1
 
-peak_kib() {  # command...: the peak resident size in KiB
-    /usr/bin/time -f %M -o "$out/effects-peak.txt" "$@" >/dev/null 2>&1
-    tail -1 "$out/effects-peak.txt"
-}
 peak=$(peak_kib env ZELIM_BENCH_OUT=$out ZELIM_BENCH_BASE_PPM=$base "$bin" \
     --benchmark_filter='BM_Radius/5/500' --benchmark_min_time=0.01)
 echo "peak memory of the Gaussian Blur run (picture, bitmap and the two 16-bit buffers): $((peak / 1024)) MiB"
 
 echo "-- ImageMagick $("$im" -version | head -1 | awk '{print $3}') on all $cores cores (best of 3, minus reading the picture)"
 printf '%-8s %7s %7s %10s %10s %7s\n' op radius sigma "IM ms" "ours ms" ratio
-read_ms=$(best_ms "$im" "${base%.ppm}.mpc" null:)
+read_ms=$(best_ms 3 "$im" "${base%.ppm}.mpc" null:)
 for r10 in 10 25 100 500; do
     radius=$(echo "$r10 / 10" | bc -l)
     sigma=$(echo "($radius + 1) / sqrt(2 * l(255))" | bc -l)
     for op in blur sharpen; do
         if [ $op = blur ]; then
-            ms=$(best_ms "$im" "${base%.ppm}.mpc" -blur "0x$sigma" null:)
+            ms=$(best_ms 3 "$im" "${base%.ppm}.mpc" -blur "0x$sigma" null:)
             type=5
         else
-            ms=$(best_ms "$im" "${base%.ppm}.mpc" -unsharp "0x$sigma+0.3+0" null:)
+            ms=$(best_ms 3 "$im" "${base%.ppm}.mpc" -unsharp "0x$sigma+0.3+0" null:)
             type=13
         fi
         ms=$(echo "$ms - $read_ms" | bc)
