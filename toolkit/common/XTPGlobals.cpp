@@ -63,6 +63,7 @@ constexpr RowBuilder kRows[] = {
     XTPBuildDrawHelpers,  // 1
     XTPBuildMultiMonitor,  // 2
     BuildUxTheme,  // 4
+    XTPBuildImageManager,  // 5
     XTPBuildHookManager,  // 9
     BuildEmptyText,  // 12
     BuildThemeManager,  // 13

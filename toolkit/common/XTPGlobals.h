@@ -9,6 +9,7 @@
 
 class CXTPDrawHelpers;
 class CXTPHookManager;
+class CXTPImageManager;
 class CXTThemeManager;
 class CXTPResourceManager;
 class CXTWindowMap;
@@ -33,6 +34,7 @@ struct XTPGlobals {
     CXTPDrawHelpers* drawHelpers = nullptr;  // 1
     XTPMultiMonitorApi* multiMonitor = nullptr;  // 2
     XTPUxThemeApi* uxTheme = nullptr;  // 4
+    CXTPImageManager* imageManager = nullptr;  // 5
     CXTPHookManager* hookManager = nullptr;  // 9
     CString* emptyText = nullptr;  // 12
     CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13

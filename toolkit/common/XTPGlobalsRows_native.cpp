@@ -6,3 +6,4 @@ void XTPBuildMultiMonitor(XTPGlobals&, XTPExitList&) {}
 void XTPBuildHookManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
 void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
+void XTPBuildImageManager(XTPGlobals&, XTPExitList&) {}

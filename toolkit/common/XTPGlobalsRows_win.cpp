@@ -4,6 +4,7 @@
 #include "CXTAuxData.h"
 #include "CXTPDrawHelpers.h"
 #include "CXTPHookManager.h"
+#include "CXTPImageManager.h"
 #include "CXTPResourceManager.h"
 
 void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits)
@@ -21,6 +22,14 @@ void XTPBuildMultiMonitor(XTPGlobals& g, XTPExitList& exits)
     table.resolved = FALSE;
     g.multiMonitor = &table;
     exits.Built("multi-monitor table");
+}
+
+void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* manager = new CXTPImageManager;
+    g.imageManager = manager;
+    exits.Built("image manager");
+    exits.Register("image manager", [manager] { manager->InternalRelease(); });
 }
 
 void XTPBuildHookManager(XTPGlobals& g, XTPExitList& exits)
