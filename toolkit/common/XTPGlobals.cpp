@@ -49,6 +49,14 @@ void BuildStickers(XTPGlobals& g, XTPExitList& exits)
     exits.Built("sticker table");
 }
 
+void BuildRecentColors(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* colours = new std::vector<COLORREF>;
+    g.recentColors = colours;
+    exits.Built("recent colours");
+    exits.Register("recent colours", [colours] { delete colours; });
+}
+
 void BuildWindowMap(XTPGlobals& g, XTPExitList& exits)
 {
     auto* map = new CXTWindowMap;
@@ -70,6 +78,7 @@ constexpr RowBuilder kRows[] = {
     XTPBuildVersionRecord,  // 14
     XTPBuildResourceManager,  // 18
     BuildStickers,  // 19
+    BuildRecentColors,  // 20
     BuildWindowMap,  // 23
 };
 

@@ -7,6 +7,8 @@
 #include "platform/base/ProcessLocal.h"
 #include "toolkit/common/XTPExitList.h"
 
+#include <vector>
+
 class CXTPDrawHelpers;
 class CXTPHookManager;
 class CXTPImageManager;
@@ -41,6 +43,7 @@ struct XTPGlobals {
     XTPVersionRecord* version = nullptr;  // 14
     CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
     XTPStickerEntry* stickers = nullptr;  // 19
+    std::vector<COLORREF>* recentColors = nullptr;  // 20
     CXTWindowMap* windowMap = nullptr;  // 23
 };
 
