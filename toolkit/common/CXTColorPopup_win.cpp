@@ -1,7 +1,9 @@
 // The colour popup: frame, keeping on screen, capture and the closing rules.
 #include "CXTColorPopup.h"
 
+#include "CXTAuxData.h"
 #include "CXTPColorManager.h"
+#include "CXTShadowsManager.h"
 #include "CXTPDrawHelpers.h"
 
 CXTColorPopup::CXTColorPopup(BOOL autoDelete, LPARAM callerValue)
@@ -66,6 +68,8 @@ LRESULT CXTColorPopup::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                            SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE |
                                SWP_FRAMECHANGED);
+            if (CXTAuxData::Instance().m_shadowOptions[1] && m_shadow && XTShadowsManager())
+                XTShadowsManager()->CreatePopupShadows(m_hWnd, m_exclude);
         } else {
             ModifyStyle(0, WS_DLGFRAME, SWP_FRAMECHANGED);
         }

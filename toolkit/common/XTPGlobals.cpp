@@ -79,6 +79,7 @@ constexpr RowBuilder kRows[] = {
     XTPBuildResourceManager,  // 18
     BuildStickers,  // 19
     BuildRecentColors,  // 20
+    XTBuildShadowsManager,  // 21
     BuildWindowMap,  // 23
 };
 

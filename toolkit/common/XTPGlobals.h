@@ -12,6 +12,7 @@
 class CXTPDrawHelpers;
 class CXTPHookManager;
 class CXTPImageManager;
+class CXTShadowsManager;
 class CXTThemeManager;
 class CXTPResourceManager;
 class CXTWindowMap;
@@ -44,6 +45,7 @@ struct XTPGlobals {
     CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
     XTPStickerEntry* stickers = nullptr;  // 19
     std::vector<COLORREF>* recentColors = nullptr;  // 20
+    CXTShadowsManager* shadowsManager = nullptr;  // 21
     CXTWindowMap* windowMap = nullptr;  // 23
 };
 

@@ -9,3 +9,4 @@ void XTPBuildHookManager(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildVersionRecord(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits);
+void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits);

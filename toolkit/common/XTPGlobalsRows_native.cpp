@@ -7,3 +7,4 @@ void XTPBuildHookManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
 void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildImageManager(XTPGlobals&, XTPExitList&) {}
+void XTBuildShadowsManager(XTPGlobals&, XTPExitList&) {}

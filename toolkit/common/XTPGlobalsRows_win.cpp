@@ -6,6 +6,7 @@
 #include "CXTPHookManager.h"
 #include "CXTPImageManager.h"
 #include "CXTPResourceManager.h"
+#include "CXTShadowsManager.h"
 
 void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits)
 {
@@ -56,6 +57,14 @@ void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits)
     g.resourceManager = local;
     exits.Built("resource manager");
     exits.Register("resource manager", [local] { delete local; });
+}
+
+void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* manager = new CXTShadowsManager;
+    g.shadowsManager = manager;
+    exits.Built("classic shadows");
+    exits.Register("classic shadows", [manager] { delete manager; });
 }
 
 CXTPDrawHelpers* XTPDrawHelpers()
