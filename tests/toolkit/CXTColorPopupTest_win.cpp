@@ -5,12 +5,11 @@
 #include "toolkit/common/CXTPDrawHelpers.h"
 
 #include "ui/WindowTestSupport.h"
+#include "toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <string>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -79,46 +78,6 @@ POINT Centre(const RECT& r)
 LPARAM At(POINT pt)
 {
     return MAKELPARAM(pt.x, pt.y);
-}
-
-// Writes a window's screen pixels, frame included, as a 24-bit bitmap file.
-void SaveWindow(HWND hwnd, const std::string& path)
-{
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
-    RECT r;
-    ::GetWindowRect(hwnd, &r);
-    const int w = r.right - r.left, h = r.bottom - r.top;
-    DibSurface s(w, h);
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(s.dc, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
-    const int stride = (w * 3 + 3) & ~3;
-    BITMAPFILEHEADER fh{};
-    BITMAPINFOHEADER ih{};
-    ih.biSize = sizeof(ih);
-    ih.biWidth = w;
-    ih.biHeight = h;
-    ih.biPlanes = 1;
-    ih.biBitCount = 24;
-    fh.bfType = 0x4D42;
-    fh.bfOffBits = sizeof(fh) + sizeof(ih);
-    fh.bfSize = fh.bfOffBits + stride * h;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f)
-        return;
-    std::fwrite(&fh, sizeof(fh), 1, f);
-    std::fwrite(&ih, sizeof(ih), 1, f);
-    std::vector<BYTE> row(stride);
-    for (int y = h - 1; y >= 0; --y) {
-        for (int x = 0; x < w; ++x) {
-            const COLORREF c = s.Pixel(x, y);
-            row[x * 3] = GetBValue(c);
-            row[x * 3 + 1] = GetGValue(c);
-            row[x * 3 + 2] = GetRValue(c);
-        }
-        std::fwrite(row.data(), 1, stride, f);
-    }
-    std::fclose(f);
 }
 
 // Sets the classic theme number for the colour controls (0 classic, else flat).
@@ -325,9 +284,7 @@ TEST(CXTColorPopupTest, CellPixelsInBothLooks)
             ::GetClientRect(*popup, &client);
             EXPECT_EQ(window.Width(), client.Width() + 2);
         }
-        if (const char* dir = std::getenv("ZELIM_SCREENSHOT_DIR"))
-            SaveWindow(*popup, std::string(dir) + (theme ? "\\colour-popup-flat.bmp"
-                                                          : "\\colour-popup.bmp"));
+        SaveScreenshot(*popup, theme ? "colour-popup-flat" : "colour-popup");
         // A custom colour shows on "More Colors..." instead.
         ::SendMessageA(*popup, WM_CLOSE, 0, 0);
         popup = Open(owner, CRect(100, 100, 130, 120), RGB(7, 7, 7));
