@@ -157,7 +157,10 @@ TEST(CXTColorPopupTest, ClosingRulesAndTheOwnersMessages)
          {WM_XTCOLOR_CLOSEUP}, red},
         {"Escape, once",
          [](CXTColorPopup& p) {
-             MSG m{p, WM_KEYDOWN, VK_ESCAPE, 0};
+             MSG m{};
+             m.hwnd = p;
+             m.message = WM_KEYDOWN;
+             m.wParam = VK_ESCAPE;
              p.PreTranslateMessage(&m);
              ::SendMessageA(p, WM_KEYDOWN, VK_ESCAPE, 0);
          },

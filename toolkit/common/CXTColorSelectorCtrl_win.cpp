@@ -7,6 +7,7 @@
 #include "CXTPColorManager.h"
 #include "CXTPResourceManager.h"
 #include "XTPGlobals.h"
+#include "XTPWindowClass.h"
 
 #include "platform/fw/CDC.h"
 
@@ -66,15 +67,7 @@ BOOL CXTColorSelectorCtrl::Create(const RECT& rect, CWnd* owner, DWORD style, CO
     m_windowRect = plan.window;
     m_rows = plan.rows;
     m_last = plan.last;
-    static const char* className = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.lpszClassName = "XTColorSelector";
-        ::RegisterClassA(&wc);
-        return "XTColorSelector";
-    }();
+    const char* className = XTPRegisterPlainClass("XTColorSelector");
     RECT r = m_windowRect;
     if (!(style & kXTColorPopup) && owner && owner->GetSafeHwnd()) {
         // A child window's rectangle is in its parent's client coordinates.

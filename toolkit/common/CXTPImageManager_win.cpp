@@ -16,6 +16,23 @@ const LPCSTR kToolBarType = MAKEINTRESOURCEA(241);
 
 XTPResourceDataReader g_reader = nullptr;
 
+// Empties a map of reference-counted objects, releasing each after the map no longer holds it.
+template <class Value>
+void ReleaseEvery(CMap<UINT, UINT, Value*, Value*>& map)
+{
+    std::vector<CCmdTarget*> held;
+    for (POSITION pos = map.GetStartPosition(); pos;) {
+        UINT key = 0;
+        Value* value = nullptr;
+        map.GetNextAssoc(pos, key, value);
+        held.push_back(value);
+    }
+    map.RemoveAll();
+    map.InitHashTable(kHashSize);
+    for (CCmdTarget* object : held)
+        object->InternalRelease();
+}
+
 BOOL ReadModuleResource(UINT id, LPCSTR type, const void** data, DWORD* size)
 {
     HINSTANCE module = ::GetModuleHandleA(nullptr);
@@ -219,17 +236,7 @@ void CXTPImageManagerIconSet::RefreshAll()
 
 void CXTPImageManagerIconSet::RemoveAll()
 {
-    std::vector<CXTPImageManagerIcon*> icons;
-    for (POSITION pos = m_icons.GetStartPosition(); pos;) {
-        UINT key = 0;
-        CXTPImageManagerIcon* icon = nullptr;
-        m_icons.GetNextAssoc(pos, key, icon);
-        icons.push_back(icon);
-    }
-    m_icons.RemoveAll();
-    m_icons.InitHashTable(kHashSize);
-    for (CXTPImageManagerIcon* icon : icons)
-        icon->InternalRelease();
+    ReleaseEvery(m_icons);
 }
 
 // ---- CXTPImageManager
@@ -411,17 +418,7 @@ void CXTPImageManager::RefreshAll()
 
 void CXTPImageManager::RemoveAll()
 {
-    std::vector<CXTPImageManagerIconSet*> sets;
-    for (POSITION pos = m_sets.GetStartPosition(); pos;) {
-        UINT id = 0;
-        CXTPImageManagerIconSet* set = nullptr;
-        m_sets.GetNextAssoc(pos, id, set);
-        sets.push_back(set);
-    }
-    m_sets.RemoveAll();
-    m_sets.InitHashTable(kHashSize);
-    for (CXTPImageManagerIconSet* set : sets)
-        set->InternalRelease();
+    ReleaseEvery(m_sets);
 }
 
 CXTPImageManager* XTPImageManager()

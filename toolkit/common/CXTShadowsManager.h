@@ -46,6 +46,8 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // Copies the screen under the strip and darkens it by the strip's pattern.
+    void CaptureScreen();
     void Reposition();
     void Release();
     void FillLayered(int cx, int cy);

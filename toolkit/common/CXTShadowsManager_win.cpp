@@ -4,6 +4,7 @@
 #include "CXTAuxData.h"
 #include "CXTThemeManager.h"
 #include "XTPGlobals.h"
+#include "XTPWindowClass.h"
 #include "XTShadowRules.h"
 
 #include "platform/fw/CWinApp.h"
@@ -12,20 +13,6 @@
 #include <vector>
 
 namespace {
-
-const char* ShadowClass()
-{
-    static const char* name = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
-        wc.lpszClassName = "XTShadow";
-        ::RegisterClassA(&wc);
-        return "XTShadow";
-    }();
-    return name;
-}
 
 HWND MainWindow()
 {
@@ -75,7 +62,7 @@ BOOL CXTShadowWnd::Create(BOOL bottom, const RECT& owner)
     m_screenCopy = !m_layered && !CXTAuxData::Instance().m_shadowOptions[0];
     if (!m_hWnd) {
         const DWORD ex = WS_EX_TOOLWINDOW | (m_layered ? WS_EX_LAYERED : 0);
-        if (!CreateEx(ex, ShadowClass(), "", WS_POPUP, CRect(0, 0, 0, 0),
+        if (!CreateEx(ex, XTPRegisterPlainClass("XTShadow"), "", WS_POPUP, CRect(0, 0, 0, 0),
                       CWnd::FromHandle(MainWindow()), 0))
             return FALSE;
     } else {
@@ -127,6 +114,34 @@ void CXTShadowWnd::DropImage()
     if (m_imageBitmap) {
         ::DeleteObject(m_imageBitmap);
         m_imageBitmap = nullptr;
+    }
+}
+
+void CXTShadowWnd::CaptureScreen()
+{
+    const CRect r = WindowRect(m_hWnd);
+    HDC screen = ::GetDC(nullptr);
+    m_image = ::CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = r.Width();
+    info.bmiHeader.biHeight = -r.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    m_imageBitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    ::SelectObject(m_image, m_imageBitmap);
+    ::BitBlt(m_image, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
+    ::ReleaseDC(nullptr, screen);
+    ::GdiFlush();
+    if (auto* p = static_cast<BYTE*>(bits)) {
+        for (int y = 0; y < r.Height(); ++y)
+            for (int x = 0; x < r.Width(); ++x) {
+                BYTE* px = p + (static_cast<size_t>(y) * r.Width() + x) * 4;
+                const int d = XTShadowDarkness(m_bottom, x, y, r.Width(), r.Height());
+                for (int c = 0; c < 3; ++c)
+                    px[c] = static_cast<BYTE>(std::max(0, px[c] - d));
+            }
     }
 }
 
@@ -219,6 +234,9 @@ LRESULT CXTShadowWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
         if (wParam == 1) {
             ::KillTimer(m_hWnd, 1);
+            // The screen is copied while the shadow is still hidden.
+            if (m_screenCopy && !m_image)
+                CaptureScreen();
             if (m_owner && m_hWnd)
                 ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                                SWP_SHOWWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER |
@@ -238,33 +256,8 @@ LRESULT CXTShadowWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         CRect client;
         ::GetClientRect(m_hWnd, &client);
         if (m_screenCopy) {
-            if (!m_image) {
-                const CRect r = WindowRect(m_hWnd);
-                HDC screen = ::GetDC(nullptr);
-                m_image = ::CreateCompatibleDC(screen);
-                BITMAPINFO info{};
-                info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-                info.bmiHeader.biWidth = r.Width();
-                info.bmiHeader.biHeight = -r.Height();
-                info.bmiHeader.biPlanes = 1;
-                info.bmiHeader.biBitCount = 32;
-                void* bits = nullptr;
-                m_imageBitmap =
-                    ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-                ::SelectObject(m_image, m_imageBitmap);
-                ::BitBlt(m_image, 0, 0, r.Width(), r.Height(), screen, r.left, r.top, SRCCOPY);
-                ::ReleaseDC(nullptr, screen);
-                ::GdiFlush();
-                if (auto* p = static_cast<BYTE*>(bits)) {
-                    for (int y = 0; y < r.Height(); ++y)
-                        for (int x = 0; x < r.Width(); ++x) {
-                            BYTE* px = p + (static_cast<size_t>(y) * r.Width() + x) * 4;
-                            const int d = XTShadowDarkness(m_bottom, x, y, r.Width(), r.Height());
-                            for (int c = 0; c < 3; ++c)
-                                px[c] = static_cast<BYTE>(std::max(0, px[c] - d));
-                        }
-                }
-            }
+            if (!m_image)
+                CaptureScreen();
             ::BitBlt(dc, 0, 0, client.Width(), client.Height(), m_image, 0, 0, SRCCOPY);
         } else {
             HBRUSH brush = m_layered ? static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH))
