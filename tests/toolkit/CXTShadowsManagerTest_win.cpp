@@ -66,6 +66,7 @@ TEST(CXTShadowsManagerTest, StripsDarkenTheScreenFollowAndAreReused)
 {
     CXTShadowsManager* manager = XTShadowsManager();
     ASSERT_NE(manager, nullptr);
+    PumpUntil([&] { return manager->m_inUse.empty(); }, 2000);
     ScreenCopyScope copy;
     PlainPopup backdrop(CRect(0, 0, 400, 400), RGB(255, 255, 255));
     PumpPending();
@@ -127,6 +128,7 @@ TEST(CXTShadowsManagerTest, LayeredStripsAndTheFlatPopup)
 {
     CXTShadowsManager* manager = XTShadowsManager();
     ASSERT_NE(manager->GetUpdateLayeredWindow(), nullptr);
+    PumpUntil([&] { return manager->m_inUse.empty(); }, 2000);
     // The flat look asks for two shadows that leave the button clear; the classic look none.
     for (int theme : {0, 1}) {
         SCOPED_TRACE(theme);
@@ -145,10 +147,11 @@ TEST(CXTShadowsManagerTest, LayeredStripsAndTheFlatPopup)
             EXPECT_TRUE(manager->m_inUse[0]->m_layered);
             EXPECT_TRUE(::GetWindowLongA(*manager->m_inUse[0], GWL_EXSTYLE) & WS_EX_LAYERED);
             EXPECT_EQ(manager->m_inUse[0]->m_exclude, CRect(100, 100, 130, 120));
-            PumpPending();
             CRect window;
-            ::GetWindowRect(hwnd, &window);
-            EXPECT_EQ(WindowRect(manager->m_inUse[0]),
+            ASSERT_TRUE(::GetWindowRect(hwnd, &window));
+            CXTShadowWnd* bottom = manager->m_inUse[0]->m_bottom ? manager->m_inUse[0]
+                                                                 : manager->m_inUse[1];
+            EXPECT_EQ(WindowRect(bottom),
                       CRect(window.left + 4, window.bottom, window.right + 4, window.bottom + 4));
         }
         ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
