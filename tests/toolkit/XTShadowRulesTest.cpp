@@ -19,8 +19,9 @@ TEST(XTShadowRulesTest, DarknessBandsAndCornerRamps)
             SCOPED_TRACE(testing::Message() << "row " << row << " column " << columns[k]);
             EXPECT_EQ(XTShadowDarkness(TRUE, columns[k], row, 154, 4), bottom[row][k]);
             // The right strip is the same pattern turned: its top rows ramp.
-            if (columns[k] < 5)
+            if (columns[k] < 5) {
                 EXPECT_EQ(XTShadowDarkness(FALSE, row, columns[k], 4, 116), bottom[row][k]);
+            }
         }
     EXPECT_EQ(XTShadowDarkness(FALSE, 0, 115, 4, 116), 60);
     EXPECT_EQ(XTShadowDarkness(FALSE, 3, 50, 4, 116), 15);
