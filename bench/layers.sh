@@ -4,6 +4,7 @@
 # and all cores, in one run. Run through scripts/bench layers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+. bench/lib/measure.sh
 im=/usr/bin/convert-im6.q16
 [ -x "$im" ] || apt-get install -y -q imagemagick >/dev/null
 # The bench's own limits, so ImageMagick keeps both pictures in memory.
@@ -23,18 +24,6 @@ for f in "$base" "$layer"; do
 done
 echo "-- ImageMagick limits in force: $("$im" -list resource | awk '/Memory|Area/ {printf "%s %s %s  ", $1, $2, $3}')"
 
-best_ms() {  # command...: best wall time of 3 runs, in ms
-    local best=
-    for _ in 1 2 3; do
-        local t0 t1 ms
-        t0=$(date +%s.%N)
-        "$@"
-        t1=$(date +%s.%N)
-        ms=$(echo "($t1 - $t0) * 1000" | bc)
-        if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
-    done
-    echo "$best"
-}
 
 cores=$(nproc)
 bin=${ZELIM_BENCH_DIR:-build/bench}/bench/LayersBench
@@ -43,10 +32,6 @@ ours=$(ZELIM_BENCH_BASE_PPM=$base ZELIM_BENCH_LAYER_PPM=$layer "$bin" --benchmar
     --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
     --benchmark_counters_tabular=true 2>/dev/null | grep -E '^Benchmark|_median')
 echo "$ours"
-peak_kib() {  # command...: the peak resident size in KiB
-    /usr/bin/time -f %M -o "$out/layers-peak.txt" "$@" >/dev/null 2>&1
-    tail -1 "$out/layers-peak.txt"
-}
 peak=$(peak_kib env ZELIM_BENCH_BASE_PPM=$base ZELIM_BENCH_LAYER_PPM=$layer "$bin" \
     --benchmark_filter='RenderStack10' --benchmark_min_time=0.01)
 echo "peak memory of the 10-layer render run (inputs, output and the render's images): $((peak / 1024)) MiB"
@@ -56,11 +41,11 @@ printf '%-10s %8s %12s %12s %8s\n' mode threads "IM ms" "ours ms" "ratio"
 for threads in 1 0; do
     lim=$threads
     [ "$threads" = 0 ] && lim=$cores
-    read_ms=$(best_ms "$im" -limit thread "$lim" "${base%.ppm}.mpc" "${layer%.ppm}.mpc" null:)
+    read_ms=$(best_ms 3 "$im" -limit thread "$lim" "${base%.ppm}.mpc" "${layer%.ppm}.mpc" null:)
     for mode in Normal Multiply Screen Overlay; do
         imop=$mode
         [ "$mode" = Normal ] && imop=Over
-        ms=$(best_ms "$im" -limit thread "$lim" "${base%.ppm}.mpc" "${layer%.ppm}.mpc" \
+        ms=$(best_ms 3 "$im" -limit thread "$lim" "${base%.ppm}.mpc" "${layer%.ppm}.mpc" \
             -compose "$imop" -composite null:)
         ms=$(echo "$ms - $read_ms" | bc)
         our=$(echo "$ours" | awk -v t="$threads" -v m="$mode" \

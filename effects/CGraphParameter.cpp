@@ -79,6 +79,12 @@ CString CGraphParameter::GetName(int position) const
     return Valid(position) ? m_entries[position]->name : CString("Nop");
 }
 
+void CGraphParameter::SetName(int position, const char* name)
+{
+    if (Valid(position))
+        m_entries[size_t(position)]->name = name ? name : "";
+}
+
 void CGraphParameter::RemoveAll()
 {
     m_entries.clear();

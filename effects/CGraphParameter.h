@@ -39,6 +39,8 @@ public:
     void SetValue(int position, double value);
     void SetExtra(int position, double extra);
     CString GetName(int position) const;
+    // The text of a text kind (a file, a font, typed text) lives in the name.
+    void SetName(int position, const char* name);
 
     void RemoveAll();
     void Copy(const CGraphParameter& other);

@@ -101,6 +101,14 @@ public:
 
     void Serialize(CArchive& ar);
 
+    // Hue 0..360, lightness and saturation on the 0..360 scale, channels 0..255 (the hue
+    // curve layers).
+    static void RgbToHls(double r, double g, double b, double& hue, double& lightness,
+                         double& saturation);
+    static void HlsToRgb(double hue, double lightness, double saturation, double& r, double& g,
+                         double& b);
+    static double HueToRgb(double low, double high, double hue);
+
     CString Key;
     CString Name = "uninitialized";
     CString Description;

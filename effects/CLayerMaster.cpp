@@ -1,6 +1,7 @@
 // CLayerMaster: the layer factory, stack editing and the stack's archive form.
 #include "effects/CLayerMaster.h"
 
+#include "effects/BuiltInLayers.h"
 #include "effects/CLayerPlugin.h"
 #include "effects/CPluginManager.h"
 #include "platform/base/CArchive.h"
@@ -18,7 +19,12 @@ constexpr int kNoteKind = kParamNote;
 
 std::array<LayerCreator, kLayerBuiltInCount>& Creators()
 {
-    static std::array<LayerCreator, kLayerBuiltInCount> creators{};
+    static std::array<LayerCreator, kLayerBuiltInCount> creators = [] {
+        std::array<LayerCreator, kLayerBuiltInCount> builtIn{};
+        for (int type = 0; type < kLayerBuiltInCount; ++type)
+            builtIn[size_t(type)] = BuiltInLayerCreator(type);
+        return builtIn;
+    }();
     return creators;
 }
 
@@ -68,6 +74,11 @@ bool RegisterLayerClass(int type, LayerCreator create)
         return false;
     Creators()[size_t(type)] = create;
     return true;
+}
+
+LayerCreator RegisteredLayerClass(int type)
+{
+    return IsRegistrableType(type) ? Creators()[size_t(type)] : nullptr;
 }
 
 void UnregisterLayerClass(int type)

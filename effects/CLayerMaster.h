@@ -16,6 +16,8 @@ using LayerCreator = CLayer* (*)();
 // Classes of the built-in effects register here; false for a number outside 2 to 27.
 bool RegisterLayerClass(int type, LayerCreator create);
 void UnregisterLayerClass(int type);
+// The class registered for a type, or null.
+LayerCreator RegisteredLayerClass(int type);
 
 class CLayerMaster : public CUndo {
 public:

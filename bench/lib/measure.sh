@@ -20,7 +20,7 @@ measure() {  # label, command...; label column $label_width wide
 
 # The best wall time in milliseconds of a number of whole-process runs of the command.
 best_ms() {  # runs, command...
-    local runs=$1 best= t0 t1 ms
+    local runs=$1 best= t0 t1 ms i
     shift
     for ((i = 0; i < runs; ++i)); do
         t0=$(date +%s.%N)
@@ -30,4 +30,10 @@ best_ms() {  # runs, command...
         if [ -z "$best" ] || [ "$(echo "$ms < $best" | bc)" = 1 ]; then best=$ms; fi
     done
     echo "$best"
+}
+
+# The peak resident size in KiB of one run of the command.
+peak_kib() {  # command...
+    /usr/bin/time -f %M -o "$out/peak.txt" "$@" >/dev/null 2>&1
+    tail -1 "$out/peak.txt"
 }

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr double kRangeSigmaPerStrength = 1.28;
+constexpr double kRangeSigmaPerAmount = 0.3;
 constexpr double kRadiusDivisor = 400.0;
 constexpr double kDirectWindowLimit = 3.0;  // spatial sigmas below this use the direct window
 constexpr int kGridPad = 2;                 // the 5-tap blur reads two cells beyond the data
@@ -202,11 +203,35 @@ private:
     std::vector<float> m_cells, m_scratch;
 };
 
+// Spatial and range sigmas, and whether the call copies, for the two argument orders.
+struct Sigmas {
+    double spatial, range;
+    bool identity;
+};
+
+Sigmas ImageOrder(UINT width, UINT height, int radius, int edgeMode, double strength)
+{
+    Sigmas s;
+    s.spatial = std::max(0.5, radius * (double)std::max(width, height) / kRadiusDivisor);
+    s.range = strength * kRangeSigmaPerStrength * (edgeMode == 1 ? 0.5 : 1.0);
+    s.identity = radius <= 0 || !(strength > 0) || s.range < 0.5;
+    return s;
+}
+
+Sigmas PixelOrder(int amount, int edgeMode, double radiusPixels)
+{
+    Sigmas s;
+    s.spatial = std::max(0.5, radiusPixels * 0.5);
+    s.range = amount * kRangeSigmaPerAmount * (edgeMode == 1 ? 0.5 : 1.0);
+    s.identity = !(radiusPixels > 0) || amount <= 0 || s.range < 0.5;
+    return s;
+}
+
 }  // namespace
 
 BOOL _is6_BilateralFilterImage(const BYTE* src, UINT width, UINT height, UINT bytesPerPixel,
-                               UINT srcRowBytes, BYTE* dst, UINT dstRowBytes, int radius,
-                               int edgeMode, double strength, UINT)
+                               UINT srcRowBytes, BYTE* dst, UINT dstRowBytes, int first,
+                               int edgeMode, double third, UINT)
 {
     if (!src || !dst || width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF ||
         (bytesPerPixel != 3 && bytesPerPixel != 4) ||
@@ -214,12 +239,9 @@ BOOL _is6_BilateralFilterImage(const BYTE* src, UINT width, UINT height, UINT by
         dstRowBytes < (unsigned long long)width * bytesPerPixel)
         return FALSE;
 
-    const double sigmaS =
-        std::max(0.5, radius * (double)std::max(width, height) / kRadiusDivisor);
-    double sigmaR = strength * kRangeSigmaPerStrength;
-    if (edgeMode == 1)
-        sigmaR *= 0.5;
-    const bool identity = radius <= 0 || !(strength > 0) || sigmaR < 0.5;
+    const Sigmas sigmas = bytesPerPixel == 3 ? ImageOrder(width, height, first, edgeMode, third)
+                                             : PixelOrder(first, edgeMode, third);
+    const UINT filtered = 3;  // a fourth byte is copied
 
     // The direct window reads neighbours after writing: filter from a copy when they overlap.
     std::vector<BYTE> copy;
@@ -231,22 +253,26 @@ BOOL _is6_BilateralFilterImage(const BYTE* src, UINT width, UINT height, UINT by
     }
 
     Plane p{src, dst, srcRowBytes, dstRowBytes, (int)width, (int)height, (int)bytesPerPixel, 0};
-    if (identity) {
-        for (UINT c = 0; c < bytesPerPixel; ++c) {
+    for (UINT c = filtered; c < bytesPerPixel; ++c) {
+        p.channel = (int)c;
+        CopyRows(p);
+    }
+    if (sigmas.identity) {
+        for (UINT c = 0; c < filtered; ++c) {
             p.channel = (int)c;
             CopyRows(p);
         }
         return TRUE;
     }
-    if (sigmaS < kDirectWindowLimit) {
-        for (UINT c = 0; c < bytesPerPixel; ++c) {
+    if (sigmas.spatial < kDirectWindowLimit) {
+        for (UINT c = 0; c < filtered; ++c) {
             p.channel = (int)c;
-            DirectWindow(p, sigmaS, sigmaR);
+            DirectWindow(p, sigmas.spatial, sigmas.range);
         }
         return TRUE;
     }
-    BilateralGrid grid((int)width, (int)height, sigmaS, sigmaR);
-    for (UINT c = 0; c < bytesPerPixel; ++c) {
+    BilateralGrid grid((int)width, (int)height, sigmas.spatial, sigmas.range);
+    for (UINT c = 0; c < filtered; ++c) {
         p.channel = (int)c;
         grid.Run(p);
     }

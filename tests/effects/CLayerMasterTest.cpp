@@ -56,7 +56,7 @@ TEST(CLayerMaster, MainLayerAndFactory)
         EXPECT_EQ(layer->FramePreview, t.frame);
     }
     EXPECT_EQ(stack.NextId, 1);  // creating alone takes no id
-    for (int type : {-1, 28, kTestSolidType, 0xFFFFFE})
+    for (int type : {-1, 28, 0xFFFFFE})
         EXPECT_EQ(stack.CreateLayer(type), nullptr) << type;
     EXPECT_EQ(stack.AddLayer(99, -1, ""), nullptr);
     EXPECT_EQ(stack.GetCount(), 1);

@@ -86,14 +86,17 @@ public:
     double lastScale = -1;
 };
 
-// Registers the test-only type for the life of a test.
+// Puts the test-only class in place of a built-in type for the life of a test.
 class TestLayerTypeScope {
 public:
-    TestLayerTypeScope()
+    TestLayerTypeScope() : m_builtIn(RegisteredLayerClass(kTestSolidType))
     {
         RegisterLayerClass(kTestSolidType, []() -> CLayer* { return new TestSolidLayer; });
     }
-    ~TestLayerTypeScope() { UnregisterLayerClass(kTestSolidType); }
+    ~TestLayerTypeScope() { RegisterLayerClass(kTestSolidType, m_builtIn); }
+
+private:
+    LayerCreator m_builtIn;
 };
 
 inline TestSolidLayer* AddSolid(CLayerMaster& stack, COLORREF colour, int blend = kBlendNormal,

@@ -133,14 +133,20 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
         EXPECT_NE(globals.hookManager, nullptr);
         EXPECT_NE(globals.version->info.dwMajorVersion, 0u);
         EXPECT_EQ(globals.multiMonitor->resolved, FALSE);
+        EXPECT_NE(globals.imageManager, nullptr);
+        ASSERT_NE(globals.recentColors, nullptr);
+        EXPECT_TRUE(globals.recentColors->empty());
+        EXPECT_NE(globals.shadowsManager, nullptr);
     }
     exits.RunAll();
     EXPECT_EQ(log, (std::vector<std::string>{
                        "build drawing helpers", "build multi-monitor table", "build UxTheme table",
-                       "build hook manager", "build empty text", "build theme manager",
-                       "build version record", "build resource manager", "build sticker table",
-                       "build window map", "exit window map", "exit resource manager",
-                       "exit theme manager", "exit empty text", "exit hook manager",
+                       "build image manager", "build hook manager", "build empty text",
+                       "build theme manager", "build version record", "build resource manager",
+                       "build sticker table", "build recent colours", "build classic shadows",
+                       "build window map", "exit window map", "exit classic shadows",
+                       "exit recent colours", "exit resource manager", "exit theme manager",
+                       "exit empty text", "exit hook manager", "exit image manager",
                        "exit drawing helpers"}));
     // The process's own table: UxTheme is there under Wine and stays loaded; its functions
     // are found by name on first use.

@@ -106,8 +106,9 @@ TEST(CorrectWholeNumber, ValidationTable)
         CString out;
         const BOOL changed = CorrectWholeNumber(c.text, c.minimum, c.maximum, out);
         EXPECT_EQ(changed, c.expected != nullptr);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_STREQ(static_cast<const char*>(out), c.expected);
+        }
     }
 }
 

@@ -211,8 +211,9 @@ TEST(ProfileCurveModel, WprRoundTripAndBadFiles)
         EXPECT_EQ(target.LoadFromFile(path.c_str()), c.ok);
         EXPECT_EQ(target.GetPointCount(), c.points);
         EXPECT_EQ(std::memcmp(table, target.Table, 256), 0);
-        if (!c.ok)
+        if (!c.ok) {
             EXPECT_EQ(target.GetPointY(0), 0.1);
+        }
     }
     EXPECT_FALSE(m.LoadFromFile(TempPath("missing.wpr").c_str()));
     std::remove(path.c_str());

@@ -49,6 +49,14 @@ void BuildStickers(XTPGlobals& g, XTPExitList& exits)
     exits.Built("sticker table");
 }
 
+void BuildRecentColors(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* colours = new std::vector<COLORREF>;
+    g.recentColors = colours;
+    exits.Built("recent colours");
+    exits.Register("recent colours", [colours] { delete colours; });
+}
+
 void BuildWindowMap(XTPGlobals& g, XTPExitList& exits)
 {
     auto* map = new CXTWindowMap;
@@ -63,12 +71,15 @@ constexpr RowBuilder kRows[] = {
     XTPBuildDrawHelpers,  // 1
     XTPBuildMultiMonitor,  // 2
     BuildUxTheme,  // 4
+    XTPBuildImageManager,  // 5
     XTPBuildHookManager,  // 9
     BuildEmptyText,  // 12
     BuildThemeManager,  // 13
     XTPBuildVersionRecord,  // 14
     XTPBuildResourceManager,  // 18
     BuildStickers,  // 19
+    BuildRecentColors,  // 20
+    XTBuildShadowsManager,  // 21
     BuildWindowMap,  // 23
 };
 

@@ -7,8 +7,12 @@
 #include "platform/base/ProcessLocal.h"
 #include "toolkit/common/XTPExitList.h"
 
+#include <vector>
+
 class CXTPDrawHelpers;
 class CXTPHookManager;
+class CXTPImageManager;
+class CXTShadowsManager;
 class CXTThemeManager;
 class CXTPResourceManager;
 class CXTWindowMap;
@@ -33,12 +37,15 @@ struct XTPGlobals {
     CXTPDrawHelpers* drawHelpers = nullptr;  // 1
     XTPMultiMonitorApi* multiMonitor = nullptr;  // 2
     XTPUxThemeApi* uxTheme = nullptr;  // 4
+    CXTPImageManager* imageManager = nullptr;  // 5
     CXTPHookManager* hookManager = nullptr;  // 9
     CString* emptyText = nullptr;  // 12
     CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13
     XTPVersionRecord* version = nullptr;  // 14
     CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
     XTPStickerEntry* stickers = nullptr;  // 19
+    std::vector<COLORREF>* recentColors = nullptr;  // 20
+    CXTShadowsManager* shadowsManager = nullptr;  // 21
     CXTWindowMap* windowMap = nullptr;  // 23
 };
 

@@ -8,3 +8,5 @@ void XTPBuildMultiMonitor(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildHookManager(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildVersionRecord(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits);
+void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits);

@@ -6,3 +6,5 @@ void XTPBuildMultiMonitor(XTPGlobals&, XTPExitList&) {}
 void XTPBuildHookManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
 void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
+void XTPBuildImageManager(XTPGlobals&, XTPExitList&) {}
+void XTBuildShadowsManager(XTPGlobals&, XTPExitList&) {}

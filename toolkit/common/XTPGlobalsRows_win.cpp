@@ -4,7 +4,9 @@
 #include "CXTAuxData.h"
 #include "CXTPDrawHelpers.h"
 #include "CXTPHookManager.h"
+#include "CXTPImageManager.h"
 #include "CXTPResourceManager.h"
+#include "CXTShadowsManager.h"
 
 void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits)
 {
@@ -21,6 +23,14 @@ void XTPBuildMultiMonitor(XTPGlobals& g, XTPExitList& exits)
     table.resolved = FALSE;
     g.multiMonitor = &table;
     exits.Built("multi-monitor table");
+}
+
+void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* manager = new CXTPImageManager;
+    g.imageManager = manager;
+    exits.Built("image manager");
+    exits.Register("image manager", [manager] { manager->InternalRelease(); });
 }
 
 void XTPBuildHookManager(XTPGlobals& g, XTPExitList& exits)
@@ -47,6 +57,14 @@ void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits)
     g.resourceManager = local;
     exits.Built("resource manager");
     exits.Register("resource manager", [local] { delete local; });
+}
+
+void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* manager = new CXTShadowsManager;
+    g.shadowsManager = manager;
+    exits.Built("classic shadows");
+    exits.Register("classic shadows", [manager] { delete manager; });
 }
 
 CXTPDrawHelpers* XTPDrawHelpers()

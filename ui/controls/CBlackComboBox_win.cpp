@@ -232,7 +232,7 @@ void CBlackComboBox::OnEditUpdateReflect()
     if (n <= 0)
         return;
     const DWORD sel = GetEditSel();
-    const bool hasEdit = sel != CB_ERR;
+    const bool hasEdit = sel != static_cast<DWORD>(CB_ERR);
     if (SelectString(-1, text) == CB_ERR) {
         SetWindowText(text);
         if (hasEdit)

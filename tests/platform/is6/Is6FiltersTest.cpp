@@ -86,15 +86,18 @@ TEST(Is6Bilateral, SmoothsNoiseAndKeepsTheEdge)
 {
     const struct {
         const char* name;
-        int w, h, bpp, radius;  // radius 1 on 40 px runs the direct window, 10 on 240 px the grid
-    } cases[] = {{"direct", 40, 30, 3, 1}, {"grid", 240, 90, 3, 10}, {"grid rgba", 240, 90, 4, 10}};
+        int w, h, bpp, first;  // radius 1 on 40 px runs the direct window, 10 on 240 px the grid
+        double third;          // 4 bytes per pixel: amount first, radius in pixels third
+    } cases[] = {{"direct", 40, 30, 3, 1, 30},
+                 {"grid", 240, 90, 3, 10, 30},
+                 {"grid rgba", 240, 90, 4, 60, 10}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::vector<BYTE> src = StepWithNoise(c.w, c.h, c.bpp, 7);
         std::vector<BYTE> dst(src.size());
         const UINT row = (UINT)(c.w * c.bpp);
         ASSERT_TRUE(_is6_BilateralFilterImage(src.data(), c.w, c.h, c.bpp, row, dst.data(), row,
-                                              c.radius, 1, 30, 263));
+                                              c.first, 1, c.third, 263));
         EXPECT_LT(MeanAbsDiffFromStep(dst, c.w, c.h, c.bpp),
                   MeanAbsDiffFromStep(src, c.w, c.h, c.bpp) * 0.7);
         // the edge survives: the columns either side stay far apart

@@ -92,7 +92,7 @@ TEST(CBlackProfileTest, ViewModeOneAndDeleteKeyIgnoreInput)
     const COLORREF below = px->Pixel(200, 120);
     EXPECT_EQ(GetRValue(below), GetBValue(below)) << RgbText(below);  // no fill in view mode 1
 
-    MSG key{f.curve.m_hWnd, WM_KEYDOWN, VK_DELETE, 0};
+    MSG key{f.curve.m_hWnd, WM_KEYDOWN, VK_DELETE, 0, 0, {}};
     EXPECT_TRUE(f.curve.PreTranslateMessage(&key));
     key.wParam = VK_LEFT;
     EXPECT_FALSE(f.curve.PreTranslateMessage(&key));

@@ -67,9 +67,9 @@ private:
 // virtual display) can come between opening an editor and the key.
 void Key(HWND target, UINT vk)
 {
-    MSG down{target, WM_KEYDOWN, vk, 1, ::GetMessageTime(), {}};
+    MSG down{target, WM_KEYDOWN, vk, 1, static_cast<DWORD>(::GetMessageTime()), {}};
     FwDispatchStep(&down);
-    MSG up{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), ::GetMessageTime(), {}};
+    MSG up{target, WM_KEYUP, vk, static_cast<LPARAM>(0xC0000001), static_cast<DWORD>(::GetMessageTime()), {}};
     FwDispatchStep(&up);
     PumpFramework();
 }
