@@ -137,21 +137,33 @@ TEST_F(DocMainRoad, BracketToToneMappedEffectsImage)
             EXPECT_NE(results[k], results.back()) << "same as method " << k;
     }
 
-    // Effects over the last method's result: a multiplied 0 EV layer, a layer clipped to it
-    // and a mask.
+    // Effects over the last method's result through built-in layers: Orton in Soft Light, the
+    // 0 EV input at 50 per cent with a Sharpen clipped to it, and a Vignette as a mask.
     doc->GoToStep(kStepEffects);
     ASSERT_EQ(doc->Step, kStepEffects);
+    constexpr int kOrton = 4, kVignette = 10, kSharpen = 13;
+    CLayer* orton = doc->Layers.AddLayer(kOrton, 0, nullptr);
+    ASSERT_NE(orton, nullptr);
+    orton->Blend = kBlendSoftLight;
     CLayer* input = doc->Layers.AddLayer(kLayerInputFile, 0, nullptr);
     ASSERT_NE(input, nullptr);
-    input->Blend = kBlendMultiply;
-    CLayer* clipped = doc->Layers.AddLayer(kLayerToneMapped, 0, nullptr);
-    ASSERT_NE(clipped, nullptr);
-    clipped->Clip = 1;
-    clipped->Opacity = 40;
-    clipped->Blend = kBlendScreen;
-    CLayer* mask = doc->Layers.AddLayer(kLayerInputFile, 0, nullptr);
-    ASSERT_NE(mask, nullptr);
-    mask->Blend = kBlendMaskLayer;
+    input->Opacity = 50;
+    CLayer* sharpen = doc->Layers.AddLayer(kSharpen, 0, nullptr);
+    ASSERT_NE(sharpen, nullptr);
+    sharpen->Clip = 1;
+    EXPECT_EQ(doc->Layers.CanClipToLayerBelow(sharpen->Id), 1);
+    CLayer* vignette = doc->Layers.AddLayer(kVignette, 0, nullptr);
+    ASSERT_NE(vignette, nullptr);
+    vignette->Blend = kBlendMaskLayer;
+
+    // Editing the Sharpen layer previews it on the 400 x 400 detail crop.
+    doc->Layers.EditedLayerId = sharpen->Id;
+    doc->RenderEffects(1);
+    EXPECT_EQ(doc->EffectRenderMode, 3);
+    EXPECT_EQ(doc->DisplayPreviewLive.GetWidth(), 400);
+    EXPECT_EQ(doc->DisplayPreviewLive.GetHeight(), 400);
+    doc->Layers.EditedLayerId = -1;
+
     CQuickBitmap final;
     doc->RenderFullEffects(final);
     ASSERT_EQ(final.GetWidth(), kWidth);
