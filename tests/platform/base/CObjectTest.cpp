@@ -106,7 +106,8 @@ Bytes NewClass(const char* name, WORD schema)
                static_cast<BYTE>(schema >> 8),
                static_cast<BYTE>(std::strlen(name)),
                0};
-    b.insert(b.end(), name, name + std::strlen(name));
+    for (const char* c = name; *c; ++c)
+        b.push_back(static_cast<BYTE>(*c));
     return b;
 }
 
