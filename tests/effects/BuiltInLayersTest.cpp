@@ -2,7 +2,7 @@
 #include "effects/CLayerMaster.h"
 #include "effects/LayerTextRenderer.h"
 
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>

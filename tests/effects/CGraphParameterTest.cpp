@@ -1,6 +1,6 @@
 #include "effects/CGraphParameter.h"
 
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "ui/controls/CMultiControlItems.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "effects/CLayerMaster.h"
 
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "effects/LayerTestSupport.h"
 
 #include <gtest/gtest.h>

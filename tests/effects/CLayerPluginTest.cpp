@@ -6,7 +6,7 @@
 #include "effects/CPluginManager.h"
 
 #include "app/CUserData.h"
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "effects/CLayerMaster.h"
 #include "effects/LayerTestSupport.h"
 #include "effects/PluginModule.h"

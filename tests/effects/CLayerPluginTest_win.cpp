@@ -3,7 +3,7 @@
 #include "effects/CPluginManager.h"
 
 #include "app/CUserData.h"
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "effects/CLayerMaster.h"
 #include "effects/LayerTestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "effects/CLayerMaster.h"
 
 #include "app/CUserData.h"
-#include "effects/ArchiveBytes.h"
+#include "support/ArchiveBytes.h"
 #include "effects/LayerTestSupport.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "toolkit/common/XTPIconPixels.h"
 
 #include "platform/base/CMemFile.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -157,20 +158,6 @@ XTPBitmapRecord Record32(int width, int height)
     return record;
 }
 
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 // The archive exception's cause, or -1 when the record reads.
 int Load(Bytes bytes, XTPBitmapRecord* out = nullptr)
 {
@@ -193,7 +180,7 @@ int Load(Bytes bytes, XTPBitmapRecord* out = nullptr)
 TEST(XTPIconPixelsTest, BitmapRecordRoundTripAndLayout)
 {
     const XTPBitmapRecord record = Record32(2, 3);
-    const Bytes bytes = Store([&](CArchive& ar) { XTPWriteBitmapRecord(ar, record); });
+    const Bytes bytes = StoreWith([&](CArchive& ar) { XTPWriteBitmapRecord(ar, record); });
     ASSERT_EQ(bytes.size(), 2u + 52 + 2 + 24);
     EXPECT_EQ(bytes[0], 52);
     EXPECT_EQ(bytes[1], 0);
@@ -204,7 +191,7 @@ TEST(XTPIconPixelsTest, BitmapRecordRoundTripAndLayout)
     EXPECT_EQ(back.pixels, record.pixels);
     EXPECT_EQ(std::memcmp(back.header, record.header, 52), 0);
 
-    const Bytes none = Store([](CArchive& ar) { XTPWriteBitmapRecord(ar, XTPBitmapRecord{}); });
+    const Bytes none = StoreWith([](CArchive& ar) { XTPWriteBitmapRecord(ar, XTPBitmapRecord{}); });
     EXPECT_EQ(none, (Bytes{0, 0}));
     ASSERT_EQ(Load(none, &back), -1);
     EXPECT_TRUE(back.empty);
@@ -218,7 +205,7 @@ TEST(XTPIconPixelsTest, UntrustworthyBitmapRecordsRaiseTheArchiveException)
         std::memcpy(&h, r.header, sizeof(h));
         change(h);
         std::memcpy(r.header, &h, sizeof(h));
-        return Store([&](CArchive& ar) { XTPWriteBitmapRecord(ar, r); });
+        return StoreWith([&](CArchive& ar) { XTPWriteBitmapRecord(ar, r); });
     };
     Bytes wrongSize = edit([](BITMAPINFOHEADER&) {});
     wrongSize[0] = 40;

@@ -3,6 +3,7 @@
 #include "platform/base/CMemFile.h"
 
 #include "FrameworkTestSupport.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -21,20 +22,6 @@
 namespace {
 
 using Bytes = std::vector<BYTE>;
-
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    EXPECT_EQ(file.Read(bytes.data(), static_cast<UINT>(bytes.size())), bytes.size());
-    return bytes;
-}
 
 void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
 {
@@ -70,7 +57,7 @@ TEST(CArchiveStrings, LengthPrefixFormsAndRoundTrip)
         CString text;
         for (int i = 0; i < c.length; ++i)
             text += static_cast<char>('a' + i % 26);
-        Bytes bytes = Store([&](CArchive& ar) { ar << text; });
+        Bytes bytes = StoreWith([&](CArchive& ar) { ar << text; });
         ASSERT_EQ(bytes.size(), c.prefix.size() + c.length);
         EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + c.prefix.size()), c.prefix);
         EXPECT_EQ(0, std::memcmp(bytes.data() + c.prefix.size(), text.GetString(), c.length));
@@ -91,7 +78,7 @@ TEST(CArchiveStrings, BytesAboveAsciiAndZerosTravelUnchanged)
 {
     const char raw[] = {'\xE9', '\0', '\x80', 'x'};
     CString text(raw, 4);
-    Bytes bytes = Store([&](CArchive& ar) { ar << text; });
+    Bytes bytes = StoreWith([&](CArchive& ar) { ar << text; });
     EXPECT_EQ(bytes, (Bytes{0x04, 0xE9, 0x00, 0x80, 'x'}));
     Load(bytes, [&](CArchive& ar) {
         CString back;
@@ -176,7 +163,7 @@ TEST(CArchiveNumbers, Int32ExtremesAreFourLittleEndianBytes)
     const int32_t values[] = {INT_MIN, INT_MAX, 0, -1, 0x12345678};
     for (int32_t v : values) {
         SCOPED_TRACE(v);
-        Bytes bytes = Store([&](CArchive& ar) { ar << v; });
+        Bytes bytes = StoreWith([&](CArchive& ar) { ar << v; });
         EXPECT_EQ(bytes, LittleEndian(static_cast<uint32_t>(v), 4));
         Load(bytes, [&](CArchive& ar) {
             int32_t back = 0;
@@ -203,7 +190,7 @@ TEST(CArchiveNumbers, DoublesKeepEveryBit)
         SCOPED_TRACE(testing::Message() << std::hex << bits);
         double v;
         std::memcpy(&v, &bits, 8);
-        Bytes bytes = Store([&](CArchive& ar) { ar << v; });
+        Bytes bytes = StoreWith([&](CArchive& ar) { ar << v; });
         EXPECT_EQ(bytes, LittleEndian(bits, 8));
         Load(bytes, [&](CArchive& ar) {
             double back = 0;
@@ -213,12 +200,12 @@ TEST(CArchiveNumbers, DoublesKeepEveryBit)
             EXPECT_EQ(backBits, bits);
         });
     }
-    EXPECT_EQ(Store([](CArchive& ar) { ar << DBL_MAX; }), LittleEndian(0x7FEFFFFFFFFFFFFFull, 8));
+    EXPECT_EQ(StoreWith([](CArchive& ar) { ar << DBL_MAX; }), LittleEndian(0x7FEFFFFFFFFFFFFFull, 8));
 }
 
 TEST(CArchiveNumbers, EachTypeHasItsWindowsWidth)
 {
-    Bytes bytes = Store([](CArchive& ar) {
+    Bytes bytes = StoreWith([](CArchive& ar) {
         ar << BYTE(0xAB) << WORD(0xBEEF) << DWORD(0xDEADBEEF) << LONG(-2) << short(-3) << char('c')
            << true << 1.5f << LONGLONG(-4) << ULONGLONG(0x0102030405060708ull) << 7u;
     });
@@ -256,7 +243,7 @@ TEST(CArchiveNumbers, EachTypeHasItsWindowsWidth)
 TEST(CArchiveShortRead, EveryTruncationRaisesEndOfFile)
 {
     CString name("layer name");
-    Bytes full = Store([&](CArchive& ar) { ar << int32_t(42) << name << 2.5 << BYTE(255); });
+    Bytes full = StoreWith([&](CArchive& ar) { ar << int32_t(42) << name << 2.5 << BYTE(255); });
     for (size_t cut = 0; cut < full.size(); ++cut) {
         SCOPED_TRACE(cut);
         Load(Bytes(full.begin(), full.begin() + cut), [&](CArchive& ar) {
@@ -291,7 +278,7 @@ TEST(CArchiveModes, WrongDirectionIsRefused)
 
 TEST(CArchiveModes, ClosingALoadGivesUnreadBytesBack)
 {
-    Bytes bytes = Store([](CArchive& ar) { ar << 1 << 2 << 3; });
+    Bytes bytes = StoreWith([](CArchive& ar) { ar << 1 << 2 << 3; });
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     {
         CArchive ar(&file, CArchive::load);
@@ -305,7 +292,7 @@ TEST(CArchiveModes, ClosingALoadGivesUnreadBytesBack)
 
 TEST(CArchiveModes, CountsAndTextLines)
 {
-    Bytes bytes = Store([](CArchive& ar) {
+    Bytes bytes = StoreWith([](CArchive& ar) {
         ar.WriteCount(5);
         ar.WriteCount(0x10000);
         ar.WriteString("first\r\nsecond\nlast");

@@ -7,6 +7,7 @@
 #include "platform/base/ProcessLocal.h"
 
 #include "FrameworkTestSupport.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -76,20 +77,6 @@ private:
     int m_count = AfxClassListCount();
 };
 
-Bytes Store(const std::function<void(CArchive&)>& write)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    Bytes bytes(static_cast<size_t>(file.GetLength()));
-    file.SeekToBegin();
-    file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
-    return bytes;
-}
-
 void Load(Bytes bytes, const std::function<void(CArchive&)>& read)
 {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -156,7 +143,7 @@ TEST(CArchiveObjectsTest, ClassAndObjectTagsByteForByte)
     a.value = 7;
     CShape b;
     b.value = 9;
-    Bytes bytes = Store([&](CArchive& ar) {
+    Bytes bytes = StoreWith([&](CArchive& ar) {
         ar << static_cast<CObject*>(&a) << static_cast<CObject*>(&b) << static_cast<CObject*>(&a)
            << static_cast<CObject*>(nullptr);
         ar.WriteClass(RUNTIME_CLASS(CCircle));
@@ -247,7 +234,7 @@ TEST(CArchiveObjectsTest, MappedObjectsTakeTheNextIndex)
     ClassListScope scope;
     CShape outside;
     CShape inside;
-    Bytes bytes = Store([&](CArchive& ar) {
+    Bytes bytes = StoreWith([&](CArchive& ar) {
         ar.MapObject(&outside);  // index 1
         ar << static_cast<CObject*>(&inside);  // class 2, object 3
         ar << static_cast<CObject*>(&outside);  // reference 1
