@@ -3,32 +3,9 @@
 #include "BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"
-#include "ui/WindowTestSupport.h"
+#include "ListWinFixture.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A list over a placeholder in a recording parent.
-template <typename List>
-struct ListFixture {
-    ListFixture(const CRect& place, int width = 500, int height = 400) : parent(width, height)
-    {
-        placeholder.CreateEx(0, "STATIC", "", WS_CHILD, place, &parent, 1);
-    }
-    void Create() { list.CreateInPlace(&parent, &placeholder); }
-    void Click(int x, int y)
-    {
-        ::SendMessageA(list.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        ::SendMessageA(list.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        PumpPending();
-    }
-    NotificationRecorder parent;
-    CWnd placeholder;
-    List list;
-};
-
-}  // namespace
 
 TEST(CMultipleSelectorWinTest, PopOutGrowsOneThenTwoPixelsWithItsShadow)
 {
