@@ -3,6 +3,7 @@
 // as the hosts route it, double-clicks, a disabled list, and the size grip.
 #include "BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
+#include "ListHostSettings.h"
 #include "ListWinFixture.h"
 
 #include <gtest/gtest.h>
@@ -14,24 +15,20 @@ namespace {
 constexpr COLORREF kSearchBar = RGB(212, 217, 230);
 constexpr COLORREF kBackground = RGB(132, 137, 150);
 
-// The input-file list: one column of fixed 60 px two-line rows, no type-ahead.
-void InputFiles(CMultipleSelector& list)
-{
-    list.m_list.m_columns = 1;
-    list.m_list.m_fixedRows = 1;
-    list.m_list.m_fixedRowHeight = 60;
-    list.m_list.m_twoLine = 1;
-    list.m_list.m_popOutSize = 0;
-    list.m_list.m_typeAhead = 0;
-    list.m_list.m_frame = 1;
-}
-
 void AddNumbered(CMultipleSelector& list, int count)
 {
     for (int i = 0; i < count; ++i) {
         const CString name = CString("IMG_") + char('A' + i % 26) + char('a' + i / 26);
         list.AddItem(nullptr, name, "", name, 100 + i, FALSE);
     }
+}
+
+// An input-file list over the placeholder, filled with count numbered items.
+void InputFileList(ListFixture<CMultipleSelector>& f, int count)
+{
+    UseInputFileSettings(f.list.m_list);
+    f.Create();
+    AddNumbered(f.list, count);
 }
 
 }  // namespace
@@ -113,9 +110,7 @@ TEST(ListInputWinTest, PressesInAFilterThatMatchesNothingPostNothing)
 TEST(ListInputWinTest, APressBelowTheItemsChoosesThePreviousItemAgain)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 310));
-    InputFiles(f.list);
-    f.Create();
-    AddNumbered(f.list, 3);
+    InputFileList(f, 3);
     f.list.SetCurSel(1);
     f.Click(60, 2 + 3 * 60 + 40);
     ASSERT_EQ(std::vector<int>({8}), f.parent.Codes(WM_HSCROLL));
@@ -133,7 +128,7 @@ TEST(ListInputWinTest, FivePixelsDownScrollAListAndDragALibraryItem)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 310));
-        InputFiles(f.list);
+        UseInputFileSettings(f.list.m_list);
         f.list.m_list.m_dragEnabled = c.dragEnabled;
         f.Create();
         CISImageEx icon;
@@ -166,9 +161,7 @@ TEST(ListInputWinTest, FivePixelsDownScrollAListAndDragALibraryItem)
 TEST(ListInputWinTest, TrackClickCentresTheThumbAndADraggedThumbKeepsItsGrab)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 310));
-    InputFiles(f.list);
-    f.Create();
-    AddNumbered(f.list, 30);
+    InputFileList(f, 30);
     f.list.SetCurSel(29);   // scrolled to the end: the thumb sits at the bottom
     f.list.RedrawNow();
     const int minOffset = f.list.m_list.m_minOffset;
@@ -199,9 +192,7 @@ TEST(ListInputWinTest, TrackClickCentresTheThumbAndADraggedThumbKeepsItsGrab)
 TEST(ListInputWinTest, OnlyAVisibleEnabledListUnderThePointerTakesTheWheel)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 310));
-    InputFiles(f.list);
-    f.Create();
-    AddNumbered(f.list, 30);
+    InputFileList(f, 30);
     f.list.RedrawNow();
     POINT inside{100, 100}, outside{100, 400};
     ::ClientToScreen(f.list.m_hWnd, &inside);
@@ -248,9 +239,7 @@ TEST(ListInputWinTest, OnlyAVisibleEnabledListUnderThePointerTakesTheWheel)
 TEST(ListInputWinTest, DoubleClickPostsAgainAndADisabledListIgnoresPresses)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 310));
-    InputFiles(f.list);
-    f.Create();
-    AddNumbered(f.list, 3);
+    InputFileList(f, 3);
     f.list.SetCurSel(0);
     f.Click(60, 2 + 60 + 20);
     ::SendMessageA(f.list.m_hWnd, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(60, 2 + 60 + 20));
@@ -275,7 +264,7 @@ TEST(ListInputWinTest, DoubleClickPostsAgainAndADisabledListIgnoresPresses)
 TEST(ListInputWinTest, SizeGripExpandsTheListAndHidesTheControlsItCovers)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 110), 500, 400);
-    InputFiles(f.list);
+    UseInputFileSettings(f.list.m_list);
     f.list.SetSizeGrip(300);
     CWnd covered, below;
     covered.CreateEx(0, "STATIC", "", WS_CHILD | WS_VISIBLE, CRect(10, 150, 310, 180), &f.parent, 2);
@@ -324,9 +313,7 @@ TEST(ListInputWinTest, SizeGripExpandsTheListAndHidesTheControlsItCovers)
 TEST(ListInputWinTest, WithoutGripModeTheBottomEdgeIsPlain)
 {
     ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 110));
-    InputFiles(f.list);
-    f.Create();
-    AddNumbered(f.list, 3);
+    InputFileList(f, 3);
     f.list.SetCurSel(0);
     auto shot = CaptureClient(f.list.m_hWnd);
     EXPECT_EQ(kBackground, shot->Pixel(149, 96));
