@@ -3,6 +3,7 @@
 // as the hosts route it, double-clicks, a disabled list, and the size grip.
 #include "BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
+#include "platform/fw/MessagePump.h"
 #include "ListHostSettings.h"
 #include "ListWinFixture.h"
 
@@ -45,7 +46,9 @@ TEST(ListInputWinTest, TypeAheadShowsTheSearchBarAndAClickStartsANewText)
     EXPECT_EQ(kBackground, plain->Pixel(150, 1));
 
     EXPECT_TRUE(f.Key('A'));
-    EXPECT_TRUE(f.Key('B'));
+    // The message loop's step offers a key to the focused list before dispatching it.
+    MSG b{f.list.m_hWnd, WM_KEYDOWN, 'B', 0, 0, {0, 0}};
+    FwDispatchStep(&b);
     EXPECT_EQ("ab", f.list.m_list.m_searchText);
     ASSERT_EQ(2u, f.list.m_list.m_filter.size());   // Abstract and Sabre
     auto searching = CaptureClient(f.list.m_hWnd);
