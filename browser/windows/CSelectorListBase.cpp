@@ -440,9 +440,12 @@ void CSelectorListBase::OnLButtonDown(UINT, CPoint pt)
     Invalidate();
 }
 
-void CSelectorListBase::OnMouseMove(UINT, CPoint pt)
+void CSelectorListBase::OnMouseMove(UINT flags, CPoint pt)
 {
     if (!IsWindowEnabled())
+        return;
+    // A pressed grip stays pressed while the button is held, so a click that wanders still toggles.
+    if (m_gripState == 2 && (flags & MK_LBUTTON))
         return;
     const auto g = Geometry();
     if (!m_buttonDown) {

@@ -288,7 +288,10 @@ TEST(ListInputWinTest, SizeGripExpandsTheListAndHidesTheControlsItCovers)
     EXPECT_EQ(RGB(212, 217, 230), shot->Pixel(grip.left + 10, grip.top + 1));
 
     f.parent.notes.clear();
-    f.Click(grip.left + 10, grip.top + 2);
+    f.Press(grip.left + 10, grip.top + 2);
+    f.Move(grip.left + 14, grip.top + 1);   // a click that wanders a little still toggles
+    EXPECT_EQ(2, f.list.GripState());
+    f.Release(grip.left + 14, grip.top + 1);
     CRect rc;
     f.list.GetWindowRect(&rc);
     EXPECT_TRUE(f.list.IsExpanded());
