@@ -274,6 +274,17 @@ int SelectorListModel::FixedRowTextLeft(int cellLeft) const
     return int(float(m_fixedRowHeight) / m_aspect + float(cellLeft) + 10.0f);
 }
 
+RECT SelectorListModel::SizeGripRect(const RECT& client)
+{
+    const int left = (client.left + client.right - 25) / 2;
+    return RECT{left, client.bottom - 5, left + 25, client.bottom};
+}
+
+int SelectorListModel::ExpandedBottom(int top, int mode, int parentBottom)
+{
+    return std::min(top + mode, parentBottom - 5);
+}
+
 LayerListModel::LayerListModel()
 {
     m_fixedRows = 1;

@@ -82,6 +82,11 @@ public:
     // The text column's left edge in a fixed-row cell.
     int FixedRowTextLeft(int cellLeft) const;
 
+    // The size grip: 25 x 5 px centred on the client's bottom edge.
+    static RECT SizeGripRect(const RECT& client);
+    // The bottom of a list expanded to `mode` px from its top, kept 5 px above the parent's bottom.
+    static int ExpandedBottom(int top, int mode, int parentBottom);
+
     // Options.
     int m_twoLine = 0;
     int m_popOutSize = 2;

@@ -17,7 +17,6 @@ public:
     {
         m_list.UpdateItem(index, image, caption, subtitle, key);
     }
-    void SetSizeGrip(int mode) { m_gripMode = mode; }
 
     SelectorListModel m_list;
     HWND m_dropTarget = nullptr;   // option: the window told about drags over it
@@ -38,7 +37,6 @@ private:
     void DragMove(CPoint clientPoint);
     void Drop(CPoint clientPoint);
 
-    int m_gripMode = 0;
     HIMAGELIST m_dragImage = nullptr;
     int m_dragImageShown = 0;
     POINT m_dragPoint{0, 0};

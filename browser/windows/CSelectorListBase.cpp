@@ -227,6 +227,8 @@ void CSelectorListBase::OnPaint()
     dc->FillSolidRect(CRect(client.left, content.bottom, client.right, client.bottom), kBackground);
     if (m_model.m_frame)
         dc->FrameSolidRect(content, RGB(80, 80, 80));
+    if (m_gripMode > 0)
+        DrawSizeGrip(dc, client);
     // The pop-out of the current item.
     if (m_selectionDrawn && ShowPopOut() && !m_buttonDown && IsWindowEnabled() &&
         m_model.m_popOutSize > 0 && m_model.m_popOutShown) {
@@ -324,12 +326,72 @@ void CSelectorListBase::DrawSearchBar(CDC* dc, const CRect& client)
     dc->DrawText(search, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 }
 
+void CSelectorListBase::DrawSizeGrip(CDC* dc, const CRect& client)
+{
+    m_gripRect = CRect(SelectorListModel::SizeGripRect(client));
+    dc->FillSolidRect(m_gripRect, m_gripState ? RGB(52, 57, 70) : RGB(82, 87, 100));
+    // Two ridges across the grip, lit while the pointer is on it.
+    const COLORREF ridge = m_gripState ? RGB(212, 217, 230) : RGB(162, 167, 180);
+    for (int y : {m_gripRect.top + 1, m_gripRect.top + 3})
+        dc->FillSolidRect(CRect(m_gripRect.left + 4, y, m_gripRect.right - 4, y + 1), ridge);
+}
+
+void CSelectorListBase::ToggleExpanded()
+{
+    CWnd* parent = GetParent();
+    if (!parent)
+        return;
+    CRect own;
+    GetWindowRect(&own);
+    parent->ScreenToClient(&own);
+    if (!m_expanded) {
+        CRect parentClient;
+        parent->GetClientRect(&parentClient);
+        m_formerHeight = own.Height();
+        const int bottom = SelectorListModel::ExpandedBottom(own.top, m_gripMode, parentClient.bottom);
+        m_hiddenSiblings.clear();
+        for (HWND child = ::GetWindow(parent->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (child == m_hWnd || !::IsWindowVisible(child))
+                continue;
+            RECT rc;
+            ::GetWindowRect(child, &rc);
+            POINT top{rc.left, rc.top};
+            ::ScreenToClient(parent->m_hWnd, &top);
+            if (top.y >= own.top && top.y <= bottom) {
+                ::ShowWindow(child, SW_HIDE);
+                m_hiddenSiblings.push_back(child);
+            }
+        }
+        SetWindowPos(nullptr, 0, 0, own.Width(), std::max(bottom - int(own.top), 0),
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        m_expanded = TRUE;
+    } else {
+        SetWindowPos(nullptr, 0, 0, own.Width(), m_formerHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        for (HWND child : m_hiddenSiblings)
+            if (::IsWindow(child))
+                ::ShowWindow(child, SW_SHOW);
+        m_hiddenSiblings.clear();
+        m_expanded = FALSE;
+    }
+    Invalidate();
+}
+
+void CSelectorListBase::RequestLeave()
+{
+    if (m_leaveTracking)
+        return;
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_hWnd, 0};
+    ::TrackMouseEvent(&track);
+    m_leaveTracking = 1;
+}
+
 void CSelectorListBase::OnLButtonDown(UINT, CPoint pt)
 {
     if (!IsWindowEnabled())
         return;
     SetFocus();
     m_thumbDragging = m_thumbGrab = 0;
+    m_gripState = 0;
     m_doubleClicked = 0;
     m_model.m_previous = m_model.m_current;
     const auto g = Geometry();
@@ -357,6 +419,13 @@ void CSelectorListBase::OnLButtonDown(UINT, CPoint pt)
         m_pressPoint = m_lastPoint = pt;
         return;
     }
+    if (m_gripMode > 0 && m_gripRect.PtInRect(pt)) {
+        // Chooses nothing; the release toggles the expanded height.
+        m_gripState = 2;
+        SetCapture();
+        Invalidate();
+        return;
+    }
     OnPressItem(pt);
     const int p = m_model.HitTest(g, pt);
     if (p >= 0)
@@ -371,24 +440,33 @@ void CSelectorListBase::OnLButtonDown(UINT, CPoint pt)
     Invalidate();
 }
 
-void CSelectorListBase::OnMouseMove(UINT, CPoint pt)
+void CSelectorListBase::OnMouseMove(UINT flags, CPoint pt)
 {
     if (!IsWindowEnabled())
+        return;
+    // A pressed grip stays pressed while the button is held, so a click that wanders still toggles.
+    if (m_gripState == 2 && (flags & MK_LBUTTON))
         return;
     const auto g = Geometry();
     if (!m_buttonDown) {
         m_scrollBarHot = 0;
+        const int gripWas = m_gripState;
+        m_gripState = 0;
         if (pt.x >= m_model.m_columns * g.cellWidth && m_model.ContentScrolls(g) && m_trackRect.PtInRect(pt)) {
             m_scrollBarHot = 1;
             m_model.m_hover = -1;
-            if (!m_leaveTracking) {
-                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, m_hWnd, 0};
-                ::TrackMouseEvent(&track);
-                m_leaveTracking = 1;
-            }
+            RequestLeave();
             Invalidate();
             return;
         }
+        if (m_gripMode > 0 && m_gripRect.PtInRect(pt)) {
+            m_gripState = 1;
+            RequestLeave();
+            Invalidate();
+            return;
+        }
+        if (gripWas)
+            Invalidate();
         const int hover = m_model.HitTest(g, pt);
         if (hover != m_model.m_hover) {
             m_model.m_hover = hover;
@@ -430,6 +508,11 @@ void CSelectorListBase::OnLButtonUp(UINT, CPoint pt)
     if (::GetCapture() == m_hWnd)
         ::ReleaseCapture();
     OnRelease(pt);
+    if (m_gripState == 2) {
+        m_gripState = 0;
+        ToggleExpanded();
+        return;
+    }
     if (m_buttonDown) {
         if (m_model.m_current == -1 || thumbWasHeld) {
             m_buttonDown = 0;
@@ -505,6 +588,7 @@ void CSelectorListBase::OnMouseLeave()
 {
     m_leaveTracking = 0;
     m_scrollBarHot = 0;
+    m_gripState = 0;
     Invalidate();
 }
 

@@ -9,6 +9,8 @@
 
 #include <commctrl.h>
 
+#include <vector>
+
 // Drag-and-drop messages between lists.
 enum : UINT {
     WM_SELECTOR_DROP = 0x0800,
@@ -39,6 +41,12 @@ public:
     static BOOL HandleWheelAt(CSelectorListBase* list, UINT flags, int delta, POINT screenPoint);
     BOOL PreTranslateMessage(MSG* msg) override;
     SelectorListModel::Geometry Geometry();
+    // 0: no size grip; else the expanded height in pixels.
+    void SetSizeGrip(int mode) { m_gripMode = mode; }
+    BOOL IsExpanded() const { return m_expanded; }
+    int GripState() const { return m_gripState; }
+    CRect GripRect() const { return m_gripRect; }
+    CRect ThumbRect() const { return m_thumbRect; }
 
     int m_doubleClicked = 0;
 
@@ -75,6 +83,9 @@ protected:
     void Fill(CDC* dc, const CRect& rc, COLORREF top, COLORREF bottom, COLORREF flat);
     void DrawScrollBar(CDC* dc, const SelectorListModel::Geometry& g);
     void DrawSearchBar(CDC* dc, const CRect& client);
+    void DrawSizeGrip(CDC* dc, const CRect& client);
+    void ToggleExpanded();
+    void RequestLeave();
 
     SelectorListModel& m_model;
     HCURSOR m_dragCursor = nullptr;
@@ -87,4 +98,10 @@ protected:
     CPoint m_pressPoint, m_lastPoint;
     CRect m_thumbRect, m_trackRect, m_clearRect, m_searchBarRect, m_selection;
     bool m_selectionDrawn = false;
+    int m_gripMode = 0;
+    int m_gripState = 0;   // 1 pointer over the grip, 2 grip pressed
+    CRect m_gripRect;
+    BOOL m_expanded = FALSE;
+    int m_formerHeight = 0;
+    std::vector<HWND> m_hiddenSiblings;
 };

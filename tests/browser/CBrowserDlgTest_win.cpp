@@ -176,3 +176,88 @@ TEST(CBrowserDlgWinTest, CancelAndEscapeCloseThroughTheHost)
     PumpPending();
     EXPECT_EQ(3, host.closes);
 }
+
+TEST(CBrowserDlgWinTest, TheWheelScrollsWhatLiesUnderThePointer)
+{
+    ForgetBrowserState();
+    PictureFolder pictures;
+    for (int i = 0; i < 60; ++i) {
+        char name[16];
+        std::snprintf(name, sizeof name, "p%02d.jpg", i);
+        pictures.Jpeg(name, 24, 18, i);
+    }
+    AfxGetApp()->WriteProfileString("browser", "init", pictures.Path());
+    RecordingHost host;
+    DialogFixture f(host);
+    CMultipleSelectorBrowser& browser = f.dialog.m_browser;
+    browser.RedrawNow();
+    ASSERT_LT(browser.m_model.m_minScroll, 0);   // the folder scrolls
+    CRect browserRect, pathRect;
+    browser.GetWindowRect(&browserRect);
+    f.dialog.m_pathBar.GetWindowRect(&pathRect);
+    ASSERT_GT(pathRect.Width(), 0);
+    POINT edge{0, 100};
+    ::ClientToScreen(f.dialog.m_hWnd, &edge);
+    const POINT overBrowser = browserRect.CenterPoint();
+    const POINT overPath{pathRect.left + 20, pathRect.top + 40};
+    auto wheel = [&](POINT at, short delta) {
+        ::SendMessageA(f.dialog.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, delta), MAKELPARAM(at.x, at.y));
+    };
+
+    f.dialog.m_pathBar.m_tree.m_hover = -1;
+    wheel(edge, -120);   // at the dialog's left edge: nothing
+    EXPECT_EQ(0, browser.m_model.m_scrollOffset);
+    EXPECT_EQ(-1, f.dialog.m_pathBar.m_tree.m_hover);
+
+    wheel(overPath, -120);   // the path bar takes it: its hover follows the pointer
+    EXPECT_EQ(0, browser.m_model.m_scrollOffset);
+    EXPECT_EQ((40 - f.dialog.m_pathBar.m_tree.m_scrollOffset) / kPathRowHeight, f.dialog.m_pathBar.m_tree.m_hover);
+
+    wheel(overBrowser, -120);
+    const int once = browser.m_model.m_scrollOffset;
+    EXPECT_LT(once, 0);
+    // The pane-wheel slot routes the same way and answers 1.
+    EXPECT_EQ(1, f.dialog.OnPaneMouseWheel(0, -120, CPoint(overBrowser)));
+    EXPECT_LT(browser.m_model.m_scrollOffset, once);
+    ForgetBrowserState();
+}
+
+TEST(CBrowserDlgWinTest, LoadManuallyRemembersOnlyTheChosenFilesFolder)
+{
+    ForgetBrowserState();
+    PictureFolder pictures;
+    pictures.Jpeg("pick.jpg", 40, 30, 2);
+    AfxGetApp()->WriteProfileString("Document", "Path2", "C:\\unchanged");
+    RecordingHost host;
+    DialogFixture f(host);
+    {
+        // Cancel changes nothing.
+        ScriptedResponder cancel([](HWND dialog) { ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0); });
+        PressButton(f.dialog.m_hWnd, IDC_BROWSER_LOAD_MANUALLY);
+        PumpPending();   // the click, and inside it the open-file dialog's own loop
+        EXPECT_TRUE(cancel.done);
+    }
+    EXPECT_EQ("C:\\unchanged", std::string(AfxGetApp()->GetProfileString("Document", "Path2", "").GetString()));
+    f.dialog.m_browser.Navigate(pictures.Path(), FALSE);
+    PumpPending();
+    f.dialog.m_browser.m_model.m_scrollOffset = -7;
+    {
+        const CString file = pictures.Path("pick.jpg");
+        ScriptedResponder choose([&](HWND dialog) {
+            for (int id : {0x47C, 0x480})   // the file-name box, combo or edit
+                ::SetDlgItemTextA(dialog, id, file);
+            ::PostMessageA(dialog, WM_COMMAND, IDOK, 0);
+        });
+        PressButton(f.dialog.m_hWnd, IDC_BROWSER_LOAD_MANUALLY);
+        PumpPending();
+        EXPECT_TRUE(choose.done);
+    }
+    EXPECT_EQ(std::string(pictures.Path().GetString()),
+              std::string(AfxGetApp()->GetProfileString("Document", "Path2", "").GetString()));
+    // The browser's place is saved with it; the file itself is not added anywhere.
+    EXPECT_EQ(f.dialog.m_browser.m_model.CurrentFolder(), AfxGetApp()->GetProfileString("browser", "init", ""));
+    EXPECT_EQ(-7, int(AfxGetApp()->GetProfileInt("browser", "offset", 0)));
+    EXPECT_TRUE(host.picks.empty());
+    AfxGetApp()->WriteProfileString("Document", "Path2", "");
+    ForgetBrowserState();
+}

@@ -16,6 +16,11 @@ struct BrowserFixture {
         placeholder.CreateEx(0, "STATIC", "", WS_CHILD, CRect(0, 0, width, height), &parent, 1);
         browser.m_model.m_checkBoxMode = 1;
         browser.m_favourites.SetFile("");   // the machine's favourites stay untouched
+        while (browser.m_favourites.Count() > 0) {   // and none of them shows here
+            browser.m_favourites.m_removeTab = 0;
+            browser.m_favourites.m_removeCountdown = 0;
+            browser.m_favourites.Tick();
+        }
         browser.CreateInPlace(&parent, &placeholder, 0);
         browser.PrepareLayout();
     }
@@ -27,6 +32,18 @@ struct BrowserFixture {
                 return false;
         }
         return true;
+    }
+    void RightClickAt(int x, int y)
+    {
+        ::SendMessageA(browser.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(x, y));
+        ::SendMessageA(browser.m_hWnd, WM_RBUTTONUP, 0, MAKELPARAM(x, y));
+        PumpPending();
+    }
+    void ClickAt(int x, int y)
+    {
+        ::SendMessageA(browser.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        ::SendMessageA(browser.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        PumpPending();
     }
     void Click(int index)
     {
@@ -159,4 +176,122 @@ TEST(CMultipleSelectorBrowserWinTest, DestroyWhileLoadingStopsTheLoaderFirst)
         f.browser.DestroyWindow();
         EXPECT_FALSE(f.browser.IsRunning());
     }
+}
+
+TEST(CMultipleSelectorBrowserWinTest, RightClickPreviewsAFileAndAnyPressClosesIt)
+{
+    PictureFolder pictures;
+    pictures.Jpeg("a.jpg", 100, 80, 4);
+    pictures.Jpeg("b.jpg", 1600, 1200, 5);
+    BrowserFixture f;   // 760 x 420
+    f.browser.Navigate(pictures.Path(), FALSE);   // .., a.jpg, b.jpg
+    ASSERT_TRUE(PumpUntil([&] { f.browser.RedrawNow(); return f.AllLoaded(); }));
+    f.browser.m_model.m_hotIndex = -1;
+    const int w = f.Client().Width();
+    const CRect a(f.browser.m_model.CellRect(1, w)), b(f.browser.m_model.CellRect(2, w));
+    auto grid = CaptureClient(f.browser.m_hWnd);
+
+    f.RightClickAt(a.left + 20, a.top + 20);
+    ASSERT_FALSE(f.browser.PreviewImage().IsEmpty());
+    EXPECT_EQ(100u, f.browser.PreviewImage().Width);   // small enough: shown at its own size
+    EXPECT_EQ(80u, f.browser.PreviewImage().Height);
+    EXPECT_EQ(pictures.Path("a.jpg") + " (100x80)", f.browser.PreviewCaption());
+    auto shown = CaptureClient(f.browser.m_hWnd);
+    // Centred over the client less its bottom 10 px: the picture at (330, 165), its box 10 px
+    // larger (18 at the bottom), framed dark, with a soft shadow right of it.
+    EXPECT_EQ(RGB(80, 85, 100), shown->Pixel(325, 200));
+    EXPECT_EQ(RGB(16, 16, 16), shown->Pixel(320, 200));
+    EXPECT_EQ(RGB(16, 16, 16), shown->Pixel(380, 262));
+    EXPECT_LT(Brightness(shown->Pixel(443, 200)), Brightness(grid->Pixel(443, 200)));
+    EXPECT_NE(RGB(80, 85, 100), shown->Pixel(380, 205));   // the picture itself
+
+    // A right click anywhere closes it; so does a left press, which then does nothing else.
+    f.RightClickAt(700, 300);
+    EXPECT_TRUE(f.browser.PreviewImage().IsEmpty());
+    f.RightClickAt(b.left + 20, b.top + 20);
+    ASSERT_FALSE(f.browser.PreviewImage().IsEmpty());
+    // Larger than the client less 60 px a side (640 x 300): scaled into it, full size in the caption.
+    EXPECT_EQ(400u, f.browser.PreviewImage().Width);
+    EXPECT_EQ(300u, f.browser.PreviewImage().Height);
+    EXPECT_EQ(pictures.Path("b.jpg") + " (1600x1200)", f.browser.PreviewCaption());
+    f.parent.notes.clear();
+    f.ClickAt(a.left + 20, a.top + 20);
+    EXPECT_TRUE(f.browser.PreviewImage().IsEmpty());
+    EXPECT_EQ(0, f.browser.m_model.Items()[1].checked);
+    EXPECT_TRUE(f.parent.Codes(WM_HSCROLL).empty());
+    auto closed = CaptureClient(f.browser.m_hWnd);
+    EXPECT_EQ(grid->Pixel(325, 200), closed->Pixel(325, 200));
+
+    // A folder cell is not previewed; TogglePreview serves the dialog's button the same way.
+    f.RightClickAt(f.browser.m_model.CellRect(0, w).left + 20, f.browser.m_model.CellRect(0, w).top + 20);
+    EXPECT_TRUE(f.browser.PreviewImage().IsEmpty());
+    f.browser.TogglePreview(1);
+    EXPECT_FALSE(f.browser.PreviewImage().IsEmpty());
+    f.browser.TogglePreview(1);
+    EXPECT_TRUE(f.browser.PreviewImage().IsEmpty());
+}
+
+TEST(CMultipleSelectorBrowserWinTest, ANarrowBrowserShowsNoPreview)
+{
+    PictureFolder pictures;
+    pictures.Jpeg("a.jpg", 100, 80, 4);
+    BrowserFixture f(290, 300);   // 170 px left between the margins
+    f.browser.Navigate(pictures.Path(), FALSE);
+    f.browser.RedrawNow();
+    f.browser.TogglePreview(1);
+    EXPECT_TRUE(f.browser.PreviewImage().IsEmpty());
+}
+
+TEST(CMultipleSelectorBrowserWinTest, FavouriteTabsOpenTheirFolderAndTheirStarsRemoveThem)
+{
+    PictureFolder one, two;
+    one.Jpeg("x.jpg", 40, 30, 1);
+    two.Folder("inner");
+    BrowserFixture f;
+    f.browser.Navigate(one.Path(), FALSE);
+    f.browser.AddFavourite(one.Path() + "\\", POINT{0, 0});
+    f.browser.AddFavourite(two.Path() + "\\", POINT{0, 0});
+    ASSERT_EQ(2, f.browser.m_favourites.Count());
+    // The new tab flies into place, driven by the paint-armed timer.
+    EXPECT_TRUE(PumpUntil([&] { return f.browser.m_favourites.m_newTabCountdown == 0; }, 3000));
+    const int bottom = f.Client().bottom;
+    const int y = bottom - 8;
+
+    // Hovering tab 0 frames it; tab 1 stays plain.
+    ::SendMessageA(f.browser.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(30, y));
+    EXPECT_EQ(0, f.browser.m_favourites.m_hotTab);
+    auto hot = CaptureClient(f.browser.m_hWnd);
+    EXPECT_EQ(RGB(80, 131, 190), hot->Pixel(1, bottom - 10));
+    EXPECT_NE(RGB(80, 131, 190), hot->Pixel(81, bottom - 10));
+
+    // A click on tab 1 opens its folder.
+    f.ClickAt(81 + 30, y);
+    EXPECT_EQ(2, f.browser.m_favourites.Count());
+    bool innerListed = false;
+    for (const auto& item : f.browser.m_model.Items())
+        innerListed = innerListed || item.path == two.Path("inner");
+    EXPECT_TRUE(innerListed) << f.browser.m_model.CurrentFolder();
+
+    // Adding a folder already there adds nothing and blinks its star.
+    f.browser.AddFavourite(two.Path() + "\\", POINT{0, 0});
+    EXPECT_EQ(2, f.browser.m_favourites.Count());
+    EXPECT_EQ(1, f.browser.m_favourites.m_blinkTab);
+    EXPECT_TRUE(PumpUntil([&] { return f.browser.m_favourites.m_blinkCountdown == 0; }, 4000));
+
+    // A click on tab 0's star (the 16 px at its right end) removes it after its sinking animation.
+    ::SendMessageA(f.browser.m_hWnd, WM_MOUSEMOVE, 0, MAKELPARAM(70, y));
+    f.browser.RedrawNow();
+    f.ClickAt(70, y);
+    EXPECT_EQ(0, f.browser.m_favourites.m_removeTab);
+    EXPECT_TRUE(PumpUntil([&] { return f.browser.m_favourites.Count() == 1; }, 3000));
+    EXPECT_EQ(two.Path() + "\\", f.browser.m_favourites[0]);
+
+    // A right click on the strip right of the last tab removes nothing; one on the tab removes it.
+    f.RightClickAt(81 + 30, y);
+    EXPECT_EQ(-1, f.browser.m_favourites.m_removeTab);
+    f.RightClickAt(30, y);
+    EXPECT_TRUE(PumpUntil([&] { return f.browser.m_favourites.Count() == 0; }, 3000));
+    // The strip is gone.
+    auto none = CaptureClient(f.browser.m_hWnd);
+    EXPECT_NE(hot->Pixel(30, bottom - 4), none->Pixel(30, bottom - 4));
 }

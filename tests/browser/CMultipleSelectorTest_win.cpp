@@ -3,32 +3,9 @@
 #include "BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"
-#include "ui/WindowTestSupport.h"
+#include "ListWinFixture.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-// A list over a placeholder in a recording parent.
-template <typename List>
-struct ListFixture {
-    ListFixture(const CRect& place, int width = 500, int height = 400) : parent(width, height)
-    {
-        placeholder.CreateEx(0, "STATIC", "", WS_CHILD, place, &parent, 1);
-    }
-    void Create() { list.CreateInPlace(&parent, &placeholder); }
-    void Click(int x, int y)
-    {
-        ::SendMessageA(list.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-        ::SendMessageA(list.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-        PumpPending();
-    }
-    NotificationRecorder parent;
-    CWnd placeholder;
-    List list;
-};
-
-}  // namespace
 
 TEST(CMultipleSelectorWinTest, PopOutGrowsOneThenTwoPixelsWithItsShadow)
 {
@@ -158,4 +135,116 @@ TEST(CMultipleSelectorWinTest, LayerRowDraggedBelowTheNextRowIsAPendingMove)
     EXPECT_EQ(0, source);
     EXPECT_EQ(2, insertion);
     EXPECT_EQ(std::vector<int>({8}), f.parent.Codes(WM_HSCROLL));
+}
+
+namespace {
+
+// The leftmost x in row y with the colour, -1 when none.
+int FirstX(const DibSurface& shot, int y, COLORREF colour)
+{
+    for (int x = 0; x < shot.width; ++x)
+        if (shot.Pixel(x, y) == colour)
+            return x;
+    return -1;
+}
+
+// Whether dark (text) pixels lie in the rectangle.
+bool HasDarkPixels(const DibSurface& shot, const CRect& area)
+{
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x) {
+            const COLORREF c = shot.Pixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 200)
+                return true;
+        }
+    return false;
+}
+
+// Sets the Ctrl key's state as GetKeyState reports it to this thread.
+void SetCtrlState(bool down)
+{
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = down ? 0x80 : 0;
+    ::SetKeyboardState(keys);
+}
+
+}  // namespace
+
+TEST(CMultipleSelectorWinTest, AFlashedLayerShakesFivePixelsEachWayThenRests)
+{
+    ListFixture<CMultipleSelectorLayers> f(CRect(10, 10, 310, 260));
+    f.Create();
+    constexpr COLORREF kRed = RGB(220, 40, 40);
+    CISImageEx picture;
+    picture.CreateSize(SIZE{40, 20}, 24);
+    picture.Fill(kRed);
+    for (const char* name : {"Top", "Middle", "Base"})
+        f.list.AddItem(&picture, name, "", "", 0, FALSE);
+    f.list.SetCurSel(0);
+    const int y = 2 + 30 + 15;   // the middle of row 1
+    const int rest = FirstX(*CaptureClient(f.list.m_hWnd), y, kRed);
+    ASSERT_GT(rest, 0);
+
+    f.list.FlashItem(1);
+    std::vector<int> shifts{FirstX(*CaptureClient(f.list.m_hWnd), y, kRed) - rest};
+    // Each tick of the flash timer moves it to the other side.
+    while (f.list.m_layers.m_flashTicks > 0) {
+        const int ticks = f.list.m_layers.m_flashTicks;
+        ASSERT_TRUE(PumpUntil([&] { return f.list.m_layers.m_flashTicks < ticks; }, 2000));
+        shifts.push_back(FirstX(*CaptureClient(f.list.m_hWnd), y, kRed) - rest);
+    }
+    EXPECT_EQ(std::vector<int>({-5, 5, -5, 5, -5, 5, 0}), shifts);
+    EXPECT_EQ(-1, f.list.m_layers.m_flashPosition);
+    // Rows not flashed stay in place.
+    EXPECT_EQ(rest, FirstX(*CaptureClient(f.list.m_hWnd), 2 + 15, kRed));
+}
+
+TEST(CMultipleSelectorWinTest, DropBandAtTheLastRowStretchesAndHintsAtCtrlPastThreeRows)
+{
+    ListFixture<CMultipleSelectorLayers> f(CRect(10, 10, 310, 310));
+    f.list.m_layers.m_acceptDrops = 1;
+    f.Create();
+    for (const char* name : {"a", "b", "c", "d"})
+        f.list.AddItem(nullptr, name, "", "", 0, FALSE);
+    f.list.SetCurSel(0);
+    CursorKeeper keeper;
+    SetCtrlState(false);
+    auto dragOverAt = [&](int y) {
+        POINT at{150, y};
+        ::ClientToScreen(f.list.m_hWnd, &at);
+        ::SetCursorPos(at.x, at.y);
+        ::SendMessageA(f.list.m_hWnd, WM_SELECTOR_DRAGOVER, 7, 0);
+    };
+    const int lastTop = 2 + 3 * 30;   // T of the last row
+    // The band above the drop preview box (which sits around the pointer), right of the "+".
+    const CRect hintArea(42, lastTop + 1, 250, lastTop + 58);
+    struct Case {
+        const char* name;
+        int pointerY;
+        bool hint;
+    } cases[] = {{"band of 90 px: no hint", 167, false}, {"band of 91 px: the hint", 168, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dragOverAt(c.pointerY);
+        EXPECT_EQ(3, f.list.m_layers.m_dropRow);   // limited to the last row without Ctrl
+        auto shot = CaptureClient(f.list.m_hWnd);
+        const int r = std::min(255, (c.pointerY - lastTop) / 2 + 156);
+        EXPECT_EQ(RGB(r, 124, 132), shot->Pixel(30, lastTop + 2)) << RgbText(shot->Pixel(30, lastTop + 2));
+        EXPECT_EQ(c.hint, HasDarkPixels(*shot, hintArea));
+    }
+
+    // With Ctrl held below the last row: the "Bottom Layer" band one row below it.
+    SetCtrlState(true);
+    dragOverAt(lastTop + 30 + 40);
+    SetCtrlState(false);
+    EXPECT_EQ(4, f.list.m_layers.m_dropRow);
+    auto bottom = CaptureClient(f.list.m_hWnd);
+    EXPECT_EQ(RGB(116, 84, 92), bottom->Pixel(30, lastTop + 30 + 2));
+
+    // Leaving hides the band.
+    ::SendMessageA(f.list.m_hWnd, WM_SELECTOR_DRAGLEAVE, 0, 0);
+    EXPECT_EQ(-1, f.list.m_layers.m_dropRow);
+    auto left = CaptureClient(f.list.m_hWnd);
+    EXPECT_NE(RGB(116, 84, 92), left->Pixel(30, lastTop + 30 + 2));
 }

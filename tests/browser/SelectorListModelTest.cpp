@@ -161,6 +161,25 @@ TEST(SelectorListModelTest, GeometryHitTestsAndFixedRowText)
     EXPECT_EQ(25, list.WheelStep(list.Layout(kClient)));
 }
 
+TEST(SelectorListModelTest, SizeGripSitsOnTheBottomEdgeAndTheExpansionStaysAboveTheParentsBottom)
+{
+    const RECT grip = SelectorListModel::SizeGripRect(RECT{0, 0, 300, 100});
+    EXPECT_EQ(137, grip.left);
+    EXPECT_EQ(162, grip.right);
+    EXPECT_EQ(95, grip.top);
+    EXPECT_EQ(100, grip.bottom);
+    struct Case {
+        const char* name;
+        int top, mode, parentBottom, bottom;
+    } cases[] = {{"room enough", 10, 300, 400, 310},
+                 {"kept 5 px above the parent's bottom", 10, 1000, 400, 395},
+                 {"exactly at the limit", 95, 300, 400, 395}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.bottom, SelectorListModel::ExpandedBottom(c.top, c.mode, c.parentBottom));
+    }
+}
+
 TEST(SelectorListModelTest, RemoveAllKeepsTheCurrentPositionWithoutAnItem)
 {
     SelectorListModel list = PresetGrid({{"a", ""}, {"b", ""}});

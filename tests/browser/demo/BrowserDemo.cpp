@@ -2,6 +2,7 @@
 // and the path bar, or with --lists the three kinds of list; --screenshot FILE saves the window
 // as a BMP and exits.
 #include "../BrowserWinSupport.h"
+#include "../ListHostSettings.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"
@@ -68,13 +69,7 @@ int ShowLists(const char* shot)
         img.LoadFile(pictures.Path(name), kFileTypeJpeg, 0);
     };
     CMultipleSelector files;
-    files.m_list.m_columns = 1;
-    files.m_list.m_fixedRows = 1;
-    files.m_list.m_fixedRowHeight = 60;
-    files.m_list.m_twoLine = 1;
-    files.m_list.m_popOutSize = 0;
-    files.m_list.m_typeAhead = 0;
-    files.m_list.m_frame = 1;
+    UseInputFileSettings(files.m_list);
     files.CreateInPlace(&frame, &places[0]);
     const char* exposures[] = {"-2.00 EV|a", "0.00 EV|b", "+2.00 EV|c", "+4.00 EV|d", "-4.00 EV|e", "+1.00 EV|f", "-1.00 EV|g"};
     for (int i = 0; i < 7; ++i) {
