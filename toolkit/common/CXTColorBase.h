@@ -8,6 +8,9 @@
 #include "platform/fw/CStatic.h"
 #include "toolkit/common/XTColorDialogRules.h"
 
+// Ends the property sheet holding a colour control's page.
+void XTEndColorSheet(CWnd* control, int result);
+
 class CXTColorBase : public CStatic {
 public:
     CXTColorBase() = default;

@@ -1,5 +1,6 @@
 #include "toolkit/common/CXTColorBase.h"
 
+#include "toolkit/common/CXTColorDialog.h"
 #include "toolkit/common/CXTMemDC.h"
 
 #include <algorithm>
@@ -57,17 +58,25 @@ void CXTColorBase::PickPoint(POINT pt, BOOL notify)
     m_point = pt;
 }
 
+void XTEndColorSheet(CWnd* control, int result)
+{
+    if (CPropertySheet* sheet = FindPropertySheet(control))
+        sheet->EndDialog(result);
+    else if (CWnd* page = control->GetParent(); page && page->GetParent())
+        ::EndDialog(page->GetParent()->m_hWnd, result);
+}
+
 void CXTColorBase::EndSheet(int result)
 {
-    CWnd* page = GetParent();
-    CWnd* sheet = page ? page->GetParent() : nullptr;
-    if (sheet)
-        ::EndDialog(sheet->m_hWnd, result);
+    XTEndColorSheet(this, result);
 }
 
 void CXTColorBase::FillBackground(CDC* dc, const RECT& rect)
 {
-    dc->FillSolidRect(rect, ::GetSysColor(COLOR_BTNFACE));
+    if (auto* page = dynamic_cast<CXTColorPageCustom*>(GetParent()))
+        page->FillBackground(dc, rect);
+    else
+        dc->FillSolidRect(rect, ::GetSysColor(COLOR_BTNFACE));
 }
 
 void CXTColorBase::SetImage(CDC* target, int width, int height)
@@ -96,6 +105,7 @@ LRESULT CXTColorBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return CStatic::WindowProc(msg, wParam, lParam) | DLGC_WANTARROWS;
     case WM_PAINT: {
         CPaintDC dc(this);
         Paint(&dc);

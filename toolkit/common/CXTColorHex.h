@@ -6,6 +6,7 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CStatic.h"
+#include "toolkit/common/CXTColorBase.h"
 #include "toolkit/common/XTColorDialogRules.h"
 
 #include <vector>

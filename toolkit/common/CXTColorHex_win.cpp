@@ -1,5 +1,6 @@
 #include "toolkit/common/CXTColorHex.h"
 
+#include "toolkit/common/CXTColorDialog.h"
 #include "toolkit/common/CXTMemDC.h"
 
 CXTColorHex::~CXTColorHex()
@@ -17,20 +18,23 @@ void CXTColorHex::PreSubclassWindow()
 
 COLORREF CXTColorHex::GetNewColor() const
 {
+    CWnd* page = GetParent();
+    if (auto* dialog = dynamic_cast<CXTColorDialog*>(page ? page->GetParent() : nullptr))
+        return dialog->GetNewColor();
     return m_selected;
 }
 
 void CXTColorHex::EndSheet(int result)
 {
-    CWnd* page = GetParent();
-    CWnd* sheet = page ? page->GetParent() : nullptr;
-    if (sheet)
-        ::EndDialog(sheet->m_hWnd, result);
+    XTEndColorSheet(this, result);
 }
 
 void CXTColorHex::FillBackground(CDC* dc, const RECT& rect)
 {
-    dc->FillSolidRect(rect, ::GetSysColor(COLOR_BTNFACE));
+    if (auto* page = dynamic_cast<CXTColorPageStandard*>(GetParent()))
+        page->FillBackground(dc, rect);
+    else
+        dc->FillSolidRect(rect, ::GetSysColor(COLOR_BTNFACE));
 }
 
 void CXTColorHex::BuildChart(CDC* target, int width, int height)
@@ -155,6 +159,7 @@ LRESULT CXTColorHex::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         }
         return 0;
     case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return CStatic::WindowProc(msg, wParam, lParam) | DLGC_WANTARROWS;
     case WM_PAINT: {
         CPaintDC dc(this);
         Paint(&dc);
