@@ -23,7 +23,7 @@ const BYTE* LoadDialogTemplate(UINT id)
 }
 
 constexpr int kMargin = 7;  // dialog units around the tab and the buttons
-constexpr int kButtonW = 50, kButtonH = 14, kButtonGap = 4;
+constexpr int kButtonW = 50, kButtonH = 14, kButtonGap = 6;
 // The button row is laid out for OK, Cancel, Apply and Help, so a sheet is never narrower.
 constexpr int kButtonSlots = 4;
 
@@ -271,13 +271,16 @@ BOOL CPropertySheet::SetActivePage(int index)
         page->m_hasHelp = m_hasHelp;
         if (!page->Create(page->GetTemplateId(), this))
             return FALSE;
-        // Page templates carry no font of the sheet's size: place them in the tab's page area.
+        // At the top left of the tab's page area, in the template's own size.
         RECT area;
         ::GetWindowRect(m_tab, &area);
         ScreenToClient(&area);
         ::SendMessageA(m_tab, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
-        ::SetWindowPos(page->m_hWnd, m_tab, area.left, area.top, area.right - area.left,
-                       area.bottom - area.top, SWP_NOACTIVATE);
+        const SIZE units = page->GetTemplateSize();
+        RECT size{0, 0, units.cx, units.cy};
+        ::MapDialogRect(page->m_hWnd, &size);
+        ::SetWindowPos(page->m_hWnd, m_tab, area.left, area.top, size.right, size.bottom,
+                       SWP_NOACTIVATE);
     }
     m_active = index;
     ::SendMessageA(m_tab, TCM_SETCURSEL, index, 0);
