@@ -157,6 +157,9 @@ INT_PTR CPropertySheet::DoModal()
     if (::IsWindow(hwnd)) {
         if (owner && ::GetActiveWindow() == hwnd)
             ::SetActiveWindow(owner);
+        for (CPropertyPage* page : m_pages)
+            if (page->m_hWnd)
+                page->DestroyWindow();
         DestroyWindow();
     }
     m_tab = nullptr;

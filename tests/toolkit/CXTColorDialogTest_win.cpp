@@ -34,6 +34,16 @@ POINT Centre(const RECT& r)
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
 }
 
+// A visible top-level window owning the dialog, as the popup's owner does in the program.
+struct DialogOwner : CWnd {
+    DialogOwner()
+    {
+        CreateEx(0, CWnd::DefaultClassName(), "owner", WS_POPUP | WS_VISIBLE,
+                 CRect(20, 20, 420, 320), nullptr, 0);
+    }
+    ~DialogOwner() override { DestroyWindow(); }
+};
+
 // Runs the dialog modally with the action answering from inside its loop.
 INT_PTR RunDialog(CXTColorDialog& dialog, const std::function<void(HWND)>& action)
 {
@@ -51,8 +61,9 @@ INT_PTR RunDialog(CXTColorDialog& dialog, const std::function<void(HWND)>& actio
 
 TEST(CXTColorDialogTest, LayoutHexTextAndSwatches)
 {
+    DialogOwner owner;
     CXTColorDialog dialog(RGB(1, 2, 171), RGB(200, 10, 10),
-                          CPS_XT_SHOWHEXVALUE | CPS_XT_SHOW3DSELECTION);
+                          CPS_XT_SHOWHEXVALUE | CPS_XT_SHOW3DSELECTION, &owner);
     const INT_PTR result = RunDialog(dialog, [&](HWND hwnd) {
         EXPECT_EQ(Text(hwnd), "Colors");
         HWND hex = ::GetDlgItem(hwnd, XT_IDC_HEXEDIT);
@@ -118,7 +129,8 @@ TEST(CXTColorDialogTest, LayoutHexTextAndSwatches)
 
 TEST(CXTColorDialogTest, PlainFrameWithoutThe3DStyle)
 {
-    CXTColorDialog dialog(RGB(0, 0, 0), RGB(255, 255, 255), 0);
+    DialogOwner owner;
+    CXTColorDialog dialog(RGB(0, 0, 0), RGB(255, 255, 255), 0, &owner);
     RunDialog(dialog, [&](HWND hwnd) {
         EXPECT_FALSE(::GetDlgItem(hwnd, XT_IDC_HEXEDIT));
         const CRect cancel = ClientRectOf(::GetDlgItem(hwnd, IDCANCEL));
@@ -148,9 +160,10 @@ TEST(CXTColorDialogTest, ColourControlsEndWithOk)
         {"Enter on the chart", 0,
          [](CXTColorDialog& d) {
              CXTColorHex& chart = d.GetStandardPage()->m_hex;
+             chart.SelectByIndex(30);
              MSG msg{chart.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
              chart.PreTranslateMessage(&msg);
-             return d.GetNewColor();
+             return kXTHexColors[30];
          }},
         {"double-click on the field", 1,
          [](CXTColorDialog& d) {
@@ -161,7 +174,8 @@ TEST(CXTColorDialogTest, ColourControlsEndWithOk)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CXTColorDialog dialog(RGB(10, 20, 30), RGB(10, 20, 30), CPS_XT_SHOWHEXVALUE);
+        DialogOwner owner;
+        CXTColorDialog dialog(RGB(10, 20, 30), RGB(10, 20, 30), CPS_XT_SHOWHEXVALUE, &owner);
         COLORREF expected = 0;
         const INT_PTR result = RunDialog(dialog, [&](HWND) {
             dialog.SetActivePage(c.page);
@@ -176,7 +190,8 @@ TEST(CXTColorDialogTest, ColourControlsEndWithOk)
 
 TEST(CXTColorDialogTest, CustomPageFollowsTheColourAndItsFields)
 {
-    CXTColorDialog dialog(RGB(0x33, 0x66, 0x99), RGB(0, 0, 0), CPS_XT_SHOWHEXVALUE);
+    DialogOwner owner;
+    CXTColorDialog dialog(RGB(0x33, 0x66, 0x99), RGB(0, 0, 0), CPS_XT_SHOWHEXVALUE, &owner);
     MessageSinkRecorder messages;
     RunDialog(dialog, [&](HWND hwnd) {
         CXTColorPageCustom& page = *dialog.GetCustomPage();
@@ -307,12 +322,11 @@ TEST(CXTColorDialogTest, MoreColorsFromThePopupPicksOnce)
     popup->EndSelection(popup->GetLastIndex());
     PumpUntil([&] { return !::IsWindow(popupWnd); }, 3000);
     EXPECT_TRUE(sawDialog);
-    ASSERT_FALSE(owner.notes.empty());
-    EXPECT_EQ(owner.notes[0], std::make_pair(WM_XTCOLOR_SELCHANGE, kXTHexColors[20]));
-    int picks = 0;
-    for (const auto& n : owner.notes)
-        picks += n.first == WM_XTCOLOR_SELCHANGE || n.first == WM_XTCOLOR_SELSAME;
-    EXPECT_EQ(picks, 1);
+    // After the drop-down: one pick, then the close-up.
+    ASSERT_EQ(owner.notes.size(), 3u);
+    EXPECT_EQ(owner.notes[0].first, WM_XTCOLOR_DROPDOWN);
+    EXPECT_EQ(owner.notes[1], std::make_pair(WM_XTCOLOR_SELCHANGE, kXTHexColors[20]));
+    EXPECT_EQ(owner.notes[2].first, WM_XTCOLOR_CLOSEUP);
     EXPECT_EQ(CXTColorSelectorCtrl::RecentColors().back(), kXTHexColors[20]);
     CXTColorSelectorCtrl::RecentColors() = recent;
     owner.DestroyWindow();
