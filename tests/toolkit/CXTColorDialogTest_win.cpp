@@ -121,6 +121,8 @@ TEST(CXTColorDialogTest, LayoutHexTextAndSwatches)
         shot = CaptureClient(hwnd);
         EXPECT_EQ(shot->Pixel(Centre(dialog.GetNewRect()).x, Centre(dialog.GetNewRect()).y),
                   kXTHexColors[9]);
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveScreenshot(hwnd, "colour-dialog-standard");
         PressButton(hwnd, IDCANCEL);
     });
@@ -273,13 +275,16 @@ TEST(CXTColorDialogTest, CustomPageFollowsTheColourAndItsFields)
                   std::to_string(GetRValue(page.m_bar.GetColor())));
 
         // Back on the Standard page the colour stays; a chart colour set here is marked there.
-        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9128), "0");
-        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9130), "0");
-        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9137), "0");
-        EXPECT_EQ(dialog.GetNewColor(), RGB(0, 0, 0));
+        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9128), "200");
+        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9130), "100");
+        ::SetWindowTextA(::GetDlgItem(page.m_hWnd, 9137), "50");
+        EXPECT_EQ(dialog.GetNewColor(), RGB(200, 100, 50));
+        EXPECT_EQ(Text(::GetDlgItem(hwnd, XT_IDC_HEXEDIT)), "Hex=C86432");
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         SaveScreenshot(hwnd, "colour-dialog-custom");
         ASSERT_TRUE(dialog.SetActivePage(0));
-        EXPECT_EQ(dialog.GetNewColor(), RGB(0, 0, 0));
+        EXPECT_EQ(dialog.GetNewColor(), RGB(200, 100, 50));
         PressButton(hwnd, IDCANCEL);
     });
 }
