@@ -2,6 +2,7 @@
 // crosshair and the pointer.
 #include "toolkit/common/CXTColorBase.h"
 
+#include "toolkit/ColourPickRecorder.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,19 +12,6 @@
 namespace {
 
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-
-class PickRecorder : public CWnd {
-public:
-    std::vector<COLORREF> picks;
-
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_XTCOLOR_PICKED)
-            picks.push_back(static_cast<COLORREF>(wParam));
-        return CWnd::WindowProc(msg, wParam, lParam);
-    }
-};
 
 template <class Control>
 class Recording : public Control {

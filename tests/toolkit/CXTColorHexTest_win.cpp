@@ -1,6 +1,7 @@
 // The hexagon chart under Wine: drawn pixels, markers, picks by mouse and keys.
 #include "toolkit/common/CXTColorHex.h"
 
+#include "toolkit/ColourPickRecorder.h"
 #include "ui/WindowTestSupport.h"
 #include "toolkit/ScreenshotSupport.h"
 
@@ -12,19 +13,6 @@ namespace {
 
 constexpr int kWidth = 196;  // chart left edge a = 7
 constexpr COLORREF kNone = static_cast<COLORREF>(-1);
-
-class PickRecorder : public CWnd {
-public:
-    std::vector<COLORREF> picks;
-
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_XTCOLOR_PICKED)
-            picks.push_back(static_cast<COLORREF>(wParam));
-        return CWnd::WindowProc(msg, wParam, lParam);
-    }
-};
 
 class TestHex : public CXTColorHex {
 public:

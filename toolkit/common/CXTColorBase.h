@@ -11,7 +11,19 @@
 // Ends the property sheet holding a colour control's page.
 void XTEndColorSheet(CWnd* control, int result);
 
-class CXTColorBase : public CStatic {
+// The colour controls' common static: the notify style added once, no erasing, arrows kept
+// from the dialog manager, and painting through Paint.
+class CXTColorStatic : public CStatic {
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    void PreSubclassWindow() override;
+    virtual void Paint(CDC* target) = 0;
+
+private:
+    BOOL m_initStatic = TRUE;
+};
+
+class CXTColorBase : public CXTColorStatic {
 public:
     CXTColorBase() = default;
     ~CXTColorBase() override;
@@ -30,11 +42,9 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void PreSubclassWindow() override;
     // Ends the sheet holding the control's page.
     virtual void EndSheet(int result);
     virtual void FillBackground(CDC* dc, const RECT& rect);
-    virtual void Paint(CDC* target) = 0;
     // Selects a new image bitmap into the control's image context, deleting the previous one.
     void SetImage(CDC* target, int width, int height);
 
@@ -44,7 +54,6 @@ protected:
 private:
     CBitmap m_bitmap;
     HGDIOBJ m_oldBitmap = nullptr;
-    BOOL m_initStatic = TRUE;
 };
 
 class CXTColorWnd : public CXTColorBase {

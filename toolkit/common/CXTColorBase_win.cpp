@@ -29,10 +29,35 @@ int& CXTColorBase::FocusedControl()
     return focused;
 }
 
-void CXTColorBase::PreSubclassWindow()
+void CXTColorStatic::PreSubclassWindow()
 {
     CStatic::PreSubclassWindow();
     PostMessage(WM_XTCOLOR_INITSTATIC);
+}
+
+LRESULT CXTColorStatic::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    switch (msg) {
+    case WM_CREATE: {
+        const LRESULT result = CStatic::WindowProc(msg, wParam, lParam);
+        SendMessage(WM_XTCOLOR_INITSTATIC);
+        return result;
+    }
+    case WM_XTCOLOR_INITSTATIC:
+        if (m_initStatic) {
+            m_initStatic = FALSE;
+            ModifyStyle(0, SS_NOTIFY);
+        }
+        return 0;
+    case WM_ERASEBKGND: return TRUE;
+    case WM_GETDLGCODE: return CStatic::WindowProc(msg, wParam, lParam) | DLGC_WANTARROWS;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        Paint(&dc);
+        return 0;
+    }
+    default: return CStatic::WindowProc(msg, wParam, lParam);
+    }
 }
 
 void CXTColorBase::SetColor(COLORREF colour)
@@ -93,24 +118,6 @@ void CXTColorBase::SetImage(CDC* target, int width, int height)
 LRESULT CXTColorBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
-    case WM_CREATE: {
-        const LRESULT result = CStatic::WindowProc(msg, wParam, lParam);
-        SendMessage(WM_XTCOLOR_INITSTATIC);
-        return result;
-    }
-    case WM_XTCOLOR_INITSTATIC:
-        if (m_initStatic) {
-            m_initStatic = FALSE;
-            ModifyStyle(0, SS_NOTIFY);
-        }
-        return 0;
-    case WM_ERASEBKGND: return TRUE;
-    case WM_GETDLGCODE: return CStatic::WindowProc(msg, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(&dc);
-        return 0;
-    }
     case WM_LBUTTONDOWN:
         SetCapture();
         PickPoint(PointOf(lParam), TRUE);
@@ -131,7 +138,7 @@ LRESULT CXTColorBase::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     default: break;
     }
-    return CStatic::WindowProc(msg, wParam, lParam);
+    return CXTColorStatic::WindowProc(msg, wParam, lParam);
 }
 
 void CXTColorWnd::SetColor(COLORREF colour, BOOL moveMarker)

@@ -11,7 +11,7 @@
 
 #include <vector>
 
-class CXTColorHex : public CStatic {
+class CXTColorHex : public CXTColorStatic {
 public:
     CXTColorHex() = default;
     ~CXTColorHex() override;
@@ -36,7 +36,7 @@ public:
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
-    void PreSubclassWindow() override;
+    void Paint(CDC* target) override;
 
     // The dialog's new colour; the marker shows only when it is the selected colour. Without a
     // dialog the selection itself.
@@ -47,14 +47,12 @@ protected:
     virtual void FillBackground(CDC* dc, const RECT& rect);
 
 private:
-    void Paint(CDC* target);
     void BuildChart(CDC* target, int width, int height);
     void DrawMarker(CDC* dc);
 
     CDC m_chart;
     CBitmap m_chartBitmap;
     HGDIOBJ m_oldBitmap = nullptr;
-    BOOL m_initStatic = TRUE;
     BOOL m_tracking = FALSE;
     XTHexSelection m_selection;
     COLORREF m_selected = static_cast<COLORREF>(-1);

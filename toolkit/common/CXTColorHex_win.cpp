@@ -10,12 +10,6 @@ CXTColorHex::~CXTColorHex()
     m_chart.DeleteDC();
 }
 
-void CXTColorHex::PreSubclassWindow()
-{
-    CStatic::PreSubclassWindow();
-    PostMessage(WM_XTCOLOR_INITSTATIC);
-}
-
 COLORREF CXTColorHex::GetNewColor() const
 {
     CWnd* page = GetParent();
@@ -140,31 +134,13 @@ BOOL CXTColorHex::PreTranslateMessage(MSG* msg)
         default: break;
         }
     }
-    return CStatic::PreTranslateMessage(msg);
+    return CXTColorStatic::PreTranslateMessage(msg);
 }
 
 LRESULT CXTColorHex::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     const POINT pt{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
     switch (msg) {
-    case WM_CREATE: {
-        const LRESULT result = CStatic::WindowProc(msg, wParam, lParam);
-        SendMessage(WM_XTCOLOR_INITSTATIC);
-        return result;
-    }
-    case WM_XTCOLOR_INITSTATIC:
-        if (m_initStatic) {
-            m_initStatic = FALSE;
-            ModifyStyle(0, SS_NOTIFY);
-        }
-        return 0;
-    case WM_ERASEBKGND: return TRUE;
-    case WM_GETDLGCODE: return CStatic::WindowProc(msg, wParam, lParam) | DLGC_WANTARROWS;
-    case WM_PAINT: {
-        CPaintDC dc(this);
-        Paint(&dc);
-        return 0;
-    }
     case WM_LBUTTONDOWN:
         if (::GetFocus() != m_hWnd)
             SetFocus();
@@ -177,7 +153,7 @@ LRESULT CXTColorHex::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_LBUTTONUP: m_tracking = FALSE; break;
     case WM_LBUTTONDBLCLK: {
-        const LRESULT result = CStatic::WindowProc(msg, wParam, lParam);
+        const LRESULT result = CXTColorStatic::WindowProc(msg, wParam, lParam);
         SetFocus();
         XTHexSelection probe = m_selection;
         if (XTHexHitTest(m_cells, pt, probe) != static_cast<COLORREF>(-1)) {
@@ -189,5 +165,5 @@ LRESULT CXTColorHex::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     default: break;
     }
-    return CStatic::WindowProc(msg, wParam, lParam);
+    return CXTColorStatic::WindowProc(msg, wParam, lParam);
 }
