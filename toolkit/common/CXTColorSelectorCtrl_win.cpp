@@ -3,6 +3,7 @@
 #include "CXTColorSelectorCtrl.h"
 
 #include "CXTAuxData.h"
+#include "CXTColorDialog.h"
 #include "CXTMemDC.h"
 #include "CXTPColorManager.h"
 #include "CXTPResourceManager.h"
@@ -152,9 +153,18 @@ void CXTColorSelectorCtrl::EndSelection(int index)
     NotifySelection(index, 0);
 }
 
-BOOL CXTColorSelectorCtrl::RunColorDialog(COLORREF, COLORREF&)
+BOOL CXTColorSelectorCtrl::RunColorDialog(COLORREF current, COLORREF& chosen)
 {
-    return FALSE;
+    CWnd* parent = (GetStyle() & WS_POPUP) ? m_owner : GetParent();
+    CXTColorDialog dialog(current, current,
+                          m_style & (CPS_XT_SHOWHEXVALUE | CPS_XT_SHOW3DSELECTION), parent);
+    m_dialog = &dialog;
+    const INT_PTR result = dialog.DoModal();
+    m_dialog = nullptr;
+    if (result != IDOK)
+        return FALSE;
+    chosen = dialog.GetNewColor();
+    return TRUE;
 }
 
 void CXTColorSelectorCtrl::NotifySelection(int index, LPARAM callerValue)
