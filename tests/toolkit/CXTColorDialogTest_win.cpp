@@ -163,7 +163,7 @@ TEST(CXTColorDialogTest, ColourControlsEndWithOk)
          [](CXTColorDialog& d) {
              CXTColorHex& chart = d.GetStandardPage()->m_hex;
              chart.SelectByIndex(30);
-             MSG msg{chart.m_hWnd, WM_KEYDOWN, VK_RETURN, 0};
+             MSG msg{chart.m_hWnd, WM_KEYDOWN, VK_RETURN, 0, 0, {}};
              chart.PreTranslateMessage(&msg);
              return kXTHexColors[30];
          }},

@@ -53,7 +53,7 @@ struct HexFixture {
     }
     void Key(UINT vk)
     {
-        MSG msg{hex.m_hWnd, WM_KEYDOWN, vk, 0};
+        MSG msg{hex.m_hWnd, WM_KEYDOWN, vk, 0, 0, {}};
         hex.PreTranslateMessage(&msg);
     }
     PickRecorder page;
