@@ -108,12 +108,15 @@ TEST(CXTColorHexTest, MarkersFollowTheSelectedColour)
         for (int i = 0; i < 144; ++i)
             if (f.hex.GetCells()[i].colour != RGB(255, 255, 255) && marked(i))
                 ++markedCount;
-        if (c.markedCell >= 0)
+        if (c.markedCell >= 0) {
             EXPECT_TRUE(marked(c.markedCell));
-        if (c.secondMarked >= 0)
+        }
+        if (c.secondMarked >= 0) {
             EXPECT_TRUE(marked(c.secondMarked));
-        if (c.colour != RGB(255, 255, 255))
+        }
+        if (c.colour != RGB(255, 255, 255)) {
             EXPECT_EQ(markedCount, c.markedCell >= 0 ? 1 : 0);
+        }
         // No marker either when the dialog's colour is another one.
         f.hex.followSelection = false;
         f.hex.newColour = RGB(9, 9, 9);
