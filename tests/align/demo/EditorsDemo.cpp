@@ -6,6 +6,7 @@
 #include "align/CAlignDialog.h"
 #include "align/CAntiGhostDlg.h"
 #include "platform/fw/CWinApp.h"
+#include "ui/demo/DemoPump.h"
 
 #include <commctrl.h>
 
@@ -17,24 +18,11 @@ namespace {
 constexpr int kViewW = 760;
 constexpr int kViewH = 520;
 
-void Pump(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
-}
-
 // The window's client area from the screen as a bottom-up 24-bit BMP.
 bool SaveWindowBmp(HWND hwnd, const char* path)
 {
     ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Pump(300);
+    PumpFor(300);
     RECT rc;
     ::GetClientRect(hwnd, &rc);
     POINT origin{0, 0};
@@ -119,7 +107,7 @@ int RunAlign(HWND view, const char* shot)
     editor.ShowDifference();
     if (shot)
         return SaveWindowBmp(view, shot) ? 0 : 2;
-    Pump(INFINITE);
+    PumpFor(INFINITE);
     return 0;
 }
 
@@ -165,7 +153,7 @@ int RunGhost(HWND view, const char* shot)
     preview.SendMessage(WM_MOUSEMOVE, 0, toDisplay(560, 250));
     if (shot)
         return SaveWindowBmp(view, shot) ? 0 : 2;
-    Pump(INFINITE);
+    PumpFor(INFINITE);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "ui/controls/CMacProgressCtrl.h"
 #include "ui/controls/CThreadProgressWnd.h"
 #include "KitDemo.h"
+#include "DemoPump.h"
 
 #include <commctrl.h>
 #include <cstdio>
@@ -95,19 +96,6 @@ COLORREF PixelAt(const std::vector<BYTE>& pixels, const BITMAPINFOHEADER& header
     const DWORD stride = (header.biWidth * 3 + 3) & ~3u;
     const BYTE* px = &pixels[(header.biHeight - 1 - p.y) * stride + p.x * 3];
     return RGB(px[2], px[1], px[0]);
-}
-
-void PumpFor(DWORD ms)
-{
-    const DWORD start = ::GetTickCount();
-    do {
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-    } while (::GetTickCount() - start < ms);
 }
 
 // Pumps until the screen shows every window painted: the last child made, the progress strip,
