@@ -1,6 +1,8 @@
 // Shared helpers of the export writer tests.
 #include "ExportTestSupport.h"
 
+#include "support/TempPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -27,7 +29,7 @@ ExportFolder::ExportFolder()
     std::string name = std::string("export-") + (info ? info->test_suite_name() : "x") + "-" +
                        (info ? info->name() : "x");
     std::replace(name.begin(), name.end(), '/', '-');
-    m_dir = (fs::temp_directory_path() / name).string();
+    m_dir = testsupport::ProcessTempPath(name).string();
     fs::remove_all(m_dir);
     fs::create_directories(m_dir);
 }

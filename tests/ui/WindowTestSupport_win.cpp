@@ -212,10 +212,47 @@ int MessageSinkRecorder::ShowMessage(const char* text, UINT type)
 }
 
 namespace {
+// The pointer position and the active window belong to a desktop, which every program of the
+// session shares by default: another test program moving the pointer or activating its windows
+// would change what these tests read. The test program therefore runs itself again, with all
+// its threads, on a desktop of its own, and exits with that run's result.
+void RunOnOwnDesktop()
+{
+    const char* kMarker = "ZELIM_TEST_DESKTOP";
+    if (::GetEnvironmentVariableA(kMarker, nullptr, 0))
+        return;
+    char name[64];
+    std::snprintf(name, sizeof name, "zelim-tests-%lu", ::GetCurrentProcessId());
+    HDESK desktop = ::CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (!desktop)
+        return;  // run here, as before
+    ::SetEnvironmentVariableA(kMarker, name);
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    si.lpDesktop = name;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    si.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
+    si.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION pi{};
+    std::string commandLine = ::GetCommandLineA();
+    if (!::CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &si, &pi)) {
+        ::SetEnvironmentVariableA(kMarker, nullptr);
+        ::CloseDesktop(desktop);
+        return;
+    }
+    ::WaitForSingleObject(pi.hProcess, INFINITE);
+    DWORD code = 1;
+    ::GetExitCodeProcess(pi.hProcess, &code);
+    std::fflush(nullptr);
+    ::ExitProcess(code);
+}
+
 // Common controls and the application object every interface test expects.
 struct InterfaceTestSetup {
     InterfaceTestSetup()
     {
+        RunOnOwnDesktop();
         INITCOMMONCONTROLSEX icc{sizeof icc, ICC_WIN95_CLASSES | ICC_BAR_CLASSES | ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&icc);
         app.SetRegistryKey("Kestrelvane");

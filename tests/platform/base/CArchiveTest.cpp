@@ -5,6 +5,8 @@
 #include "FrameworkTestSupport.h"
 #include "support/ArchiveBytes.h"
 
+#include "support/TempPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -314,7 +316,7 @@ TEST(CArchiveModes, CountsAndTextLines)
 
 TEST(CArchiveOnDisk, StoreAndLoadThroughAFile)
 {
-    std::string path = (std::filesystem::path(testing::TempDir()) / "archive_test.bin").string();
+    std::string path = testsupport::ProcessTempPath("archive_test.bin").string();
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary);
         CArchive ar(&file, CArchive::store);

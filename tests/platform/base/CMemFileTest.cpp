@@ -3,6 +3,8 @@
 
 #include "FrameworkTestSupport.h"
 
+#include "support/TempPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -88,7 +90,7 @@ TEST(CFileTest, OpenFailuresAndExceptions)
 
 TEST(CFileTest, ReadWriteSeekAndNames)
 {
-    std::string path = (std::filesystem::path(testing::TempDir()) / "cfile_test.dat").string();
+    std::string path = testsupport::ProcessTempPath("cfile_test.dat").string();
     {
         CFile file(path.c_str(), CFile::modeCreate | CFile::modeReadWrite | CFile::shareExclusive);
         file.Write("0123456789", 10);

@@ -1,6 +1,8 @@
 // ReplacingFile: the file at the target changes only on a complete, committed write.
 #include "platform/base/TempFiles.h"
 
+#include "support/TempPaths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -29,9 +31,8 @@ class ReplacingFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_dir = fs::temp_directory_path() /
-                ("replacing-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        m_dir = testsupport::ProcessTempPath(std::string("replacing-") +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(m_dir);
         fs::create_directories(m_dir);
     }

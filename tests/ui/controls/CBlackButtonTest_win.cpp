@@ -209,8 +209,11 @@ TEST(CBlackButtonTest, ClickLeftOfTheDropDownZoneIsAnOrdinaryClick)
     ButtonFixture f(BS_PUSHBUTTON);
     CBlackButton& b = f.buttons[0];
     b.SetDropDownMenu(IDR_TEST_MENU);
-    b.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
+    // Press and release with nothing dispatched between them: the platform button drops a press
+    // when it loses the focus, and another program of the same session may take the activation
+    // at any moment.
     b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 10));
+    b.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(20, 10));
     PumpPending();
     EXPECT_EQ(b.GetClickResult(), -1);
     ASSERT_EQ(f.parent.notes.size(), 1u);

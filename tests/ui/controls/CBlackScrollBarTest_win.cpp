@@ -322,15 +322,28 @@ TEST(CBlackScrollBarTest, HeldArrowRepeatsOnlyWhileThePointerIsOnIt)
     int atStart = -1, early = -1, whenLeft = -1, afterAway = -1;
     DWORD t0 = 0, left = 0;
     std::vector<std::function<void()>> steps;
-    steps.push_back([&] { atStart = lineUps(); });
+    const POINT onArrow = OnBar(f.bar, 5, 5), away = OnBar(f.bar, 5, 100);
+    // The pointer is shared by every program of the session: each step puts it back where the
+    // script wants it, so that only the bar's own timing is measured.
+    auto holdPointer = [&](POINT p) {
+        POINT now;
+        if (::GetCursorPos(&now) && (now.x != p.x || now.y != p.y))
+            ::SetCursorPos(p.x, p.y);
+    };
+    steps.push_back([&] {
+        holdPointer(onArrow);
+        atStart = lineUps();
+    });
     // Poll until a few repeats came, then move the pointer off the arrow and wait.
     for (int i = 0; i < 200; ++i)
         steps.push_back([&] {
             const DWORD now = ::GetTickCount();
-            if (early < 0 && now - t0 >= 600)
+            holdPointer(whenLeft < 0 ? onArrow : away);
+            // The latest count well before the first repeat is due (ticks may come late on a
+            // busy machine, so no single tick is relied on to fall in a window).
+            if (now - t0 >= 600 && now - t0 < 1100)
                 early = lineUps();
             if (whenLeft < 0 && lineUps() >= 4) {
-                POINT away = OnBar(f.bar, 5, 100);
                 ::SetCursorPos(away.x, away.y);
                 ::Sleep(10);
                 whenLeft = lineUps();
@@ -341,6 +354,11 @@ TEST(CBlackScrollBarTest, HeldArrowRepeatsOnlyWhileThePointerIsOnIt)
                 f.bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 100));
             }
         });
+    // Whatever happened, the press ends: a failure is reported instead of a bar tracking forever.
+    steps.push_back([&] {
+        if (afterAway < 0)
+            f.bar.PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 100));
+    });
     PointerTo(f.bar, 5, 5);
     TimerScript script(20, steps);
     t0 = ::GetTickCount();

@@ -5,6 +5,8 @@
 #include "platform/base/EngineServices.h"
 #include "resources/resource.h"
 
+#include <cstring>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -146,6 +148,28 @@ TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
     EXPECT_EQ(got, 7);
 }
 
+// The visible dialog of this thread that the window owns, or null.
+HWND OwnedDialog(HWND owner)
+{
+    struct Search {
+        HWND owner, found;
+    } search{owner, nullptr};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            char cls[16] = {};
+            ::GetClassNameA(hwnd, cls, sizeof cls);
+            if (::GetWindow(hwnd, GW_OWNER) == s->owner && ::IsWindowVisible(hwnd) && !strcmp(cls, "#32770")) {
+                s->found = hwnd;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 // A merge-like engine loop that only knows the seam.
 int RunEngineLoop(IProgressDialogFactory& factory, HWND parent, int steps, int cancelAt, int& done)
 {
@@ -158,7 +182,10 @@ int RunEngineLoop(IProgressDialogFactory& factory, HWND parent, int steps, int c
     for (done = 0; done < steps; ++done) {
         sink->SetPos(done);
         if (done == cancelAt) {
-            HWND dlg = ::GetActiveWindow();
+            // The dialog is found by its owner: which window is active depends on every other
+            // program of the session.
+            HWND dlg = OwnedDialog(parent);
+            EXPECT_NE(dlg, nullptr);
             PressButton(dlg, IDCANCEL);
         }
         if (sink->CheckCancelButton())
