@@ -134,7 +134,9 @@ int CISImageEx::ReadByType(HIS6SOURCE src, int fileType, int readIndex)
         if (ratio != 0.0 && std::fabs(1.0 - ratio) > 0.25) {
             const double newHeight = std::trunc(Height / ratio);
             CISImageEx temp;
-            if (newHeight >= 1.0 && newHeight <= 1e6 &&
+            // Resolutions are untrusted: a stretch past 16 times would let a few bytes of file
+            // ask for any amount of memory and time, so such pictures keep their pixels.
+            if (newHeight >= 1.0 && newHeight <= 16.0 * Height &&
                 temp.ResampleFrom(*this, Width, UINT(newHeight), 0, 0) == kImageOk) {
                 const CString name = FileName;
                 const int index = ReadIndex;

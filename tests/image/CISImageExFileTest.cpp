@@ -238,7 +238,7 @@ TEST(CISImageExFile, TiffResolutionAspect)
         double x, y;
         UINT width, height;
     } cases[] = {{300, 150, 100, 200}, {300, 280, 100, 100}, {150, 300, 100, 50},
-                 {300, 300, 100, 100}};
+                 {300, 300, 100, 100}, {1600, 100, 100, 1600}, {3200, 100, 100, 100}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.x << " x " << c.y);
         CISImageEx img;
