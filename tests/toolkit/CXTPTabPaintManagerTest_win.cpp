@@ -643,38 +643,81 @@ TEST(CXTPTabPaintManagerTest, PropertyPageSelectedTabJoinsTheClient)
     EXPECT_EQ(s.Pixel(r2.right - 2, r2.CenterPoint().y), RGB(100, 100, 100));
 }
 
+TEST(CXTPTabPaintManagerTest, EveryLookFillsItsFacesOnEverySide)
+{
+    struct Case {
+        int appearance;
+        COLORREF normalFace;  // the selected face is always ButtonSelected
+    } cases[] = {
+        {kTabAppearancePropertyPage, kGreen},
+        {kTabAppearancePropertyPageSelected, kGrey},  // content only, on the header face
+        {kTabAppearancePropertyPageFlat, kGreen},
+        {kTabAppearanceVisualStudio, kGrey},
+        {kTabAppearanceFlat, kGreen},
+    };
+    for (const Case& c : cases) {
+        for (int position = kTabPositionTop; position <= kTabPositionRight; ++position) {
+            SCOPED_TRACE(c.appearance * 10 + position);
+            TestTabStrip strip(CRect(0, 0, 320, 320));
+            strip.paint.SetAppearance(c.appearance);
+            strip.paint.SetPosition(position);
+            UseProbeColours(strip.paint.GetColorSet());
+            strip.AddItems(3);
+            strip.SetSelectedItem(strip.GetItem(1));
+            DibSurface s(320, 320);
+            strip.Draw(&s.dc);
+            // Three pixels along from the leading edge, before any caption, across the middle.
+            const auto probe = [&](int i) {
+                const CRect r = strip.GetItem(i)->GetRect();
+                return IsHorizontalTabPosition(position) ? s.Pixel(r.left + 3, r.CenterPoint().y)
+                                                         : s.Pixel(r.CenterPoint().x, r.top + 3);
+            };
+            EXPECT_EQ(probe(1), kRed) << RgbText(probe(1));
+            EXPECT_EQ(probe(2), c.normalFace) << RgbText(probe(2));
+        }
+    }
+}
+
 // Tab strips in the looks the program uses, for a person to look at.
 namespace {
 
 class TabGallery : public NotificationRecorder {
 public:
-    struct Row {
+    struct Strip {
         int appearance, colours, position;
-        const char* title;
+        RECT rect;
     };
-    static constexpr Row kRows[] = {
-        {kTabAppearancePropertyPage, kTabColorSetDefault, kTabPositionTop, "0"},
-        {kTabAppearancePropertyPageFlat, kTabColorSetDefault, kTabPositionTop, "2"},
-        {kTabAppearancePropertyPageFlat, kTabColorSetOffice2003, kTabPositionBottom, "2/4"},
-        {kTabAppearanceVisualStudio, kTabColorSetVisualStudio, kTabPositionTop, "5"},
-        {kTabAppearanceFlat, kTabColorSetVisualStudio, kTabPositionBottom, "6"},
+    static constexpr int kRow = 64;
+    static constexpr int kWidth = 516;
+    static constexpr int kHeight = kRow * 5;
+    // Five horizontal strips, then two vertical ones of the auto-hide kind at the right.
+    static constexpr Strip kStrips[] = {
+        {kTabAppearancePropertyPage, kTabColorSetDefault, kTabPositionTop, {8, 6, 352, kRow - 6}},
+        {kTabAppearancePropertyPageFlat, kTabColorSetDefault, kTabPositionTop,
+         {8, kRow + 6, 352, 2 * kRow - 6}},
+        {kTabAppearancePropertyPageFlat, kTabColorSetOffice2003, kTabPositionBottom,
+         {8, 2 * kRow + 6, 352, 3 * kRow - 6}},
+        {kTabAppearanceVisualStudio, kTabColorSetVisualStudio, kTabPositionTop,
+         {8, 3 * kRow + 6, 352, 4 * kRow - 6}},
+        {kTabAppearanceFlat, kTabColorSetVisualStudio, kTabPositionBottom,
+         {8, 4 * kRow + 6, 352, 5 * kRow - 6}},
+        {kTabAppearancePropertyPageFlat, kTabColorSetOffice2003, kTabPositionLeft,
+         {360, 6, 430, kHeight - 6}},
+        {kTabAppearanceFlat, kTabColorSetVisualStudio, kTabPositionRight,
+         {438, 6, 508, kHeight - 6}},
     };
-    static constexpr int kRowHeight = 64;
-    static constexpr int kWidth = 360;
 
-    TabGallery() : NotificationRecorder(kWidth, kRowHeight * 5, true)
+    TabGallery() : NotificationRecorder(kWidth, kHeight, true)
     {
         const char* captions[] = {"Files",  "HDR merge", "Tone mapping", "Effects",
                                   "Layers", "Alignment", "Presets"};
-        for (int i = 0; i < 5; ++i) {
-            const Row& row = kRows[i];
-            auto strip = std::make_unique<TestTabStrip>(
-                CRect(8, i * kRowHeight + 6, kWidth - 8, (i + 1) * kRowHeight - 6));
+        for (const Strip& each : kStrips) {
+            auto strip = std::make_unique<TestTabStrip>(each.rect);
             strip->paint.SetLayout(kTabLayoutContent);
-            strip->paint.SetAppearance(row.appearance);
-            strip->paint.SetColor(row.colours);
-            strip->paint.SetPosition(row.position);
-            // More than the width holds: the scroll arrows show.
+            strip->paint.SetAppearance(each.appearance);
+            strip->paint.SetColor(each.colours);
+            strip->paint.SetPosition(each.position);
+            // More than the room holds: the scroll arrows show.
             for (const char* caption : captions)
                 strip->AddItem(-1)->SetCaption(caption);
             strip->GetItem(3)->SetEnabled(FALSE);
@@ -691,7 +734,7 @@ protected:
         if (msg != WM_PAINT || strips.empty())
             return NotificationRecorder::WindowProc(msg, wParam, lParam);
         CPaintDC dc(this);
-        dc.FillSolidRect(CRect(0, 0, kWidth, kRowHeight * 5), RGB(255, 255, 255));
+        dc.FillSolidRect(CRect(0, 0, kWidth, kHeight), RGB(255, 255, 255));
         for (auto& strip : strips)
             strip->Draw(&dc);
         return 0;
@@ -708,8 +751,16 @@ TEST(CXTPTabPaintManagerTest, GalleryOfLooks)
     // Every strip drew: each selected face differs from the white page.
     for (auto& strip : gallery.strips) {
         const CRect r = strip->GetSelectedItem()->GetRect();
-        EXPECT_NE(shot->Pixel(r.left + 4, r.CenterPoint().y), RGB(255, 255, 255));
+        const CPoint face = IsHorizontalTabPosition(strip->GetPosition())
+                                ? CPoint(r.left + 4, r.CenterPoint().y)
+                                : CPoint(r.CenterPoint().x, r.top + 4);
+        EXPECT_NE(shot->Pixel(face.x, face.y), RGB(255, 255, 255));
         EXPECT_FALSE(strip->FindNavigateButton(kTabNavigateRight)->GetRect().IsRectEmpty());
     }
-    SaveScreenshot(gallery, "tab-strips");
+    if (std::getenv("ZELIM_SCREENSHOT_DIR")) {
+        // Wine hands window pixels to the display from its message loop: let it, so the
+        // screen holds the whole picture before it is read back.
+        PumpUntil([] { return false; }, 200);
+        SaveScreenshot(gallery, "tab-strips");
+    }
 }
