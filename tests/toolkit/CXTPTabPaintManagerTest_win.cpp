@@ -40,6 +40,31 @@ void UseProbeColours(PM::CColorSet* set)
     set->HeaderFace.customDark = kGrey;
 }
 
+// Three items in a look with the probe colours, one selected; Draw paints the strip onto
+// white paper in a surface of its size.
+struct ProbeStrip {
+    ProbeStrip(int appearance, int position, int selected, CRect rect = CRect(0, 0, 300, 80))
+        : strip(rect), surface(rect.right, rect.bottom)
+    {
+        strip.paint.SetAppearance(appearance);
+        strip.paint.SetPosition(position);
+        UseProbeColours(strip.paint.GetColorSet());
+        strip.AddItems(3);
+        strip.SetSelectedItem(strip.GetItem(selected));
+    }
+    PM::CColorSet* Colors() { return strip.paint.GetColorSet(); }
+    CRect Item(int i) const { return strip.GetItem(i)->GetRect(); }
+    COLORREF Pixel(int x, int y) const { return surface.Pixel(x, y); }
+    void Draw()
+    {
+        surface.dc.FillSolidRect(CRect(0, 0, surface.width, surface.height), kPaper);
+        strip.Draw(&surface.dc);
+    }
+
+    TestTabStrip strip;
+    DibSurface surface;
+};
+
 // A navigate button whose state the test sets.
 class ProbeButton : public CXTPTabManagerNavigateButton {
 public:
@@ -410,8 +435,8 @@ TEST(CXTPTabPaintManagerTest, ShrinkItemsFitsTheManagersItems)
         std::vector<int> expected;
     } cases[] = {
         {{100, 60, 40}, 150, {55, 55, 40}},
-        {{50, 50}, 91, {45, 45}},
-        {{80, 50, 50}, 171, {71, 50, 50}},
+        // A hidden item's 0 takes part but is never the one cut.
+        {{0, 90, 30}, 100, {0, 70, 30}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.available);
@@ -526,70 +551,55 @@ TEST(CXTPTabPaintManagerTest, FlatTabCoversTheClientLineUnderTheSelectedTabOnly)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position * 10 + c.frame);
-        TestTabStrip strip(CRect(0, 0, 300, 80));
-        strip.paint.SetAppearance(kTabAppearancePropertyPageFlat);
-        strip.paint.SetPosition(c.position);
-        strip.paint.m_clientFrame = c.frame;
-        UseProbeColours(strip.paint.GetColorSet());
-        strip.AddItems(3);
-        strip.SetSelectedItem(strip.GetItem(1));
-        DibSurface s(300, 80);
-        s.dc.FillSolidRect(CRect(0, 0, 300, 80), kPaper);
-        strip.Draw(&s.dc);
+        ProbeStrip p(kTabAppearancePropertyPageFlat, c.position, 1);
+        p.strip.paint.m_clientFrame = c.frame;
+        p.Draw();
 
         // The client line runs along the items' far side, inside their rectangles.
-        const CRect r1 = strip.GetItem(1)->GetRect();
+        const CRect r1 = p.Item(1);
         const int line = c.position == kTabPositionTop ? r1.bottom - 1 : r1.top;
-        EXPECT_EQ(s.Pixel(r1.CenterPoint().x, line), kRed);
-        EXPECT_EQ(s.Pixel(strip.GetItem(0)->GetRect().CenterPoint().x, line), kBlue);
-        EXPECT_EQ(s.Pixel(strip.GetItem(2)->GetRect().CenterPoint().x, line), kBlue);
+        EXPECT_EQ(p.Pixel(r1.CenterPoint().x, line), kRed);
+        EXPECT_EQ(p.Pixel(p.Item(0).CenterPoint().x, line), kBlue);
+        EXPECT_EQ(p.Pixel(p.Item(2).CenterPoint().x, line), kBlue);
         // Beyond the items the line goes on.
-        EXPECT_EQ(s.Pixel(280, line), kBlue);
+        EXPECT_EQ(p.Pixel(280, line), kBlue);
         // Faces: selected red, others green, under a blue outline on the tab side.
         const int face = r1.CenterPoint().y;
-        EXPECT_EQ(s.Pixel(r1.CenterPoint().x + 20, face), kRed);
-        EXPECT_EQ(s.Pixel(strip.GetItem(2)->GetRect().right - 5, face), kGreen);
+        EXPECT_EQ(p.Pixel(r1.CenterPoint().x + 20, face), kRed);
+        EXPECT_EQ(p.Pixel(p.Item(2).right - 5, face), kGreen);
         const int outline = c.position == kTabPositionTop ? r1.top : r1.bottom - 1;
-        EXPECT_EQ(s.Pixel(r1.CenterPoint().x, outline), kBlue);
+        EXPECT_EQ(p.Pixel(r1.CenterPoint().x, outline), kBlue);
         // Neighbours share the border between them.
-        EXPECT_EQ(s.Pixel(r1.right, face), kBlue);
+        EXPECT_EQ(p.Pixel(r1.right, face), kBlue);
     }
 }
 
-TEST(CXTPTabPaintManagerTest, FlatAndVisualStudioFrames)
+TEST(CXTPTabPaintManagerTest, FlatFrames)
 {
-    TestTabStrip strip(CRect(0, 0, 300, 80));
-    strip.paint.SetAppearance(kTabAppearanceFlat);
-    UseProbeColours(strip.paint.GetColorSet());
-    strip.AddItems(3);
-    strip.SetSelectedItem(strip.GetItem(0));
-    DibSurface s(300, 80);
-    strip.Draw(&s.dc);
-    const CRect r0 = strip.GetItem(0)->GetRect();
-    const CRect r2 = strip.GetItem(2)->GetRect();
-    EXPECT_EQ(s.Pixel(r0.left, r0.CenterPoint().y), kBlue);
-    EXPECT_EQ(s.Pixel(r0.left + 3, r0.CenterPoint().y), kRed);
-    EXPECT_EQ(s.Pixel(r2.right - 3, r2.CenterPoint().y), kGreen);
+    ProbeStrip p(kTabAppearanceFlat, kTabPositionTop, 0);
+    p.Draw();
+    const CRect r0 = p.Item(0), r2 = p.Item(2);
+    EXPECT_EQ(p.Pixel(r0.left, r0.CenterPoint().y), kBlue);
+    EXPECT_EQ(p.Pixel(r0.left + 3, r0.CenterPoint().y), kRed);
+    EXPECT_EQ(p.Pixel(r2.right - 3, r2.CenterPoint().y), kGreen);
     // The selected tab's frame falls below the header's clip; the others close on the line.
-    EXPECT_EQ(s.Pixel(r0.left + 3, r0.bottom - 1), kRed);
-    EXPECT_EQ(s.Pixel(r2.left + 3, r2.bottom - 1), kBlue);
+    EXPECT_EQ(p.Pixel(r0.left + 3, r0.bottom - 1), kRed);
+    EXPECT_EQ(p.Pixel(r2.left + 3, r2.bottom - 1), kBlue);
+}
 
-    strip.paint.SetAppearance(kTabAppearanceVisualStudio);
-    PM::CColorSet* set = strip.paint.GetColorSet();
-    UseProbeColours(set);
-    set->FrameHighlight.SetCustomValue(RGB(250, 250, 250));
-    set->TextSelected.SetCustomValue(RGB(5, 5, 5));
-    strip.Reposition();
-    DibSurface v(300, 80);
-    strip.Draw(&v.dc);
-    const CRect s0 = strip.GetItem(0)->GetRect();
-    const CRect s1 = strip.GetItem(1)->GetRect();
-    EXPECT_EQ(v.Pixel(s0.left, s0.CenterPoint().y), RGB(250, 250, 250));
-    EXPECT_EQ(v.Pixel(s0.right - 1, s0.CenterPoint().y), RGB(5, 5, 5));
-    EXPECT_EQ(v.Pixel(s0.left + 5, s0.CenterPoint().y), kRed);
+TEST(CXTPTabPaintManagerTest, VisualStudioFrames)
+{
+    ProbeStrip p(kTabAppearanceVisualStudio, kTabPositionTop, 0);
+    p.Colors()->FrameHighlight.SetCustomValue(RGB(250, 250, 250));
+    p.Colors()->TextSelected.SetCustomValue(RGB(5, 5, 5));
+    p.Draw();
+    const CRect r0 = p.Item(0), r1 = p.Item(1);
+    EXPECT_EQ(p.Pixel(r0.left, r0.CenterPoint().y), RGB(250, 250, 250));
+    EXPECT_EQ(p.Pixel(r0.right - 1, r0.CenterPoint().y), RGB(5, 5, 5));
+    EXPECT_EQ(p.Pixel(r0.left + 5, r0.CenterPoint().y), kRed);
     // Unselected tabs: a separator after each on the header face.
-    EXPECT_EQ(v.Pixel(s1.right, s1.CenterPoint().y), kBlue);
-    EXPECT_EQ(v.Pixel(s1.right, s1.top + 1), kGrey);
+    EXPECT_EQ(p.Pixel(r1.right, r1.CenterPoint().y), kBlue);
+    EXPECT_EQ(p.Pixel(r1.right, r1.top + 1), kGrey);
 }
 
 TEST(CXTPTabPaintManagerTest, StateButtonsCheckerForTheDefaultSet)
@@ -621,26 +631,20 @@ TEST(CXTPTabPaintManagerTest, StateButtonsCheckerForTheDefaultSet)
 
 TEST(CXTPTabPaintManagerTest, PropertyPageSelectedTabJoinsTheClient)
 {
-    TestTabStrip strip(CRect(0, 0, 300, 80));
-    PM::CColorSet* set = strip.paint.GetColorSet();
-    UseProbeColours(set);
-    set->TabHighlight.SetCustomValue(RGB(250, 250, 250));
-    set->TabDarkShadow.SetCustomValue(RGB(5, 5, 5));
-    set->TabShadow.SetCustomValue(RGB(100, 100, 100));
-    strip.AddItems(3);
-    strip.SetSelectedItem(strip.GetItem(1));
-    DibSurface s(300, 80);
-    strip.Draw(&s.dc);
-    const CRect r1 = strip.GetItem(1)->GetRect();
-    const CRect r2 = strip.GetItem(2)->GetRect();
+    ProbeStrip p(kTabAppearancePropertyPage, kTabPositionTop, 1);
+    p.Colors()->TabHighlight.SetCustomValue(RGB(250, 250, 250));
+    p.Colors()->TabDarkShadow.SetCustomValue(RGB(5, 5, 5));
+    p.Colors()->TabShadow.SetCustomValue(RGB(100, 100, 100));
+    p.Draw();
+    const CRect r1 = p.Item(1), r2 = p.Item(2);
     // The client frame's light top line is covered by the selected face only.
-    EXPECT_EQ(s.Pixel(r1.CenterPoint().x, r1.bottom - 1), kRed);
-    EXPECT_EQ(s.Pixel(r2.CenterPoint().x, r2.bottom - 1), RGB(250, 250, 250));
+    EXPECT_EQ(p.Pixel(r1.CenterPoint().x, r1.bottom - 1), kRed);
+    EXPECT_EQ(p.Pixel(r2.CenterPoint().x, r2.bottom - 1), RGB(250, 250, 250));
     // The selected tab grows two pixels up and sideways: its light edge left of its rectangle.
-    EXPECT_EQ(s.Pixel(r1.left - 2, r1.CenterPoint().y), RGB(250, 250, 250));
-    EXPECT_EQ(s.Pixel(r1.CenterPoint().x, r1.top - 2), RGB(250, 250, 250));
-    EXPECT_EQ(s.Pixel(r2.right - 1, r2.CenterPoint().y), RGB(5, 5, 5));
-    EXPECT_EQ(s.Pixel(r2.right - 2, r2.CenterPoint().y), RGB(100, 100, 100));
+    EXPECT_EQ(p.Pixel(r1.left - 2, r1.CenterPoint().y), RGB(250, 250, 250));
+    EXPECT_EQ(p.Pixel(r1.CenterPoint().x, r1.top - 2), RGB(250, 250, 250));
+    EXPECT_EQ(p.Pixel(r2.right - 1, r2.CenterPoint().y), RGB(5, 5, 5));
+    EXPECT_EQ(p.Pixel(r2.right - 2, r2.CenterPoint().y), RGB(100, 100, 100));
 }
 
 TEST(CXTPTabPaintManagerTest, EveryLookFillsItsFacesOnEverySide)
@@ -658,19 +662,13 @@ TEST(CXTPTabPaintManagerTest, EveryLookFillsItsFacesOnEverySide)
     for (const Case& c : cases) {
         for (int position = kTabPositionTop; position <= kTabPositionRight; ++position) {
             SCOPED_TRACE(c.appearance * 10 + position);
-            TestTabStrip strip(CRect(0, 0, 320, 320));
-            strip.paint.SetAppearance(c.appearance);
-            strip.paint.SetPosition(position);
-            UseProbeColours(strip.paint.GetColorSet());
-            strip.AddItems(3);
-            strip.SetSelectedItem(strip.GetItem(1));
-            DibSurface s(320, 320);
-            strip.Draw(&s.dc);
+            ProbeStrip p(c.appearance, position, 1, CRect(0, 0, 320, 320));
+            p.Draw();
             // Three pixels along from the leading edge, before any caption, across the middle.
             const auto probe = [&](int i) {
-                const CRect r = strip.GetItem(i)->GetRect();
-                return IsHorizontalTabPosition(position) ? s.Pixel(r.left + 3, r.CenterPoint().y)
-                                                         : s.Pixel(r.CenterPoint().x, r.top + 3);
+                const CRect r = p.Item(i);
+                return IsHorizontalTabPosition(position) ? p.Pixel(r.left + 3, r.CenterPoint().y)
+                                                         : p.Pixel(r.CenterPoint().x, r.top + 3);
             };
             EXPECT_EQ(probe(1), kRed) << RgbText(probe(1));
             EXPECT_EQ(probe(2), c.normalFace) << RgbText(probe(2));
