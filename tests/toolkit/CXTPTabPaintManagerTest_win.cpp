@@ -676,6 +676,85 @@ TEST(CXTPTabPaintManagerTest, EveryLookFillsItsFacesOnEverySide)
     }
 }
 
+namespace {
+
+// Whether two surfaces of one size hold the same pixels.
+bool SamePixels(const DibSurface& a, const DibSurface& b)
+{
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y))
+                return false;
+    return true;
+}
+
+// The item content of a one-item strip at position, drawn into a fresh surface.
+std::unique_ptr<DibSurface> DrawContent(const char* caption, int position, BOOL noPrefix)
+{
+    TestTabStrip strip(CRect(0, 0, 200, 200));
+    strip.paint.SetPosition(position);
+    strip.paint.m_noPrefix = noPrefix;
+    strip.AddItems(1);
+    strip.GetItem(0)->SetCaption(caption);
+    auto s = std::make_unique<DibSurface>(200, 200);
+    s->dc.FillSolidRect(CRect(0, 0, 200, 200), kPaper);
+    s->dc.SetBkMode(TRANSPARENT);
+    CRect r(20, 10, 60, 190);
+    strip.paint.DrawItemContent(&s->dc, strip.GetItem(0), r, TRUE);
+    return s;
+}
+
+}  // namespace
+
+TEST(CXTPTabPaintManagerTest, VerticalCaptionsStripAmpersands)
+{
+    // With prefixes on, a vertical caption shows "&&" as one ampersand and no mnemonic mark.
+    const auto marked = DrawContent("A&&B &Cd", kTabPositionLeft, FALSE);
+    const auto plain = DrawContent("A&B Cd", kTabPositionLeft, TRUE);
+    EXPECT_TRUE(SamePixels(*marked, *plain));
+    const auto raw = DrawContent("A&&B &Cd", kTabPositionLeft, TRUE);
+    EXPECT_FALSE(SamePixels(*raw, *plain));
+}
+
+TEST(CXTPTabPaintManagerTest, OwnEllipsisCutsTheMiddleInTheDcFont)
+{
+    struct Case {
+        const char* text;
+        UINT systemFlag;  // what the cut must look like
+    } cases[] = {
+        {"Tone mapping presets and more", 0},
+        {"C:\\Photos\\Holiday\\bracketed set", DT_PATH_ELLIPSIS},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        const CRect room(0, 0, 70, 20);
+        DibSurface own(80, 20), expected(80, 20);
+        own.dc.FillSolidRect(CRect(0, 0, 80, 20), kPaper);
+        expected.dc.FillSolidRect(CRect(0, 0, 80, 20), kPaper);
+        PM::DrawTextEllipsis(&own.dc, c.text, room, DT_SINGLELINE | DT_NOPREFIX);
+        CRect r = room;
+        if (c.systemFlag) {
+            expected.dc.DrawText(c.text, &r, DT_SINGLELINE | DT_NOPREFIX | c.systemFlag);
+        } else {
+            struct DcMeasure : ITabTextMeasure {
+                CDC* dc;
+                int TextWidth(const CString& t) override
+                {
+                    return dc->GetTextExtent(t, t.GetLength()).cx;
+                }
+            } measure;
+            measure.dc = &expected.dc;
+            const CString cut = EllipsisInMiddle(c.text, room.Width(), measure);
+            // Both ends of the text stay, the middle goes.
+            EXPECT_GT(cut.Find("..."), 0);
+            EXPECT_STREQ(cut.Right(1), "e");
+            EXPECT_LT(cut.GetLength(), CString(c.text).GetLength());
+            expected.dc.DrawText(cut, &r, DT_SINGLELINE | DT_NOPREFIX);
+        }
+        EXPECT_TRUE(SamePixels(own, expected));
+    }
+}
+
 // Tab strips in the looks the program uses, for a person to look at.
 namespace {
 
