@@ -4,7 +4,6 @@
 #pragma once
 
 #include "WinTypes.h"
-#include "platform/base/CArray.h"
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
 #include "platform/base/CSize.h"
@@ -110,6 +109,9 @@ public:
     CRect m_clientRect;
 
 protected:
+    // Layout pulls a scrolled strip back without a new reposition.
+    friend class CXTPTabPaintManager;
+
     BOOL IsTopParentActive(HWND window) const;
 
     CXTPTabManagerItem* m_selected = nullptr;

@@ -50,12 +50,12 @@ public:
     CRect FillTabControl(CXTPTabManager* manager, CDC* dc, CRect rect) override;
     void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
     int GetSupportedColorSets() override { return 13; }
-
-protected:
-    void DrawTabOutline(CDC* dc, CXTPTabManagerItem* item);
 };
 
 class CXTPTabPaintManager::CAppearanceSetPropertyPageSelected : public CAppearanceSetPropertyPage {
+public:
+    // Outlines only the selected and the hot item.
+    void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
 };
 
 class CXTPTabPaintManager::CAppearanceSetFlat : public CAppearanceSet {
@@ -94,6 +94,7 @@ public:
 class CXTPTabPaintManager::CAppearanceSetStateButtons : public CAppearanceSet {
 public:
     CAppearanceSetStateButtons() { m_headerMargin.SetRect(2, 2, 4, 2); }
+    void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
     int GetDefaultColorSet() override { return kTabColorSetVisualStudio; }
 };
 

@@ -115,13 +115,8 @@ public:
 
 class CXTPTabPaintManager::CColorSetWinXP : public CColorSetDefault {
 public:
-    ~CColorSetWinXP() override;
+    // Draws as the default set; the themed faces are not built.
     void RefreshMetrics() override;
-    COLORREF FillClient(CDC* dc, CRect rect, CXTPTabManager* manager) override;
-    void FillStateButton(CDC* dc, CRect rect, CXTPTabManagerItem* item) override;
-    COLORREF FillPropertyButton(CDC* dc, CRect rect, CXTPTabManagerItem* item) override;
-    void ExcludeCorner(CDC* dc, CRect rect, CXTPTabManager* manager) override;
-    void FillNavigateButton(CDC* dc, CXTPTabManagerNavigateButton* button, CRect& rect) override;
     BOOL IsThemed() override;
 
     CXTPWinThemeWrapper TabTheme;
