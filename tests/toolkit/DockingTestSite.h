@@ -23,9 +23,9 @@ public:
 
     explicit DockingTestSite(bool visible = false, CRect rect = CRect(30, 30, 630, 430))
     {
-        CreateEx(0, nullptr, "docking site",
-                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | (visible ? WS_VISIBLE : 0), rect, nullptr,
-                 0);
+        // A shown site is a bordered popup, so a screenshot holds the panes and nothing else.
+        const DWORD style = visible ? WS_POPUP | WS_BORDER | WS_VISIBLE : WS_OVERLAPPEDWINDOW;
+        CreateEx(0, nullptr, "docking site", style | WS_CLIPCHILDREN, rect, nullptr, 0);
         manager.InstallDockingPanes(this);
     }
     ~DockingTestSite() override
@@ -64,6 +64,13 @@ public:
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
+        if (msg == WM_ERASEBKGND) {
+            // The view's place shows as the frame's workspace.
+            CRect client;
+            GetClientRect(&client);
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+            return 1;
+        }
         if (msg != DockingNotifyMessage)
             return CWnd::WindowProc(msg, wParam, lParam);
         Note note{wParam, lParam, {}};
