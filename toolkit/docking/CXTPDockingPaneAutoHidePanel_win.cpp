@@ -6,7 +6,6 @@
 #include "toolkit/common/CXTPPropExchange.h"
 
 #include <algorithm>
-#include <cstdio>
 
 CXTPDockingPaneAutoHidePanel::CXTPDockingPaneAutoHidePanel(CXTPDockingPaneLayout* layout)
     : CXTPDockingPaneBase(kDockingTypeAutoHidePanel, layout)
@@ -77,11 +76,8 @@ void CXTPDockingPaneAutoHidePanel::Copy(CXTPDockingPaneAutoHidePanel* source,
 CXTPDockingPaneBase* CXTPDockingPaneAutoHidePanel::Clone(CXTPDockingPaneLayout* layout,
                                                          CXTPPaneToPaneMap* map, DWORD /*flags*/)
 {
-    auto* copy = static_cast<CXTPDockingPaneAutoHidePanel*>(
-        layout->GetManager()->OnCreatePane(kDockingTypeAutoHidePanel, layout));
+    auto* copy = NewCopyIn<CXTPDockingPaneAutoHidePanel>(layout, map);
     copy->Copy(this, map);
-    if (map)
-        (*map)[this] = copy;
     return copy;
 }
 
@@ -89,28 +85,16 @@ BOOL CXTPDockingPaneAutoHidePanel::DoPropExchange(CXTPPropExchange* px,
                                                   const CXTPPaneIndexMap* map)
 {
     ExchangeDockingSize(px);
-    char name[32];
-    int count = static_cast<int>(m_containers.size());
     ExchangeInt(px, "Direction", &m_direction);
     if (px->IsStoring()) {
-        ExchangeInt(px, "Panes", &count);
-        for (int k = 0; k < count; ++k) {
-            int index = XTPPaneIndex(m_containers[k]);
-            std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-            ExchangeInt(px, name, &index);
-        }
+        StoreIndexList(px, m_containers);
         return TRUE;
     }
     // The side indexes the layout's four panels: one panel per side.
     if (m_direction < kDockLeft || m_direction > kDockBottom ||
         m_layout->GetAutoHidePanel(m_direction))
         return FALSE;
-    count = 0;
-    ExchangeIntDefault(px, "Panes", &count, 0);
-    for (int k = 0; k < count; ++k) {
-        int index = 0;
-        std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-        ExchangeIntDefault(px, name, &index, 0);
+    for (int index : LoadIndexList(px)) {
         CXTPDockingPaneBase* container = XTPLookUpPane(map, index, kDockingTypeTabbedContainer);
         if (!container || container->GetContainer())
             return FALSE;

@@ -64,10 +64,19 @@ public:
     int m_workLength = 0;
 
 protected:
+    // The layout's manager makes an object of the type in layout.
+    static CXTPDockingPaneBase* NewObjectIn(CXTPDockingPaneLayout* layout, int type);
     // Marks the docking site for a layout pass at its next idle time.
     void DelayRecalcSite() const;
     // Exchanges the docking size (omitted when 0).
     void ExchangeDockingSize(CXTPPropExchange* px);
+    // "Panes" and a "Pane-%d" index per object.
+    static void StoreIndexList(CXTPPropExchange* px, const CXTPDockingPaneBaseList& objects);
+    // The "Pane-%d" indices of "Panes" entries; a missing entry reads 0 and ends the list.
+    static std::vector<int> LoadIndexList(CXTPPropExchange* px);
+    // A new object of this one's type in layout, recorded in map when there is one.
+    template <class T>
+    T* NewCopyIn(CXTPDockingPaneLayout* layout, CXTPPaneToPaneMap* map);
 
     CXTPDockingPaneLayout* m_layout;
     CXTPDockingPaneBase* m_parentContainer = nullptr;
@@ -77,6 +86,15 @@ protected:
     CXTPDockingPaneCaptionButtons m_captionButtons;
     int m_layoutIndex = 0;
 };
+
+template <class T>
+T* CXTPDockingPaneBase::NewCopyIn(CXTPDockingPaneLayout* layout, CXTPPaneToPaneMap* map)
+{
+    T* copy = static_cast<T*>(NewObjectIn(layout, m_type));
+    if (map)
+        (*map)[this] = copy;
+    return copy;
+}
 
 // The named object when the index is valid and its type is the one asked (-1: any type).
 CXTPDockingPaneBase* XTPLookUpPane(const CXTPPaneIndexMap* map, int index, int type = -1);

@@ -6,6 +6,8 @@
 #include "CXTPDockingPaneManager.h"
 #include "toolkit/common/CXTPPropExchange.h"
 
+#include <cstdio>
+
 CXTPDockingPaneBase::CXTPDockingPaneBase(int type, CXTPDockingPaneLayout* layout)
     : m_layout(layout), m_type(type)
 {
@@ -51,15 +53,44 @@ BOOL CXTPDockingPaneBase::DoPropExchange(CXTPPropExchange* px, const CXTPPaneInd
 CXTPDockingPaneBase* CXTPDockingPaneBase::Clone(CXTPDockingPaneLayout* layout,
                                                 CXTPPaneToPaneMap* map, DWORD /*flags*/)
 {
-    CXTPDockingPaneManager* manager = layout->GetManager();
-    CXTPDockingPaneBase* copy = manager ? manager->OnCreatePane(m_type, layout) : nullptr;
-    if (!copy)
-        return nullptr;
+    CXTPDockingPaneBase* copy = NewCopyIn<CXTPDockingPaneBase>(layout, map);
     copy->m_dockingSize = m_dockingSize;
     copy->m_windowRect = m_windowRect;
-    if (map)
-        (*map)[this] = copy;
     return copy;
+}
+
+CXTPDockingPaneBase* CXTPDockingPaneBase::NewObjectIn(CXTPDockingPaneLayout* layout, int type)
+{
+    return layout->GetManager()->OnCreatePane(type, layout);
+}
+
+void CXTPDockingPaneBase::StoreIndexList(CXTPPropExchange* px, const CXTPDockingPaneBaseList& objects)
+{
+    int count = static_cast<int>(objects.size());
+    ExchangeInt(px, "Panes", &count);
+    char name[32];
+    for (int k = 0; k < count; ++k) {
+        int index = XTPPaneIndex(objects[k]);
+        std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
+        ExchangeInt(px, name, &index);
+    }
+}
+
+std::vector<int> CXTPDockingPaneBase::LoadIndexList(CXTPPropExchange* px)
+{
+    int count = 0;
+    ExchangeIntDefault(px, "Panes", &count, 0);
+    std::vector<int> indices;
+    char name[32];
+    for (int k = 0; k < count; ++k) {
+        int index = 0;
+        std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
+        ExchangeIntDefault(px, name, &index, 0);
+        indices.push_back(index);
+        if (index == 0)
+            break;  // names nothing: the caller fails; a huge count costs no more reads
+    }
+    return indices;
 }
 
 BOOL CXTPDockingPaneBase::IsEmpty() const

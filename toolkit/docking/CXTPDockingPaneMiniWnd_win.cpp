@@ -117,11 +117,8 @@ void CXTPDockingPaneMiniWnd::Copy(CXTPDockingPaneMiniWnd* source, CXTPPaneToPane
 CXTPDockingPaneBase* CXTPDockingPaneMiniWnd::Clone(CXTPDockingPaneLayout* layout,
                                                    CXTPPaneToPaneMap* map, DWORD /*flags*/)
 {
-    auto* copy = static_cast<CXTPDockingPaneMiniWnd*>(
-        layout->GetManager()->OnCreatePane(kDockingTypeMiniWnd, layout));
+    auto* copy = NewCopyIn<CXTPDockingPaneMiniWnd>(layout, map);
     copy->Copy(this, map);
-    if (map)
-        (*map)[this] = copy;
     return copy;
 }
 

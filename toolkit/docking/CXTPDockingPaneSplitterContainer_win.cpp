@@ -10,7 +10,6 @@
 #include "toolkit/common/CXTPResourceManager.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -310,11 +309,8 @@ void CXTPDockingPaneSplitterContainer::FreezeSizes()
 CXTPDockingPaneBase* CXTPDockingPaneSplitterContainer::Clone(CXTPDockingPaneLayout* layout,
                                                              CXTPPaneToPaneMap* map, DWORD flags)
 {
-    auto* copy = static_cast<CXTPDockingPaneSplitterContainer*>(
-        layout->GetManager()->OnCreatePane(kDockingTypeSplitterContainer, layout));
+    auto* copy = NewCopyIn<CXTPDockingPaneSplitterContainer>(layout, map);
     copy->CopyFrom(this, map, flags);
-    if (map)
-        (*map)[this] = copy;
     return copy;
 }
 
@@ -358,27 +354,14 @@ BOOL CXTPDockingPaneSplitterContainer::DoPropExchange(CXTPPropExchange* px,
                                                       const CXTPPaneIndexMap* map)
 {
     ExchangeDockingSize(px);
-    char name[32];
+    BOOL horizontal = m_horizontal;
+    ExchangeBool(px, "Horiz", &horizontal, FALSE);
     if (px->IsStoring()) {
-        BOOL horizontal = m_horizontal;
-        int count = static_cast<int>(m_children.size());
-        ExchangeBool(px, "Horiz", &horizontal, FALSE);
-        ExchangeInt(px, "Panes", &count);
-        for (int k = 0; k < count; ++k) {
-            int index = XTPPaneIndex(m_children[k]);
-            std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-            ExchangeInt(px, name, &index);
-        }
+        StoreIndexList(px, m_children);
         return TRUE;
     }
-    int horizontal = 0, count = 0;
-    ExchangeIntDefault(px, "Horiz", &horizontal, 0);
-    ExchangeIntDefault(px, "Panes", &count, 0);
     m_horizontal = horizontal != 0;
-    for (int k = 0; k < count; ++k) {
-        int index = 0;
-        std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-        ExchangeIntDefault(px, name, &index, 0);
+    for (int index : LoadIndexList(px)) {
         CXTPDockingPaneBase* child = XTPLookUpPane(map, index);
         const int type = child ? child->GetType() : -1;
         if (type != kDockingTypeTabbedContainer && type != kDockingTypeSplitterContainer &&

@@ -14,7 +14,6 @@
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>
-#include <cstdio>
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
 ON_WM_PAINT()
@@ -295,27 +294,14 @@ BOOL CXTPDockingPaneTabbedContainer::DoPropExchange(CXTPPropExchange* px,
                                                     const CXTPPaneIndexMap* map)
 {
     ExchangeDockingSize(px);
-    char name[32];
+    int selected = XTPPaneIndex(m_selectedPane);
+    ExchangeIntDefault(px, "Selected", &selected, 0);
     if (px->IsStoring()) {
-        int count = GetPaneCount();
-        int selected = XTPPaneIndex(m_selectedPane);
-        ExchangeInt(px, "Panes", &count);
-        ExchangeIntDefault(px, "Selected", &selected, 0);
-        for (int k = 0; k < count; ++k) {
-            int index = XTPPaneIndex(m_panes[k]);
-            std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-            ExchangeInt(px, name, &index);
-        }
+        StoreIndexList(px, CXTPDockingPaneBaseList(m_panes.begin(), m_panes.end()));
         return TRUE;
     }
-    int count = 0, selected = 0;
-    ExchangeIntDefault(px, "Panes", &count, 0);
-    ExchangeIntDefault(px, "Selected", &selected, 0);
     CXTPDockingPane* selectedPane = nullptr;
-    for (int k = 0; k < count; ++k) {
-        int index = 0;
-        std::snprintf(name, sizeof(name), "Pane-%d", k + 1);
-        ExchangeIntDefault(px, name, &index, 0);
+    for (int index : LoadIndexList(px)) {
         auto* pane = static_cast<CXTPDockingPane*>(XTPLookUpPane(map, index, kDockingTypePane));
         // Each pane lives in one container.
         if (!pane || pane->GetContainer())
@@ -332,11 +318,8 @@ BOOL CXTPDockingPaneTabbedContainer::DoPropExchange(CXTPPropExchange* px,
 CXTPDockingPaneBase* CXTPDockingPaneTabbedContainer::Clone(CXTPDockingPaneLayout* layout,
                                                            CXTPPaneToPaneMap* map, DWORD flags)
 {
-    auto* copy = static_cast<CXTPDockingPaneTabbedContainer*>(
-        layout->GetManager()->OnCreatePane(kDockingTypeTabbedContainer, layout));
+    auto* copy = NewCopyIn<CXTPDockingPaneTabbedContainer>(layout, map);
     copy->Copy(this, map, flags);
-    if (map)
-        (*map)[this] = copy;
     return copy;
 }
 

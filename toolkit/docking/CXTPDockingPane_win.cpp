@@ -239,10 +239,7 @@ BOOL CXTPDockingPane::DoPropExchange(CXTPPropExchange* px, const CXTPPaneIndexMa
 CXTPDockingPaneBase* CXTPDockingPane::Clone(CXTPDockingPaneLayout* layout, CXTPPaneToPaneMap* map,
                                             DWORD /*flags*/)
 {
-    CXTPDockingPaneManager* manager = layout->GetManager();
-    auto* copy = static_cast<CXTPDockingPane*>(manager->OnCreatePane(kDockingTypePane, layout));
+    auto* copy = NewCopyIn<CXTPDockingPane>(layout, map);
     copy->Copy(this);
-    if (map)
-        (*map)[this] = copy;
     return copy;
 }
