@@ -2,6 +2,7 @@
 // holders, notifications, tab colours, themes and the splitter layout of the live arrangement.
 #include "DockingTestSite.h"
 
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPaneThemes.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 
@@ -459,4 +460,167 @@ TEST(CXTPDockingPaneManagerTest, CopiedLayoutIsDetachedAndMirrorsTheTree)
     CXTPDockingPane* live = site.manager.FindPane(259);
     ASSERT_TRUE(live);
     EXPECT_TRUE(TabbedOf(live)->GetSafeHwnd());
+}
+
+TEST(CXTPDockingPaneManagerTest, ToggleFloatsAndDocksThroughTheHolders)
+{
+    DockingTestSite site;
+    FrameArrangement panes(site);
+    CXTPDockingPaneManager& m = site.manager;
+    CXTPDockingPaneTabbedContainer* docked = TabbedOf(panes.left);
+
+    struct {
+        const char* name;
+        int options;
+        int cancel;  // answer to action 0
+        std::vector<int> actions;
+    } refusals[] = {
+        {"not floatable", kPaneNoFloatable, 0, {}},
+        {"floating refused", 0, 1, {kActionFloating}},
+    };
+    for (const auto& r : refusals) {
+        SCOPED_TRACE(r.name);
+        site.notes.clear();
+        panes.left->SetOptions(r.options);
+        site.cancelActions[kActionFloating] = r.cancel;
+        EXPECT_FALSE(m.TogglePaneDocking(panes.left, nullptr));
+        EXPECT_EQ(site.Actions(), r.actions);
+        EXPECT_EQ(TabbedOf(panes.left), docked);
+    }
+    panes.left->SetOptions(0);
+    site.cancelActions.clear();
+    site.notes.clear();
+
+    // A docked pane without a floating holder floats in a frame of its own.
+    m.ToggleDocking(panes.left);
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionFloating, kActionFloated}));
+    auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(TabbedOf(panes.left)->GetDockingSite());
+    ASSERT_TRUE(frame);
+    EXPECT_TRUE(docked->IsEmpty());
+    m.RecordPaneHolders();
+    EXPECT_EQ(m.GetPaneHolder(panes.left, TRUE), TabbedOf(panes.left));
+    EXPECT_EQ(m.GetPaneHolder(panes.left, FALSE), docked);
+
+    // Back to its docking holder; a not-floatable floating pane still docks.
+    panes.left->SetOptions(kPaneNoFloatable);
+    site.notes.clear();
+    m.ToggleDocking(panes.left);
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionDocking, kActionDocked}));
+    ASSERT_EQ(site.notes[0].action.container, docked);
+    EXPECT_EQ(TabbedOf(panes.left), docked);
+    EXPECT_FALSE(m.IsAttachInProgress());
+}
+
+TEST(CXTPDockingPaneManagerTest, ToggleAContainerMovesEachPaneAfterTheFirstsHolder)
+{
+    DockingTestSite site;
+    FrameArrangement panes(site);
+    CXTPDockingPaneManager& m = site.manager;
+    CXTPDockingPane* second = m.CreatePane(260, kPaneRect, kDockLeft);
+    CXTPDockingPaneTabbedContainer* docked = TabbedOf(panes.left);
+    m.AttachToContainer(second, docked);
+    ASSERT_EQ(docked->GetPaneCount(), 2);
+    // Neither pane has a floating holder: each gets a frame of its own.
+    m.ToggleDocking(docked);
+    m.RecordPaneHolders();  // as the frames' layout passes do
+    auto* first = TabbedOf(panes.left);
+    auto* other = TabbedOf(second);
+    ASSERT_TRUE(first && other);
+    EXPECT_NE(first, other);
+    EXPECT_TRUE(dynamic_cast<CXTPDockingPaneMiniWnd*>(first->GetDockingSite()));
+    EXPECT_NE(first->GetDockingSite(), other->GetDockingSite());
+    EXPECT_EQ(m.GetPaneHolder(panes.left, FALSE), docked);
+
+    // Docked back together, then the second pane loses its floating holder record: toggled
+    // as a container it follows the first pane into that one's holder.
+    m.ToggleDocking(first);
+    m.ToggleDocking(other);
+    ASSERT_EQ(TabbedOf(panes.left), docked);
+    ASSERT_EQ(TabbedOf(second), docked);
+    m.GetCurrentLayout()->FindPaneInfo(second)->floatingHolder = nullptr;
+    m.ToggleDocking(docked);
+    EXPECT_EQ(TabbedOf(second), first);
+    EXPECT_EQ(TabbedOf(panes.left), first);
+}
+
+TEST(CXTPDockingPaneManagerTest, DockingRectanglesAndRedocking)
+{
+    DockingTestSite site;
+    FrameArrangement panes(site);
+    CXTPDockingPaneManager& m = site.manager;
+    site.LayOut();
+    site.notes.clear();
+    CXTPDockingPaneTabbedContainer* left = TabbedOf(panes.left);
+    const CRect leftScreen = left->GetWindowRect();
+    CRect at;
+    // Below the left container: the two share its rectangle by their heights 150 and 150.
+    m.GetDockingRect(at, TabbedOf(panes.help), kDockBottom, panes.left);
+    EXPECT_EQ(at.left, leftScreen.left);
+    EXPECT_EQ(at.bottom, leftScreen.bottom);
+    EXPECT_EQ(at.top, leftScreen.top + (leftScreen.Height() - 4) * 150 / 250 + 4);
+    // At the far right of the top row: a fourth child of weight 200; with 600 of weights in
+    // the row the client gets nothing and the new child ends at the row's end.
+    m.GetDockingRect(at, TabbedOf(panes.help), kDockRight, nullptr);
+    CRect client;
+    site.GetClientRect(&client);
+    site.ClientToScreen(&client);
+    const int available = client.Width() - 3 * 4;
+    EXPECT_EQ(at.right, client.right);
+    EXPECT_EQ(at.Width(), available - 2 * (available * 200 / 600));
+    EXPECT_EQ(site.notes.size(), 0u);  // nothing changed
+
+    // Redocking a container moves its panes into a fresh one at the new place.
+    m.RedockPane(left, kDockTop, nullptr);
+    CXTPDockingPaneSplitterContainer* top = m.GetCurrentLayout()->GetTopContainer();
+    EXPECT_FALSE(top->IsHorizontal());
+    EXPECT_EQ(top->GetChildren()[0], TabbedOf(panes.left));
+    EXPECT_NE(TabbedOf(panes.left), left);
+    EXPECT_TRUE(left->IsEmpty());
+}
+
+TEST(CXTPDockingPaneManagerTest, FocusMakesTheContainerActive)
+{
+    DockingTestSite site(true);
+    FrameArrangement panes(site);
+    site.LayOut();
+    ContentWindow content(site);
+    ::SetWindowLongPtrA(content.hwnd, GWL_STYLE, WS_CHILD | WS_VISIBLE | WS_TABSTOP);
+    panes.left->Attach(content.hwnd);
+    site.LayOut();
+    ::SetForegroundWindow(site.GetSafeHwnd());
+    panes.left->SetFocus();
+    ASSERT_TRUE(panes.left->IsFocus());
+    site.manager.UpdateFocusStates();
+    EXPECT_TRUE(TabbedOf(panes.left)->IsActive());
+    EXPECT_FALSE(TabbedOf(panes.right)->IsActive());
+    ::SetFocus(site.GetSafeHwnd());
+    site.manager.UpdateFocusStates();
+    EXPECT_FALSE(TabbedOf(panes.left)->IsActive());
+    panes.left->Detach();
+}
+
+TEST(CXTPDockingPaneManagerTest, AttachTestsOnCaptionAndTabStrip)
+{
+    DockingTestSite site;
+    FrameArrangement panes(site);
+    CXTPDockingPane* second = site.manager.CreatePane(260, kPaneRect, kDockLeft);
+    site.manager.AttachToContainer(second, panes.left);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    const CXTPDockingPanePaintManager* paint = site.manager.GetPaintManager();
+    const int band = paint->GetCaptionHeight() + 3;
+    struct {
+        CPoint point;
+        BOOL joins;
+    } cases[] = {
+        {CPoint(50, 105), TRUE},                              // the caption band
+        {CPoint(50, 100 + band + 20), FALSE},                  // the body
+        {CPoint(50, 400 - paint->GetTabsHeight() + 2), TRUE},  // the tab strip
+        {CPoint(50, 401), FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.point.y);
+        CRect rect(0, 100, 200, 400);
+        EXPECT_EQ(tabs->CanAttachAt(rect, c.point), c.joins);
+        EXPECT_EQ(rect.top, 100 + band);  // the caller's rectangle loses the band
+    }
 }

@@ -8,6 +8,9 @@
 class CXTPDockingPaneAutoHidePanel : public CWnd, public CXTPDockingPaneBase {
 public:
     explicit CXTPDockingPaneAutoHidePanel(CXTPDockingPaneLayout* layout);
+    // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.
+    using CWnd::GetWindowRect;
+    using CXTPDockingPaneBase::GetWindowRect;
     ~CXTPDockingPaneAutoHidePanel() override;
 
     void AddPane(CXTPDockingPaneBase* container);

@@ -11,6 +11,9 @@ class CXTPDockingPaneSplitterContainer;
 class CXTPDockingPaneMiniWnd : public CWnd, public CXTPDockingPaneBase {
 public:
     explicit CXTPDockingPaneMiniWnd(CXTPDockingPaneLayout* layout);
+    // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.
+    using CWnd::GetWindowRect;
+    using CXTPDockingPaneBase::GetWindowRect;
     ~CXTPDockingPaneMiniWnd() override;
 
     virtual void Copy(CXTPDockingPaneMiniWnd* source, CXTPPaneToPaneMap* map);

@@ -13,9 +13,15 @@ class CXTPDockingPaneTabbedContainer : public CWnd,
                                        public CXTPTabManager {
 public:
     explicit CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* layout);
+    // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.
+    using CWnd::GetWindowRect;
+    using CXTPDockingPaneBase::GetWindowRect;
     ~CXTPDockingPaneTabbedContainer() override;
 
     virtual void SelectPane(CXTPDockingPane* pane, BOOL setFocus = TRUE);
+    // Whether a drag at the screen point joins this container (rect: its screen rectangle,
+    // cut as the test goes).
+    virtual BOOL CanAttachAt(CRect& rect, CPoint point);
     virtual void Copy(CXTPDockingPaneTabbedContainer* source, CXTPPaneToPaneMap* map,
                       DWORD optionMask);
 

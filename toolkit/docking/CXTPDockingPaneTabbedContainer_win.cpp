@@ -169,6 +169,29 @@ CString CXTPDockingPaneTabbedContainer::GetSelectedTitle() const
     return m_selectedPane ? m_selectedPane->GetTitle() : CString();
 }
 
+BOOL CXTPDockingPaneTabbedContainer::CanAttachAt(CRect& rect, CPoint point)
+{
+    const CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager();
+    if (!paint)
+        return FALSE;
+    CRect band = rect;
+    if (IsCaptionVisible() && paint->m_showCaption) {
+        band.bottom = rect.top + paint->GetCaptionHeight() + 3;
+        rect.top = band.bottom;
+    } else {
+        if (m_dockingSite && m_dockingSite->GetSafeHwnd())
+            m_dockingSite->GetWindowRect(&band);
+        band.bottom = rect.top;
+    }
+    if (band.PtInRect(point))
+        return TRUE;
+    if (!IsTabsVisible())
+        return FALSE;
+    rect.bottom -= paint->GetTabsHeight();
+    const CRect strip(rect.left, rect.bottom, rect.right, rect.bottom + paint->GetTabsHeight());
+    return strip.PtInRect(point);
+}
+
 void CXTPDockingPaneTabbedContainer::SwapPanes(CXTPDockingPane* a, CXTPDockingPane* b)
 {
     auto ia = std::find(m_panes.begin(), m_panes.end(), a);
