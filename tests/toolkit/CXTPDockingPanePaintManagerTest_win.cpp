@@ -4,6 +4,7 @@
 
 #include "ScreenshotSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPaneThemes.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 
@@ -350,4 +351,44 @@ TEST(CXTPDockingPanePaintManagerTest, GalleryOfCaptions)
             text += shot->Pixel(x, y) == paint->GetColor(COLOR_BTNTEXT);
     EXPECT_GT(text, 20);
     SaveScreenshot(site, "pane-captions");
+}
+
+TEST(CXTPDockingPanePaintManagerTest, TabIconsComeFromTheManagersImages)
+{
+    OnePane one;
+    CXTPDockingPane* second = one.site.manager.CreatePane(254, CRect(0, 0, 200, 150), kDockLeft);
+    one.site.manager.AttachToContainer(second, one.container);
+    ASSERT_EQ(one.container->GetItemCount(), 2);
+
+    // A solid red 16 x 16 icon for id 253.
+    std::vector<BYTE> colour(16 * 16 * 4), mask(16 * 16 / 8, 0);
+    for (size_t i = 0; i < colour.size(); i += 4)
+        colour[i + 2] = 255;
+    HBITMAP colourBitmap = ::CreateBitmap(16, 16, 1, 32, colour.data());
+    HBITMAP maskBitmap = ::CreateBitmap(16, 16, 1, 1, mask.data());
+    ICONINFO info{TRUE, 0, 0, maskBitmap, colourBitmap};
+    CXTPIconImage image;
+    image.AttachIcon(::CreateIconIndirect(&info));
+    ::DeleteObject(colourBitmap);
+    ::DeleteObject(maskBitmap);
+    ASSERT_TRUE(one.site.manager.GetImageManager()->SetIcon(image, 253, SIZE{16, 16}));
+
+    CXTPTabManagerItem* withIcon = one.container->GetItem(0);
+    CXTPTabManagerItem* without = one.container->GetItem(1);
+    ASSERT_EQ(withIcon->GetData(), one.pane);
+    CSize size(16, 16);
+    EXPECT_TRUE(one.container->DrawIcon(nullptr, CPoint(), nullptr, FALSE, size));
+    EXPECT_TRUE(one.container->DrawIcon(nullptr, CPoint(), withIcon, FALSE, size));
+    EXPECT_FALSE(one.container->DrawIcon(nullptr, CPoint(), without, FALSE, size));
+    second->SetIconID(253);  // the icon id stands in for the pane id
+    EXPECT_TRUE(one.container->DrawIcon(nullptr, CPoint(), without, FALSE, size));
+
+    DibSurface surface(30, 30);
+    surface.dc.FillSolidRect(CRect(0, 0, 30, 30), RGB(255, 255, 255));
+    EXPECT_TRUE(one.container->DrawIcon(&surface.dc, CPoint(4, 4), withIcon, TRUE, size));
+    EXPECT_EQ(surface.Pixel(10, 10), RGB(255, 0, 0));
+    EXPECT_EQ(surface.Pixel(25, 25), RGB(255, 255, 255));
+
+    one.site.manager.GetPaintManager()->GetTabPaintManager()->m_showIcons = FALSE;
+    EXPECT_FALSE(one.container->DrawIcon(nullptr, CPoint(), withIcon, FALSE, size));
 }
