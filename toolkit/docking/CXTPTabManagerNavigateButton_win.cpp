@@ -40,8 +40,11 @@ void CXTPTabManagerNavigateButton::AdjustRect(CRect& rect)
                         m_manager->GetPosition());
 }
 
-void CXTPTabManagerNavigateButton::OnExecute(BOOL /*tick*/)
+// Buttons other than the arrows act once, on the final click.
+void CXTPTabManagerNavigateButton::OnExecute(BOOL tick)
 {
+    if (!tick)
+        m_manager->OnNavigateButtonClick(m_id, this);
 }
 
 void CXTPTabManagerNavigateButton::AdjustArrowRect(CRect& rect)

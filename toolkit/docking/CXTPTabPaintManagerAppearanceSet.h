@@ -41,6 +41,8 @@ public:
 
 protected:
     int Position(CXTPTabManager* manager) const;
+    CRect FillHeaderAndClient(CXTPTabManager* manager, CDC* dc, CRect rect, COLORREF first,
+                              COLORREF second);
 };
 
 class CXTPTabPaintManager::CAppearanceSetPropertyPage : public CAppearanceSet {

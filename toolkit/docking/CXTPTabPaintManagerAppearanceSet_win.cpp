@@ -130,8 +130,10 @@ void CXTPTabPaintManager::CAppearanceSet::DrawClientLine(CDC* dc, CRect rect, in
     }
 }
 
-CRect CXTPTabPaintManager::CAppearanceSetFlat::FillTabControl(CXTPTabManager* manager, CDC* dc,
-                                                              CRect rect)
+// Header face, then the client area framed (frame 0) or lined on its tab side (frame 1).
+CRect CXTPTabPaintManager::CAppearanceSet::FillHeaderAndClient(CXTPTabManager* manager, CDC* dc,
+                                                               CRect rect, COLORREF first,
+                                                               COLORREF second)
 {
     CColorSet* colors = GetColorSet();
     const CRect header = GetHeaderRect(rect, manager);
@@ -139,11 +141,18 @@ CRect CXTPTabPaintManager::CAppearanceSetFlat::FillTabControl(CXTPTabManager* ma
     const CRect client = GetClientRect(rect, manager);
     if (m_paintManager->m_clientFrame == kTabClientFrameBorder) {
         colors->FillClient(dc, client, manager);
-        dc->FrameSolidRect(client, colors->FrameBorder);
+        dc->Draw3dRect(client, first, second);
     } else if (m_paintManager->m_clientFrame == kTabClientFrameSingleLine) {
-        DrawClientLine(dc, client, Position(manager), colors->FrameBorder, colors->FrameBorder);
+        DrawClientLine(dc, client, Position(manager), first, second);
     }
     return header;
+}
+
+CRect CXTPTabPaintManager::CAppearanceSetFlat::FillTabControl(CXTPTabManager* manager, CDC* dc,
+                                                              CRect rect)
+{
+    const COLORREF frame = GetColorSet()->FrameBorder;
+    return FillHeaderAndClient(manager, dc, rect, frame, frame);
 }
 
 void CXTPTabPaintManager::CAppearanceSetFlat::DrawSingleTab(CDC* dc, CXTPTabManagerItem* item)
@@ -235,17 +244,7 @@ CRect CXTPTabPaintManager::CAppearanceSetVisualStudio::FillTabControl(CXTPTabMan
                                                                       CDC* dc, CRect rect)
 {
     CColorSet* colors = GetColorSet();
-    const CRect header = GetHeaderRect(rect, manager);
-    colors->FillHeader(dc, header, manager);
-    const CRect client = GetClientRect(rect, manager);
-    if (m_paintManager->m_clientFrame == kTabClientFrameBorder) {
-        colors->FillClient(dc, client, manager);
-        dc->Draw3dRect(client, colors->FrameHighlight, colors->TextSelected);
-    } else if (m_paintManager->m_clientFrame == kTabClientFrameSingleLine) {
-        DrawClientLine(dc, client, Position(manager), colors->FrameHighlight,
-                       colors->TextSelected);
-    }
-    return header;
+    return FillHeaderAndClient(manager, dc, rect, colors->FrameHighlight, colors->TextSelected);
 }
 
 void CXTPTabPaintManager::CAppearanceSetVisualStudio::DrawSingleTab(CDC* dc,
