@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 namespace {
 
 const CRect kPaneRect(0, 0, 200, 150);
@@ -623,4 +625,64 @@ TEST(CXTPDockingPaneManagerTest, AttachTestsOnCaptionAndTabStrip)
         EXPECT_EQ(tabs->CanAttachAt(rect, c.point), c.joins);
         EXPECT_EQ(rect.top, 100 + band);  // the caller's rectangle loses the band
     }
+}
+
+TEST(CXTPDockingPaneManagerTest, ReleasedBarSetsBothNeighbours)
+{
+    DockingTestSite site;
+    CXTPDockingPane* a = site.manager.CreatePane(253, CRect(0, 0, 100, 150), kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, CRect(0, 0, 300, 150), kDockRight, a);
+    site.LayOut();
+    CXTPDockingPaneSplitterContainer* top = site.manager.GetCurrentLayout()->GetTopContainer();
+    ASSERT_EQ(top->GetChildren()[1], TabbedOf(b));
+    CXTPDockingPaneSplitterWnd* bar = nullptr;
+    for (HWND child = ::GetWindow(site.GetSafeHwnd(), GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        auto* candidate = dynamic_cast<CXTPDockingPaneSplitterWnd*>(CWnd::FromHandlePermanent(child));
+        if (candidate && candidate->GetFirst() == TabbedOf(a))
+            bar = candidate;
+    }
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetSecond(), TabbedOf(b));
+    CRect barRect;
+    ::GetWindowRect(bar->GetSafeHwnd(), &barRect);
+    EXPECT_EQ(barRect.left, TabbedOf(a)->GetWindowRect().right);
+
+    for (const auto& [offset, first, second] : {std::tuple{200, 200, 200}, std::tuple{202, 202, 198}}) {
+        SCOPED_TRACE(offset);
+        TabbedOf(a)->m_dockingSize.cx = 100;
+        TabbedOf(b)->m_dockingSize.cx = 300;
+        site.LayOut();
+        top->FreezeSizes();  // as a drag starts: sizes become the laid-out lengths
+        ASSERT_EQ(TabbedOf(a)->GetDockingSize().cx, 100);
+        ASSERT_EQ(TabbedOf(b)->GetDockingSize().cx, 300);
+        CRect bounds, u;
+        ASSERT_TRUE(bar->GetTrackBounds(&bounds, &u));
+        EXPECT_EQ(u.Width(), 404);
+        const CRect released(u.left + offset, u.top, u.left + offset + 4, u.bottom);
+        bar->ApplyTrackRect(released, u);
+        EXPECT_EQ(TabbedOf(a)->GetDockingSize().cx, first);
+        EXPECT_EQ(TabbedOf(b)->GetDockingSize().cx, second);
+    }
+}
+
+TEST(CXTPDockingPaneManagerTest, ContainerHitTest)
+{
+    DockingTestSite site;
+    CXTPDockingPane* a = site.manager.CreatePane(253, CRect(0, 0, 200, 150), kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, CRect(0, 0, 200, 150), kDockLeft);
+    site.manager.AttachToContainer(b, a);
+    site.LayOut();
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(a);
+    CRect client;
+    tabs->GetClientRect(&client);
+    const CXTPDockingPanePaintManager* paint = site.manager.GetPaintManager();
+    EXPECT_EQ(tabs->HitTest(CPoint(40, 4)), -2);
+    EXPECT_EQ(tabs->HitTest(CPoint(40, paint->GetCaptionHeight() + 20)), -1);
+    const CRect second = tabs->GetItem(1)->GetRect();
+    ASSERT_FALSE(second.IsRectEmpty());
+    EXPECT_GT(second.top, client.bottom - paint->GetTabsHeight() - 1);
+    EXPECT_EQ(tabs->HitTest(second.CenterPoint()), 1);
+    EXPECT_EQ(tabs->GetPaneAt(1), b);
+    EXPECT_EQ(tabs->HitTest(CPoint(client.right + 5, 4)), -1);  // outside the client area
 }
