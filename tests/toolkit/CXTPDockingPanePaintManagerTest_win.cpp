@@ -5,6 +5,7 @@
 #include "ScreenshotSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPaneThemes.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 
@@ -391,4 +392,28 @@ TEST(CXTPDockingPanePaintManagerTest, TabIconsComeFromTheManagersImages)
 
     one.site.manager.GetPaintManager()->GetTabPaintManager()->m_showIcons = FALSE;
     EXPECT_FALSE(one.container->DrawIcon(nullptr, CPoint(), withIcon, FALSE, size));
+}
+
+TEST(CXTPDockingPanePaintManagerTest, DefaultThemeFloatingFrame)
+{
+    DockingTestSite site;
+    CXTPDockingPane* pane = site.manager.CreatePane(253, CRect(0, 0, 200, 150), kDockLeft);
+    site.manager.FloatPane(pane, CRect(100, 100, 300, 250));
+    auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(TabbedOf(pane)->GetDockingSite());
+    ASSERT_TRUE(frame);
+    CXTPDockingPanePaintManager* paint = site.manager.GetPaintManager();
+    DibSurface surface(200, 150);
+    paint->DrawFloatingFrame(&surface.dc, frame, CRect(0, 0, 200, 150));
+    EXPECT_EQ(surface.Pixel(0, 0), paint->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(surface.Pixel(199, 149), paint->GetColor(0));
+    EXPECT_EQ(surface.Pixel(1, 1), paint->GetColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(surface.Pixel(198, 148), paint->GetColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(surface.Pixel(2, 50), paint->GetColor(COLOR_BTNFACE));
+    // The inner caption, inactive, below a row of button face.
+    EXPECT_EQ(surface.Pixel(50, 2), paint->GetColor(COLOR_BTNFACE));
+    EXPECT_EQ(surface.Pixel(50, 5), paint->GetColor(COLOR_INACTIVECAPTION));
+    // Without a window the frame cannot close: only the pin has a place, at the right.
+    CXTPDockingPaneCaptionButtons& buttons = frame->GetCaptionButtons();
+    EXPECT_TRUE(buttons.FindButton(kCaptionButtonClose)->GetRect().IsRectEmpty());
+    EXPECT_EQ(buttons.FindButton(kCaptionButtonAutoHide)->GetRect().right, 200 - 2 - 1 - 2);
 }
