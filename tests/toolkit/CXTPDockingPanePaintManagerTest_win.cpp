@@ -172,9 +172,15 @@ TEST(CXTPDockingPanePaintManagerTest, ClickTracking)
     const HWND hwnd = one.container->GetSafeHwnd();
     const CPoint inside(15, 15);
     const LPARAM outside = MAKELPARAM(60, 60);
+    struct Posted {
+        HWND hwnd;
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
     struct Case {
         const char* name;
-        std::vector<MSG> posted;
+        std::vector<Posted> posted;
         BOOL result;
     } cases[] = {
         {"release over the button", {{hwnd, WM_LBUTTONUP, 0, MAKELPARAM(15, 15)}}, TRUE},
@@ -193,7 +199,7 @@ TEST(CXTPDockingPanePaintManagerTest, ClickTracking)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         PumpPending();
-        for (const MSG& m : c.posted)
+        for (const Posted& m : c.posted)
             ::PostMessageA(m.hwnd, m.message, m.wParam, m.lParam);
         EXPECT_EQ(close->Click(one.container, inside), c.result);
         EXPECT_FALSE(close->IsPressed());
