@@ -13,7 +13,7 @@ struct PixelView {
     BYTE* bits = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;  // bytes per row
+    int stride = 0;  // bytes from one row to the next (negative for bottom-up memory)
     // Surface coordinates of the drawing's (0, 0).
     int originX = 0;
     int originY = 0;

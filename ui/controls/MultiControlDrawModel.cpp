@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 BYTE* PixelView::At(int x, int y) const
 {
@@ -14,7 +15,7 @@ BYTE* PixelView::At(int x, int y) const
     y += originY;
     if (!bits || x < 0 || y < 0 || x >= width || y >= height)
         return nullptr;
-    return bits + (size_t)y * stride + (size_t)x * 4;
+    return bits + (ptrdiff_t)y * stride + (ptrdiff_t)x * 4;
 }
 
 void PixelView::Set(int x, int y, COLORREF c) const

@@ -51,6 +51,18 @@ CString CMultiControlModel::SplitPart(const CString& label, int index)
     return bar < 0 ? label.Mid(start) : label.Mid(start, bar - start);
 }
 
+CString CMultiControlModel::SplitRest(const CString& label, int index)
+{
+    int start = 0;
+    for (int j = 0; j < index; ++j) {
+        const int bar = label.Find('|', start);
+        if (bar < 0)
+            return label.Mid(start);
+        start = bar + 1;
+    }
+    return label.Mid(start);
+}
+
 const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
                                                      const MultiControlMeasure& measure)
 {

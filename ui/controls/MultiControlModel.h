@@ -58,8 +58,10 @@ public:
     static int SliderStyle(double extra);
     // The number of buttons and whether a button row is doubled in height.
     static bool IsDoubleButtonRow(const CString& label);
-    // The i-th "|"-separated part; the last takes what is left.
+    // The index-th "|"-separated part; beyond the parts, what follows the last "|".
     static CString SplitPart(const CString& label, int index);
+    // Everything from the index-th part on (the last button or row takes what is left).
+    static CString SplitRest(const CString& label, int index);
 
     // Input, in client coordinates.
     void LButtonDown(POINT pt);
