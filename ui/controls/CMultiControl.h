@@ -8,6 +8,8 @@
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CWnd.h"
 
+#include <functional>
+
 class CDC;
 class CISImageEx;
 
@@ -20,7 +22,6 @@ public:
 
     BOOL Create(const RECT& rect, CWnd* parent);
     void SetActive(int flag);
-    bool IsItemInteractive(int index) const { return CMultiControlModel::IsItemInteractive(index); }
     int ForwardMouseWheel(UINT flags, short delta, POINT screen);
     BOOL PreTranslateMessage(MSG* msg) override;
     void NotifyParent(int code);
@@ -52,8 +53,10 @@ public:
     void DrawThumbnailRow(CDC* dc, const RECT& row, const CString& path, BOOL enabled);
     static void DrawDimmedImage(CDC* dc, POINT at, const CISImageEx& image);
 
-    // The pixels a DC draws into, or an invalid view when it has no 32-bit DIB selected.
-    static PixelView PixelsOf(CDC* dc);
+    // The memory of the off-screen canvas when dc is it, else an invalid view.
+    PixelView PixelsOf(CDC* dc) const;
+    // Runs fn on the pixels of area of whatever dc draws into.
+    void EditArea(CDC* dc, const RECT& area, const std::function<void(const PixelView&)>& fn) const;
 
     // The last paint's duration in microseconds.
     double m_lastPaintMicroseconds = 0;
@@ -93,6 +96,8 @@ private:
     void PaintSelectionButton(CDC* dc, int i, const MultiControlRow& row);
     void PaintLinkArrow(CDC* dc, const RECT& client);
 
+    PixelView m_canvasView;  // the off-screen canvas while a paint runs
+    HDC m_canvasDC = nullptr;
     CFont m_font;
     CFont m_listFont;
     MultiControlDraw::HueTable m_hueTable;

@@ -27,6 +27,8 @@ public:
         bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
         m_dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (m_dib)
+            view = PixelView{static_cast<BYTE*>(bits), w, h, w * 4, -rect.left, -rect.top};
         dc.CreateCompatibleDC(&target);
         if (m_dib)
             m_old = dc.SelectObject(m_dib);
@@ -45,6 +47,7 @@ public:
     McCanvas(const McCanvas&) = delete;
     McCanvas& operator=(const McCanvas&) = delete;
     CDC dc;
+    PixelView view;  // the DIB's memory, rows top-down
 
 private:
     CDC& m_target;
@@ -94,8 +97,12 @@ void CMultiControl::OnPaint()
     GetClientRect(&client);
     {
         McCanvas canvas(paint, client);
+        m_canvasView = canvas.view;
+        m_canvasDC = canvas.dc.m_hDC;
         canvas.dc.FillSolidRect(client, m_backgroundColor);
         PaintItems(&canvas.dc, client);
+        m_canvasView = PixelView{};
+        m_canvasDC = nullptr;
     }
     ::QueryPerformanceCounter(&end);
     ::QueryPerformanceFrequency(&frequency);
@@ -118,9 +125,10 @@ void CMultiControl::PaintItems(CDC* dc, const RECT& client)
             PaintSelectionButton(dc, i, layout.rows[i]);
     }
     if (m_wheelItem >= 0 && m_wheelItem < (int)layout.rows.size()) {
-        const PixelView view = PixelsOf(dc);
-        if (view.Valid())
-            MultiControlDraw::WheelHighlight(view, Item(m_wheelItem).rect, m_wheelTicks);
+        const RECT r = Item(m_wheelItem).rect;
+        const int ticks = m_wheelTicks;
+        EditArea(dc, RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2},
+                 [&](const PixelView& view) { MultiControlDraw::WheelHighlight(view, r, ticks); });
     }
     if (layout.hasStrip)
         PaintStrip(dc, client);
@@ -488,7 +496,6 @@ void CMultiControl::PaintLinkArrow(CDC* dc, const RECT& client)
         dc->MoveTo(right - 11, ty - 2);
         dc->LineTo(right - 11, ty + 3);
     }
-    const PixelView view = PixelsOf(dc);
-    if (view.Valid())
-        MultiControlDraw::LinkTint(view, target);
+    EditArea(dc, RECT{target.left - 2, target.top - 2, target.right + 2, target.bottom + 2},
+             [&](const PixelView& view) { MultiControlDraw::LinkTint(view, target); });
 }

@@ -11,14 +11,13 @@ namespace {
 
 constexpr COLORREF kMcDisabledGrey = RGB(162, 167, 180);
 
-// Runs fn on the pixels of area: the DC's own DIB memory when it has one, else a copy that is
-// put back afterwards.
+// Runs fn on the pixels of area: the control's own off-screen memory when dc is its canvas,
+// else a copy of the area in a DIB of known layout that is put back afterwards.
 template <typename Fn>
-void EditPixels(CDC* dc, const RECT& area, Fn&& fn)
+void EditPixels(const PixelView& own, CDC* dc, const RECT& area, Fn&& fn)
 {
-    PixelView view = CMultiControl::PixelsOf(dc);
-    if (view.Valid()) {
-        fn(view);
+    if (own.Valid()) {
+        fn(own);
         return;
     }
     const int w = area.right - area.left, h = area.bottom - area.top;
@@ -89,32 +88,17 @@ void SingleLine(CDC* dc, const char* text, RECT r, UINT extra = 0)
 
 }  // namespace
 
-PixelView CMultiControl::PixelsOf(CDC* dc)
+PixelView CMultiControl::PixelsOf(CDC* dc) const
 {
-    PixelView view;
-    HBITMAP bitmap = (HBITMAP)::GetCurrentObject(dc->m_hDC, OBJ_BITMAP);
-    DIBSECTION ds{};
-    if (!bitmap || ::GetObjectA(bitmap, sizeof ds, &ds) != sizeof ds)
-        return view;
-    if (ds.dsBm.bmBitsPixel != 32 || !ds.dsBm.bmBits || ds.dsBm.bmWidth <= 0)
-        return view;
+    if (!m_canvasView.Valid() || dc->m_hDC != m_canvasDC)
+        return PixelView{};
     ::GdiFlush();
-    BYTE* base = static_cast<BYTE*>(ds.dsBm.bmBits);
-    view.width = ds.dsBm.bmWidth;
-    view.height = std::abs(ds.dsBmih.biHeight);
-    view.stride = ds.dsBm.bmWidthBytes;
-    if (ds.dsBmih.biHeight > 0) {  // bottom-up rows
-        view.bits = base + (ptrdiff_t)(view.height - 1) * view.stride;
-        view.stride = -view.stride;
-    } else {
-        view.bits = base;
-    }
-    POINT window{}, viewport{};
-    ::GetWindowOrgEx(dc->m_hDC, &window);
-    ::GetViewportOrgEx(dc->m_hDC, &viewport);
-    view.originX = viewport.x - window.x;
-    view.originY = viewport.y - window.y;
-    return view;
+    return m_canvasView;
+}
+
+void CMultiControl::EditArea(CDC* dc, const RECT& area, const std::function<void(const PixelView&)>& fn) const
+{
+    EditPixels(PixelsOf(dc), dc, area, fn);
 }
 
 void CMultiControl::FillGradient(CDC* dc, const RECT& rect, COLORREF a, COLORREF b, BOOL horizontal)
@@ -153,7 +137,7 @@ void CMultiControl::DrawCheckBox(int item, CDC* dc, const RECT& r, COLORREF fram
     const bool checked = IsChecked(item);
     FillBox(dc, box, checked, frame, false);
     if (checked)
-        EditPixels(dc, box, [&](const PixelView& view) { MultiControlDraw::CheckMark(view, box.left, box.top, frame); });
+        EditArea(dc, box, [&](const PixelView& view) { MultiControlDraw::CheckMark(view, box.left, box.top, frame); });
     SingleLine(dc, Item(item).label, RECT{24, r.top + 1, r.right - 5, r.bottom});
 }
 
@@ -244,7 +228,7 @@ RECT CMultiControl::DrawSliderBar(int item, CDC* dc, int x, int y, int width, do
     if (enabled) {
         if (hue) {
             BuildHueTable(width);
-            EditPixels(dc, bar, [&](const PixelView& view) { FillHueBar(view, bar, m_hueTable, value, style == 4); });
+            EditArea(dc, bar, [&](const PixelView& view) { FillHueBar(view, bar, m_hueTable, value, style == 4); });
         } else {
             const bool blue = style == 1 || style == 3;
             const COLORREF c1 = blue ? RGB(100, 135, 177) : RGB(78, 85, 101);
