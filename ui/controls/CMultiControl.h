@@ -6,9 +6,11 @@
 #include "MultiControlDraw.h"
 #include "MultiControlModel.h"
 #include "platform/fw/CGdiObject.h"
+#include "platform/base/CSize.h"
 #include "platform/fw/CWnd.h"
 
 #include <functional>
+#include <vector>
 
 class CDC;
 class CISImageEx;
@@ -53,8 +55,9 @@ public:
     void DrawThumbnailRow(CDC* dc, const RECT& row, const CString& path, BOOL enabled);
     static void DrawDimmedImage(CDC* dc, POINT at, const CISImageEx& image);
 
-    // The memory of the off-screen canvas when dc is it, else an invalid view.
-    PixelView PixelsOf(CDC* dc) const;
+    // The memory of the off-screen canvas of the running paint when dc is it, else an invalid view.
+    static PixelView PixelsOf(CDC* dc);
+    static void SetCanvas(HDC dc, const PixelView& view);
     // Runs fn on the pixels of area of whatever dc draws into.
     void EditArea(CDC* dc, const RECT& area, const std::function<void(const PixelView&)>& fn) const;
 
@@ -96,8 +99,17 @@ private:
     void PaintSelectionButton(CDC* dc, int i, const MultiControlRow& row);
     void PaintLinkArrow(CDC* dc, const RECT& client);
 
-    PixelView m_canvasView;  // the off-screen canvas while a paint runs
-    HDC m_canvasDC = nullptr;
+    HBITMAP m_canvasBitmap = nullptr;
+    BYTE* m_canvasBits = nullptr;
+    CSize m_canvasSize;
+    struct PadPicture {
+        int kind = -1;
+        int width = 0;
+        int x = 0, y = 0;
+        bool enabled = false;
+        std::vector<BYTE> pixels;  // width x width canvas pixels
+    };
+    PadPicture m_padPictures[kSlotCount];
     CFont m_font;
     CFont m_listFont;
     MultiControlDraw::HueTable m_hueTable;

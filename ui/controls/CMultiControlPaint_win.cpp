@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -17,44 +18,29 @@ constexpr COLORREF kMcBoxFill = RGB(203, 207, 218);
 constexpr COLORREF kMcBoxFrame = RGB(64, 64, 64);
 constexpr COLORREF kMcFrameDark = RGB(30, 31, 32);
 
-// A 32-bit top-down DIB over the target rectangle; copied to the target when it goes.
-class McCanvas {
-public:
-    McCanvas(CDC& target, const RECT& rect) : m_target(target), m_rect(rect)
-    {
-        const int w = std::max(1, (int)(rect.right - rect.left)), h = std::max(1, (int)(rect.bottom - rect.top));
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        m_dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        if (m_dib)
-            view = PixelView{static_cast<BYTE*>(bits), w, h, w * 4, -rect.left, -rect.top};
-        dc.CreateCompatibleDC(&target);
-        if (m_dib)
-            m_old = dc.SelectObject(m_dib);
-        dc.SetWindowOrg(rect.left, rect.top);
+// Copies the rectangle (x, y, w, h) between a canvas and a block of w x h pixels, row by row,
+// leaving out what lies outside the canvas.
+void CopyBlock(const PixelView& canvas, int x, int y, int w, int h, BYTE* block, bool toCanvas)
+{
+    for (int row = 0; row < h; ++row) {
+        for (int col = 0; col < w;) {
+            BYTE* p = canvas.At(x + col, y + row);
+            if (!p) {
+                ++col;
+                continue;
+            }
+            int run = 1;
+            while (col + run < w && canvas.At(x + col + run, y + row))
+                ++run;
+            BYTE* q = block + ((size_t)row * w + col) * 4;
+            if (toCanvas)
+                std::memcpy(p, q, (size_t)run * 4);
+            else
+                std::memcpy(q, p, (size_t)run * 4);
+            col += run;
+        }
     }
-    ~McCanvas()
-    {
-        m_target.BitBlt(m_rect.left, m_rect.top, m_rect.right - m_rect.left, m_rect.bottom - m_rect.top, &dc,
-                        m_rect.left, m_rect.top, SRCCOPY);
-        if (m_old)
-            dc.SelectObject(m_old);
-        dc.DeleteDC();
-        if (m_dib)
-            ::DeleteObject(m_dib);
-    }
-    McCanvas(const McCanvas&) = delete;
-    McCanvas& operator=(const McCanvas&) = delete;
-    CDC dc;
-    PixelView view;  // the DIB's memory, rows top-down
-
-private:
-    CDC& m_target;
-    RECT m_rect;
-    HBITMAP m_dib = nullptr;
-    HGDIOBJ m_old = nullptr;
-};
+}
 
 void Text(CDC* dc, const char* text, RECT r, UINT format)
 {
@@ -95,14 +81,34 @@ void CMultiControl::OnPaint()
     CPaintDC paint(this);
     RECT client;
     GetClientRect(&client);
-    {
-        McCanvas canvas(paint, client);
-        m_canvasView = canvas.view;
-        m_canvasDC = canvas.dc.m_hDC;
-        canvas.dc.FillSolidRect(client, m_backgroundColor);
-        PaintItems(&canvas.dc, client);
-        m_canvasView = PixelView{};
-        m_canvasDC = nullptr;
+    const int w = std::max(1, (int)client.right), h = std::max(1, (int)client.bottom);
+    if (!m_canvasBitmap || m_canvasSize.cx != w || m_canvasSize.cy != h) {
+        // Kept between paints: a repaint then only redraws into memory it already has.
+        if (m_canvasBitmap)
+            ::DeleteObject(m_canvasBitmap);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        m_canvasBitmap = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        m_canvasBits = static_cast<BYTE*>(bits);
+        m_canvasSize = CSize(w, h);
+    }
+    if (m_canvasBitmap) {
+        CDC canvas;
+        canvas.CreateCompatibleDC(&paint);
+        HGDIOBJ old = canvas.SelectObject(m_canvasBitmap);
+        SetCanvas(canvas.m_hDC, PixelView{m_canvasBits, w, h, w * 4, 0, 0});
+        const DWORD fill = (DWORD)GetBValue(m_backgroundColor) | (DWORD)GetGValue(m_backgroundColor) << 8 |
+                           (DWORD)GetRValue(m_backgroundColor) << 16;
+        std::fill_n(reinterpret_cast<DWORD*>(m_canvasBits), (size_t)w * h, fill);
+        PaintItems(&canvas, client);
+        ::GdiFlush();
+        const RECT& dirty = paint.m_ps.rcPaint;
+        paint.BitBlt(dirty.left, dirty.top, dirty.right - dirty.left, dirty.bottom - dirty.top, &canvas, dirty.left,
+                     dirty.top, SRCCOPY);
+        SetCanvas(nullptr, PixelView{});
+        canvas.SelectObject(old);
+        canvas.DeleteDC();
     }
     ::QueryPerformanceCounter(&end);
     ::QueryPerformanceFrequency(&frequency);
@@ -254,6 +260,18 @@ void CMultiControl::PaintColorPad(CDC* dc, int i, const MultiControlRow& row, bo
     if (W <= 0)
         return;
     const double range = item.maximum - item.minimum == 0 ? 1 : item.maximum - item.minimum;
+    const int x = (int)((item.value - item.minimum) / range * 255);
+    const int y = (int)((item.extra - item.minimum) / range * 255);
+    // The pad's picture is the same for the same kind, size, point and state: a repaint that
+    // changed none of them copies the last picture instead of shading the sphere again.
+    PadPicture& cached = m_padPictures[i];
+    const PixelView view = PixelsOf(dc);
+    const bool same = cached.kind == item.kind && cached.width == W && cached.x == x && cached.y == y &&
+                      cached.enabled == !disabled && !cached.pixels.empty();
+    if (view.Valid() && same) {
+        CopyBlock(view, 0, row.top, W, W, cached.pixels.data(), true);
+        return;
+    }
     CBlackXYSliderInline pad;
     pad.m_positionColor = 1;
     pad.m_enabled = !disabled;
@@ -265,8 +283,14 @@ void CMultiControl::PaintColorPad(CDC* dc, int i, const MultiControlRow& row, bo
     pad.AddColorPoint(255, 255, RGB(0, 0, 255));
     pad.AddColorPoint(127, 0, RGB(0, 255, 0));
     pad.SetSize(W, W);
-    pad.SetXY((int)((item.value - item.minimum) / range * 255), (int)((item.extra - item.minimum) / range * 255));
+    pad.SetXY(x, y);
     pad.Draw(dc, 0, row.top, W, W);
+    cached.pixels.clear();
+    if (view.Valid() && row.top >= 0 && row.top + W <= view.height && W <= view.width) {
+        ::GdiFlush();
+        cached = PadPicture{item.kind, W, x, y, !disabled, std::vector<BYTE>((size_t)W * W * 4)};
+        CopyBlock(view, 0, row.top, W, W, cached.pixels.data(), false);
+    }
 }
 
 void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)

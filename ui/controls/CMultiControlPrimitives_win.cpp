@@ -88,12 +88,24 @@ void SingleLine(CDC* dc, const char* text, RECT r, UINT extra = 0)
 
 }  // namespace
 
-PixelView CMultiControl::PixelsOf(CDC* dc) const
+namespace {
+// The canvas of the paint running on this thread.
+thread_local PixelView t_canvasView;
+thread_local HDC t_canvasDC = nullptr;
+}  // namespace
+
+void CMultiControl::SetCanvas(HDC dc, const PixelView& view)
 {
-    if (!m_canvasView.Valid() || dc->m_hDC != m_canvasDC)
+    t_canvasDC = dc;
+    t_canvasView = view;
+}
+
+PixelView CMultiControl::PixelsOf(CDC* dc)
+{
+    if (!t_canvasView.Valid() || dc->m_hDC != t_canvasDC)
         return PixelView{};
     ::GdiFlush();
-    return m_canvasView;
+    return t_canvasView;
 }
 
 void CMultiControl::EditArea(CDC* dc, const RECT& area, const std::function<void(const PixelView&)>& fn) const
@@ -110,6 +122,16 @@ void CMultiControl::FillGradient(CDC* dc, const RECT& rect, COLORREF a, COLORREF
         return;
     const int width = std::max(1, (int)(rect.right - rect.left));
     const int height = std::max(1, (int)(rect.bottom - rect.top));
+    const PixelView view = PixelsOf(dc);
+    static thread_local HRGN probe = ::CreateRectRgn(0, 0, 0, 0);
+    if (view.Valid() && ::GetClipRgn(dc->m_hDC, probe) == 0) {
+        // No clip region on the canvas: the strips go straight into its memory.
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                view.Set(x, y, horizontal ? MixColors(a, b, 1 - (double)(x - rect.left) / width)
+                                          : MixColors(a, b, 1 - (double)(y - rect.top) / height));
+        return;
+    }
     if (horizontal) {
         for (int x = area.left; x < area.right; ++x)
             dc->FillSolidRect(RECT{x, area.top, x + 1, area.bottom},

@@ -29,6 +29,8 @@ CMultiControl::~CMultiControl()
 {
     if (m_hWnd)
         DestroyWindow();
+    if (m_canvasBitmap)
+        ::DeleteObject(m_canvasBitmap);
 }
 
 BOOL CMultiControl::Create(const RECT& rect, CWnd* parent)

@@ -577,17 +577,21 @@ TEST(CMultiControlTest, PaintTimeOfALongMixedList)
         c.SetItem(i, kind == kParamOptionList ? "a|b|c" : "Item|two", 0.5, 0, kind == kParamOptionList ? 2 : 1, kind, extra);
     }
     c.SetItem(28, "", 0, 0, 0, kParamFileList, 4);
-    f.Show(29);
+    c.SetItemCount(29);
+    c.RedrawNow();  // the first paint shades the pads and makes the thumbnails' cache files
+    const double first = c.m_lastPaintMicroseconds;
     double best = 1e9, total = 0;
-    for (int k = 0; k < 10; ++k) {
+    for (int k = 0; k < 20; ++k) {
         c.RedrawNow();
         best = std::min(best, c.m_lastPaintMicroseconds);
         total += c.m_lastPaintMicroseconds;
     }
     // Reported, not enforced: a time is not a pass or fail.
-    std::printf("[ paint    ] 29 items at 300 x 1500: best %.2f ms, mean %.2f ms\n", best / 1000, total / 10000);
+    std::printf("[ paint    ] 29 items at 300 x 1500: first %.2f ms, then best %.2f ms, mean %.2f ms\n",
+                first / 1000, best / 1000, total / 20000);
     RecordProperty("paint_best_us", (int)best);
     EXPECT_GT(best, 0);
+    EXPECT_EQ(c.m_fileList.size(), 8u);
 }
 
 }  // namespace
