@@ -296,7 +296,9 @@ TEST(CMultiControlTest, SlidersDragByKindAndCheckBoxesRerunTheRules)
     f.control.SetItem(2, "Square", 0, 0, 4, kParamQuadraticSlider, 0);
     f.control.SetItem(3, "Enable", 1, 0, 1, kParamCheckBox, 1 + 4);
     f.control.SetItem(4, "Dependent", 5, 0, 10, kParamSlider, 0);
-    f.Show(5);
+    f.control.SetItem(5, "Log", 0, 0, 100, kParamLogSlider, 0);
+    f.control.SetItem(6, "Hue", 0, 0, 360, kParamSlider, 20);
+    f.Show(7);
 
     const int y0 = McFixture::Centre(f.Rect(0)).y;
     f.Down(POINT{10, y0});
@@ -317,6 +319,19 @@ TEST(CMultiControlTest, SlidersDragByKindAndCheckBoxesRerunTheRules)
     f.Move(POINT{143, y2});  // half way: a quarter of the range
     EXPECT_NEAR(f.control.GetItemValue(2), 1, 0.01);
     f.Up(POINT{143, y2});
+
+    const int y5 = McFixture::Centre(f.Rect(5)).y;
+    f.Down(POINT{0, y5});
+    f.Move(POINT{143, y5});  // the middle position: (1 - 0.1) / 9.9 of the range
+    EXPECT_NEAR(f.control.GetItemValue(5), 100.0 / 11, 0.01);
+    f.Up(POINT{143, y5});
+
+    // The hue bar jumps to the pressed point.
+    f.parent.notes.clear();
+    f.Down(POINT{95, McFixture::Centre(f.Rect(6)).y});
+    EXPECT_NEAR(f.control.GetItemValue(6), 95 * 360.0 / 285, 1e-9);
+    EXPECT_EQ(f.Codes(), std::vector<int>{5});
+    f.Up(POINT{95, McFixture::Centre(f.Rect(6)).y});
 
     EXPECT_TRUE(f.control.IsItemInteractive(4));
     f.Click(POINT{5, f.Rect(3).top + 5});
@@ -455,8 +470,9 @@ TEST(CMultiControlTest, TextAndIntegerEditorsStoreTheirResults)
 {
     McFixture f;
     f.control.SetItem(0, "Title", 0, 0, 1, kParamTextField, 0);
-    f.control.SetItem(1, "Count", 3, 2, 40, kParamIntegerField, 0);
-    f.Show(2);
+    f.control.SetItem(1, "Count", 3, 2, 50, kParamIntegerField, 0);
+    f.control.SetItem(2, "Some words", 0, 0, 0, kParamTextBox, 0);
+    f.Show(3);
     struct Case {
         int item;
         const char* typed;
@@ -468,9 +484,10 @@ TEST(CMultiControlTest, TextAndIntegerEditorsStoreTheirResults)
     const Case cases[] = {
         {0, "Renamed", VK_RETURN, "Renamed", 0, {8}},
         {0, "Dropped", VK_ESCAPE, "Renamed", 0, {8}},
-        {1, "42", VK_RETURN, "Count", 40, {8, 8}},
-        {1, "17", VK_RETURN, "Count", 17, {8, 8, 8}},
-        {1, "30", VK_ESCAPE, "Count", 17, {8, 8, 8}},
+        {1, "42", VK_RETURN, "Count", 42, {8, 8}},
+        {1, "99", VK_RETURN, "Count", 50, {8, 8, 8}},
+        {1, "30", VK_ESCAPE, "Count", 50, {8, 8, 8}},
+        {2, "Other words", VK_RETURN, "Other words", 0, {8, 8, 8, 8}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.typed);
