@@ -10,6 +10,15 @@ namespace {
 
 constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B;
 
+// a.png to j.png.
+std::vector<FolderEntry> TenFiles()
+{
+    std::vector<FolderEntry> files;
+    for (int i = 0; i < 10; ++i)
+        files.push_back(FolderEntry{CString(std::string(1, char('a' + i)).c_str()) + ".png", false});
+    return files;
+}
+
 POINT Centre(const RECT& r)
 {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -136,10 +145,7 @@ TEST(MultiControlInput, WheelOutsideItemsScrollsAndOverAFileListMovesTheRows)
     FakeMultiControl c;
     c.client = RECT{0, 0, 300, 100};
     c.m_textureFolder = "T";
-    std::vector<FolderEntry> files;
-    for (int i = 0; i < 10; ++i)
-        files.push_back(FolderEntry{CString(std::string(1, char('a' + i)).c_str()) + ".png", false});
-    c.folders["T\\*.*"] = files;
+    c.folders["T\\*.*"] = TenFiles();
     c.SetItem(0, "", 0, 0, 0, kParamFileList, 3);
     c.SetItem(1, "cap", 0, 0, 1, kParamCaption, 0);
     c.SetItemCount(2);
@@ -281,10 +287,7 @@ TEST(MultiControlInput, FileListRowsAndItsScrollBar)
 {
     FakeMultiControl c;
     c.m_textureFolder = "T";
-    std::vector<FolderEntry> files;
-    for (int i = 0; i < 10; ++i)
-        files.push_back(FolderEntry{CString(std::string(1, char('a' + i)).c_str()) + ".png", false});
-    c.folders["T\\*.*"] = files;
+    c.folders["T\\*.*"] = TenFiles();
     c.SetItem(0, "", 0, 0, 0, kParamFileList, 3);
     c.SetItemCount(1);
     c.Lay();

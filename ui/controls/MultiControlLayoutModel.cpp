@@ -40,15 +40,9 @@ bool CMultiControlModel::IsDoubleButtonRow(const CString& label)
 
 CString CMultiControlModel::SplitPart(const CString& label, int index)
 {
-    int start = 0;
-    for (int j = 0; j < index; ++j) {
-        const int bar = label.Find('|', start);
-        if (bar < 0)
-            return label.Mid(start);
-        start = bar + 1;
-    }
-    const int bar = label.Find('|', start);
-    return bar < 0 ? label.Mid(start) : label.Mid(start, bar - start);
+    const CString rest = SplitRest(label, index);
+    const int bar = rest.Find('|');
+    return bar < 0 ? rest : rest.Left(bar);
 }
 
 CString CMultiControlModel::SplitRest(const CString& label, int index)
