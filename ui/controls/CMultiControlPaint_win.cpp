@@ -126,6 +126,12 @@ void CMultiControl::PaintItems(CDC* dc, const RECT& client)
     dc->SetTextColor(RGB(0, 0, 0));
     dc->SetBkMode(TRANSPARENT);
     for (int i = 0; i < (int)layout.rows.size(); ++i) {
+        // Every item is laid out; only those reaching into the client are drawn (captions and
+        // centre bars stand above a slider's rectangle).
+        const RECT& r = Item(i).rect;
+        const int top = std::min((int)r.top, layout.rows[i].y - 12);
+        if (r.bottom + 2 < client.top || top > client.bottom)
+            continue;
         PaintItem(dc, i, client);
         if (i == m_rightClickItem)
             PaintSelectionButton(dc, i, layout.rows[i]);

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -24,10 +25,10 @@ constexpr COLORREF kBackground = RGB(132, 137, 150);
 
 // A control in a recording parent, the parent in front so that editors keep the focus.
 struct McFixture {
-    NotificationRecorder parent{320, 620};
+    NotificationRecorder parent;
     CMultiControl control;
 
-    explicit McFixture(int width = 300, int height = 600)
+    explicit McFixture(int width = 300, int height = 600) : parent(width + 20, std::min(height + 20, 1000))
     {
         control.SetItemCount(0);
         ::SetForegroundWindow(parent.m_hWnd);
