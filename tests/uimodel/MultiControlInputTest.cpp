@@ -255,6 +255,23 @@ TEST(MultiControlInput, PadsTooNarrowIgnorePresses)
     EXPECT_TRUE(c.notes.empty());
 }
 
+TEST(MultiControlInput, ReversedRangesAreHeldAsTheValueMappingHoldsThem)
+{
+    // A parameter list may give a minimum above its maximum: raised to the minimum, then
+    // lowered to the maximum, as SetItemValue does.
+    FakeMultiControl c;
+    c.SetItem(0, "reversed", 0.5, 1, 0, kParamSlider, 0);
+    c.SetItem(1, "", 0.5, 1, 0, kParamColorPad, 0.5);
+    c.SetItemCount(2);
+    c.Lay();
+    c.WheelStep(-120, Centre(c.Item(0).rect));
+    EXPECT_EQ(c.GetItemValue(0), 0);
+    c.Click(c.Item(1).rect.left + 50, c.Item(1).rect.top + 50);
+    EXPECT_EQ(c.GetItemValue(1), 0);
+    EXPECT_EQ(c.GetItemExtra(1), 0);
+    c.Release();
+}
+
 TEST(MultiControlInput, ClosedPointOpensAtReleaseAndClosesAfterTheNextGesture)
 {
     FakeMultiControl c;

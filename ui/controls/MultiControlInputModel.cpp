@@ -30,6 +30,17 @@ bool IsPadCode(int kind)
     return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
 }
 
+// Kept within an item's range the way its value mapping does it: raised to the minimum, then
+// lowered to the maximum (no precondition on the bounds' order).
+double KeepIn(double v, double minimum, double maximum)
+{
+    if (v < minimum)
+        v = minimum;
+    if (v > maximum)
+        v = maximum;
+    return v;
+}
+
 // Pads narrower than this have no span to map the mouse onto.
 constexpr int kMinPadWidth = 21;
 
@@ -60,13 +71,13 @@ bool CMultiControlModel::SetPadPoint(int index, POINT pt, bool ctrl)
     const double fx = (double)(pt.x - r.left - 10) / spanX;
     const double fy = (double)(pt.y - r.top - 10) / spanY;
     if (!ctrl) {
-        item.value = std::clamp(item.minimum + range * fx, item.minimum, item.maximum);
-        item.extra = std::clamp(item.minimum + range * fy, item.minimum, item.maximum);
+        item.value = KeepIn(item.minimum + range * fx, item.minimum, item.maximum);
+        item.extra = KeepIn(item.minimum + range * fy, item.minimum, item.maximum);
     } else {
         const double ffx = std::clamp(fx, 0.0, 0.999);
         const double ffy = std::clamp(fy, 0.0, 0.999);
-        item.value = std::clamp(std::trunc(item.value) + ffx, item.minimum, item.maximum);
-        item.extra = std::clamp(std::trunc(item.extra) + ffy, item.minimum, item.maximum);
+        item.value = KeepIn(std::trunc(item.value) + ffx, item.minimum, item.maximum);
+        item.extra = KeepIn(std::trunc(item.extra) + ffy, item.minimum, item.maximum);
     }
     return true;
 }
@@ -95,7 +106,7 @@ void CMultiControlModel::StartDrag(int index, POINT pt)
     if (kind == kParamSlider && (item.extra == 20 || item.extra == 40)) {
         const double range = item.maximum - item.minimum;
         const int width = std::max(1, (int)(item.rect.right - item.rect.left));
-        item.value = std::clamp(item.minimum + (pt.x - item.rect.left) * range / width,
+        item.value = KeepIn(item.minimum + (pt.x - item.rect.left) * range / width,
                                 item.minimum, item.maximum);
         item.pressPoint = item.lastDragPoint = pt;
         m_dragStartValue = item.value;
@@ -374,7 +385,7 @@ void CMultiControlModel::SetSliderFromDrag(int i, POINT pt)
         }
         if (next == m_dragStartValue)
             return;
-        next = std::clamp(next, item.minimum, item.maximum);
+        next = KeepIn(next, item.minimum, item.maximum);
         item.value = next;
         if (item.extra > 999) {
             const int linked = (int)std::floor(item.extra * 0.001);
@@ -385,7 +396,7 @@ void CMultiControlModel::SetSliderFromDrag(int i, POINT pt)
     } else {
         if (next == m_dragStartValue)
             return;
-        SetItemPosition(i, std::clamp(next, item.minimum, item.maximum));
+        SetItemPosition(i, KeepIn(next, item.minimum, item.maximum));
     }
     HostNotify(kNotifyChanging);
     HostRepaintNow();
@@ -514,7 +525,7 @@ void CMultiControlModel::WheelStep(int delta, POINT pt)
             if (delta == 0)
                 return;
             const double before = item.value;
-            const double next = std::clamp(delta < 0 ? before + step : before - step, item.minimum,
+            const double next = KeepIn(delta < 0 ? before + step : before - step, item.minimum,
                                            item.maximum);
             item.value = next;
             m_wheelItem = i;
