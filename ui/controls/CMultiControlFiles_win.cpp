@@ -137,10 +137,3 @@ void CMultiControl::DrawFileList(int item, CDC* dc, int x, int y, int width, int
         dc->FillSolidRect(thumb, RGB(166, 169, 175));
     }
 }
-
-bool CMultiControl::HostChooseFile(int mode, CString& path)
-{
-    (void)mode;
-    (void)path;
-    return false;
-}

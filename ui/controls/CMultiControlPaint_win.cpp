@@ -20,7 +20,7 @@ constexpr COLORREF kMcFrameDark = RGB(30, 31, 32);
 
 // Copies the rectangle (x, y, w, h) between a canvas and a block of w x h pixels, row by row,
 // leaving out what lies outside the canvas.
-void CopyBlock(const PixelView& canvas, int x, int y, int w, int h, BYTE* block, bool toCanvas)
+void McCopyBlock(const PixelView& canvas, int x, int y, int w, int h, BYTE* block, bool toCanvas)
 {
     for (int row = 0; row < h; ++row) {
         for (int col = 0; col < w;) {
@@ -42,18 +42,18 @@ void CopyBlock(const PixelView& canvas, int x, int y, int w, int h, BYTE* block,
     }
 }
 
-void Text(CDC* dc, const char* text, RECT r, UINT format)
+void McText(CDC* dc, const char* text, RECT r, UINT format)
 {
     dc->DrawText(text, &r, format | DT_NOPREFIX);
 }
 
-void Frame(CDC* dc, const RECT& r, COLORREF c)
+void McFrame(CDC* dc, const RECT& r, COLORREF c)
 {
     dc->Draw3dRect(r, c, c);
 }
 
 // The small down arrow of drop buttons.
-void DownArrow(CDC* dc, const RECT& button, COLORREF c)
+void McDownArrow(CDC* dc, const RECT& button, COLORREF c)
 {
     const int x = (button.left + button.right - 4) / 2;
     const int y = (button.top + button.bottom - 2) / 2;
@@ -63,7 +63,7 @@ void DownArrow(CDC* dc, const RECT& button, COLORREF c)
 }
 
 // A 3 x 5 arrow head centred in r pointing left or right.
-void SideArrow(CDC* dc, const RECT& r, bool left, COLORREF c)
+void McSideArrow(CDC* dc, const RECT& r, bool left, COLORREF c)
 {
     const int cx = (r.left + r.right) / 2, cy = (r.top + r.bottom) / 2;
     for (int k = 0; k < 3; ++k) {
@@ -152,7 +152,7 @@ void CMultiControl::PaintValueText(CDC* dc, int i, const MultiControlRow& row, b
     const int Y = row.y, W = row.width;
     RECT text{0, Y - 10, W, Y + 10};
     if (i != m_typedItem) {
-        Text(dc, FormatItemValue(i), text, DT_SINGLELINE | DT_RIGHT);
+        McText(dc, FormatItemValue(i), text, DT_SINGLELINE | DT_RIGHT);
         return;
     }
     (void)disabled;
@@ -161,7 +161,7 @@ void CMultiControl::PaintValueText(CDC* dc, int i, const MultiControlRow& row, b
         if (Y - 10 < 0)
             ::OffsetRect(&text, 0, 2);
         dc->SetTextColor(RGB(0, 0, 0));
-        Text(dc, m_typedText, text, DT_SINGLELINE | DT_RIGHT);
+        McText(dc, m_typedText, text, DT_SINGLELINE | DT_RIGHT);
         return;
     }
     const CSize size = dc->GetTextExtent(m_typedText, m_typedText.GetLength());
@@ -170,7 +170,7 @@ void CMultiControl::PaintValueText(CDC* dc, int i, const MultiControlRow& row, b
                                            : RECT{W - (int)size.cx - 2, top, W + 2, top + (int)size.cy};
     dc->FillSolidRect(highlight, RGB(82, 87, 100));
     dc->SetTextColor(RGB(255, 255, 255));
-    Text(dc, m_typedText, text, DT_SINGLELINE | DT_RIGHT);
+    McText(dc, m_typedText, text, DT_SINGLELINE | DT_RIGHT);
 }
 
 void CMultiControl::PaintChoiceBox(CDC* dc, int i, const MultiControlRow& row, bool disabled, const CString& text,
@@ -180,17 +180,17 @@ void CMultiControl::PaintChoiceBox(CDC* dc, int i, const MultiControlRow& row, b
     const int s = ::GetSystemMetrics(SM_CXVSCROLL);
     const RECT box{0, T, W - s, T + 20};
     if (disabled) {
-        Frame(dc, box, kMcGrey);
+        McFrame(dc, box, kMcGrey);
     } else {
         dc->FillSolidRect(box, kMcBoxFill);
-        Frame(dc, box, kMcBoxFrame);
+        McFrame(dc, box, kMcBoxFrame);
     }
-    Text(dc, text, RECT{4, T + 1, W - s - 5, T + 21}, DT_SINGLELINE | DT_VCENTER);
+    McText(dc, text, RECT{4, T + 1, W - s - 5, T + 21}, DT_SINGLELINE | DT_VCENTER);
     const RECT button{W - s - 1, T, W, T + 20};
     if (!disabled)
         dc->FillSolidRect(button, RGB(86, 152, 233));
-    DownArrow(dc, button, greyArrow ? RGB(190, 192, 199) : RGB(0, 0, 0));
-    Frame(dc, button, disabled ? kMcGrey : kMcBoxFrame);
+    McDownArrow(dc, button, greyArrow ? RGB(190, 192, 199) : RGB(0, 0, 0));
+    McFrame(dc, button, disabled ? kMcGrey : kMcBoxFrame);
 
     const MultiControlItem& item = Item(i);
     if (item.kind % kParamReadOnlyOffset == kParamChoiceList && item.extra == 1 && !disabled) {
@@ -203,8 +203,8 @@ void CMultiControl::PaintChoiceBox(CDC* dc, int i, const MultiControlRow& row, b
         if (m_spinState == 2)
             dc->FillSolidRect(RECT{mid, spin.top, spin.right, spin.bottom}, RGB(132, 168, 199));
         dc->Draw3dRect(spin, RGB(64, 65, 65), RGB(64, 64, 64));
-        SideArrow(dc, RECT{spin.left, spin.top, mid, spin.bottom}, true, RGB(64, 64, 64));
-        SideArrow(dc, RECT{mid, spin.top, spin.right, spin.bottom}, false, RGB(64, 64, 64));
+        McSideArrow(dc, RECT{spin.left, spin.top, mid, spin.bottom}, true, RGB(64, 64, 64));
+        McSideArrow(dc, RECT{mid, spin.top, spin.right, spin.bottom}, false, RGB(64, 64, 64));
         dc->FillSolidRect(RECT{mid, spin.top + 1, mid + 1, spin.bottom - 1}, RGB(120, 120, 120));
     }
 }
@@ -241,13 +241,13 @@ void CMultiControl::PaintPointPad(CDC* dc, int i, const MultiControlRow& row, bo
             dc->SetTextColor(RGB(74, 40, 48));
         CString text;
         text.Format("%.2f", item.value);
-        Text(dc, text, fy < 0.2 ? RECT{10, py + 5, W, py + 25} : RECT{10, py - 25, W, py - 5},
+        McText(dc, text, fy < 0.2 ? RECT{10, py + 5, W, py + 25} : RECT{10, py - 25, W, py - 5},
              DT_SINGLELINE | DT_VCENTER);
         text.Format("%.2f", item.extra);
-        Text(dc, text, RECT{fx > 0.85 ? px - 35 : px + 10, T + 5, W, T + 25}, DT_SINGLELINE | DT_VCENTER);
+        McText(dc, text, RECT{fx > 0.85 ? px - 35 : px + 10, T + 5, W, T + 25}, DT_SINGLELINE | DT_VCENTER);
         if (fy < 0.85 && item.maximum > 1 && !ctrl) {
             dc->SetTextColor(RGB(77, 95, 113));
-            Text(dc, "Ctrl - Edit Fractions", RECT{0, T + H - 25, W, T + H - 5}, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            McText(dc, "Ctrl - Edit Fractions", RECT{0, T + H - 25, W, T + H - 5}, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         }
         dc->RestoreDC(saved);
     }
@@ -275,7 +275,7 @@ void CMultiControl::PaintColorPad(CDC* dc, int i, const MultiControlRow& row, bo
     const bool same = cached.kind == item.kind && cached.width == W && cached.x == x && cached.y == y &&
                       cached.enabled == !disabled && !cached.pixels.empty();
     if (view.Valid() && same) {
-        CopyBlock(view, 0, row.top, W, W, cached.pixels.data(), true);
+        McCopyBlock(view, 0, row.top, W, W, cached.pixels.data(), true);
         return;
     }
     CBlackXYSliderInline pad;
@@ -295,7 +295,7 @@ void CMultiControl::PaintColorPad(CDC* dc, int i, const MultiControlRow& row, bo
     if (view.Valid() && row.top >= 0 && row.top + W <= view.height && W <= view.width) {
         ::GdiFlush();
         cached = PadPicture{item.kind, W, x, y, !disabled, std::vector<BYTE>((size_t)W * W * 4)};
-        CopyBlock(view, 0, row.top, W, W, cached.pixels.data(), false);
+        McCopyBlock(view, 0, row.top, W, W, cached.pixels.data(), false);
     }
 }
 
@@ -315,7 +315,7 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
     case kParamQuadraticSlider:
     case kParamGammaSlider:
     case kParamLogSlider: {
-        Text(dc, item.label, RECT{0, Y - 10, W, Y + 10}, DT_SINGLELINE);
+        McText(dc, item.label, RECT{0, Y - 10, W, Y + 10}, DT_SINGLELINE);
         PaintValueText(dc, i, row, disabled);
         dc->SetTextColor(textColor);
         if (kind == kParamSlider)
@@ -352,14 +352,14 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
         }
         dc->FillSolidRect(r, fill);
         dc->SetTextColor(text);
-        Text(dc, item.label, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+        McText(dc, item.label, r, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         break;
     }
     case kParamNote: {
         CString text = item.label;
         text.Replace("|", "\r\n");
         dc->SetTextColor(disabled ? kMcGrey : RGB(32, 32, 32));
-        Text(dc, text, r, DT_WORDBREAK);
+        McText(dc, text, r, DT_WORDBREAK);
         break;
     }
     case kParamPointPad:
@@ -383,7 +383,7 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
             DrawOptionBox(i, j, dc, RECT{0, T + 17 * j, W, T + 17 * (j + 1)}, frame, text, rowLook);
         }
         if (rowLook && r.bottom - r.top > 5)
-            Frame(dc, r, RGB(90, 90, 90));
+            McFrame(dc, r, RGB(90, 90, 90));
         break;
     }
     case kParamOptionRow: {
@@ -394,7 +394,7 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
         break;
     }
     case kParamColor: {
-        Text(dc, item.label, r, DT_SINGLELINE | DT_VCENTER);
+        McText(dc, item.label, r, DT_SINGLELINE | DT_VCENTER);
         const COLORREF swatch = disabled ? kMcGrey : (COLORREF)(unsigned)item.value;
         dc->FillSolidRect(RECT{W - 70, T, W - 15, T + 15}, swatch);
         DrawPixelDisc(dc, 15, W - 70, T + 7, swatch);
@@ -414,16 +414,16 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
         const int slash = item.label.ReverseFind('\\');
         const CString name = slash >= 0 ? item.label.Mid(slash + 1) : item.label;
         if (disabled) {
-            Frame(dc, box, kMcGrey);
+            McFrame(dc, box, kMcGrey);
         } else {
             if (kind == kParamFileList)
                 dc->FillSolidRect(box, RGB(205, 208, 214));
             else if ((int)item.extra == 1)
                 dc->FillSolidRect(box, RGB(212, 151, 153));
-            Frame(dc, box, kMcBoxFrame);
+            McFrame(dc, box, kMcBoxFrame);
         }
         dc->SetTextColor(textColor);
-        Text(dc, name, RECT{5, top, W - 29, top + 15}, DT_SINGLELINE | DT_VCENTER);
+        McText(dc, name, RECT{5, top, W - 29, top + 15}, DT_SINGLELINE | DT_VCENTER);
         const RECT button{W - 20, top, W, top + 15};
         const bool held = m_browseButtonItem == i;
         dc->FillSolidRect(button, held && kind == kParamFileList ? RGB(154, 157, 163) : m_backgroundColor);
@@ -432,8 +432,8 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
         else
             dc->Draw3dRect(button, RGB(150, 150, 150), RGB(32, 32, 32));
         if (disabled)
-            Frame(dc, button, kMcGrey);
-        Text(dc, "...", button, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+            McFrame(dc, button, kMcGrey);
+        McText(dc, "...", button, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         break;
     }
     case kParamChoiceList: {
@@ -443,7 +443,7 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
     }
     case kParamFontChoice:
         if (disabled)
-            Frame(dc, r, kMcGrey);
+            McFrame(dc, r, kMcGrey);
         else
             PaintChoiceBox(dc, i, row, false, item.label, !IsWindowEnabled());
         break;
@@ -452,25 +452,25 @@ void CMultiControl::PaintItem(CDC* dc, int i, const RECT& client)
         const RECT box{r.left, r.top - 2, r.right, r.bottom + 2};
         if (!disabled)
             dc->FillSolidRect(box, kMcBoxFill);
-        Frame(dc, box, disabled ? kMcGrey : kMcBoxFrame);
+        McFrame(dc, box, disabled ? kMcGrey : kMcBoxFrame);
         if (kind == kParamTextField) {
-            Text(dc, item.label, RECT{r.left + 5, T, W - 5, T + 15}, DT_SINGLELINE | DT_VCENTER);
+            McText(dc, item.label, RECT{r.left + 5, T, W - 5, T + 15}, DT_SINGLELINE | DT_VCENTER);
             if (item.extra != 10)
-                Text(dc, "Label", RECT{0, T - 2, r.left - 5, T + 17}, DT_SINGLELINE | DT_VCENTER);
+                McText(dc, "Label", RECT{0, T - 2, r.left - 5, T + 17}, DT_SINGLELINE | DT_VCENTER);
         } else {
             CString number;
             number.Format("%d", (int)item.value);
-            Text(dc, number, RECT{105, T, W - 5, T + 15}, DT_SINGLELINE | DT_VCENTER);
-            Text(dc, item.label, RECT{0, T - 2, 95, T + 17}, DT_SINGLELINE | DT_VCENTER);
+            McText(dc, number, RECT{105, T, W - 5, T + 15}, DT_SINGLELINE | DT_VCENTER);
+            McText(dc, item.label, RECT{0, T - 2, 95, T + 17}, DT_SINGLELINE | DT_VCENTER);
         }
         break;
     }
     case kParamTextBox:
         if (!disabled)
             dc->FillSolidRect(r, kMcBoxFill);
-        Frame(dc, r, disabled ? kMcGrey : kMcBoxFrame);
+        McFrame(dc, r, disabled ? kMcGrey : kMcBoxFrame);
         dc->SetTextColor(disabled ? kMcGrey : RGB(32, 32, 32));
-        Text(dc, item.label, RECT{5, T + 2, W - 5, r.bottom}, DT_WORDBREAK);
+        McText(dc, item.label, RECT{5, T + 2, W - 5, r.bottom}, DT_WORDBREAK);
         break;
     default:  // spacer, hidden
         break;

@@ -14,7 +14,7 @@ constexpr COLORREF kMcDisabledGrey = RGB(162, 167, 180);
 // Runs fn on the pixels of area: the control's own off-screen memory when dc is its canvas,
 // else a copy of the area in a DIB of known layout that is put back afterwards.
 template <typename Fn>
-void EditPixels(const PixelView& own, CDC* dc, const RECT& area, Fn&& fn)
+void McEditPixels(const PixelView& own, CDC* dc, const RECT& area, Fn&& fn)
 {
     if (own.Valid()) {
         fn(own);
@@ -40,13 +40,13 @@ void EditPixels(const PixelView& own, CDC* dc, const RECT& area, Fn&& fn)
     ::DeleteObject(dib);
 }
 
-void FrameOnePixel(CDC* dc, const RECT& r, COLORREF c)
+void McFrameOnePixel(CDC* dc, const RECT& r, COLORREF c)
 {
     dc->Draw3dRect(r, c, c);
 }
 
 // The square box of check boxes and option boxes; round removes its corner pixels.
-void FillBox(CDC* dc, const RECT& box, bool selected, COLORREF frame, bool round)
+void McFillBox(CDC* dc, const RECT& box, bool selected, COLORREF frame, bool round)
 {
     const int saved = dc->SaveDC();
     if (round) {
@@ -61,14 +61,14 @@ void FillBox(CDC* dc, const RECT& box, bool selected, COLORREF frame, bool round
         else
             CMultiControl::FillGradient(dc, box, RGB(179, 182, 191), RGB(132, 136, 148), FALSE);
     }
-    FrameOnePixel(dc, box, frame);
+    McFrameOnePixel(dc, box, frame);
     dc->RestoreDC(saved);
 }
 
-void DrawRadioBox(CDC* dc, const RECT& r, bool selected, COLORREF frame)
+void McDrawRadioBox(CDC* dc, const RECT& r, bool selected, COLORREF frame)
 {
     const RECT box{r.left + 1, r.top + 3, r.left + 11, r.top + 13};
-    FillBox(dc, box, selected, frame, true);
+    McFillBox(dc, box, selected, frame, true);
     if (selected) {
         const RECT dot{box.left + 3, box.top + 3, box.right - 3, box.bottom - 3};
         const int saved = dc->SaveDC();
@@ -81,7 +81,7 @@ void DrawRadioBox(CDC* dc, const RECT& r, bool selected, COLORREF frame)
     }
 }
 
-void SingleLine(CDC* dc, const char* text, RECT r, UINT extra = 0)
+void McSingleLine(CDC* dc, const char* text, RECT r, UINT extra = 0)
 {
     dc->DrawText(text, &r, DT_SINGLELINE | DT_NOPREFIX | extra);
 }
@@ -110,7 +110,7 @@ PixelView CMultiControl::PixelsOf(CDC* dc)
 
 void CMultiControl::EditArea(CDC* dc, const RECT& area, const std::function<void(const PixelView&)>& fn) const
 {
-    EditPixels(PixelsOf(dc), dc, area, fn);
+    McEditPixels(PixelsOf(dc), dc, area, fn);
 }
 
 void CMultiControl::FillGradient(CDC* dc, const RECT& rect, COLORREF a, COLORREF b, BOOL horizontal)
@@ -157,10 +157,10 @@ void CMultiControl::DrawCheckBox(int item, CDC* dc, const RECT& r, COLORREF fram
 {
     const RECT box{r.left, r.top + 2, r.left + 12, r.top + 14};
     const bool checked = IsChecked(item);
-    FillBox(dc, box, checked, frame, false);
+    McFillBox(dc, box, checked, frame, false);
     if (checked)
         EditArea(dc, box, [&](const PixelView& view) { MultiControlDraw::CheckMark(view, box.left, box.top, frame); });
-    SingleLine(dc, Item(item).label, RECT{24, r.top + 1, r.right - 5, r.bottom});
+    McSingleLine(dc, Item(item).label, RECT{24, r.top + 1, r.right - 5, r.bottom});
 }
 
 void CMultiControl::DrawOptionBox(int item, int option, CDC* dc, const RECT& r, COLORREF frame,
@@ -168,19 +168,19 @@ void CMultiControl::DrawOptionBox(int item, int option, CDC* dc, const RECT& r, 
 {
     const bool selected = (int)Item(item).value == option;
     if (!rowLook) {
-        DrawRadioBox(dc, r, selected, frame);
-        SingleLine(dc, text, RECT{24, r.top + 1, r.right - 5, r.bottom});
+        McDrawRadioBox(dc, r, selected, frame);
+        McSingleLine(dc, text, RECT{24, r.top + 1, r.right - 5, r.bottom});
         return;
     }
     const int saved = dc->SaveDC();
     if (frame == kMcDisabledGrey) {
-        FrameOnePixel(dc, r, kMcDisabledGrey);
-        SingleLine(dc, text, RECT{r.left, r.top + 1, r.right - 5, r.bottom});
+        McFrameOnePixel(dc, r, kMcDisabledGrey);
+        McSingleLine(dc, text, RECT{r.left, r.top + 1, r.right - 5, r.bottom});
     } else {
         dc->FillSolidRect(r, selected ? RGB(75, 123, 178) : RGB(212, 217, 230));
         dc->SetTextColor(selected ? RGB(255, 255, 255) : RGB(0, 0, 0));
         dc->SetBkMode(TRANSPARENT);
-        SingleLine(dc, text, RECT{r.left + 5, r.top + 1, r.right - 13, r.bottom});
+        McSingleLine(dc, text, RECT{r.left + 5, r.top + 1, r.right - 13, r.bottom});
     }
     dc->RestoreDC(saved);
 }
@@ -188,8 +188,8 @@ void CMultiControl::DrawOptionBox(int item, int option, CDC* dc, const RECT& r, 
 void CMultiControl::DrawInlineOptionBox(int item, int option, CDC* dc, const RECT& segment, COLORREF frame,
                                         const char* text)
 {
-    DrawRadioBox(dc, segment, (int)Item(item).value == option, frame);
-    SingleLine(dc, text, RECT{segment.left + 14, segment.top + 1, segment.right, segment.bottom});
+    McDrawRadioBox(dc, segment, (int)Item(item).value == option, frame);
+    McSingleLine(dc, text, RECT{segment.left + 14, segment.top + 1, segment.right, segment.bottom});
 }
 
 void CMultiControl::DrawButton(const char* caption, CDC* dc, int x, int y, int width, int height, BOOL enabled,
@@ -229,13 +229,13 @@ void CMultiControl::DrawButton(const char* caption, CDC* dc, int x, int y, int w
                                : Look{RGB(192, 216, 239), RGB(98, 140, 176), RGB(30, 31, 32), 0, false};
     const RECT r{x, y, x + width, y + height};
     FillGradient(dc, r, look.top, look.bottom, FALSE);
-    FrameOnePixel(dc, r, look.outer);
+    McFrameOnePixel(dc, r, look.outer);
     if (look.hasInner)
-        FrameOnePixel(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, look.inner);
+        McFrameOnePixel(dc, RECT{r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, look.inner);
     const int saved = dc->SaveDC();
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(enabled ? RGB(0, 0, 0) : RGB(156, 160, 170));
-    SingleLine(dc, text, r, DT_CENTER | DT_VCENTER);
+    McSingleLine(dc, text, r, DT_CENTER | DT_VCENTER);
     dc->RestoreDC(saved);
 }
 
@@ -280,8 +280,8 @@ RECT CMultiControl::DrawSliderBar(int item, CDC* dc, int x, int y, int width, do
         dc->FillSolidRect(RECT{g.middle, bar.top - 5, g.middle + 1, bar.top - 2}, RGB(62, 69, 85));
     }
     if (enabled)
-        FrameOnePixel(dc, RECT{bar.left, bar.top - 1, bar.right, bar.bottom + 1}, RGB(28, 25, 25));
+        McFrameOnePixel(dc, RECT{bar.left, bar.top - 1, bar.right, bar.bottom + 1}, RGB(28, 25, 25));
     else
-        FrameOnePixel(dc, bar, RGB(155, 158, 170));
+        McFrameOnePixel(dc, bar, RGB(155, 158, 170));
     return bar;
 }

@@ -11,19 +11,19 @@
 
 namespace {
 
-CString AfterLastBackslash(const CString& path)
+CString McAfterLastBackslash(const CString& path)
 {
     const int slash = path.ReverseFind('\\');
     return slash > 0 ? path.Mid(slash + 1) : CString();
 }
 
-CString Lower(CString text)
+CString McLower(CString text)
 {
     text.MakeLower();
     return text;
 }
 
-bool IsListedExtension(const CString& lowerTail)
+bool McIsListedExtension(const CString& lowerTail)
 {
     static const char* const kTails[] = {".jpg", ".bmp", ".png", ".gif", ".tga",
                                          ".tif", ".pcx", ".pn1", ".pt1", ".pn0"};
@@ -34,9 +34,9 @@ bool IsListedExtension(const CString& lowerTail)
 }
 
 // The sort key of a listed file: its path less the four-character extension, lower-cased.
-CString TextureSortKey(const CString& path)
+CString McTextureSortKey(const CString& path)
 {
-    return Lower(path.Left(std::max(0, path.GetLength() - 4)));
+    return McLower(path.Left(std::max(0, path.GetLength() - 4)));
 }
 
 }  // namespace
@@ -67,7 +67,7 @@ void CMultiControlModel::HostDeleteFile(const CString& path) const
 
 CString CMultiControlModel::BuildTextureList(const CString& path)
 {
-    const CString name = Lower(AfterLastBackslash(path));
+    const CString name = McLower(McAfterLastBackslash(path));
     CString result = HostFileExists(path) ? path : CString();
 
     m_fileList.clear();
@@ -77,16 +77,16 @@ CString CMultiControlModel::BuildTextureList(const CString& path)
         if (entry.name.IsEmpty() || entry.directory || entry.name.Compare(".") == 0 ||
             entry.name.Compare("..") == 0)
             continue;
-        if (!IsListedExtension(Lower(entry.name.Right(4))))
+        if (!McIsListedExtension(McLower(entry.name.Right(4))))
             continue;
         const CString full = m_textureFolder + "\\" + entry.name;
         work.push_back(full);
-        if (Lower(entry.name).Compare(name) == 0)
+        if (McLower(entry.name).Compare(name) == 0)
             match = full;
     }
     // Equal keys keep their enumeration order.
     std::stable_sort(work.begin(), work.end(), [](const CString& a, const CString& b) {
-        return std::strcmp(TextureSortKey(a), TextureSortKey(b)) < 0;
+        return std::strcmp(McTextureSortKey(a), McTextureSortKey(b)) < 0;
     });
     m_fileList = std::move(work);
 
@@ -109,7 +109,7 @@ CString CMultiControlModel::GetThumbnailPath(const CString& path) const
         prefix.Replace(' ', '_');
     }
     if (path.ReverseFind('\\') > 0 && !m_thumbnailFolder.IsEmpty())
-        result = m_thumbnailFolder + "\\TMB_" + prefix + AfterLastBackslash(path);
+        result = m_thumbnailFolder + "\\TMB_" + prefix + McAfterLastBackslash(path);
     return result + ".tmb";
 }
 

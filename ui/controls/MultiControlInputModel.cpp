@@ -9,30 +9,30 @@
 
 namespace {
 
-int InputKind(const MultiControlItem& item)
+int McInputKind(const MultiControlItem& item)
 {
     return item.kind % kParamReadOnlyOffset;
 }
 
-bool InRect(const RECT& r, POINT p)
+bool McInRect(const RECT& r, POINT p)
 {
     return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
 }
 
-bool IsSliderKind(int kind)
+bool McIsSliderKind(int kind)
 {
     return kind == kParamSlider || kind == kParamLogSlider || kind == kParamGammaSlider ||
            kind == kParamQuadraticSlider;
 }
 
-bool IsPadCode(int kind)
+bool McIsPadCode(int kind)
 {
     return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
 }
 
 // Kept within an item's range the way its value mapping does it: raised to the minimum, then
 // lowered to the maximum (no precondition on the bounds' order).
-double KeepIn(double v, double minimum, double maximum)
+double McKeepIn(double v, double minimum, double maximum)
 {
     if (v < minimum)
         v = minimum;
@@ -42,7 +42,7 @@ double KeepIn(double v, double minimum, double maximum)
 }
 
 // Pads narrower than this have no span to map the mouse onto.
-constexpr int kMinPadWidth = 21;
+constexpr int kMcMinPadWidth = 21;
 
 }  // namespace
 
@@ -65,19 +65,19 @@ bool CMultiControlModel::SetPadPoint(int index, POINT pt, bool ctrl)
     const RECT& r = item.rect;
     const int spanX = r.right - r.left - 20;
     const int spanY = r.bottom - r.top - 20;
-    if (r.right - r.left < kMinPadWidth || r.bottom - r.top < kMinPadWidth)
+    if (r.right - r.left < kMcMinPadWidth || r.bottom - r.top < kMcMinPadWidth)
         return false;
     const double range = item.maximum - item.minimum;
     const double fx = (double)(pt.x - r.left - 10) / spanX;
     const double fy = (double)(pt.y - r.top - 10) / spanY;
     if (!ctrl) {
-        item.value = KeepIn(item.minimum + range * fx, item.minimum, item.maximum);
-        item.extra = KeepIn(item.minimum + range * fy, item.minimum, item.maximum);
+        item.value = McKeepIn(item.minimum + range * fx, item.minimum, item.maximum);
+        item.extra = McKeepIn(item.minimum + range * fy, item.minimum, item.maximum);
     } else {
         const double ffx = std::clamp(fx, 0.0, 0.999);
         const double ffy = std::clamp(fy, 0.0, 0.999);
-        item.value = KeepIn(std::trunc(item.value) + ffx, item.minimum, item.maximum);
-        item.extra = KeepIn(std::trunc(item.extra) + ffy, item.minimum, item.maximum);
+        item.value = McKeepIn(std::trunc(item.value) + ffx, item.minimum, item.maximum);
+        item.extra = McKeepIn(std::trunc(item.extra) + ffy, item.minimum, item.maximum);
     }
     return true;
 }
@@ -97,7 +97,7 @@ void CMultiControlModel::StripScroll(int y)
 void CMultiControlModel::StartDrag(int index, POINT pt)
 {
     MultiControlItem& item = Item(index);
-    const int kind = InputKind(item);
+    const int kind = McInputKind(item);
     m_dragging = 1;
     item.pressPoint = item.lastDragPoint = pt;
     const bool positioned = item.kind == kParamQuadraticSlider || item.kind == kParamGammaSlider ||
@@ -106,7 +106,7 @@ void CMultiControlModel::StartDrag(int index, POINT pt)
     if (kind == kParamSlider && (item.extra == 20 || item.extra == 40)) {
         const double range = item.maximum - item.minimum;
         const int width = std::max(1, (int)(item.rect.right - item.rect.left));
-        item.value = KeepIn(item.minimum + (pt.x - item.rect.left) * range / width,
+        item.value = McKeepIn(item.minimum + (pt.x - item.rect.left) * range / width,
                                 item.minimum, item.maximum);
         item.pressPoint = item.lastDragPoint = pt;
         m_dragStartValue = item.value;
@@ -136,8 +136,8 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
 {
     MultiControlItem& item = Item(i);
     const RECT& r = item.rect;
-    const int kind = InputKind(item);
-    switch (IsPadCode(item.kind) ? (int)item.kind : kind) {
+    const int kind = McInputKind(item);
+    switch (McIsPadCode(item.kind) ? (int)item.kind : kind) {
     case kParamSpacer:
         break;
     case kParamFileChooser:
@@ -152,7 +152,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         break;
     case kParamFileList: {
         const RECT list{r.left, r.top, r.right, r.bottom - 20};
-        if (InRect(list, pt)) {
+        if (McInRect(list, pt)) {
             if (pt.x >= r.right - 10) {
                 const int n = (int)m_fileList.size();
                 if (n - (int)item.extra > 0) {
@@ -170,7 +170,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
                     HostNotify(kNotifyDone);
                 }
             }
-        } else if (InRect(RECT{r.right - 20, r.bottom - 15, r.right, r.bottom}, pt)) {
+        } else if (McInRect(RECT{r.right - 20, r.bottom - 15, r.right, r.bottom}, pt)) {
             m_browseButtonItem = i;
             HostRepaintNow();
             BrowseForFile(100);
@@ -320,10 +320,10 @@ void CMultiControlModel::LButtonDown(POINT pt)
         return;
 
     const RECT client = HostClientRect();
-    if (m_lowestScroll < 0 && InRect(RECT{client.right - 12, client.top, client.right, client.bottom}, pt)) {
+    if (m_lowestScroll < 0 && McInRect(RECT{client.right - 12, client.top, client.right, client.bottom}, pt)) {
         m_overStrip = m_draggingThumb = 1;
         const RECT& thumb = m_layout.thumb;
-        if (InRect(thumb, pt))
+        if (McInRect(thumb, pt))
             m_thumbGrab = (thumb.top + thumb.bottom) / 2 - pt.y;
         else
             StripScroll(pt.y);
@@ -333,7 +333,7 @@ void CMultiControlModel::LButtonDown(POINT pt)
     }
 
     if (m_rightClickItem >= 0) {
-        if (InRect(m_layout.selectionButton, pt)) {
+        if (McInRect(m_layout.selectionButton, pt)) {
             SetActiveItem(m_rightClickItem);
             m_rightClickItem = -1;
             HostNotify(kNotifyDone);
@@ -347,8 +347,8 @@ void CMultiControlModel::LButtonDown(POINT pt)
     for (int i = 0; i < count; ++i) {
         MultiControlItem& item = Item(i);
         const RECT& r = item.rect;
-        if (IsItemInteractive(i) && IsSliderKind(InputKind(item)) &&
-            InRect(RECT{r.right - 40, r.top - 17, r.right, r.top - 3}, pt)) {
+        if (IsItemInteractive(i) && McIsSliderKind(McInputKind(item)) &&
+            McInRect(RECT{r.right - 40, r.top - 17, r.right, r.top - 3}, pt)) {
             HostSetFocus();
             m_typedItem = i;
             SetActiveItem(i);
@@ -358,7 +358,7 @@ void CMultiControlModel::LButtonDown(POINT pt)
             HostRepaint();
             return;
         }
-        if (!InRect(r, pt))
+        if (!McInRect(r, pt))
             continue;
         SetActiveItem(i);
         if (!IsItemInteractive(i))
@@ -385,7 +385,7 @@ void CMultiControlModel::SetSliderFromDrag(int i, POINT pt)
         }
         if (next == m_dragStartValue)
             return;
-        next = KeepIn(next, item.minimum, item.maximum);
+        next = McKeepIn(next, item.minimum, item.maximum);
         item.value = next;
         if (item.extra > 999) {
             const int linked = (int)std::floor(item.extra * 0.001);
@@ -396,7 +396,7 @@ void CMultiControlModel::SetSliderFromDrag(int i, POINT pt)
     } else {
         if (next == m_dragStartValue)
             return;
-        SetItemPosition(i, KeepIn(next, item.minimum, item.maximum));
+        SetItemPosition(i, McKeepIn(next, item.minimum, item.maximum));
     }
     HostNotify(kNotifyChanging);
     HostRepaintNow();
@@ -448,7 +448,7 @@ void CMultiControlModel::MouseMove(POINT pt)
     }
     const RECT client = HostClientRect();
     const int over = m_lowestScroll < 0 &&
-                     InRect(RECT{client.right - 12, client.top, client.right, client.bottom}, pt);
+                     McInRect(RECT{client.right - 12, client.top, client.right, client.bottom}, pt);
     if (over != m_overStrip) {
         m_overStrip = over;
         HostRepaint();
@@ -500,7 +500,7 @@ bool CMultiControlModel::RButtonDown(POINT pt)
         }
         const int count = std::clamp(GetItemCount(), 0, kSlotCount);
         for (int i = 0; i < count; ++i) {
-            if (InRect(Item(i).rect, pt)) {
+            if (McInRect(Item(i).rect, pt)) {
                 m_rightClickItem = i;
                 SetActiveItem(i);
             }
@@ -516,16 +516,16 @@ void CMultiControlModel::WheelStep(int delta, POINT pt)
     const int count = std::clamp(GetItemCount(), 0, kSlotCount);
     for (int i = 0; i < count; ++i) {
         MultiControlItem& item = Item(i);
-        if (!InRect(item.rect, pt))
+        if (!McInRect(item.rect, pt))
             continue;
-        const int kind = InputKind(item);
+        const int kind = McInputKind(item);
         if (kind == kParamSlider) {
             const double range = item.maximum - item.minimum;
             const double step = range <= 0 ? 0.1 : range * 0.01;
             if (delta == 0)
                 return;
             const double before = item.value;
-            const double next = KeepIn(delta < 0 ? before + step : before - step, item.minimum,
+            const double next = McKeepIn(delta < 0 ? before + step : before - step, item.minimum,
                                            item.maximum);
             item.value = next;
             m_wheelItem = i;
@@ -610,7 +610,7 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
     }
     const int active = GetActiveItem();
     if (active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) && vk != kEscape &&
-        IsItemInteractive(active) && IsSliderKind(InputKind(Item(active)))) {
+        IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)))) {
         m_typedItem = active;
         m_valueBeforeTyping = Item(active).value;
         m_typedText = FormatItemValue(active);
@@ -624,7 +624,7 @@ void CMultiControlModel::EditDone(int index, const char* text)
 {
     if (index >= 0 && index < std::min(GetItemCount(), (int)kSlotCount)) {
         MultiControlItem& item = Item(index);
-        const int kind = InputKind(item);
+        const int kind = McInputKind(item);
         if (kind == kParamTextField || kind == kParamTextBox) {
             CString label(text);
             item.label = label.GetLength() > kMaxLabelLength ? label.Left(kMaxLabelLength) : label;
@@ -646,7 +646,7 @@ void CMultiControlModel::ComboDone(int n)
     const int i = m_comboItem;
     if (i >= 0 && i < std::min(GetItemCount(), (int)kSlotCount)) {
         MultiControlItem& item = Item(i);
-        const int kind = InputKind(item);
+        const int kind = McInputKind(item);
         n = std::max(n, TruncateToInt(item.minimum));
         if (kind == kParamChoiceList)
             n = std::min(n, TruncateToInt(item.maximum));

@@ -7,12 +7,12 @@
 
 namespace {
 
-int LayoutKind(int index, const MultiControlItem& item)
+int McLayoutKind(int index, const MultiControlItem& item)
 {
     return index < CMultiControlItems::kSlotCount ? item.kind % kParamReadOnlyOffset : kParamHidden;
 }
 
-RECT MakeRect(int l, int t, int r, int b)
+RECT McMakeRect(int l, int t, int r, int b)
 {
     return RECT{l, t, r, b};
 }
@@ -72,7 +72,7 @@ const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
     int pos = 0;
     for (int i = 0; i < count; ++i) {
         MultiControlItem& item = Item(i);
-        const int k = LayoutKind(i, item);
+        const int k = McLayoutKind(i, item);
         const int margin = i == m_rightClickItem ? 35 : 15;
         const int W = client.right - margin;
         const int Y = y0 + pos;
@@ -84,67 +84,67 @@ const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
             if (item.minimum == -item.maximum && item.value > -0.01 && item.value < 0.01)
                 item.value = 0;
             if (SliderStyle(item.extra) == 1) {
-                rect = MakeRect(0, Y + 6, W, Y + 17);
+                rect = McMakeRect(0, Y + 6, W, Y + 17);
                 pitch = 32;
             } else {
-                rect = MakeRect(0, Y + 7, W, Y + 22);
+                rect = McMakeRect(0, Y + 7, W, Y + 22);
                 pitch = kSliderPitch;
             }
             break;
         case kParamQuadraticSlider:
         case kParamGammaSlider:
         case kParamLogSlider:
-            rect = MakeRect(0, Y + 7, W, Y + 22);
+            rect = McMakeRect(0, Y + 7, W, Y + 22);
             pitch = kSliderPitch;
             break;
         case kParamCheckBox:
         case kParamMasterCheckBox:
         case kParamRangeCheckBox: {
-            rect = MakeRect(0, T, W, T + 20);
+            rect = McMakeRect(0, T, W, T + 20);
             const int next = i + 1 < count ? Item(i + 1).kind : -1;
             pitch = next == kParamCheckBox || next == kParamCheckBox + kParamReadOnlyOffset ? 20 : 25;
             break;
         }
         case kParamSpacer:
-            rect = MakeRect(0, T, W, (int)(T + item.maximum));
+            rect = McMakeRect(0, T, W, (int)(T + item.maximum));
             pitch = rect.bottom - rect.top;
             break;
         case kParamButtonRow: {
             const bool twice = IsDoubleButtonRow(item.label);
-            rect = MakeRect(0, T, W, T + (twice ? 40 : 20));
+            rect = McMakeRect(0, T, W, T + (twice ? 40 : 20));
             pitch = twice ? 50 : 30;
             break;
         }
         case kParamCaption:
-            rect = MakeRect(0, T, W, T + 15);
+            rect = McMakeRect(0, T, W, T + 15);
             pitch = 25;
             break;
         case kParamNote: {
             CString text = item.label;
             text.Replace("|", "\r\n");
             const int h = measure ? measure(text, client.right) : 0;
-            rect = MakeRect(0, T, W, T + h + 15);
+            rect = McMakeRect(0, T, W, T + h + 15);
             pitch = h + 25;
             break;
         }
         case kParamPointPad:
         case kParamSpherePad:
         case kParamColorPad:
-            rect = MakeRect(0, T, W, T + W);
+            rect = McMakeRect(0, T, W, T + W);
             pitch = W + 10;
             break;
         case kParamPoint:
-            rect = MakeRect(0, T, W, T + 20);
+            rect = McMakeRect(0, T, W, T + 20);
             pitch = 30;
             break;
         case kParamOptionList: {
             const int n = (int)item.maximum;
-            rect = MakeRect(0, T, W, T + 17 * (n + 1));
+            rect = McMakeRect(0, T, W, T + 17 * (n + 1));
             pitch = 17 * (n + 1) + 10;
             break;
         }
         case kParamOptionRow:
-            rect = MakeRect(0, T, W, T + 17);
+            rect = McMakeRect(0, T, W, T + 17);
             pitch = 27;
             if (item.extra >= 50 && item.extra < 70 && i == m_pressedItem) {
                 out.linkSource = i;
@@ -155,29 +155,29 @@ const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
         case kParamFileChooser:
         case kParamTextField:
         case kParamIntegerField:
-            rect = k == kParamTextField ? MakeRect(item.extra == 10 ? 0 : 60, T, W, T + 15)
-                   : k == kParamIntegerField ? MakeRect(100, T, W, T + 15)
-                                             : MakeRect(0, T, W, T + 15);
+            rect = k == kParamTextField ? McMakeRect(item.extra == 10 ? 0 : 60, T, W, T + 15)
+                   : k == kParamIntegerField ? McMakeRect(100, T, W, T + 15)
+                                             : McMakeRect(0, T, W, T + 15);
             pitch = 25;
             break;
         case kParamFileList: {
             const int L = (int)(kFileRowHeight * item.extra);
-            rect = MakeRect(0, T, W, T + L + 20);
+            rect = McMakeRect(0, T, W, T + L + 20);
             pitch = L + 30;
             break;
         }
         case kParamChoiceList:
-            rect = MakeRect(0, T, W, T + 20);
+            rect = McMakeRect(0, T, W, T + 20);
             pitch = 26;
             break;
         case kParamFontChoice:
-            rect = MakeRect(0, T, W, T + 20);
+            rect = McMakeRect(0, T, W, T + 20);
             pitch = 25;
             break;
         case kParamTextBox: {
             const int measured = measure ? measure(item.label, client.right) : 0;
             const int h = std::max(40, measured);
-            rect = MakeRect(0, T, W, T + h);
+            rect = McMakeRect(0, T, W, T + h);
             pitch = h + 10;
             break;
         }
@@ -187,7 +187,7 @@ const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
         item.rect = rect;
         out.rows.push_back(MultiControlRow{Y, T, W, pitch});
         if (i == m_rightClickItem)
-            out.selectionButton = MakeRect(W, rect.top, W + 20, rect.bottom);
+            out.selectionButton = McMakeRect(W, rect.top, W + 20, rect.bottom);
         pos += pitch;
     }
     out.totalHeight = pos;
@@ -197,12 +197,12 @@ const MultiControlLayout& CMultiControlModel::LayOut(const RECT& client,
     m_lowestScroll = std::min(0, (int)client.bottom - pos);
     if (m_lowestScroll < 0) {
         out.hasStrip = true;
-        out.strip = MakeRect(client.right - 12, client.top, client.right, client.bottom);
+        out.strip = McMakeRect(client.right - 12, client.top, client.right, client.bottom);
         const int height = client.bottom - client.top;
         const int th = std::max(16, height + m_lowestScroll);
         const int top = std::max(0, (int)((double)(height - th) * m_scrollOffset / m_lowestScroll));
         const int bottom = std::min(top + th, height);
-        out.thumb = MakeRect(out.strip.left, top, out.strip.right, bottom);
+        out.thumb = McMakeRect(out.strip.left, top, out.strip.right, bottom);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 #include "support/TempPaths.h"
 
 #include "image/CISImageEx.h"
+#include "platform/fw/CFileDialog.h"
 #include "toolkit/common/XTColorSelectorRules.h"
 #include "ui/controls/CInplaceEdit.h"
 #include "ui/controls/CMultiControl.h"
@@ -450,6 +451,72 @@ TEST(CMultiControlTest, ForwardMouseWheelRefusesHiddenOrDisabledControls)
     EXPECT_EQ(f.control.GetItemValue(0), 49);
     CMultiControl unmade;
     EXPECT_EQ(unmade.ForwardMouseWheel(0, 120, screen), 0);
+}
+
+TEST(CMultiControlTest, BrowseButtonsAskTheFileDialog)
+{
+    TextureFolder folder(2);
+    const std::string textures = folder.dir.string();
+    McFixture f;
+    f.control.m_textureFolder = textures.c_str();
+    f.control.SetItem(0, "C:\\old\\a.png", 0, 0, 1, kParamFileChooser, 0);
+    f.control.SetItem(1, "C:\\tools\\old.exe", 0, 0, 1, kParamFileChooser, 10);
+    f.control.SetItem(2, "", 0, 0, 0, kParamFileList, 2);
+    f.Show(3);
+    // The image chosen first lies in another folder with a stale cache file beside it (no
+    // thumbnail folder is set, so the cache is named after the image).
+    const std::filesystem::path other = folder.dir / "other";
+    std::filesystem::create_directories(other);
+    const std::string picked = (other / "pick.png").string();
+    for (const std::string& name : {picked, picked + ".tmb"}) {
+        std::FILE* file = std::fopen(name.c_str(), "wb");
+        ASSERT_NE(file, nullptr);
+        std::fclose(file);
+    }
+    const std::string listed = (folder.dir / "tex01.bmp").string();
+
+    FileDialogScript script({FileDialogAnswer::Cancel(), FileDialogAnswer::Ok(picked.c_str()),
+                             FileDialogAnswer::Ok("D:\\bin\\tool.exe"), FileDialogAnswer::Ok(listed.c_str())});
+    const RECT image = f.Rect(0);
+    f.Click(POINT{image.right - 5, image.top + 5});  // cancelled: nothing changes
+    EXPECT_STREQ(f.control.GetItemLabel(0), "C:\\old\\a.png");
+    EXPECT_EQ(f.control.GetItemValue(0), 0);
+    f.Click(POINT{image.right - 5, image.top + 5});
+    EXPECT_STREQ(f.control.GetItemLabel(0), picked.c_str());
+    EXPECT_EQ(f.control.GetItemValue(0), 1);
+    EXPECT_STREQ(f.control.m_textureFolder, other.string().c_str());
+    EXPECT_FALSE(std::filesystem::exists(picked + ".tmb"));
+    ASSERT_EQ(script.requests.size(), 2u);
+    const FileDialogRequest& r = script.requests[1];
+    EXPECT_TRUE(r.open);
+    EXPECT_STREQ(r.title, "Load image file");
+    EXPECT_STREQ(r.initialFolder, textures.c_str());
+    EXPECT_STREQ(r.fileName, "*.Png;*.Jpg;*.Bmp;*.Pcx;*.Tga;*.Tif;*.Psd;*.Pcd");
+    EXPECT_TRUE(r.flags & OFN_FILEMUSTEXIST);
+    const std::string filter = r.filter.GetString();
+    EXPECT_EQ(filter.rfind("All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|", 0), 0u);
+    EXPECT_NE(filter.find("|" + std::string(23, '\t') + "  PSD Files (*.PSD)|*.PSD|"), std::string::npos);
+    const std::string last = "All files (*.*)|*.*||";
+    ASSERT_GE(filter.size(), last.size());
+    EXPECT_EQ(filter.substr(filter.size() - last.size()), last);
+
+    f.control.m_textureFolder = textures.c_str();
+    const RECT program = f.Rect(1);
+    f.Click(POINT{program.right - 5, program.top + 5});
+    ASSERT_EQ(script.requests.size(), 3u);
+    EXPECT_STREQ(script.requests[2].filter, "Application|*.exe||");
+    EXPECT_STREQ(script.requests[2].fileName, "*.exe");
+    EXPECT_TRUE(script.requests[2].initialFolder.IsEmpty());
+    EXPECT_STREQ(f.control.GetItemLabel(1), "D:\\bin\\tool.exe");
+    EXPECT_EQ(f.control.GetItemValue(1), 1);
+    EXPECT_STREQ(f.control.m_textureFolder, textures.c_str());  // programs leave the folder
+
+    const RECT list = f.Rect(2);
+    f.Click(POINT{list.right - 5, list.bottom - 5});  // the list's "..." button
+    EXPECT_STREQ(f.control.GetItemLabel(2), listed.c_str());
+    EXPECT_EQ(f.control.GetItemValue(2), -1);
+    EXPECT_STREQ(f.control.m_textureFolder, textures.c_str());  // mode 100 keeps the folder
+    EXPECT_EQ(f.Codes(), (std::vector<int>{8, 8, 8, 8}));
 }
 
 HWND ChildOfClass(HWND parent, const char* cls)
