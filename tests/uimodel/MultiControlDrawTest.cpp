@@ -82,8 +82,9 @@ TEST(MultiControlDraw, SliderBarThumbAndCentreBar)
         EXPECT_EQ(g.bar.bottom, 35);
         EXPECT_EQ(g.middle, 101);
         EXPECT_EQ(g.centreBar, k.centre);
-        if (k.centre)
+        if (k.centre) {
             EXPECT_EQ(g.spanColor, k.span);
+        }
     }
     // Thumb: integer part of 200 / range x (v - minimum) + 1, kept inside the bar.
     EXPECT_EQ(SliderBar(10, 0, 202, 50, 0, 100, true, 0).thumb, 10 + 100 + 1);
