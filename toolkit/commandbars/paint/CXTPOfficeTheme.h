@@ -9,8 +9,8 @@ public:
     CXTPOfficeTheme();
 
     CSize DrawControlPopupParent(CDC* dc, CXTPControl* control, BOOL draw) override;
-    CSize DrawControlComboBox(CDC* dc, CXTPControlComboBox* control, BOOL draw) override;
-    CSize DrawControlEdit(CDC* dc, CXTPControlEdit* control, BOOL draw) override;
+    CSize DrawControlComboBox(CDC* dc, CXTPControl* control, BOOL draw) override;
+    CSize DrawControlEdit(CDC* dc, CXTPControl* control, BOOL draw) override;
     CSize DrawListBoxControl(CDC* dc, CXTPControl* control, CRect rc, BOOL selected, BOOL draw,
                              CXTPCommandBars* host) override;
     void FillCommandBarEntry(CDC* dc, CXTPCommandBar* bar) override;

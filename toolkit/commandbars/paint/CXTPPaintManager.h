@@ -16,8 +16,6 @@ class CWnd;
 class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPControl;
-class CXTPControlComboBox;
-class CXTPControlEdit;
 class CXTPImageManagerIcon;
 class CXTPPopupBar;
 
@@ -118,8 +116,8 @@ public:
     virtual CSize DrawControlPopupParent(CDC* dc, CXTPControl* control, BOOL draw) = 0;
     virtual CSize DrawControlToolBarParent(CDC* dc, CXTPControl* control, BOOL draw);
     virtual void DrawSplitButtonFrame(CDC* dc, CXTPControl* control, CRect rc);
-    virtual CSize DrawControlComboBox(CDC* dc, CXTPControlComboBox* control, BOOL draw) = 0;
-    virtual CSize DrawControlEdit(CDC* dc, CXTPControlEdit* control, BOOL draw) = 0;
+    virtual CSize DrawControlComboBox(CDC* dc, CXTPControl* control, BOOL draw) = 0;
+    virtual CSize DrawControlEdit(CDC* dc, CXTPControl* control, BOOL draw) = 0;
     virtual CSize DrawListBoxControl(CDC* dc, CXTPControl* control, CRect rc, BOOL selected,
                                      BOOL draw, CXTPCommandBars* host) = 0;
     virtual void FillCommandBarEntry(CDC* dc, CXTPCommandBar* bar) = 0;

@@ -1,0 +1,330 @@
+// The paint manager's own slot bodies: toolbar controls, split buttons, special buttons, the
+// status bar, dock bars, fonts and borders of bars.
+#include "CXTPPaintManager.h"
+
+#include "PaintManagerInternal.h"
+#include "toolkit/common/XTPDCGuards.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSplitArrow = 11;
+const CSize kNoIconImage(23, 23);
+
+}  // namespace
+
+CSize CXTPPaintManager::DrawControl(CDC* dc, CXTPControl* control, BOOL draw)
+{
+    switch (control->GetType()) {
+    case kControlEdit:
+        return DrawControlEdit(dc, control, draw);
+    case kControlComboBox:
+        return DrawControlComboBox(dc, control, draw);
+    default:
+        break;
+    }
+    if (XTPBarTypeOf(control->GetParent()) == kBarTypePopup)
+        return DrawControlPopupParent(dc, control, draw);
+    return DrawControlToolBarParent(dc, control, draw);
+}
+
+void CXTPPaintManager::DrawControlEntry(CDC* dc, CXTPControl* control)
+{
+    CXTPCommandBar* bar = control->GetParent();
+    DrawControlState(dc, control->GetRect(), control->GetEnabled(), control->GetSelected(),
+                     control->GetPressed(), control->GetChecked(), XTPControlPopped(control),
+                     XTPBarPositionOf(bar), XTPBarTypeOf(bar));
+}
+
+void CXTPPaintManager::DrawSplitButtonFrame(CDC* dc, CXTPControl* control, CRect rc)
+{
+    CXTPCommandBar* bar = control->GetParent();
+    const BOOL popped = XTPControlPopped(control);
+    const BOOL enabled = control->GetEnabled();
+    const int selected = control->GetSelected(), pressed = control->GetPressed();
+    CRect face = rc;
+    if (!popped)
+        face.right -= kSplitArrow;
+    DrawControlState(dc, face, enabled, selected, pressed, control->GetChecked(), popped,
+                     XTPBarPositionOf(bar), XTPBarTypeOf(bar));
+    if ((selected || pressed) && !popped && enabled)
+        DrawControlState(dc, CRect(rc.right - 12, rc.top, rc.right, rc.bottom), TRUE, TRUE,
+                         FALSE, FALSE, FALSE, XTPBarPositionOf(bar), XTPBarTypeOf(bar));
+    const int m = (rc.top + rc.bottom) / 2;
+    Triangle(dc, CPoint(rc.right - 9, m - 1), CPoint(rc.right - 5, m - 1),
+             CPoint(rc.right - 7, m + 1), ::GetTextColor(*dc));
+}
+
+CSize CXTPPaintManager::DrawControlToolBarParent(CDC* dc, CXTPControl* control, BOOL draw)
+{
+    CXTPCommandBar* bar = control->GetParent();
+    CXTPFontDC font(dc, GetCommandBarFont(bar, control->GetDefaultItem()));
+    CRect rc = draw ? control->GetRect() : CRect(0, 0, 0, 0);
+    CSize image = bar ? bar->GetIconSize() : CSize(16, 16);
+    const CSize button = bar ? bar->GetButtonSize() : CSize(23, 22);
+    const int position = XTPBarPositionOf(bar);
+    const BOOL vertical = XTPIsVerticalPosition(position);
+    const int style = control->GetStyle(), type = control->GetType();
+
+    CXTPImageManagerIcon* icon = XTPShowsIcon(control) ? XTPControlIcon(control, image.cx) : nullptr;
+    const CString caption = control->GetCaption();
+    const BOOL showCaption =
+        !caption.IsEmpty() &&
+        (style == kButtonCaption || style == kButtonIconAndCaption || type == kControlLabel ||
+         (style == kButtonAutomatic && type == kControlPopup) ||
+         (style == kButtonAutomatic && XTPIsButtonClass(control) && !icon));
+    const BOOL embossed = !control->GetEnabled() && !IsFlatStyle();
+    const BOOL popped = XTPControlPopped(control);
+    const int selected = control->GetSelected(), pressed = control->GetPressed();
+    const BOOL enabled = control->GetEnabled(), checked = control->GetChecked();
+
+    if (draw) {
+        if (type == kControlSplitButtonPopup)
+            DrawSplitButtonFrame(dc, control, rc);
+        else
+            DrawControlState(dc, rc, enabled, selected, pressed, checked, popped, position,
+                             XTPBarTypeOf(bar));
+    }
+
+    if (bar && bar->GetShowTextBelowIcons() == 1 && icon) {
+        if (draw) {
+            if (type == kControlSplitButtonPopup)
+                rc.right -= kSplitArrow;
+            const CSize size = XTPScaledIconSize(icon, image.cx);
+            DrawImage(dc, CPoint(rc.CenterPoint().x - size.cx / 2, rc.top + 4), size, icon,
+                      selected, pressed, enabled, checked, popped, TRUE);
+            DrawControlText(dc, caption, CRect(rc.left, rc.top + button.cy - 4, rc.right, rc.bottom),
+                            TRUE, FALSE, TRUE, type == kControlPopup, embossed);
+            return CSize(0, 0);
+        }
+        const CSize text =
+            DrawControlText(dc, caption, rc, FALSE, FALSE, TRUE, type == kControlPopup, embossed);
+        const int height = button.cy + text.cy;
+        const int width = std::max(static_cast<int>(button.cx), static_cast<int>(text.cx) + 10) +
+                          (type == kControlSplitButtonPopup ? kSplitArrow : 0);
+        return CSize(std::max(height, width), height);
+    }
+
+    if (draw && icon) {
+        const CSize size = XTPScaledIconSize(icon, image.cx);
+        CPoint pt = vertical ? CPoint(rc.CenterPoint().x - size.cx / 2, rc.top + 4)
+                             : CPoint(rc.left + 3, rc.CenterPoint().y - size.cy / 2);
+        if (type == kControlSplitButtonPopup || (type == kControlPopup && !showCaption))
+            pt.x = rc.left + 3;
+        DrawImage(dc, pt, size, icon, selected, pressed, enabled, checked, popped, TRUE);
+    }
+
+    // The caption beside (or below, on a vertical bar) an icon box of w x h.
+    auto captionLayout = [&](CSize box, BOOL hasIcon, BOOL arrow) {
+        CRect text = rc;
+        if (!vertical) {
+            text.left += hasIcon ? box.cx - 1 : 4;
+            const CSize size =
+                DrawControlText(dc, caption, text, draw, FALSE, TRUE, arrow, embossed);
+            return CSize((hasIcon ? box.cx : 4) + 3 + size.cx,
+                         std::max(static_cast<int>(box.cy), static_cast<int>(size.cy) + 6));
+        }
+        text.top += hasIcon ? box.cy : 4;
+        const CSize size = DrawControlText(dc, caption, text, draw, TRUE, TRUE, arrow, embossed);
+        return CSize(std::max(static_cast<int>(box.cx), static_cast<int>(size.cx) + 6),
+                     (hasIcon ? box.cx : 4) + 3 + size.cy);
+    };
+
+    switch (type) {
+    case kControlButton:
+    case kControlButtonPopup:
+    case kControlLabel:
+        if (!showCaption)
+            return button;
+        return captionLayout(icon ? image : kNoIconImage, icon != nullptr, FALSE);
+    case kControlPopup: {
+        if (!icon) {
+            const BOOL arrow = !draw || XTPBarTypeOf(bar) != kBarTypeMenuBar;
+            const CSize size =
+                DrawControlText(dc, caption, rc, draw, vertical, TRUE, arrow, embossed);
+            return CSize(size.cx + 6, size.cy + 6);
+        }
+        if (showCaption)
+            return captionLayout(image, TRUE, XTPBarTypeOf(bar) != kBarTypeMenuBar);
+        if (draw) {
+            const int m = rc.CenterPoint().y;
+            Triangle(dc, CPoint(rc.right - 7, m + 1), CPoint(rc.right - 5, m - 1),
+                     CPoint(rc.right - 9, m - 1), ::GetTextColor(*dc));
+        }
+        return CSize(button.cx + 7, button.cy);
+    }
+    case kControlSplitButtonPopup: {
+        image = icon ? image : kNoIconImage;
+        if (!showCaption)
+            return CSize(image.cx + kSplitArrow, image.cy);
+        rc.right -= kSplitArrow;
+        CSize size = captionLayout(image, icon != nullptr, FALSE);
+        size.cx += kSplitArrow;
+        return size;
+    }
+    default:
+        return CSize(0, 0);
+    }
+}
+
+void CXTPPaintManager::DrawStatusBarPane(CDC* dc, CWnd* statusBar, int index)
+{
+    auto* panes = dynamic_cast<IXTPStatusBarPanes*>(statusBar);
+    XTPStatusPaneInfo pane;
+    if (!panes || !panes->GetPaneForPaint(index, pane))
+        return;
+    const BOOL last = index == panes->GetPaneCount() - 1;
+    CRect rc = pane.rect;
+    if (last) {
+        if (pane.style & kXTPPaneStretch) {
+            rc.right = XTPClientRect(statusBar).right;
+            if (statusBar->GetStyle() & kXTPStatusSizeGrip)
+                rc.right -= ::GetSystemMetrics(SM_CXSMICON) + ::GetSystemMetrics(SM_CXEDGE);
+        } else {
+            rc.right = rc.left + 3 * ::GetSystemMetrics(SM_CXEDGE) + pane.width;
+        }
+    }
+    if (!(pane.style & kXTPPaneNoBorders))
+        DrawStatusBarPaneBorder(dc, rc, last);
+    if (pane.style & kXTPPaneDisabled)
+        return;
+    rc.DeflateRect(2, 1);
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(m_textColor);
+    dc->DrawText(pane.text, &rc, DT_SINGLELINE | DT_VCENTER);
+}
+
+void CXTPPaintManager::DrawStatusBarGripper(CDC* dc, CRect rc)
+{
+    const int w = rc.Width(), h = rc.Height();
+    for (int k = 0; k <= 8; k += 4) {
+        Line(dc, w - k - 3, h - 2, w - 1, h - k - 4, COLOR_BTNSHADOW);
+        Line(dc, w - k - 4, h - 2, w - 1, h - k - 5, COLOR_BTNSHADOW);
+    }
+    for (int k = 0; k <= 8; k += 4)
+        Line(dc, w - k - 5, h - 2, w - 1, h - k - 6, COLOR_BTNHIGHLIGHT);
+}
+
+void CXTPPaintManager::FillDockBar(CDC* dc, CWnd* dockBar)
+{
+    dc->FillSolidRect(XTPClientRect(dockBar), GetColor(COLOR_3DFACE));
+}
+
+void CXTPPaintManager::FillStatusBar(CDC* dc, CWnd* statusBar)
+{
+    dc->FillSolidRect(XTPClientRect(statusBar), GetColor(COLOR_3DFACE));
+}
+
+void CXTPPaintManager::DrawStatusBarPaneBorder(CDC* dc, CRect rc, BOOL)
+{
+    Draw3dRect(dc, rc, COLOR_BTNSHADOW, COLOR_BTNHIGHLIGHT);
+}
+
+CRect CXTPPaintManager::GetCommandBarBorders(CXTPCommandBar*)
+{
+    return CRect(2, 2, 2, 2);
+}
+
+CFont* CXTPPaintManager::GetCommandBarFont(CXTPCommandBar* bar, BOOL bold)
+{
+    if (XTPIsVerticalPosition(XTPBarPositionOf(bar)))
+        return bold ? &m_fontVertBold : &m_fontVert;
+    return bold ? &m_fontRegularBold : &m_fontRegular;
+}
+
+namespace {
+
+// The double chevron: three-point polylines with the current pen.
+void Chevron(CDC* dc, const POINT (&points)[3])
+{
+    ::Polyline(*dc, points, 3);
+}
+
+}  // namespace
+
+CSize CXTPPaintManager::DrawSpecialControl(CDC* dc, int kind, CXTPControl* control,
+                                           CXTPCommandBar* bar, BOOL draw, void* extra)
+{
+    const int position = XTPBarPositionOf(bar);
+    switch (kind) {
+    case xtpButtonExpandToolbar: {
+        const BOOL horizontal = position != kBarLeft && position != kBarRight &&
+                                position != kBarPopup;
+        if (!draw) {
+            const CSize size = extra ? *static_cast<CSize*>(extra) : CSize(0, 0);
+            control->SetRect(horizontal ? CRect(size.cx - 13, 2, size.cx - 2, size.cy - 2)
+                                        : CRect(2, size.cy - 13, size.cx - 2, size.cy - 2));
+            return CSize(0, 0);
+        }
+        DrawControlEntry(dc, control);
+        const CRect rc = control->GetRect();
+        const COLORREF text = ::GetTextColor(*dc);
+        const int m = rc.CenterPoint().x;
+        if (horizontal)
+            Triangle(dc, CPoint(m - 2, rc.bottom - 7), CPoint(m + 2, rc.bottom - 7),
+                     CPoint(m, rc.bottom - 5), text);
+        else
+            Triangle(dc, CPoint(rc.left + 4, rc.top + 5), CPoint(rc.left + 6, rc.top + 7),
+                     CPoint(rc.left + 6, rc.top + 3), text);
+        if (extra && *static_cast<BOOL*>(extra)) {
+            CXTPPenDC pen(*dc, text);
+            for (int d : {2, 3, 6, 7}) {
+                if (horizontal) {
+                    const int x = rc.left + d;
+                    Chevron(dc, {{x, rc.top + 4}, {x + 2, rc.top + 6}, {x - 1, rc.top + 9}});
+                } else {
+                    const int y = rc.top + d;
+                    Chevron(dc, {{rc.right - 8, y}, {rc.right - 6, y + 2}, {rc.right - 3, y - 1}});
+                }
+            }
+        }
+        return CSize(0, 0);
+    }
+    case xtpButtonExpandMenu: {
+        if (draw) {
+            DrawControlEntry(dc, control);
+            const CRect rc = control->GetRect();
+            const int m = rc.CenterPoint().x;
+            CXTPPenDC pen(*dc, ::GetTextColor(*dc));
+            for (int d : {2, 3, 6, 7}) {
+                const int y = rc.top + d;
+                Chevron(dc, {{m - 2, y}, {m, y + 2}, {m + 3, y - 1}});
+            }
+        }
+        return CSize(0, 12);
+    }
+    case xtpButtonHideFloating: {
+        if (!draw)
+            return CSize(0, 0);
+        DrawControlEntry(dc, control);
+        if (!control->GetPressed() && !control->GetSelected())
+            dc->SetTextColor(GetColor(COLOR_HIGHLIGHTTEXT));
+        const int tenths = 80 * 96 / std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+        LOGFONTA lf{};
+        lf.lfHeight = -::MulDiv(tenths, dc->GetDeviceCaps(LOGPIXELSY), 720);
+        lf.lfCharSet = DEFAULT_CHARSET;
+        ::lstrcpynA(lf.lfFaceName, "Marlett", LF_FACESIZE);
+        CFont marlett;
+        marlett.CreateFontIndirect(&lf);
+        CXTPFontDC font(dc, &marlett);
+        CRect rc = control->GetRect();
+        dc->DrawText("r", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        return CSize(0, 0);
+    }
+    case xtpButtonExpandFloating: {
+        if (!draw)
+            return CSize(0, 0);
+        DrawControlEntry(dc, control);
+        const COLORREF colour = !control->GetSelected() && !XTPControlPopped(control)
+                                    ? GetColor(COLOR_HIGHLIGHTTEXT)
+                                    : ::GetTextColor(*dc);
+        const CPoint c = control->GetRect().CenterPoint();
+        Triangle(dc, CPoint(c.x - 3, c.y - 2), CPoint(c.x + 3, c.y - 2), CPoint(c.x, c.y + 1),
+                 colour);
+        return CSize(0, 0);
+    }
+    default:
+        return CSize(0, 0);
+    }
+}
