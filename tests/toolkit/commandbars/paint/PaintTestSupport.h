@@ -2,7 +2,9 @@
 // a scope that puts the global paint manager back to none.
 #pragma once
 
+#include "toolkit/commandbars/XTPCommandBarDefs.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
+#include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
 
 #include "ui/WindowTestSupport.h"
