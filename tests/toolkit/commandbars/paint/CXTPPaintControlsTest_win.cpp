@@ -1,0 +1,166 @@
+// The painters over real bars and controls: toolbar control sizes by type and style, popup
+// rows of both looks, a flat popup's background and icon column, and popup shadows that a
+// classic look without layered windows leaves out.
+#include "PaintTestSupport.h"
+
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPShadowsManager.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
+#include "toolkit/common/XTPDCGuards.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Releases a bar (and its controls) when the test ends.
+struct BarHolder {
+    explicit BarHolder(CXTPCommandBar* made) : bar(made) {}
+    ~BarHolder()
+    {
+        if (bar->GetSafeHwnd())
+            bar->DestroyWindow();
+        bar->InternalRelease();
+    }
+    CXTPCommandBar* operator->() const { return bar; }
+    CXTPCommandBar* bar;
+};
+
+CXTPControl* AddControl(CXTPCommandBar* bar, XTPControlType type, const char* caption,
+                        XTPButtonStyle style = kButtonAutomatic)
+{
+    CXTPControl* control = bar->GetControls()->Add(type, 0);
+    control->SetCaption(caption);
+    control->SetStyle(style);
+    return control;
+}
+
+CSize TextSize(CXTPPaintManager& theme, const char* text)
+{
+    DibSurface s(10, 10);
+    CXTPFontDC font(&s.dc, theme.GetRegularFont());
+    return s.dc.GetTextExtent(text, static_cast<int>(strlen(text)));
+}
+
+}  // namespace
+
+TEST(CXTPPaintControlsTest, ToolbarControlsMeasureByTypeAndStyle)
+{
+    CXTPDefaultTheme theme;
+    BarHolder bar(new CXTPCommandBar);
+    DibSurface s(10, 10);
+    const CSize open = TextSize(theme, "Open");
+    const int rowHeight = std::max(23, static_cast<int>(open.cy) + 6);
+    struct Case {
+        const char* name;
+        XTPControlType type;
+        const char* caption;
+        XTPButtonStyle style;
+        CSize expected;
+    };
+    const Case cases[] = {
+        {"caption-only button", kControlButton, "&Open", kButtonCaption,
+         CSize(4 + 3 + open.cx, rowHeight)},
+        {"automatic button without icon", kControlButton, "Open", kButtonAutomatic,
+         CSize(4 + 3 + open.cx, rowHeight)},
+        {"icon-only button without icon", kControlButton, "Open", kButtonIcon,
+         bar->GetButtonSize()},
+        {"label", kControlLabel, "Open", kButtonAutomatic, CSize(4 + 3 + open.cx, rowHeight)},
+        {"submenu title on a toolbar", kControlPopup, "Open", kButtonAutomatic,
+         CSize(open.cx + 10 + 6, open.cy + 6)},
+        {"split button without caption", kControlSplitButtonPopup, "", kButtonAutomatic,
+         CSize(23 + 11, 23)},
+        {"split button with caption", kControlSplitButtonPopup, "Open", kButtonCaption,
+         CSize(4 + 3 + open.cx + 11, rowHeight)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CXTPControl* control = AddControl(bar.bar, c.type, c.caption, c.style);
+        EXPECT_EQ(theme.DrawControl(&s.dc, control, FALSE), c.expected);
+    }
+}
+
+TEST(CXTPPaintControlsTest, PopupRowsAreAtLeastTheIconBoxHigh)
+{
+    CXTPOfficeTheme flat;
+    CXTPDefaultTheme classic;
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    CXTPControl* item = AddControl(popup.bar, kControlButton, "&Save\tCtrl+S");
+    DibSurface s(10, 10);
+    const CSize save = TextSize(flat, "Save"), keys = TextSize(flat, "Ctrl+S");
+    // Flat: a 16 x 16 icon box makes rows of 22 at least, the column 20 at least.
+    const int column = std::max(flat.GetControlHeight() + 4, 20);
+    const CSize row = flat.DrawControl(&s.dc, item, FALSE);
+    EXPECT_EQ(row.cy, std::max(flat.GetControlHeight(), 22));
+    EXPECT_GE(row.cy, 22);
+    EXPECT_EQ(row.cx, save.cx + keys.cx + column + 40);
+    // Classic: icon height + 4.
+    EXPECT_EQ(classic.DrawControl(&s.dc, item, FALSE).cy,
+              std::max(classic.GetControlHeight(), 20));
+}
+
+TEST(CXTPPaintControlsTest, FlatPopupRowFaceTickAndArrow)
+{
+    CXTPOfficeTheme theme;
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    CXTPControl* checked = AddControl(popup.bar, kControlButton, "Grid");
+    checked->SetChecked(TRUE);
+    checked->SetRect(CRect(0, 0, 150, 22));
+    auto s = SentinelSurface(150, 22);
+    theme.DrawControlPopupParent(&s->dc, checked, TRUE);
+    // Checked and enabled: the icon box gets the checked face, then the black tick.
+    const int column = std::max(theme.GetControlHeight() + 4, 20);
+    const CRect box(column / 2 - 10, 0, column / 2 + 10, 22);
+    EXPECT_EQ(s->Pixel(box.left, 1), theme.GetColor(50));
+    EXPECT_EQ(s->Pixel(box.CenterPoint().x - 2, 11 - 10 + 11), RGB(0, 0, 0));
+    EXPECT_EQ(s->Pixel(149, 11), kSentinel);  // idle row: no face
+
+    CXTPControl* sub = AddControl(popup.bar, kControlPopup, "More");
+    sub->SetRect(CRect(0, 0, 150, 22));
+    sub->SetSelected(kSelectedByMouse);
+    auto hot = SentinelSurface(150, 22);
+    theme.DrawControlPopupParent(&hot->dc, sub, TRUE);
+    EXPECT_EQ(hot->Pixel(0, 0), theme.GetColor(32));
+    EXPECT_EQ(hot->Pixel(60, 2), theme.GetColor(31));
+    // The submenu arrow in the selected text colour.
+    EXPECT_EQ(hot->Pixel(150 - 10, 11), theme.GetColor(45));
+}
+
+TEST(CXTPPaintControlsTest, FlatPopupBackgroundAndIconColumn)
+{
+    CXTPOfficeTheme theme;
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    ASSERT_TRUE(popup->CreateEx(WS_EX_TOOLWINDOW, CWnd::DefaultClassName(), "", WS_POPUP,
+                                CRect(0, 0, 120, 80), nullptr, 0));
+    auto s = SentinelSurface(120, 80);
+    theme.FillCommandBarEntry(&s->dc, popup.bar);
+    EXPECT_EQ(s->Pixel(0, 0), theme.GetColor(43));
+    EXPECT_EQ(s->Pixel(119, 79), theme.GetColor(43));
+    EXPECT_EQ(s->Pixel(2, 40), theme.GetColor(30));  // the icon column
+    EXPECT_EQ(s->Pixel(theme.GetIconColumnWidth(popup.bar) + 2, 40), theme.GetColor(41));
+}
+
+TEST(CXTPPaintControlsTest, ClassicPopupsWithoutLayeredWindowsGetNoShadow)
+{
+    PaintManagerScope paint;
+    CXTPShadowsManager* manager = XTPShadowsManager();
+    const XTPUpdateLayeredWindowProc layered = manager->SetUpdateLayeredWindow(nullptr);
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    ASSERT_TRUE(popup->CreateEx(WS_EX_TOOLWINDOW, CWnd::DefaultClassName(), "",
+                                WS_POPUP | WS_VISIBLE, CRect(50, 50, 150, 150), nullptr, 0));
+    CXTPPaintManager::SetTheme(1);
+    manager->SetShadow(popup.bar, CRect(0, 0, 0, 0));
+    EXPECT_TRUE(manager->GetShadows(popup->GetSafeHwnd()).empty());
+    // The flat look still gets its (thin) shadows.
+    CXTPPaintManager::SetTheme(0);
+    manager->SetShadow(popup.bar, CRect(0, 0, 0, 0));
+    EXPECT_EQ(manager->GetShadows(popup->GetSafeHwnd()).size(), 2u);
+    manager->RemoveShadows(popup.bar);
+    EXPECT_TRUE(manager->GetShadows(popup->GetSafeHwnd()).empty());
+    manager->SetUpdateLayeredWindow(layered);
+}
