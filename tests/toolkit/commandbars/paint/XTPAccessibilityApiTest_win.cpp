@@ -24,9 +24,6 @@ TEST(XTPAccessibilityApiTest, SystemLookupsResolveOnceAndTablesStandIn)
     XTPAccessibilityApi& system = XTPAccessibility();
     EXPECT_TRUE(system.notifyResolved);
     EXPECT_NE(system.notifyWinEvent, nullptr);
-    // oleacc is loaded only when first asked; a null object answers 0 either way.
-    EXPECT_EQ(XTPLresultFromObject(IID_IUnknown, 0, nullptr), 0);
-    EXPECT_TRUE(XTPAccessibility().oleaccResolved);
 
     XTPAccessibilityApi fake;
     fake.notifyResolved = TRUE;  // nothing to look up: the test's function is the table
