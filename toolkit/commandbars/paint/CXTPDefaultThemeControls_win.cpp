@@ -188,17 +188,11 @@ CSize CXTPDefaultTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect 
     }
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
-        const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
-        const int buttonWidth = dc->GetTextExtent(" ", 1).cy + 2;
-        const CRect field(rc.left + c + captionWidth + 13, rc.top + 1, rc.right - 1, rc.bottom - 1);
-        DrawFramedRect(dc, field, selected ? COLOR_HIGHLIGHT : COLOR_3DFACE, COLOR_WINDOW);
-        if (type == kControlComboBox) {
-            CRect button(field.right - buttonWidth, field.top, field.right, field.bottom);
+        const CRect button =
+            DrawListField(dc, control, rc, c, caption, selected ? COLOR_HIGHLIGHT : COLOR_3DFACE);
+        if (!button.IsRectEmpty()) {
             dc->FillSolidRect(button, GetColor(COLOR_3DFACE));
-            CXTPFontDC symbol(dc, &m_fontSymbol);
-            dc->SetTextColor(GetColor(selected ? 45 : 46));
-            button.OffsetRect(1, 1);
-            dc->DrawText("u", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawDropGlyph(dc, button, GetColor(selected ? 45 : 46));
         }
     }
     return CSize(c, rowHeight);

@@ -76,12 +76,7 @@ void CXTPDefaultTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManage
     } else if ((selected && pressed) || pressed == 2) {
         icon->Draw(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetHotIcon(), size);
     } else if (selected || pressed == 1) {
-        if (m_bIconsWithShadow) {
-            icon->Draw(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetShadowIcon(), size);
-            icon->Draw(dc, CPoint(pt.x - 1, pt.y - 1), icon->GetHotIcon(), size);
-        } else {
-            icon->Draw(dc, pt, icon->GetHotIcon(), size);
-        }
+        DrawHotIcon(dc, pt, size, icon);
     } else if (!pressed) {
         icon->Draw(dc, pt, m_bUseFadedIcons ? icon->GetFadedIcon() : icon->GetIcon(), size);
     }
@@ -231,11 +226,7 @@ void CXTPDefaultTheme::DrawComboDropButton(CDC* dc, CRect rc, BOOL enabled, int,
             Draw3dRect(dc, inner, COLOR_BTNHIGHLIGHT, COLOR_BTNSHADOW);
         }
     }
-    rc.OffsetRect(1, 1);
-    CXTPFontDC symbol(dc, &m_fontSymbol);
-    dc->SetTextColor(GetColor(COLOR_BTNTEXT));
-    dc->SetBkMode(TRANSPARENT);
-    dc->DrawText("u", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    DrawDropGlyph(dc, rc, GetColor(COLOR_BTNTEXT));
 }
 
 CSize CXTPDefaultTheme::DrawMenuText(CDC* dc, const CString& text, CRect rc, UINT format,
@@ -247,13 +238,8 @@ CSize CXTPDefaultTheme::DrawMenuText(CDC* dc, const CString& text, CRect rc, UIN
         dc->DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
         return measured.Size();
     }
-    if (!enabled && !selected) {
-        const COLORREF old = dc->SetTextColor(GetColor(COLOR_BTNHIGHLIGHT));
-        CRect shadow = rc;
-        shadow.OffsetRect(1, 1);
-        dc->DrawText(text, &shadow, format);
-        dc->SetTextColor(old);
-    }
+    if (!enabled && !selected)
+        DrawEmbossCopy(dc, text, rc, format);
     dc->DrawText(text, &rc, format);
     return CSize(0, 0);
 }

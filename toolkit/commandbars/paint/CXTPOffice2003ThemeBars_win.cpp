@@ -290,16 +290,7 @@ CSize CXTPOffice2003Theme::DrawTearOffGripper(CDC* dc, CRect rc, BOOL selected, 
 {
     if (!draw)
         return CSize(0, 9);
-    CRect box(1, 1, rc.right + 1, rc.Height() + 1);
-    dc->FillSolidRect(box, GetColor(41));
-    box.DeflateRect(1, 1);
-    const int h = XTPTearOffHalfLength(rc.Width(), 43, 32);
-    const int m = box.CenterPoint().x;
-    const CRect handle(m - h, box.top, m + h, box.bottom);
-    if (selected)
-        DrawFramedRect(dc, handle, 32, 31);
-    else
-        dc->FillSolidRect(handle, GetColor(30));
+    const CRect handle = DrawTearOffBox(dc, rc, selected, 43, 32);
     for (int x = handle.left + 3; x - 3 < handle.right; x += 4) {
         Square(dc, x - 2, 5, x, 7, GetColor(COLOR_BTNHIGHLIGHT));
         Square(dc, x - 3, 4, x - 1, 6, GetColor(38));

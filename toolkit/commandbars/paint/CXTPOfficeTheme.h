@@ -41,4 +41,7 @@ public:
 protected:
     // The floating caption of a toolbar, filled with fill; result as the gripper's.
     CSize DrawFloatingCaption(CDC* dc, CXTPCommandBar* bar, BOOL draw, COLORREF fill);
+    // The tear-off box and its handle (half length a - 10 below the limit, else longHalf);
+    // returns the handle.
+    CRect DrawTearOffBox(CDC* dc, const CRect& rc, BOOL selected, int limit, int longHalf);
 };

@@ -189,22 +189,16 @@ CSize CXTPOfficeTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect r
     }
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
-        const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
-        const int buttonWidth = dc->GetTextExtent(" ", 1).cy + 2;
-        const CRect field(rc.left + c + captionWidth + 13, rc.top + 1, rc.right - 1, rc.bottom - 1);
-        DrawFramedRect(dc, field, selected ? 32 : COLOR_3DFACE, COLOR_WINDOW);
-        if (type == kControlComboBox) {
-            CRect button(field.right - buttonWidth, field.top, field.right, field.bottom);
+        const CRect button =
+            DrawListField(dc, control, rc, c, caption, selected ? 32 : COLOR_3DFACE);
+        if (!button.IsRectEmpty()) {
             if (selected)
                 DrawRectangle(dc, button, selected, 0, TRUE, FALSE, FALSE, FALSE, kBarPopup);
             else
                 dc->FillSolidRect(CRect(button.left + 2, button.top + 2, button.right - 2,
                                         button.bottom - 2),
                                   GetColor(COLOR_3DFACE));
-            CXTPFontDC symbol(dc, &m_fontSymbol);
-            dc->SetTextColor(GetColor(selected ? 45 : 46));
-            button.OffsetRect(1, 1);
-            dc->DrawText("u", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+            DrawDropGlyph(dc, button, GetColor(selected ? 45 : 46));
         }
     }
     return CSize(c, rowHeight);

@@ -62,12 +62,7 @@ void CXTPOfficeTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManager
     } else if ((selected && pressed) || pressed == 2) {
         icon->Draw(dc, pt, icon->GetHotIcon(), size);
     } else if ((selected && !pressed) || (pressed == 1 && !selected)) {
-        if (m_bIconsWithShadow) {
-            icon->Draw(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetShadowIcon(), size);
-            icon->Draw(dc, CPoint(pt.x - 1, pt.y - 1), icon->GetHotIcon(), size);
-        } else {
-            icon->Draw(dc, pt, icon->GetHotIcon(), size);
-        }
+        DrawHotIcon(dc, pt, size, icon);
     }
 }
 
@@ -219,21 +214,28 @@ void CXTPOfficeTheme::AdjustExcludeRect(CRect& rc, CXTPControl* control, BOOL ve
         rc.DeflateRect(0, 1);
 }
 
-CSize CXTPOfficeTheme::DrawTearOffGripper(CDC* dc, CRect rc, BOOL selected, BOOL draw)
+CRect CXTPOfficeTheme::DrawTearOffBox(CDC* dc, const CRect& rc, BOOL selected, int limit,
+                                      int longHalf)
 {
-    if (!draw)
-        return CSize(0, 9);
     CRect box(1, 1, rc.right + 1, rc.Height() + 1);
     dc->FillSolidRect(box, GetColor(41));
     box.DeflateRect(1, 1);
-    const int h = XTPTearOffHalfLength(rc.Width(), 27, 16);
+    const int h = XTPTearOffHalfLength(rc.Width(), limit, longHalf);
     const int m = box.CenterPoint().x;
     const CRect handle(m - h, box.top, m + h, box.bottom);
     if (selected)
         DrawFramedRect(dc, handle, 32, 31);
     else
         dc->FillSolidRect(handle, GetColor(30));
-    if (h > 0) {
+    return handle;
+}
+
+CSize CXTPOfficeTheme::DrawTearOffGripper(CDC* dc, CRect rc, BOOL selected, BOOL draw)
+{
+    if (!draw)
+        return CSize(0, 9);
+    const CRect handle = DrawTearOffBox(dc, rc, selected, 27, 16);
+    if (handle.Width() > 0) {
         if (selected) {
             for (int y : {4, 6})
                 Line(dc, handle.left, y, handle.right, y, 45);

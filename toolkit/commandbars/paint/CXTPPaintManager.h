@@ -166,6 +166,16 @@ public:
 
 protected:
     void RefreshFonts();
+    // The text in colour 20 one pixel right and down; the DC's colour stays.
+    void DrawEmbossCopy(CDC* dc, const CString& text, CRect rc, UINT format);
+    // A hot icon: raised one pixel over its shadow with IconsWithShadow, else in place.
+    void DrawHotIcon(CDC* dc, CPoint pt, CSize size, CXTPImageManagerIcon* icon);
+    // The field of an edit or combo-box row of a list, framed; returns the combo's drop button
+    // (empty for an edit).
+    CRect DrawListField(CDC* dc, CXTPControl* control, const CRect& rc, int column,
+                        const CString& caption, int frame);
+    // The drop-down glyph of the symbol font, one pixel right and down in the button.
+    void DrawDropGlyph(CDC* dc, CRect button, COLORREF colour);
     // Sleeps between animation frames; tests put a recorder in place.
     static void AnimationSleep(DWORD ms);
 

@@ -328,3 +328,35 @@ CSize CXTPPaintManager::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contr
         return CSize(0, 0);
     }
 }
+
+void CXTPPaintManager::DrawHotIcon(CDC* dc, CPoint pt, CSize size, CXTPImageManagerIcon* icon)
+{
+    if (m_bIconsWithShadow) {
+        icon->Draw(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetShadowIcon(), size);
+        icon->Draw(dc, CPoint(pt.x - 1, pt.y - 1), icon->GetHotIcon(), size);
+    } else {
+        icon->Draw(dc, pt, icon->GetHotIcon(), size);
+    }
+}
+
+CRect CXTPPaintManager::DrawListField(CDC* dc, CXTPControl* control, const CRect& rc, int column,
+                                      const CString& caption, int frame)
+{
+    const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
+    const CRect field(rc.left + column + captionWidth + 13, rc.top + 1, rc.right - 1,
+                      rc.bottom - 1);
+    DrawFramedRect(dc, field, frame, COLOR_WINDOW);
+    if (control->GetType() != kControlComboBox)
+        return CRect(0, 0, 0, 0);
+    const int buttonWidth = dc->GetTextExtent(" ", 1).cy + 2;
+    return CRect(field.right - buttonWidth, field.top, field.right, field.bottom);
+}
+
+void CXTPPaintManager::DrawDropGlyph(CDC* dc, CRect button, COLORREF colour)
+{
+    CXTPFontDC symbol(dc, &m_fontSymbol);
+    dc->SetTextColor(colour);
+    dc->SetBkMode(TRANSPARENT);
+    button.OffsetRect(1, 1);
+    dc->DrawText("u", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}

@@ -288,13 +288,8 @@ CSize CXTPPaintManager::DrawControlText(CDC* dc, const CString& text, CRect rc, 
     }
     const int length = extent.cx + (arrow ? 5 : 0);
     auto drawText = [&](const CString& shown, CRect r, UINT format) {
-        if (embossed) {
-            const COLORREF old = dc->SetTextColor(GetColor(COLOR_BTNHIGHLIGHT));
-            CRect shadow = r;
-            shadow.OffsetRect(1, 1);
-            dc->DrawText(shown, &shadow, format);
-            dc->SetTextColor(old);
-        }
+        if (embossed)
+            DrawEmbossCopy(dc, shown, r, format);
         dc->DrawText(shown, &r, format);
     };
     if (!vertical) {
@@ -319,4 +314,12 @@ CSize CXTPPaintManager::DrawControlText(CDC* dc, const CString& text, CRect rc, 
         }
     }
     return CSize(0, 0);
+}
+
+void CXTPPaintManager::DrawEmbossCopy(CDC* dc, const CString& text, CRect rc, UINT format)
+{
+    const COLORREF old = dc->SetTextColor(GetColor(COLOR_BTNHIGHLIGHT));
+    rc.OffsetRect(1, 1);
+    dc->DrawText(text, &rc, format);
+    dc->SetTextColor(old);
 }
