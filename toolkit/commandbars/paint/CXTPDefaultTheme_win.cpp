@@ -59,7 +59,7 @@ void CXTPDefaultTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManage
     if (!icon)
         return;
     if (!enabled) {
-        if (m_bUseDisabledIcons || icon->IsAlpha()) {
+        if (m_useDisabledIcons || icon->IsAlpha()) {
             icon->Draw(dc, pt, icon->GetDisabledIcon(), size);
         } else {
             icon->DrawMono(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetIcon(),
@@ -78,7 +78,7 @@ void CXTPDefaultTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManage
     } else if (selected || pressed == 1) {
         DrawHotIcon(dc, pt, size, icon);
     } else if (!pressed) {
-        icon->Draw(dc, pt, m_bUseFadedIcons ? icon->GetFadedIcon() : icon->GetIcon(), size);
+        icon->Draw(dc, pt, m_useFadedIcons ? icon->GetFadedIcon() : icon->GetIcon(), size);
     }
 }
 

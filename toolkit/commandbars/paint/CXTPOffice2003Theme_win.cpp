@@ -10,8 +10,8 @@
 
 CXTPOffice2003Theme::CXTPOffice2003Theme()
 {
-    m_bUseFadedIcons = FALSE;
-    m_bIconsWithShadow = FALSE;
+    m_useFadedIcons = FALSE;
+    m_iconsWithShadow = FALSE;
     CXTPOffice2003Theme::RefreshMetrics();
 }
 

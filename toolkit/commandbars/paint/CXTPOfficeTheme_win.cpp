@@ -10,8 +10,8 @@
 
 CXTPOfficeTheme::CXTPOfficeTheme()
 {
-    m_bUseFadedIcons = TRUE;
-    m_bIconsWithShadow = TRUE;
+    m_useFadedIcons = TRUE;
+    m_iconsWithShadow = TRUE;
 }
 
 int CXTPOfficeTheme::GetIconColumnWidth(CXTPCommandBar* bar)
@@ -46,7 +46,7 @@ void CXTPOfficeTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManager
     if (!icon)
         return;
     if (!enabled) {
-        if (m_bUseDisabledIcons || icon->IsAlpha())
+        if (m_useDisabledIcons || icon->IsAlpha())
             icon->Draw(dc, pt, icon->GetDisabledIcon(), size);
         else
             icon->DrawMono(dc, pt, icon->GetIcon(), GetColor(40));
@@ -58,7 +58,7 @@ void CXTPOfficeTheme::DrawImage(CDC* dc, CPoint pt, CSize size, CXTPImageManager
         icon->Draw(dc, pt, selected || pressed ? icon->GetHotIcon() : icon->GetCheckedIcon(),
                    size);
     } else if (!selected && !pressed) {
-        icon->Draw(dc, pt, m_bUseFadedIcons ? icon->GetFadedIcon() : icon->GetIcon(), size);
+        icon->Draw(dc, pt, m_useFadedIcons ? icon->GetFadedIcon() : icon->GetIcon(), size);
     } else if ((selected && pressed) || pressed == 2) {
         icon->Draw(dc, pt, icon->GetHotIcon(), size);
     } else if ((selected && !pressed) || (pressed == 1 && !selected)) {

@@ -155,11 +155,11 @@ public:
     CSize DrawControl(CDC* dc, CXTPControl* control, BOOL draw);
 
     // Settings of the host's options.
-    BOOL m_bUseFadedIcons = FALSE;
-    BOOL m_bUseDisabledIcons = FALSE;
-    BOOL m_bIconsWithShadow = FALSE;
-    int m_nAnimationSteps = 10;
-    int m_nAnimationTime = 100;
+    BOOL m_useFadedIcons = FALSE;
+    BOOL m_useDisabledIcons = FALSE;
+    BOOL m_iconsWithShadow = FALSE;
+    int m_animationSteps = 10;
+    int m_animationTime = 100;
     // Which colour scheme the gradient themes follow (0-3 fixed, 4 detected, 5 the colour
     // manager's).
     int m_schemeSetting = 5;

@@ -53,11 +53,11 @@ private:
 
 void CXTPPaintManager::AnimatePopup(CDC* target, CDC* source, CRect rc, int type)
 {
-    const int n = m_nAnimationSteps;
+    const int n = m_animationSteps;
     // Fewer than one step: no frames, and nothing divides by the count.
     if (n < 1)
         return;
-    const DWORD t = static_cast<DWORD>(m_nAnimationTime / n);
+    const DWORD t = static_cast<DWORD>(m_animationTime / n);
     const int w = rc.Width(), h = rc.Height();
     switch (type) {
     case xtpAnimateSlide:
@@ -101,7 +101,7 @@ void CXTPPaintManager::AnimatePopup(CDC* target, CDC* source, CRect rc, int type
 
 void CXTPPaintManager::AnimateExpanding(CXTPPopupBar* popup, CDC* target, CDC* source)
 {
-    const int n = m_nAnimationSteps;
+    const int n = m_animationSteps;
     if (n < 1 || !popup)
         return;
     const CRect client = XTPClientRect(popup);
@@ -135,6 +135,6 @@ void CXTPPaintManager::AnimateExpanding(CXTPPopupBar* popup, CDC* target, CDC* s
                                    height, SRCCOPY);
             y += shown;
         }
-        AnimationSleep(static_cast<DWORD>(m_nAnimationTime / n));
+        AnimationSleep(static_cast<DWORD>(m_animationTime / n));
     }
 }

@@ -331,7 +331,7 @@ CSize CXTPPaintManager::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contr
 
 void CXTPPaintManager::DrawHotIcon(CDC* dc, CPoint pt, CSize size, CXTPImageManagerIcon* icon)
 {
-    if (m_bIconsWithShadow) {
+    if (m_iconsWithShadow) {
         icon->Draw(dc, CPoint(pt.x + 1, pt.y + 1), icon->GetShadowIcon(), size);
         icon->Draw(dc, CPoint(pt.x - 1, pt.y - 1), icon->GetHotIcon(), size);
     } else {

@@ -322,7 +322,7 @@ TEST(CXTPPaintManagerTest, SlideAndUnfoldShowATenthFirstAndTheWholeLast)
 TEST(CXTPPaintManagerTest, FadeBlendsNineFramesAndNoStepsMeansNoAnimation)
 {
     CXTPOfficeTheme theme;
-    theme.m_nAnimationTime = 100000;  // every frame sleeps, so each one is seen
+    theme.m_animationTime = 100000;  // every frame sleeps, so each one is seen
     DibSurface source(20, 10), target(20, 10);
     source.dc.FillSolidRect(CRect(0, 0, 20, 10), RGB(255, 255, 255));
     target.dc.FillSolidRect(CRect(0, 0, 20, 10), RGB(0, 0, 0));
@@ -338,7 +338,7 @@ TEST(CXTPPaintManagerTest, FadeBlendsNineFramesAndNoStepsMeansNoAnimation)
 
     for (int steps : {0, -1}) {
         SCOPED_TRACE(steps);
-        theme.m_nAnimationSteps = steps;
+        theme.m_animationSteps = steps;
         reds.clear();
         target.dc.FillSolidRect(CRect(0, 0, 20, 10), RGB(0, 0, 0));
         for (int type : {xtpAnimateSlide, xtpAnimateUnfold, xtpAnimateFade})

@@ -95,7 +95,7 @@ TEST(CXTPPaintThemesTest, HotIconIsDrawnTwiceRaisedOverItsShadow)
     EXPECT_NE(hot->Pixel(26, 26), RGB(255, 0, 0));
     EXPECT_EQ(hot->Pixel(27, 27), kSentinel);
 
-    theme.m_bIconsWithShadow = FALSE;
+    theme.m_iconsWithShadow = FALSE;
     auto flat = SentinelSurface(40, 40);
     theme.DrawImage(&flat->dc, at, CSize(16, 16), icon.get(), 1, 0, TRUE, FALSE, FALSE, TRUE);
     EXPECT_EQ(flat->Pixel(9, 9), kSentinel);
