@@ -164,3 +164,56 @@ TEST(CXTPPaintControlsTest, ClassicPopupsWithoutLayeredWindowsGetNoShadow)
     EXPECT_TRUE(manager->GetShadows(popup->GetSafeHwnd()).empty());
     manager->SetUpdateLayeredWindow(layered);
 }
+
+namespace {
+
+// Pixels of the target down one column, read at each frame of an animation.
+DibSurface* g_frameTarget = nullptr;
+std::vector<std::vector<COLORREF>>* g_frameColumns = nullptr;
+
+void SnapshotFrame(DWORD)
+{
+    std::vector<COLORREF> column;
+    for (int y = 0; y < g_frameTarget->height; ++y)
+        column.push_back(g_frameTarget->Pixel(20, y));
+    g_frameColumns->push_back(column);
+}
+
+}  // namespace
+
+TEST(CXTPPaintControlsTest, ExpandingGrowsTheRarelyUsedBandFrameByFrame)
+{
+    CXTPOfficeTheme theme;
+    theme.m_animationSteps = 4;
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    ASSERT_TRUE(popup->CreateEx(WS_EX_TOOLWINDOW, CWnd::DefaultClassName(), "", WS_POPUP,
+                                CRect(0, 0, 40, 60), nullptr, 0));
+    // Rows of 20: ordinary, rarely used, ordinary; the source shows each row in its own colour.
+    const COLORREF colours[3] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255)};
+    DibSurface source(40, 60);
+    for (int i = 0; i < 3; ++i) {
+        CXTPControl* row = AddControl(popup.bar, kControlButton, "Row");
+        row->SetRect(CRect(0, 20 * i, 40, 20 * i + 20));
+        row->SetHiddenByUsage(i == 1);
+        source.dc.FillSolidRect(CRect(0, 20 * i, 40, 20 * i + 20), colours[i]);
+    }
+    auto target = SentinelSurface(40, 60);
+    std::vector<std::vector<COLORREF>> frames;
+    g_frameTarget = target.get();
+    g_frameColumns = &frames;
+    const XTPAnimationSleeper old = XTPSetAnimationSleeper(SnapshotFrame);
+    theme.AnimateExpanding(static_cast<CXTPPopupBar*>(popup.bar), &target->dc, &source.dc);
+    XTPSetAnimationSleeper(old);
+    ASSERT_EQ(frames.size(), 4u);
+    // Frame 1: the rarely used band is 20 x 1 / 4 = 5 rows, the last band right below it.
+    EXPECT_EQ(frames[0][19], colours[0]);
+    EXPECT_EQ(frames[0][20], colours[1]);
+    EXPECT_EQ(frames[0][24], colours[1]);
+    EXPECT_EQ(frames[0][25], colours[2]);
+    EXPECT_EQ(frames[0][44], colours[2]);
+    EXPECT_EQ(frames[0][45], kSentinel);
+    // Frame 4: everything in place.
+    EXPECT_EQ(frames[3][39], colours[1]);
+    EXPECT_EQ(frames[3][40], colours[2]);
+    EXPECT_EQ(frames[3][59], colours[2]);
+}
