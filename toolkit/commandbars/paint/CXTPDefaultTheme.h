@@ -43,4 +43,10 @@ public:
 
     // Colour index of popup rows, check items and drop-down arrows.
     int m_popupTextColor = 18;
+
+protected:
+    int GetEditColumnWidth(CXTPCommandBar* bar) const;
+    CSize MeasureEditControl(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit);
+    // Draws the label and the framed field of an edit or combo box; returns the field.
+    CRect DrawEditLabel(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit);
 };

@@ -197,14 +197,3 @@ CSize CXTPDefaultTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect 
     }
     return CSize(c, rowHeight);
 }
-
-// Edit and combo-box fields belong to their own control classes, which are not built yet.
-CSize CXTPDefaultTheme::DrawControlEdit(CDC*, CXTPControl*, BOOL)
-{
-    return CSize(0, 0);
-}
-
-CSize CXTPDefaultTheme::DrawControlComboBox(CDC*, CXTPControl*, BOOL)
-{
-    return CSize(0, 0);
-}

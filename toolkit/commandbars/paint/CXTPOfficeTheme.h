@@ -39,6 +39,9 @@ public:
     void FillIntersectRect(CDC* dc, CXTPPopupBar* popup, COLORREF colour);
 
 protected:
+    CSize MeasureEditControl(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit);
+    // Draws the label of an edit or combo box; returns its field.
+    CRect DrawEditLabel(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit);
     // The floating caption of a toolbar, filled with fill; result as the gripper's.
     CSize DrawFloatingCaption(CDC* dc, CXTPCommandBar* bar, BOOL draw, COLORREF fill);
     // The tear-off box and its handle (half length a - 10 below the limit, else longHalf);

@@ -203,15 +203,3 @@ CSize CXTPOfficeTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect r
     }
     return CSize(c, rowHeight);
 }
-
-// Edit and combo-box fields belong to their own control classes, which are not built yet:
-// nothing to measure or draw for them here.
-CSize CXTPOfficeTheme::DrawControlEdit(CDC*, CXTPControl*, BOOL)
-{
-    return CSize(0, 0);
-}
-
-CSize CXTPOfficeTheme::DrawControlComboBox(CDC*, CXTPControl*, BOOL)
-{
-    return CSize(0, 0);
-}

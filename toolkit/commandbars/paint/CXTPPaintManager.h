@@ -62,6 +62,26 @@ public:
     virtual BOOL GetPaneForPaint(int index, XTPStatusPaneInfo& pane) const = 0;
 };
 
+// What an edit or combo-box control offers its painter (the controls implement it).
+class IXTPEditPaintSource {
+public:
+    virtual ~IXTPEditPaintSource() = default;
+    // The field's width.
+    virtual int GetWidth() const = 0;
+    // Outside popups the label shows only when asked.
+    virtual BOOL GetShowLabel() const = 0;
+    virtual int GetLabelWidth() const = 0;
+    // Stores the width and marks the control changed.
+    virtual void SetLabelWidth(int width) = 0;
+    // The child edit window, or null; without one the painter draws the text.
+    virtual HWND GetEditWindow() const = 0;
+    virtual CString GetEditText() const = 0;
+    // Combo boxes: the list is open; the drop button's width.
+    virtual BOOL GetDroppedState() const { return FALSE; }
+    virtual int GetDropButtonWidth() const { return 0; }
+    virtual void SetDropButtonWidth(int) {}
+};
+
 class CXTPPaintManager : public CCmdTarget {
 public:
     CXTPPaintManager();

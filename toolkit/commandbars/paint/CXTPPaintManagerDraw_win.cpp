@@ -16,13 +16,18 @@ const CSize kNoIconImage(23, 23);
 
 CSize CXTPPaintManager::DrawControl(CDC* dc, CXTPControl* control, BOOL draw)
 {
-    switch (control->GetType()) {
-    case kControlEdit:
-        return DrawControlEdit(dc, control, draw);
-    case kControlComboBox:
-        return DrawControlComboBox(dc, control, draw);
-    default:
-        break;
+    const int type = control->GetType();
+    if (type == kControlEdit || type == kControlComboBox) {
+        // The child edit types in the label font, without margins.
+        auto* edit = dynamic_cast<IXTPEditPaintSource*>(control);
+        HWND window = edit ? edit->GetEditWindow() : nullptr;
+        HFONT label = static_cast<HFONT>(m_fontIcon.GetSafeHandle());
+        if (window && reinterpret_cast<HFONT>(::SendMessageA(window, WM_GETFONT, 0, 0)) != label) {
+            ::SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(label), TRUE);
+            ::SendMessageA(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+        }
+        return type == kControlEdit ? DrawControlEdit(dc, control, draw)
+                                    : DrawControlComboBox(dc, control, draw);
     }
     if (XTPBarTypeOf(control->GetParent()) == kBarTypePopup)
         return DrawControlPopupParent(dc, control, draw);

@@ -217,3 +217,79 @@ TEST(CXTPPaintControlsTest, ExpandingGrowsTheRarelyUsedBandFrameByFrame)
     EXPECT_EQ(frames[3][40], colours[2]);
     EXPECT_EQ(frames[3][59], colours[2]);
 }
+
+namespace {
+
+// An edit or combo box as the painters see one.
+class FakeEdit : public CXTPControl, public IXTPEditPaintSource {
+public:
+    explicit FakeEdit(XTPControlType type) { SetType(type); }
+    int GetWidth() const override { return 100; }
+    BOOL GetShowLabel() const override { return showLabel; }
+    int GetLabelWidth() const override { return labelWidth; }
+    void SetLabelWidth(int width) override
+    {
+        labelWidth = width;
+        ++changes;
+    }
+    HWND GetEditWindow() const override { return nullptr; }
+    CString GetEditText() const override { return "abc"; }
+    BOOL GetDroppedState() const override { return dropped; }
+    int GetDropButtonWidth() const override { return buttonWidth; }
+    void SetDropButtonWidth(int width) override { buttonWidth = width; }
+
+    BOOL showLabel = FALSE;
+    BOOL dropped = FALSE;
+    int labelWidth = 0;
+    int buttonWidth = 0;
+    int changes = 0;
+};
+
+}  // namespace
+
+TEST(CXTPPaintControlsTest, EditAndComboFieldsMeasureTheirLabelAndFrameTheField)
+{
+    CXTPOfficeTheme flat;
+    BarHolder popup(CXTPPopupBar::CreatePopupBar(nullptr));
+    auto* combo = new FakeEdit(kControlComboBox);
+    popup->GetControls()->AddControl(combo);
+    combo->SetCaption("&Zoom");
+    DibSurface s(10, 10);
+    int blank = 0, caption = 0;
+    {
+        CXTPFontDC font(&s.dc, flat.GetIconFont());
+        blank = s.dc.GetTextExtent(" ", 1).cy;
+        caption = s.dc.GetTextExtent("Zoom", 4).cx;
+    }
+    const int label = caption + flat.GetIconColumnWidth(popup.bar) + 12;
+    EXPECT_EQ(flat.DrawControl(&s.dc, combo, FALSE), CSize(100 + label, blank + 8));
+    EXPECT_EQ(combo->labelWidth, label);
+    EXPECT_EQ(combo->buttonWidth, blank + 2);
+    flat.DrawControl(&s.dc, combo, FALSE);
+    EXPECT_EQ(combo->changes, 1);  // stored only when it differs
+
+    combo->SetRect(CRect(0, 0, 100 + label, blank + 8));
+    combo->SetSelected(kSelectedByMouse);
+    combo->dropped = TRUE;
+    auto shot = SentinelSurface(100 + label, blank + 8);
+    flat.DrawControl(&shot->dc, combo, TRUE);
+    EXPECT_EQ(shot->Pixel(label, 0), flat.GetColor(32));             // the field's frame
+    EXPECT_EQ(shot->Pixel(label + 40, blank / 2 + 4), flat.GetColor(COLOR_WINDOW));
+    const int buttonLeft = 100 + label - (blank + 2);
+    EXPECT_EQ(shot->Pixel(buttonLeft + 1, 1), flat.GetColor(33));  // dropped button
+
+    CXTPDefaultTheme classic;
+    BarHolder toolbar(new CXTPCommandBar);
+    auto* edit = new FakeEdit(kControlEdit);
+    toolbar->GetControls()->AddControl(edit);
+    edit->SetCaption("Find");
+    EXPECT_EQ(classic.DrawControl(&s.dc, edit, FALSE), CSize(100, blank + 8));
+    EXPECT_EQ(edit->labelWidth, 0);  // no label shown outside popups
+    edit->SetRect(CRect(0, 0, 100, blank + 8));
+    auto field = SentinelSurface(100, blank + 8);
+    classic.DrawControl(&field->dc, edit, TRUE);
+    EXPECT_EQ(field->Pixel(1, 0), classic.GetColor(COLOR_BTNSHADOW));   // sunken
+    EXPECT_EQ(field->Pixel(99, blank + 7), classic.GetColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(field->Pixel(50, 5), classic.GetColor(COLOR_WINDOW));
+    EXPECT_EQ(field->Pixel(0, 5), kSentinel);  // the field starts one pixel after the label
+}
