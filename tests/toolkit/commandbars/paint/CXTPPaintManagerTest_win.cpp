@@ -362,3 +362,61 @@ TEST(CXTPPaintManagerTest, StatusGripperAndPaneBorderOfTheBase)
     EXPECT_EQ(s->Pixel(0, 0), theme.GetColor(COLOR_BTNSHADOW));
     EXPECT_EQ(s->Pixel(9, 9), theme.GetColor(COLOR_BTNHIGHLIGHT));
 }
+
+namespace {
+
+// A status bar of two panes as the painter reads it.
+class FakeStatusBar : public CWnd, public IXTPStatusBarPanes {
+public:
+    FakeStatusBar()
+    {
+        CreateEx(0, DefaultClassName(), "", WS_POPUP | kXTPStatusSizeGrip, CRect(0, 0, 300, 22),
+                 nullptr, 0);
+    }
+    ~FakeStatusBar() override { DestroyWindow(); }
+    int GetPaneCount() const override { return 2; }
+    BOOL GetPaneForPaint(int index, XTPStatusPaneInfo& pane) const override
+    {
+        if (index < 0 || index > 1)
+            return FALSE;
+        pane = panes[index];
+        return TRUE;
+    }
+    XTPStatusPaneInfo panes[2];
+};
+
+}  // namespace
+
+TEST(CXTPPaintManagerTest, StatusPanesGetBordersTextAndTheStretchedLastPane)
+{
+    CXTPDefaultTheme theme;
+    FakeStatusBar bar;
+    bar.panes[0].rect = CRect(0, 0, 100, 22);
+    bar.panes[0].text = "Ready";
+    bar.panes[1].rect = CRect(110, 0, 150, 22);
+    bar.panes[1].width = 40;
+    bar.panes[1].style = kXTPPaneStretch;
+    auto s = SentinelSurface(300, 22);
+    theme.DrawStatusBarPane(&s->dc, &bar, 0);
+    theme.DrawStatusBarPane(&s->dc, &bar, 1);
+    EXPECT_EQ(s->Pixel(0, 0), theme.GetColor(COLOR_BTNSHADOW));
+    EXPECT_EQ(s->Pixel(99, 21), theme.GetColor(COLOR_BTNHIGHLIGHT));
+    // The stretched last pane reaches the client's right less the size grip.
+    const int right = 300 - ::GetSystemMetrics(SM_CXSMICON) - ::GetSystemMetrics(SM_CXEDGE);
+    EXPECT_EQ(s->Pixel(right - 1, 21), theme.GetColor(COLOR_BTNHIGHLIGHT));
+    EXPECT_EQ(s->Pixel(right + 1, 21), kSentinel);
+    // The text is in the cached button-text colour.
+    int text = 0;
+    for (int x = 2; x < 98; ++x)
+        for (int y = 2; y < 20; ++y)
+            text += s->Pixel(x, y) == theme.GetTextColor();
+    EXPECT_GT(text, 0);
+
+    // No borders and no text for a pane that asks for neither.
+    bar.panes[0].style = kXTPPaneNoBorders | kXTPPaneDisabled;
+    auto bare = SentinelSurface(300, 22);
+    theme.DrawStatusBarPane(&bare->dc, &bar, 0);
+    for (int x = 0; x < 100; ++x)
+        for (int y = 0; y < 22; ++y)
+            ASSERT_EQ(bare->Pixel(x, y), kSentinel);
+}
