@@ -130,8 +130,9 @@ CSize CXTPDefaultTheme::DrawCommandBarGripper(CDC* dc, CXTPCommandBar* bar, BOOL
         return CSize(0, 8);
     case kBarFloating: {
         // The flat theme's floating caption in the title-bar colour.
-        CXTPFontDC font(dc, &m_fontSmCaption);
-        const int textHeight = dc->GetTextExtent(" ", 1).cy;
+        const XTPMeasureDC measure(dc);
+        CXTPFontDC font(measure.get(), &m_fontSmCaption);
+        const int textHeight = measure.get()->GetTextExtent(" ", 1).cy;
         const int h = textHeight < 15 ? 18 : textHeight + 3;
         if (draw) {
             dc->FillSolidRect(CRect(3, 3, client.Width() - 3, h), GetColor(COLOR_ACTIVECAPTION));
@@ -234,8 +235,9 @@ CSize CXTPDefaultTheme::DrawMenuText(CDC* dc, const CString& text, CRect rc, UIN
 {
     format |= DT_SINGLELINE | DT_VCENTER;
     if (!draw) {
+        const XTPMeasureDC measure(dc);
         CRect measured(0, 0, 0, 0);
-        dc->DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
+        measure.get()->DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER);
         return measured.Size();
     }
     if (!enabled && !selected)

@@ -110,7 +110,8 @@ CSize CXTPOfficeTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contro
     const CSize iconSize = bar ? bar->GetIconSize() : CSize(16, 16);
     const int c = std::max(m_controlHeight + 4, static_cast<int>(iconSize.cx) + 4);
     if (!draw) {
-        CSize size = DrawControlPopupParent(dc, control, FALSE);
+        const XTPMeasureDC measure(dc);
+        CSize size = DrawControlPopupParent(measure.get(), control, FALSE);
         size.cx += c;
         return size;
     }

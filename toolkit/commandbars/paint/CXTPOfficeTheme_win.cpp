@@ -128,8 +128,9 @@ CSize CXTPOfficeTheme::DrawFloatingCaption(CDC* dc, CXTPCommandBar* bar, BOOL dr
                                            COLORREF fill)
 {
     const CRect client = XTPClientRect(bar);
-    CXTPFontDC font(dc, &m_fontSmCaption);
-    const int textHeight = dc->GetTextExtent(" ", 1).cy;
+    const XTPMeasureDC measure(dc);
+    CXTPFontDC font(measure.get(), &m_fontSmCaption);
+    const int textHeight = measure.get()->GetTextExtent(" ", 1).cy;
     const int h = textHeight < 15 ? 18 : textHeight + 3;
     if (draw) {
         CRect caption(3, 3, client.Width() - 3, h);

@@ -8,6 +8,8 @@
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPImageManager.h"
 
+#include <optional>
+
 inline BOOL XTPIsPopupKind(const CXTPControl* control)
 {
     const int type = control->GetType();
@@ -73,3 +75,18 @@ inline CRect XTPClientRect(CWnd* window)
         window->GetClientRect(&rc);
     return rc;
 }
+
+// Slots that may measure without a DC use the screen's.
+class XTPMeasureDC {
+public:
+    explicit XTPMeasureDC(CDC* dc) : m_dc(dc)
+    {
+        if (!m_dc)
+            m_dc = &m_screen.emplace(static_cast<HWND>(nullptr));
+    }
+    CDC* get() const { return m_dc; }
+
+private:
+    std::optional<CClientDC> m_screen;
+    CDC* m_dc;
+};
