@@ -225,7 +225,7 @@ using XTPAnimationSleeper = void (*)(DWORD ms);
 XTPAnimationSleeper XTPSetAnimationSleeper(XTPAnimationSleeper sleeper);
 
 // The 340-byte non-client metrics of the system.
-BOOL XTPGetNonClientMetrics(NONCLIENTMETRICSA* metrics);
+BOOL GetNonClientMetrics(NONCLIENTMETRICSA* metrics);
 
 // The process's paint manager (null before the first SetTheme).
 inline CXTPPaintManager* XTPPaintManager()

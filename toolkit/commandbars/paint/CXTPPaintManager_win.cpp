@@ -39,7 +39,7 @@ void CXTPPaintManager::AnimationSleep(DWORD ms)
     g_animationSleeper(ms);
 }
 
-BOOL XTPGetNonClientMetrics(NONCLIENTMETRICSA* metrics)
+BOOL GetNonClientMetrics(NONCLIENTMETRICSA* metrics)
 {
     *metrics = {};
     metrics->cbSize = kNonClientMetricsSize;
@@ -153,7 +153,7 @@ void CXTPPaintManager::RefreshMetrics()
 void CXTPPaintManager::RefreshFonts()
 {
     NONCLIENTMETRICSA ncm;
-    XTPGetNonClientMetrics(&ncm);
+    GetNonClientMetrics(&ncm);
     if (m_useSystemFont) {
         LOGFONTA lf{};
         lf.lfHeight = XTPMenuFontHeight(ncm.lfMenuFont.lfHeight);
