@@ -29,14 +29,13 @@ public:
     // Pending bits.
     static constexpr DWORD kPendingLayout = 0x1;
     static constexpr DWORD kPendingRedraw = 0x2;
-    // Framework idle flags of the parent frame set by LoadMenu.
-    static constexpr UINT kIdleNotify = 0x4;
-    static constexpr UINT kIdleLayout = 0x8;
     static constexpr int kDefaultMruWidth = 32767;
     static constexpr DWORD kStyleGripper = 0x00400000;
 
     CXTPCommandBar();
     ~CXTPCommandBar() override;
+    // The last release destroys the window first.
+    void OnFinalRelease() override;
 
     // Virtual operations after the window's, in their fixed order.
     virtual void DelayRedraw();
