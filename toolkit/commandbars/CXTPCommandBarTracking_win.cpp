@@ -12,20 +12,6 @@
 
 namespace {
 
-using NotifyWinEventFn = void(WINAPI*)(DWORD, HWND, LONG, LONG);
-
-// Resolved once per process; systems without it raise no events.
-NotifyWinEventFn ResolveNotifyWinEvent()
-{
-    static const NotifyWinEventFn fn = [] {
-        HMODULE user = ::GetModuleHandleA("USER32");
-        return user ? reinterpret_cast<NotifyWinEventFn>(
-                          reinterpret_cast<void*>(::GetProcAddress(user, "NotifyWinEvent")))
-                    : nullptr;
-    }();
-    return fn;
-}
-
 constexpr DWORD kEventObjectFocus = 0x8005;
 constexpr LONG kObjectIdMenu = -3;
 
@@ -33,8 +19,7 @@ constexpr LONG kObjectIdMenu = -3;
 
 void CXTPCommandBar::RaiseFocusEvent(int index)
 {
-    if (NotifyWinEventFn notify = ResolveNotifyWinEvent())
-        notify(kEventObjectFocus, m_hWnd, kObjectIdMenu, index + 1);
+    XTPNotifyWinEvent(kEventObjectFocus, m_hWnd, kObjectIdMenu, index + 1);
 }
 
 BOOL CXTPCommandBar::SetTrackingMode(int mode, BOOL selectFirst, BOOL keyboard)

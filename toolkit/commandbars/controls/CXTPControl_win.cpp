@@ -95,7 +95,7 @@ void CXTPControl::OnExecute()
 {
     // The command may release the bars; keep this control alive until the end.
     InternalAddRef();
-    XTPSoundManager()->Play(kSoundCommand);
+    XTPMenuSoundPlayer()->Play(xtpSoundMenuCommand);
     m_pressed = 2;
     CXTPCommandBar* root = m_parent ? m_parent->GetTopLevelBar() : nullptr;
     if (root && root->GetChosenCommand()) {
