@@ -45,6 +45,7 @@ CXTPCommandBar::~CXTPCommandBar()
         m_paintManager->InternalRelease();
     if (m_imageManager)
         m_imageManager->InternalRelease();
+    ReleaseAccessible();
 }
 
 void CXTPCommandBar::OnFinalRelease()

@@ -169,7 +169,8 @@ CXTPControl* CXTPControls::AddMenuItem(CMenu* menu, int index)
     info.fMask = MIIM_ID | MIIM_SUBMENU;
     if (!menu->GetMenuItemInfo((UINT)index, &info, TRUE))
         return nullptr;
-    UINT id = info.wID;
+    // An item with a submenu carries the submenu's handle in its id field: it has no command.
+    UINT id = info.hSubMenu ? 0 : info.wID;
     if (id == kIdSkippedMenuItem)
         return nullptr;
     const BOOL isDefault = menu->GetDefaultItem(GMDI_USEDISABLED, TRUE) == (UINT)index;

@@ -113,7 +113,7 @@ void CentreRows(std::vector<ControlLayoutItem>& items, CSize size, const CRect& 
     for (const auto& row : rows) {
         int thickness = 0;
         for (int i : row)
-            thickness = std::max(thickness, vertical ? items[i].size.cx : items[i].size.cy);
+            thickness = std::max<int>(thickness, vertical ? items[i].size.cx : items[i].size.cy);
         if (rows.size() == 1)
             thickness = vertical ? size.cx : size.cy;
         for (int i : row) {
@@ -166,7 +166,7 @@ void StretchRows(std::vector<ControlLayoutItem>& items, CSize size, const CRect&
     for (int r = (int)rows.size() - 1; r >= 0; --r) {
         const auto& row = rows[r];
         const BOOL lastRow = r == (int)rows.size() - 1;
-        const int far = lastRow ? lastRowEdge
+        const int farEdge = lastRow ? lastRowEdge
                                 : (vertical ? size.cy - borders.bottom : size.cx - borders.right);
         int trailing = vertical ? borders.top : borders.left;
         int stretched = 0;
@@ -177,7 +177,7 @@ void StretchRows(std::vector<ControlLayoutItem>& items, CSize size, const CRect&
             if (items[i].stretched)
                 ++stretched;
         }
-        int free = far - trailing;
+        int free = farEdge - trailing;
         if (stretched == 0 || free <= 0)
             continue;
         int handed = 0;

@@ -158,3 +158,23 @@ ScrollLayout LayoutScrolledItems(std::vector<ScrollItem>& items, int first, int 
         out.scrollUp = BandAt(client, margins, margins.top);
     return out;
 }
+
+int PopupAnimationType(int option, int random, BOOL systemAnimation, BOOL systemFade)
+{
+    constexpr int kSlide = 2, kUnfold = 3, kFade = 4, kNone = 5;
+    switch (option) {
+    case 0:
+        if (!systemAnimation)
+            return kNone;
+        return systemFade ? kFade : kUnfold;
+    case 1:
+        return random == 0 ? kFade : random == 1 ? kUnfold : kSlide;
+    case kSlide:
+    case kUnfold:
+    case kFade:
+    case kNone:
+        return option;
+    default:
+        return kNone;
+    }
+}

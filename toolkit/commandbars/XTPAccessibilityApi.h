@@ -4,6 +4,8 @@
 
 #include "WinTypes.h"
 
+#include <unknwn.h>
+
 struct XTPAccessibilityApi {
     using NotifyWinEventFn = void(WINAPI*)(DWORD event, HWND window, LONG object, LONG child);
     using LresultFromObjectFn = LRESULT(WINAPI*)(REFIID iid, WPARAM wParam, LPUNKNOWN object);

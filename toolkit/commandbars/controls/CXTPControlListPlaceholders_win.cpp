@@ -96,8 +96,14 @@ void CXTPControlWindowList::OnCalcDynamicSize(DWORD)
 }
 
 XTP_IMPLEMENT_CONTROL(CXTPControlToolbars, CXTPControlButton)
-IMPLEMENT_RUNTIMECLASS(CXTPControlToolbars::CXTPControlToolbar, CXTPControlButton,
-                       VERSIONABLE_SCHEMA | 8, &CXTPControlToolbars::CXTPControlToolbar::CreateObject)
+// A nested class: its run-time record is written out (the macro pastes plain names).
+CRuntimeClass CXTPControlToolbars::CXTPControlToolbar::classCXTPControlToolbar = {
+    "CXTPControlToolbars::CXTPControlToolbar", sizeof(CXTPControlToolbar), VERSIONABLE_SCHEMA | 8,
+    &CXTPControlToolbar::CreateObject, RUNTIME_CLASS(CXTPControlButton), nullptr};
+CRuntimeClass* CXTPControlToolbars::CXTPControlToolbar::GetRuntimeClass() const
+{
+    return &classCXTPControlToolbar;
+}
 CObject* CXTPControlToolbars::CXTPControlToolbar::CreateObject()
 {
     return new CXTPControlToolbar;

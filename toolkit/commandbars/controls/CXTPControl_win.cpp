@@ -115,22 +115,13 @@ void CXTPControl::OnExecute()
 CSize CXTPControl::GetSize(CDC* dc)
 {
     CXTPPaintManager* paint = GetPaintManager();
-    if (!paint)
-        return CSize(0, 0);
-    if (m_parent && m_parent->GetType() == kBarTypePopup)
-        return paint->DrawControlPopupParent(dc, this, FALSE);
-    return paint->DrawControlToolBarParent(dc, this, FALSE);
+    return paint ? paint->DrawControl(dc, this, FALSE) : CSize(0, 0);
 }
 
 void CXTPControl::Draw(CDC* dc)
 {
-    CXTPPaintManager* paint = GetPaintManager();
-    if (!paint)
-        return;
-    if (m_parent && m_parent->GetType() == kBarTypePopup)
-        paint->DrawControlPopupParent(dc, this, TRUE);
-    else
-        paint->DrawControlToolBarParent(dc, this, TRUE);
+    if (CXTPPaintManager* paint = GetPaintManager())
+        paint->DrawControl(dc, this, TRUE);
 }
 
 void CXTPControl::OnCalcDynamicSize(DWORD) {}
