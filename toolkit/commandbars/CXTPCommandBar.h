@@ -19,6 +19,7 @@ class CXTPControls;
 class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPPropExchange;
+struct IAccessible;
 
 class CXTPCommandBar : public CWnd, public CXTPHookManagerHookAble {
     DECLARE_DYNCREATE(CXTPCommandBar)
@@ -29,14 +30,13 @@ public:
     // Pending bits.
     static constexpr DWORD kPendingLayout = 0x1;
     static constexpr DWORD kPendingRedraw = 0x2;
-    // Framework idle flags of the parent frame set by LoadMenu.
-    static constexpr UINT kIdleNotify = 0x4;
-    static constexpr UINT kIdleLayout = 0x8;
     static constexpr int kDefaultMruWidth = 32767;
     static constexpr DWORD kStyleGripper = 0x00400000;
 
     CXTPCommandBar();
     ~CXTPCommandBar() override;
+    // The last release destroys the window first.
+    void OnFinalRelease() override;
 
     // Virtual operations after the window's, in their fixed order.
     virtual void DelayRedraw();
@@ -135,6 +135,8 @@ public:
     BOOL SetPopuped(int index, BOOL keyboard = FALSE);
     int FindAccelControl(char character, BOOL& ambiguous) const;
     void SetStatusText(CXTPControl* control);
+    // The accessibility object of the bar (made on first use, counted through the bar).
+    IAccessible* GetAccessible();
 
 protected:
     // Window messages of every bar.
@@ -162,6 +164,7 @@ protected:
     void UpdateDocTemplateControls();
     void RedrawNowIfPending();
     void RaiseFocusEvent(int index);
+    void ReleaseAccessible();
 
     int m_mruWidth = kDefaultMruWidth;
     int m_selected = -1;
@@ -197,7 +200,7 @@ protected:
     int m_redrawLock = 0;
     CXTPPaintManager* m_paintManager = nullptr;  // own reference or none
     CXTPImageManager* m_imageManager = nullptr;  // own reference or none
-    void* m_accessible = nullptr;  // the IAccessible object, made on first request
+    void* m_accessible = nullptr;  // owned accessibility object, made on first request
 
     friend class CXTPControls;
 };

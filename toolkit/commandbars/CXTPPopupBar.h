@@ -41,11 +41,15 @@ public:
 
     void AdjustPosition(CSize size);
     int GetAnimationType() const;
+    // The kind for the host's "Animation" option: 0 the system's, 1 random, 2-5 as they are.
+    static int ChooseAnimation(int option);
     // Lays the items out scrolled, from the top or from the bottom.
     void LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw);
     // The modal loop of a host-less popup: runs until the popup stops tracking. FALSE when
     // it ended on WM_QUIT (posted again) or a failed GetMessage.
     BOOL PumpTrackingMessages();
+    // Tests place popups on a work area of their own; null uses the monitors'.
+    static const CRect* SetWorkAreaOverride(const CRect* workArea);
 
     CXTPControl* GetControlPopup() const { return m_controlPopup; }
     void SetPopupOrigin(CPoint point) { m_popupOrigin = point; }
@@ -73,7 +77,6 @@ protected:
     };
 
     void OnMouseMove(UINT flags, CPoint point);
-    int OnMouseActivate(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -82,6 +85,7 @@ protected:
     void Animate();
     void CastShadow();
     void TrackScrollArea(ScrollArea& area, CPoint point);
+    // The paint manager's margins and separator height, measured on dc.
     CRect GetMargins(CDC* dc, int& separatorHeight);
 
     CXTPControl* m_controlPopup = nullptr;

@@ -50,3 +50,7 @@ struct ScrollLayout {
 ScrollLayout LayoutScrolledItems(std::vector<ScrollItem>& items, int first, int end,
                                  BOOL fromBottom, CSize client, const CRect& margins,
                                  int separatorHeight);
+
+// The animation kind (2 slide, 3 unfold, 4 fade, 5 none) for an "Animation" option: 0 follows
+// the system's menu animation and fade settings, 1 picks by random (0-2), 2-5 stay.
+int PopupAnimationType(int option, int random, BOOL systemAnimation, BOOL systemFade);

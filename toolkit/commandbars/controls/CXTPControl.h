@@ -198,4 +198,5 @@ protected:
     BOOL m_closeSubMenuOnClick = TRUE;
 
     friend class CXTPControls;
+    friend class CXTPCommandBar;
 };

@@ -10,3 +10,5 @@ CString XTPRecentFileCaption(const CString& displayName, int startNumber, int in
 CString XTPWindowListCaption(int number, const CString& windowText);
 // 1 for an active child id 1-14, 0x8000 for 0x8000-0x800E, else the current first id.
 UINT XTPFirstMdiChildId(UINT activeChildId, UINT currentFirstId);
+// A lead byte of a two-byte character in the system code page.
+BOOL XTPIsLeadByte(BYTE c);
