@@ -10,6 +10,7 @@
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "toolkit/common/XTPDCGuards.h"
 
+#include "platform/fw/CCmdUI.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CMenu.h"
 #include "ui/WindowTestSupport.h"

@@ -84,6 +84,9 @@ struct XTPPaintManagerTestAccess {
     {
         return bold ? &manager.m_fontVertBold : &manager.m_fontVert;
     }
+    // The system's menu face may be Tahoma already: tests start from a manager that has not
+    // seen it.
+    static void ForgetTahoma(CXTPPaintManager& manager) { manager.m_tahomaSeen = FALSE; }
 };
 
 TEST(CXTPPaintManagerTest, FactoryMakesEachThemeAndUnknownNumbersTheDefault)
@@ -161,6 +164,7 @@ TEST(CXTPPaintManagerTest, FontsFollowTheRecordMarlettAndTheTahomaRule)
     lf.lfHeight = -12;
     lf.lfCharSet = ANSI_CHARSET;
     ::lstrcpyA(lf.lfFaceName, "Arial");
+    XTPPaintManagerTestAccess::ForgetTahoma(theme);
     theme.SetFonts(&lf, TRUE);
     // Tahoma not seen yet: the face stays.
     EXPECT_STREQ(FontOf(theme.GetRegularFont()).lfFaceName, "Arial");

@@ -189,11 +189,12 @@ TEST(CXTPPaintThemesTest, GradientThemeFollowsTheForcedBlueScheme)
     auto row = SentinelSurface(30, 20);
     theme.DrawRectangle(&row->dc, CRect(0, 0, 30, 20), 1, 0, TRUE, FALSE, FALSE, FALSE, kBarPopup);
     EXPECT_EQ(row->Pixel(15, 10), theme.GetColor(31));
-    // Open: the popped gradient framed in colour 43.
-    auto popped = SentinelSurface(30, 20);
-    theme.DrawRectangle(&popped->dc, CRect(0, 0, 30, 20), 1, 0, TRUE, FALSE, TRUE, TRUE, kBarTop);
+    // Open: the popped gradient from top to bottom, framed in colour 43.
+    auto popped = SentinelSurface(30, 100);
+    theme.DrawRectangle(&popped->dc, CRect(0, 0, 30, 100), 1, 0, TRUE, FALSE, TRUE, TRUE, kBarTop);
     EXPECT_EQ(popped->Pixel(0, 0), theme.GetColor(43));
     EXPECT_TRUE(Near(popped->Pixel(15, 1), RGB(227, 239, 255)));
+    EXPECT_TRUE(Near(popped->Pixel(15, 98), RGB(147, 181, 231)));
 }
 
 TEST(CXTPPaintThemesTest, SchemeSettingZeroMixesSystemColoursAndFallsBackToFlatFaces)
