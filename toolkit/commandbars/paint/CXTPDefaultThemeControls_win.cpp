@@ -11,11 +11,6 @@ namespace {
 constexpr int kClassicIconBox = 20;
 constexpr int kSplitMenuArrow = 20;
 
-CRect CentredIn(const CRect& area, int w, int h)
-{
-    const CPoint c = area.CenterPoint();
-    return CRect(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
-}
 
 }  // namespace
 
@@ -51,14 +46,14 @@ CSize CXTPDefaultTheme::DrawControlPopupParent(CDC* dc, CXTPControl* control, BO
     dc->SetBkMode(TRANSPARENT);
 
     const CRect column(rc.left, rc.top, rc.left + l, rc.bottom);
-    const CRect box = CentredIn(column, kClassicIconBox, kClassicIconBox);
+    const CRect box = XTPCentredRect(column, kClassicIconBox, kClassicIconBox);
     CRect highlight = rc;
     CXTPImageManagerIcon* icon =
         XTPShowsIcon(control) ? XTPControlIcon(control, iconSize.cx) : nullptr;
     if (icon) {
         DrawRectangle(dc, column, selected, 0, enabled, checked, FALSE, FALSE, kBarPopup);
         const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        DrawImage(dc, CentredIn(box, size.cx, size.cy).TopLeft(), size, icon, selected, 0,
+        DrawImage(dc, XTPCentredRect(box, size.cx, size.cy).TopLeft(), size, icon, selected, 0,
                   enabled, checked, FALSE, FALSE);
         highlight.left = rc.left + l + 1;
     } else if (checked) {
@@ -129,13 +124,13 @@ CSize CXTPDefaultTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contr
     const CRect second(rc.left + c, rc.top, rc.left + 2 * c, rc.bottom);
     if (control->GetChecked()) {
         DrawRectangle(dc, first, selected, 0, enabled, TRUE, FALSE, FALSE, kBarPopup);
-        DrawCheckMark(dc, CentredIn(first, kClassicIconBox, kClassicIconBox),
+        DrawCheckMark(dc, XTPCentredRect(first, kClassicIconBox, kClassicIconBox),
                       GetColor(m_popupTextColor), bar && bar->IsRTL());
     }
     if (CXTPImageManagerIcon* icon = XTPControlIcon(control, iconSize.cx)) {
         DrawRectangle(dc, second, selected, 0, enabled, FALSE, FALSE, FALSE, kBarPopup);
         const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        DrawImage(dc, CentredIn(second, size.cx, size.cy).TopLeft(), size, icon, selected, 0,
+        DrawImage(dc, XTPCentredRect(second, size.cx, size.cy).TopLeft(), size, icon, selected, 0,
                   enabled, FALSE, FALSE, FALSE);
     }
     if (selected)
@@ -165,28 +160,8 @@ CSize CXTPDefaultTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect 
     if (selected)
         DrawFramedRect(dc, CRect(rc.left + c, rc.top, rc.right, rc.bottom), COLOR_HIGHLIGHT,
                        COLOR_HIGHLIGHT);
-    const CRect column(rc.left, rc.top, rc.left + c, rc.bottom);
-    CXTPImageManagerIcon* icon =
-        XTPShowsIcon(control) ? XTPControlIcon(control, iconSize.cx) : nullptr;
-    if (icon) {
-        const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        DrawImage(dc, CentredIn(column, size.cx, size.cy).TopLeft(), size, icon, selected, 0,
-                  TRUE, FALSE, FALSE, FALSE);
-    }
-    const int textColour = selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT;
-    dc->SetTextColor(GetColor(textColour));
-    dc->SetBkMode(TRANSPARENT);
-    const CString caption = StripMnemonics(control->GetCaption());
-    CRect text(rc.left + c + 4, rc.top, rc.right, rc.bottom);
-    dc->DrawText(caption, &text, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    const int m = rc.CenterPoint().y;
-    if (XTPIsPopupKind(control)) {
-        Triangle(dc, CPoint(rc.right - 7, m), CPoint(rc.right - 12, m - 5),
-                 CPoint(rc.right - 12, m + 5), GetColor(textColour));
-        if (control->GetType() == kControlSplitButtonPopup)
-            Line(dc, rc.right - kSplitMenuArrow, rc.top + 1, rc.right - kSplitMenuArrow,
-                 rc.bottom - 1, selected ? 32 : COLOR_BTNSHADOW);
-    }
+    const CString caption = DrawListRow(dc, control, rc, c, selected,
+                                        selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT, 4);
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
         const CRect button =

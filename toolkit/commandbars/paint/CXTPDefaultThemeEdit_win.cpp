@@ -7,12 +7,6 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr UINT kClassicEditTextFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;  // 0x824
-
-}  // namespace
-
 int CXTPDefaultTheme::GetEditColumnWidth(CXTPCommandBar* bar) const
 {
     const int iconWidth = bar ? bar->GetIconSize().cx : 16;
@@ -22,19 +16,7 @@ int CXTPDefaultTheme::GetEditColumnWidth(CXTPCommandBar* bar) const
 CSize CXTPDefaultTheme::MeasureEditControl(CDC* dc, CXTPControl* control,
                                            IXTPEditPaintSource* edit)
 {
-    CXTPCommandBar* bar = control->GetParent();
-    const BOOL popup = XTPBarTypeOf(bar) == kBarTypePopup;
-    CXTPFontDC font(dc, &m_fontIcon);
-    const int h = dc->GetTextExtent(" ", 1).cy;
-    const CString caption = StripMnemonics(control->GetCaption());
-    const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
-    const int label = popup ? captionWidth + GetEditColumnWidth(bar) + 9
-                            : edit->GetShowLabel() ? captionWidth + 5 : 0;
-    if (label != edit->GetLabelWidth())
-        edit->SetLabelWidth(label);
-    if (control->GetType() == kControlComboBox)
-        edit->SetDropButtonWidth(h + 2);
-    return CSize(edit->GetWidth() + (popup ? label : 0), h + 8);
+    return MeasureEditField(dc, control, edit, GetEditColumnWidth(control->GetParent()) + 9);
 }
 
 CRect CXTPDefaultTheme::DrawEditLabel(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit)
@@ -80,13 +62,7 @@ CSize CXTPDefaultTheme::DrawControlComboBox(CDC* dc, CXTPControl* control, BOOL 
     const CRect field = DrawEditLabel(dc, control, edit);
     const CRect button(field.right - edit->GetDropButtonWidth(), field.top, field.right,
                        field.bottom);
-    if (!edit->GetEditWindow()) {
-        CXTPFontDC font(dc, &m_fontIcon);
-        dc->SetTextColor(GetColor(COLOR_WINDOWTEXT));
-        dc->SetBkMode(TRANSPARENT);
-        CRect text(field.left + 3, field.top, button.left, field.bottom);
-        dc->DrawText(edit->GetEditText(), &text, kClassicEditTextFormat);
-    }
+    DrawEditText(dc, edit, field, button);
     DrawComboDropButton(dc, button, control->GetEnabled(), control->GetSelected(),
                         edit->GetDroppedState());
     return CSize(0, 0);

@@ -22,12 +22,6 @@ int MeasureWidth(CDC* dc, const CString& text)
     return rc.Width();
 }
 
-// The box of w x h centred in a column of a row.
-CRect CentredBox(const CRect& column, int w, int h)
-{
-    const CPoint c = column.CenterPoint();
-    return CRect(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
-}
 
 }  // namespace
 
@@ -59,14 +53,14 @@ CSize CXTPOfficeTheme::DrawControlPopupParent(CDC* dc, CXTPControl* control, BOO
         DrawRectangle(dc, rc, selected, 0, enabled, FALSE, FALSE, FALSE, kBarPopup);
 
     const CRect columnRect(rc.left, rc.top, rc.left + column, rc.bottom);
-    const CRect iconBox = CentredBox(columnRect, iconSize.cx + 4, iconSize.cy + 4);
+    const CRect iconBox = XTPCentredRect(columnRect, iconSize.cx + 4, iconSize.cy + 4);
     if (checked && enabled)
         DrawRectangle(dc, iconBox, selected, 0, enabled, TRUE, FALSE, FALSE, kBarPopup);
     CXTPImageManagerIcon* icon =
         XTPShowsIcon(control) ? XTPControlIcon(control, iconSize.cx) : nullptr;
     if (icon) {
         const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        const CRect place = CentredBox(columnRect, size.cx, size.cy);
+        const CRect place = XTPCentredRect(columnRect, size.cx, size.cy);
         DrawImage(dc, place.TopLeft(), size, icon, selected, 0, enabled, checked, FALSE, FALSE);
     } else if (checked) {
         DrawCheckMark(dc, iconBox, RGB(0, 0, 0), rtl);
@@ -128,12 +122,12 @@ CSize CXTPOfficeTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contro
     const CRect second(rc.left + c, rc.top, rc.left + 2 * c, rc.bottom);
     if (CXTPImageManagerIcon* icon = XTPControlIcon(control, iconSize.cx)) {
         const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        const CRect place = CentredBox(second, size.cx, size.cy);
+        const CRect place = XTPCentredRect(second, size.cx, size.cy);
         DrawImage(dc, place.TopLeft(), size, icon, selected, 0, enabled, FALSE, FALSE, FALSE);
     }
     if (control->GetChecked()) {
         const CRect box =
-            CentredBox(CRect(rc.left, rc.top, rc.left + c, rc.bottom), iconSize.cx + 4,
+            XTPCentredRect(CRect(rc.left, rc.top, rc.left + c, rc.bottom), iconSize.cx + 4,
                        iconSize.cy + 4);
         DrawRectangle(dc, box, selected, 0, enabled, TRUE, FALSE, FALSE, kBarPopup);
         DrawCheckMark(dc, box, enabled ? RGB(0, 0, 0) : GetColor(40), bar && bar->IsRTL());
@@ -166,28 +160,7 @@ CSize CXTPOfficeTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect r
     CXTPFontDC font(dc, &m_fontRegular);
     if (selected)
         DrawRectangle(dc, rc, selected, 0, TRUE, FALSE, FALSE, FALSE, kBarPopup);
-    const CRect columnRect(rc.left, rc.top, rc.left + c, rc.bottom);
-    CXTPImageManagerIcon* icon =
-        XTPShowsIcon(control) ? XTPControlIcon(control, iconSize.cx) : nullptr;
-    if (icon) {
-        const CSize size = XTPScaledIconSize(icon, iconSize.cx);
-        DrawImage(dc, CentredBox(columnRect, size.cx, size.cy).TopLeft(), size, icon, selected,
-                  0, TRUE, FALSE, FALSE, FALSE);
-    }
-    const int textColour = selected ? 45 : 44;
-    dc->SetTextColor(GetColor(textColour));
-    dc->SetBkMode(TRANSPARENT);
-    const CString caption = StripMnemonics(control->GetCaption());
-    CRect text(rc.left + c + 8, rc.top, rc.right, rc.bottom);
-    dc->DrawText(caption, &text, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
-    const int m = rc.CenterPoint().y;
-    if (XTPIsPopupKind(control)) {
-        Triangle(dc, CPoint(rc.right - 7, m), CPoint(rc.right - 12, m - 5),
-                 CPoint(rc.right - 12, m + 5), GetColor(textColour));
-        if (control->GetType() == kControlSplitButtonPopup)
-            Line(dc, rc.right - kSplitPopupArrow, rc.top + 1, rc.right - kSplitPopupArrow,
-                 rc.bottom - 1, selected ? 32 : COLOR_BTNSHADOW);
-    }
+    const CString caption = DrawListRow(dc, control, rc, c, selected, selected ? 45 : 44, 8);
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
         const CRect button =

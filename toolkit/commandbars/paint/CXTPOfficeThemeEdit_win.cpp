@@ -7,26 +7,13 @@
 namespace {
 
 constexpr UINT kEditLabelFormat = DT_SINGLELINE | DT_VCENTER;  // 0x24
-constexpr UINT kEditTextFormat = DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER;  // 0x824
 
 }  // namespace
 
 CSize CXTPOfficeTheme::MeasureEditControl(CDC* dc, CXTPControl* control,
                                           IXTPEditPaintSource* edit)
 {
-    CXTPCommandBar* bar = control->GetParent();
-    const BOOL popup = XTPBarTypeOf(bar) == kBarTypePopup;
-    CXTPFontDC font(dc, &m_fontIcon);
-    const int h = dc->GetTextExtent(" ", 1).cy;
-    const CString caption = StripMnemonics(control->GetCaption());
-    const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
-    const int label = popup ? captionWidth + GetIconColumnWidth(bar) + 12
-                            : edit->GetShowLabel() ? captionWidth + 5 : 0;
-    if (label != edit->GetLabelWidth())
-        edit->SetLabelWidth(label);
-    if (control->GetType() == kControlComboBox)
-        edit->SetDropButtonWidth(h + 2);
-    return CSize(popup ? edit->GetWidth() + label : edit->GetWidth(), h + 8);
+    return MeasureEditField(dc, control, edit, GetIconColumnWidth(control->GetParent()) + 12);
 }
 
 CRect CXTPOfficeTheme::DrawEditLabel(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit)
@@ -107,13 +94,7 @@ CSize CXTPOfficeTheme::DrawControlComboBox(CDC* dc, CXTPControl* control, BOOL d
             Draw3dRect(dc, small, COLOR_WINDOW, COLOR_WINDOW);
         }
     }
-    if (!edit->GetEditWindow()) {
-        CXTPFontDC font(dc, &m_fontIcon);
-        dc->SetTextColor(GetColor(COLOR_WINDOWTEXT));
-        dc->SetBkMode(TRANSPARENT);
-        CRect text(field.left + 3, field.top, button.left, field.bottom);
-        dc->DrawText(edit->GetEditText(), &text, kEditTextFormat);
-    }
+    DrawEditText(dc, edit, field, button);
     DrawDropGlyph(dc, button, GetColor(!enabled ? 40 : dropped ? 47 : selected ? 45 : 46));
     return CSize(0, 0);
 }

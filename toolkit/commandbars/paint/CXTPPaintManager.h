@@ -196,6 +196,17 @@ protected:
                         const CString& caption, int frame);
     // The drop-down glyph of the symbol font, one pixel right and down in the button.
     void DrawDropGlyph(CDC* dc, CRect button, COLORREF colour);
+    // A list row's icon, caption (from column + textOffset), popup arrow and split line; returns
+    // the caption as shown.
+    CString DrawListRow(CDC* dc, CXTPControl* control, const CRect& rc, int column,
+                        BOOL selected, int textColour, int textOffset);
+    // An edit or combo box's size; the label in a popup is the caption plus popupExtra. Stores
+    // a changed label width and a combo's drop-button width in the control.
+    CSize MeasureEditField(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit,
+                           int popupExtra);
+    // A combo box's text when it has no edit window.
+    void DrawEditText(CDC* dc, IXTPEditPaintSource* edit, const CRect& field,
+                      const CRect& button);
     // Sleeps between animation frames; tests put a recorder in place.
     static void AnimationSleep(DWORD ms);
 

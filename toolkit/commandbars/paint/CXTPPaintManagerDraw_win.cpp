@@ -365,3 +365,60 @@ void CXTPPaintManager::DrawDropGlyph(CDC* dc, CRect button, COLORREF colour)
     button.OffsetRect(1, 1);
     dc->DrawText("u", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
+
+CString CXTPPaintManager::DrawListRow(CDC* dc, CXTPControl* control, const CRect& rc, int column,
+                                      BOOL selected, int textColour, int textOffset)
+{
+    constexpr int kListIconWidth = 16;
+    const CRect columnRect(rc.left, rc.top, rc.left + column, rc.bottom);
+    if (CXTPImageManagerIcon* icon =
+            XTPShowsIcon(control) ? XTPControlIcon(control, kListIconWidth) : nullptr) {
+        const CSize size = XTPScaledIconSize(icon, kListIconWidth);
+        const CPoint c = columnRect.CenterPoint();
+        DrawImage(dc, CPoint(c.x - size.cx / 2, c.y - size.cy / 2), size, icon, selected, 0,
+                  TRUE, FALSE, FALSE, FALSE);
+    }
+    dc->SetTextColor(GetColor(textColour));
+    dc->SetBkMode(TRANSPARENT);
+    const CString caption = StripMnemonics(control->GetCaption());
+    CRect text(rc.left + column + textOffset, rc.top, rc.right, rc.bottom);
+    dc->DrawText(caption, &text, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+    if (XTPIsPopupKind(control)) {
+        const int m = rc.CenterPoint().y;
+        Triangle(dc, CPoint(rc.right - 7, m), CPoint(rc.right - 12, m - 5),
+                 CPoint(rc.right - 12, m + 5), GetColor(textColour));
+        if (control->GetType() == kControlSplitButtonPopup)
+            Line(dc, rc.right - 20, rc.top + 1, rc.right - 20, rc.bottom - 1,
+                 selected ? 32 : COLOR_BTNSHADOW);
+    }
+    return caption;
+}
+
+CSize CXTPPaintManager::MeasureEditField(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit,
+                                         int popupExtra)
+{
+    const BOOL popup = XTPBarTypeOf(control->GetParent()) == kBarTypePopup;
+    CXTPFontDC font(dc, &m_fontIcon);
+    const int h = dc->GetTextExtent(" ", 1).cy;
+    const CString caption = StripMnemonics(control->GetCaption());
+    const int captionWidth = dc->GetTextExtent(caption, caption.GetLength()).cx;
+    const int label = popup ? captionWidth + popupExtra
+                            : edit->GetShowLabel() ? captionWidth + 5 : 0;
+    if (label != edit->GetLabelWidth())
+        edit->SetLabelWidth(label);
+    if (control->GetType() == kControlComboBox)
+        edit->SetDropButtonWidth(h + 2);
+    return CSize(edit->GetWidth() + (popup ? label : 0), h + 8);
+}
+
+void CXTPPaintManager::DrawEditText(CDC* dc, IXTPEditPaintSource* edit, const CRect& field,
+                                    const CRect& button)
+{
+    if (edit->GetEditWindow())
+        return;
+    CXTPFontDC font(dc, &m_fontIcon);
+    dc->SetTextColor(GetColor(COLOR_WINDOWTEXT));
+    dc->SetBkMode(TRANSPARENT);
+    CRect text(field.left + 3, field.top, button.left, field.bottom);
+    dc->DrawText(edit->GetEditText(), &text, DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
+}

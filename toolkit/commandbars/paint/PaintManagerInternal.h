@@ -68,6 +68,13 @@ inline CSize XTPScaledIconSize(CXTPImageManagerIcon* icon, int width)
     return CSize(width, extent.cy * width / extent.cx);
 }
 
+// A w x h box centred in an area.
+inline CRect XTPCentredRect(const CRect& area, int w, int h)
+{
+    const CPoint c = area.CenterPoint();
+    return CRect(c.x - w / 2, c.y - h / 2, c.x - w / 2 + w, c.y - h / 2 + h);
+}
+
 inline CRect XTPClientRect(CWnd* window)
 {
     CRect rc;

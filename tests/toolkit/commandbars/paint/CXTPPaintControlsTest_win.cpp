@@ -293,3 +293,34 @@ TEST(CXTPPaintControlsTest, EditAndComboFieldsMeasureTheirLabelAndFrameTheField)
     EXPECT_EQ(field->Pixel(50, 5), classic.GetColor(COLOR_WINDOW));
     EXPECT_EQ(field->Pixel(0, 5), kSentinel);  // the field starts one pixel after the label
 }
+
+TEST(CXTPPaintControlsTest, ListRowsOfBothLooks)
+{
+    CXTPOfficeTheme flat;
+    CXTPDefaultTheme classic;
+    BarHolder bar(new CXTPCommandBar);
+    CXTPControl* sub = AddControl(bar.bar, kControlPopup, "&Toolbars");
+    const int height = std::max(flat.GetControlHeight(), 22);
+    const CRect row(0, 0, 160, height);
+    const int column = std::max(flat.GetControlHeight() + 4, 20);
+    DibSurface measure(10, 10);
+    EXPECT_EQ(flat.DrawListBoxControl(&measure.dc, sub, row, FALSE, FALSE, nullptr),
+              CSize(column, height));
+
+    // Without a control only the background and the column.
+    auto empty = SentinelSurface(160, height);
+    flat.DrawListBoxControl(&empty->dc, nullptr, row, FALSE, TRUE, nullptr);
+    EXPECT_EQ(empty->Pixel(2, 5), flat.GetColor(30));
+    EXPECT_EQ(empty->Pixel(100, 5), flat.GetColor(41));
+
+    auto hot = SentinelSurface(160, height);
+    flat.DrawListBoxControl(&hot->dc, sub, row, TRUE, TRUE, nullptr);
+    EXPECT_EQ(hot->Pixel(0, 0), flat.GetColor(32));
+    EXPECT_EQ(hot->Pixel(159 - 9, height / 2), flat.GetColor(45));  // the arrow
+
+    auto plain = SentinelSurface(160, height);
+    classic.DrawListBoxControl(&plain->dc, sub, row, TRUE, TRUE, nullptr);
+    EXPECT_EQ(plain->Pixel(2, 5), classic.GetColor(COLOR_3DFACE));
+    EXPECT_EQ(plain->Pixel(column + 1, 1), classic.GetColor(COLOR_HIGHLIGHT));
+    EXPECT_EQ(plain->Pixel(159 - 9, height / 2), classic.GetColor(COLOR_HIGHLIGHTTEXT));
+}
