@@ -162,7 +162,24 @@ TEST(CXTPPaintControlsTest, ClassicPopupsWithoutLayeredWindowsGetNoShadow)
     EXPECT_EQ(manager->GetShadows(popup->GetSafeHwnd()).size(), 2u);
     manager->RemoveShadows(popup.bar);
     EXPECT_TRUE(manager->GetShadows(popup->GetSafeHwnd()).empty());
+
+    // With layered windows the flat look gets 4-pixel strips whatever the system's drop-shadow
+    // setting; the classic look follows that setting.
     manager->SetUpdateLayeredWindow(layered);
+    ASSERT_TRUE(manager->IsAlphaShadow());
+    manager->SetShadow(popup.bar, CRect(0, 0, 0, 0));
+    auto strips = manager->GetShadows(popup->GetSafeHwnd());
+    ASSERT_EQ(strips.size(), 2u);
+    CRect strip;
+    strips[0]->GetWindowRect(&strip);
+    EXPECT_EQ(strip, CRect(54, 150, 154, 154));
+    manager->RemoveShadows(popup.bar);
+    CXTPPaintManager::SetTheme(1);
+    BOOL dropShadow = FALSE;
+    ::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &dropShadow, 0);
+    manager->SetShadow(popup.bar, CRect(0, 0, 0, 0));
+    EXPECT_EQ(manager->GetShadows(popup->GetSafeHwnd()).size(), dropShadow ? 2u : 0u);
+    manager->RemoveShadows(popup.bar);
 }
 
 namespace {
