@@ -2,6 +2,7 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "platform/base/CString.h"
 
 #include <utility>
 
@@ -38,4 +39,24 @@ public:
     int GetMenuItemCount() const { return ::GetMenuItemCount(m_hMenu); }
     UINT GetMenuItemID(int pos) const { return ::GetMenuItemID(m_hMenu, pos); }
     HMENU GetSubMenu(int pos) const { return ::GetSubMenu(m_hMenu, pos); }
+
+    // Item queries by position (byPosition TRUE) or by command.
+    BOOL GetMenuItemInfo(UINT item, LPMENUITEMINFOA info, BOOL byPosition = FALSE) const
+    {
+        return ::GetMenuItemInfoA(m_hMenu, item, byPosition, info);
+    }
+    UINT GetMenuState(UINT item, UINT flags) const { return ::GetMenuState(m_hMenu, item, flags); }
+    // The item's text (up to 511 characters); empty when it has none.
+    CString GetMenuString(UINT item, UINT flags) const
+    {
+        char text[512] = {};
+        ::GetMenuStringA(m_hMenu, item, text, sizeof(text), flags);
+        return CString(text);
+    }
+    // The default item's position or command (byPosition), disabled items included; -1 none.
+    UINT GetDefaultItem(UINT flags, BOOL byPosition = FALSE) const
+    {
+        return ::GetMenuDefaultItem(m_hMenu, byPosition, flags);
+    }
+    static BOOL IsMenu(HMENU menu) { return ::IsMenu(menu); }
 };

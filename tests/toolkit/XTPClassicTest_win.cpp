@@ -137,16 +137,22 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
         ASSERT_NE(globals.recentColors, nullptr);
         EXPECT_TRUE(globals.recentColors->empty());
         EXPECT_NE(globals.shadowsManager, nullptr);
+        EXPECT_NE(globals.popupShadows, nullptr);
+        EXPECT_NE(globals.menuSounds, nullptr);
+        ASSERT_NE(globals.paintManager, nullptr);
+        EXPECT_EQ(*globals.paintManager, nullptr);
     }
     exits.RunAll();
     EXPECT_EQ(log, (std::vector<std::string>{
-                       "build drawing helpers", "build multi-monitor table", "build UxTheme table",
-                       "build image manager", "build hook manager", "build empty text",
-                       "build theme manager", "build version record", "build resource manager",
+                       "build drawing helpers", "build multi-monitor table", "build paint manager",
+                       "build UxTheme table", "build image manager", "build menu sounds",
+                       "build hook manager", "build empty text", "build theme manager",
+                       "build version record", "build popup shadows", "build resource manager",
                        "build sticker table", "build recent colours", "build classic shadows",
                        "build window map", "exit window map", "exit classic shadows",
-                       "exit recent colours", "exit resource manager", "exit theme manager",
-                       "exit empty text", "exit hook manager", "exit image manager",
+                       "exit recent colours", "exit resource manager", "exit popup shadows",
+                       "exit theme manager", "exit empty text", "exit hook manager",
+                       "exit menu sounds", "exit image manager", "exit paint manager",
                        "exit drawing helpers"}));
     // The process's own table: UxTheme is there under Wine and stays loaded; its functions
     // are found by name on first use.

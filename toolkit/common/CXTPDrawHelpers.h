@@ -68,6 +68,10 @@ CRect GetWndClientRect(CWnd* window);
 
 CString GetStandardFontFaceName(CString& face, BOOL allowTahoma);
 BOOL FontExists(const char* name);
+// Tests answer FontExists themselves to reach the fallbacks for missing faces (null: the
+// system's answer again); returns the one it replaces.
+using FontExistsProc = BOOL (*)(const char* name);
+FontExistsProc SetFontExistsOverride(FontExistsProc proc);
 
 // Moves a rectangle along one axis with the mouse until the button is released (TRUE) or the
 // drag is cancelled (FALSE); draws an inverted outline on the screen meanwhile.

@@ -207,10 +207,21 @@ int CALLBACK FontFaceEnumProc(const LOGFONTA* font, const TEXTMETRICA*, DWORD, L
     return ::lstrcmpiA(font->lfFaceName, reinterpret_cast<const char*>(wanted)) == 0 ? 0 : 1;
 }
 
+FontExistsProc g_fontExistsOverride = nullptr;
+
 }  // namespace
+
+FontExistsProc SetFontExistsOverride(FontExistsProc proc)
+{
+    FontExistsProc old = g_fontExistsOverride;
+    g_fontExistsOverride = proc;
+    return old;
+}
 
 BOOL FontExists(const char* name)
 {
+    if (g_fontExistsOverride)
+        return g_fontExistsOverride(name);
     HDC screen = ::GetDC(nullptr);
     if (!screen)
         return FALSE;

@@ -70,12 +70,15 @@ using RowBuilder = void (*)(XTPGlobals&, XTPExitList&);
 constexpr RowBuilder kRows[] = {
     XTPBuildDrawHelpers,  // 1
     XTPBuildMultiMonitor,  // 2
+    XTPBuildPaintManagerRef,  // 3
     BuildUxTheme,  // 4
     XTPBuildImageManager,  // 5
+    XTPBuildMenuSoundPlayer,  // 7
     XTPBuildHookManager,  // 9
     BuildEmptyText,  // 12
     BuildThemeManager,  // 13
     XTPBuildVersionRecord,  // 14
+    XTPBuildPopupShadows,  // 16
     XTPBuildResourceManager,  // 18
     BuildStickers,  // 19
     BuildRecentColors,  // 20

@@ -12,6 +12,9 @@
 class CXTPDrawHelpers;
 class CXTPHookManager;
 class CXTPImageManager;
+class CXTPMenuSoundPlayer;
+class CXTPPaintManager;
+class CXTPShadowsManager;
 class CXTShadowsManager;
 class CXTThemeManager;
 class CXTPResourceManager;
@@ -36,12 +39,15 @@ struct XTPGlobals {
 
     CXTPDrawHelpers* drawHelpers = nullptr;  // 1
     XTPMultiMonitorApi* multiMonitor = nullptr;  // 2
+    CXTPPaintManager** paintManager = nullptr;  // 3: the cell of the global reference
     XTPUxThemeApi* uxTheme = nullptr;  // 4
     CXTPImageManager* imageManager = nullptr;  // 5
+    CXTPMenuSoundPlayer* menuSounds = nullptr;  // 7
     CXTPHookManager* hookManager = nullptr;  // 9
     CString* emptyText = nullptr;  // 12
     CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13
     XTPVersionRecord* version = nullptr;  // 14
+    CXTPShadowsManager* popupShadows = nullptr;  // 16
     CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
     XTPStickerEntry* stickers = nullptr;  // 19
     std::vector<COLORREF>* recentColors = nullptr;  // 20

@@ -10,3 +10,6 @@ void XTPBuildVersionRecord(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildResourceManager(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits);
 void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildPaintManagerRef(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildMenuSoundPlayer(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildPopupShadows(XTPGlobals& g, XTPExitList& exits);

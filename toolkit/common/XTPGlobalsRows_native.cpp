@@ -8,3 +8,6 @@ void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
 void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildImageManager(XTPGlobals&, XTPExitList&) {}
 void XTBuildShadowsManager(XTPGlobals&, XTPExitList&) {}
+void XTPBuildPaintManagerRef(XTPGlobals&, XTPExitList&) {}
+void XTPBuildMenuSoundPlayer(XTPGlobals&, XTPExitList&) {}
+void XTPBuildPopupShadows(XTPGlobals&, XTPExitList&) {}

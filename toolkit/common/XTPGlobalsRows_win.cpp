@@ -7,6 +7,9 @@
 #include "CXTPImageManager.h"
 #include "CXTPResourceManager.h"
 #include "CXTShadowsManager.h"
+#include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
+#include "toolkit/commandbars/CXTPShadowsManager.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
 void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits)
 {
@@ -23,6 +26,36 @@ void XTPBuildMultiMonitor(XTPGlobals& g, XTPExitList& exits)
     table.resolved = FALSE;
     g.multiMonitor = &table;
     exits.Built("multi-monitor table");
+}
+
+void XTPBuildPaintManagerRef(XTPGlobals& g, XTPExitList& exits)
+{
+    // The cell outlives its exit routine: later exits may still ask for the instance.
+    auto* cell = new CXTPPaintManager*(nullptr);
+    g.paintManager = cell;
+    exits.Built("paint manager");
+    exits.Register("paint manager", [cell] {
+        CXTPPaintManager* manager = *cell;
+        *cell = nullptr;
+        if (manager)
+            manager->InternalRelease();
+    });
+}
+
+void XTPBuildMenuSoundPlayer(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* player = new CXTPMenuSoundPlayer;
+    g.menuSounds = player;
+    exits.Built("menu sounds");
+    exits.Register("menu sounds", [player] { delete player; });
+}
+
+void XTPBuildPopupShadows(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* manager = new CXTPShadowsManager;
+    g.popupShadows = manager;
+    exits.Built("popup shadows");
+    exits.Register("popup shadows", [manager] { delete manager; });
 }
 
 void XTPBuildImageManager(XTPGlobals& g, XTPExitList& exits)
@@ -70,6 +103,16 @@ void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits)
 CXTPDrawHelpers* XTPDrawHelpers()
 {
     return XTPGetGlobals().drawHelpers;
+}
+
+CXTPMenuSoundPlayer* XTPMenuSoundPlayer()
+{
+    return XTPGetGlobals().menuSounds;
+}
+
+CXTPShadowsManager* XTPShadowsManager()
+{
+    return XTPGetGlobals().popupShadows;
 }
 
 CXTPHookManager* XTPHookManager()

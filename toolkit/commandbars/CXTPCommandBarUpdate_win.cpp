@@ -1,0 +1,82 @@
+// Command states of a bar's controls through the framework's update queries.
+#include "CXTPCommandBarCmdUI.h"
+
+#include "CXTPControls.h"
+#include "controls/CXTPControl.h"
+
+namespace {
+
+// Offered to the bar's own routing before each control's id.
+constexpr int kPreUpdateCode = (int)0xBD11FFFF;
+
+}  // namespace
+
+CXTPControl* CXTPCommandBar::CXTPCommandBarCmdUI::GetControl() const
+{
+    auto* bar = static_cast<CXTPCommandBar*>(m_pOther);
+    return bar ? bar->GetControl((int)m_nIndex) : nullptr;
+}
+
+void CXTPCommandBar::CXTPCommandBarCmdUI::Enable(BOOL on)
+{
+    m_bEnableChanged = TRUE;
+    if (CXTPControl* control = GetControl())
+        control->SetEnabled(on);
+}
+
+void CXTPCommandBar::CXTPCommandBarCmdUI::SetCheck(int check)
+{
+    CXTPControl* control = GetControl();
+    if (!control || control->GetChecked() == check)
+        return;
+    control->SetChecked(check);
+    control->RedrawParent();
+}
+
+void CXTPCommandBar::CXTPCommandBarCmdUI::SetText(const char* text)
+{
+    if (CXTPControl* control = GetControl())
+        control->SetCaption(text ? text : "");
+}
+
+void CXTPCommandBar::UpdateDocTemplateControls()
+{
+    // The active document template comes from the host; host-less bars have none.
+}
+
+void CXTPCommandBar::OnUpdateCmdUI(BOOL disableIfNoHandler)
+{
+    if (!GetSafeHwnd() || !(GetStyle() & WS_VISIBLE))
+        return;
+    UpdateDocTemplateControls();
+    if (!GetTopLevelBar()->m_noUpdates) {
+        CWnd* target = GetCommandWindow();
+        for (int i = 0; i < GetControlCount(); ++i) {
+            CXTPControl* control = GetControl(i);
+            if (control->m_pressed == 2) {
+                // Executed since the last pass.
+                control->m_pressed = 0;
+                m_pending |= kPendingRedraw;
+            }
+            if (control->GetFlags() & kFlagNoUpdate)
+                continue;
+            CXTPCommandBarCmdUI state;
+            state.m_pOther = this;
+            state.m_nIndex = (UINT)i;
+            state.m_nIndexMax = (UINT)GetControlCount();
+            state.m_nID = (UINT)control->GetID();
+            if (OnCmdMsg(0, kPreUpdateCode, &state, nullptr) ||
+                OnCmdMsg(state.m_nID, CN_UPDATE_COMMAND_UI, &state, nullptr))
+                continue;
+            if (IsCustomizeMode())
+                state.Enable(TRUE);
+            else if (target)
+                state.DoUpdate(target, disableIfNoHandler);
+        }
+    }
+    if (m_pending & kPendingRedraw)
+        Invalidate(FALSE);
+    if (m_pending & kPendingLayout)
+        OnRecalcLayout();
+    m_pending = 0;
+}

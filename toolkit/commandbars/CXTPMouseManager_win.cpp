@@ -1,0 +1,208 @@
+// The per-thread mouse manager: outside clicks end tracking, mouse-leave polling, hot bar.
+#include "CXTPMouseManager.h"
+
+#include "CXTPCommandBar.h"
+
+#include <vector>
+
+namespace {
+
+// Repeated moves at one point are dropped; one point per process, as the hook sees them.
+POINT g_lastHookPoint = {LONG_MIN, LONG_MIN};
+
+std::vector<CXTPCommandBar*> Snapshot(const CXTPMouseManager::CTrackArray& bars)
+{
+    return std::vector<CXTPCommandBar*>(bars.GetData(), bars.GetData() + bars.GetSize());
+}
+
+}  // namespace
+
+CXTPMouseManager* CXTPMouseManager::Instance()
+{
+    static CThreadLocal<CXTPMouseManager> local;
+    return local.GetData();
+}
+
+CXTPMouseManager* XTPMouseManager()
+{
+    return CXTPMouseManager::Instance();
+}
+
+CXTPMouseManager::CXTPMouseManager()
+{
+    m_mouseHook = ::SetWindowsHookExA(WH_MOUSE, MouseProc, nullptr, ::GetCurrentThreadId());
+}
+
+CXTPMouseManager::~CXTPMouseManager()
+{
+    if (m_mouseHook)
+        ::UnhookWindowsHookEx(m_mouseHook);
+}
+
+BOOL CXTPMouseManager::IsTracked(CXTPCommandBar* bar) const
+{
+    for (INT_PTR i = 0; i < m_trackedBars.GetSize(); ++i)
+        if (m_trackedBars[i] == bar)
+            return TRUE;
+    return FALSE;
+}
+
+BOOL CXTPMouseManager::IsTrackedEmpty() const
+{
+    return m_trackedBars.IsEmpty() || (m_trackedBars.GetSize() == 1 && !m_trackedBars[0]);
+}
+
+void CXTPMouseManager::SetTrack(CXTPCommandBar* bar)
+{
+    if (m_trackedBars.IsEmpty() && m_hotBar && m_hotBar != bar)
+        m_hotBar->SetSelected(-1);
+    if (!IsTracked(bar))
+        m_trackedBars.Add(bar);
+}
+
+void CXTPMouseManager::RemoveTrack(CXTPCommandBar* bar)
+{
+    for (INT_PTR i = 0; i < m_trackedBars.GetSize(); ++i) {
+        if (m_trackedBars[i] == bar) {
+            m_trackedBars.RemoveAt(i);
+            if (m_trackedBars.IsEmpty()) {
+                // The system then sends a fresh move, so hover states are recomputed.
+                POINT point;
+                ::GetCursorPos(&point);
+                ::SetCursorPos(point.x, point.y);
+            }
+            break;
+        }
+    }
+    m_ignoreButtonUp = FALSE;
+}
+
+void CXTPMouseManager::SendTrackLost()
+{
+    if (!m_trackedBars.IsEmpty() && m_trackedBars[0])
+        m_trackedBars[0]->SetTrackingMode(kTrackingOff);
+}
+
+BOOL CXTPMouseManager::IsTopParentActive(HWND window)
+{
+    if (!window)
+        return FALSE;
+    for (;;) {
+        const BOOL child = (::GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0;
+        HWND up = child ? ::GetParent(window) : ::GetWindow(window, GW_OWNER);
+        if (!up)
+            break;
+        window = up;
+    }
+    return ::GetLastActivePopup(window) == ::GetForegroundWindow();
+}
+
+void CXTPMouseManager::TrackMouseLeave(HWND window)
+{
+    if (window == m_mouseLeaveWindow)
+        return;
+    if (HWND old = m_mouseLeaveWindow; old && ::IsWindow(old)) {
+        ::KillTimer(old, kTimerMouseLeave);
+        ::SendMessageA(old, WM_MOUSELEAVE, 0, 0);
+    }
+    m_mouseLeaveWindow = window;
+    ::SetTimer(window, kTimerMouseLeave, kMouseLeaveDelay, MouseLeaveTimer);
+}
+
+void CALLBACK CXTPMouseManager::MouseLeaveTimer(HWND, UINT, UINT_PTR, DWORD)
+{
+    Instance()->CheckMouseLeave();
+}
+
+void CXTPMouseManager::CheckMouseLeave()
+{
+    const HWND window = m_mouseLeaveWindow;
+    if (!window)
+        return;
+    if (!::IsWindow(window)) {
+        m_mouseLeaveWindow = nullptr;
+        return;
+    }
+    POINT point;
+    ::GetCursorPos(&point);
+    RECT rect;
+    ::GetWindowRect(window, &rect);
+    if (::PtInRect(&rect, point) && (!::GetParent(window) || IsTopParentActive(window)))
+        return;
+    ::KillTimer(window, kTimerMouseLeave);
+    m_mouseLeaveWindow = nullptr;
+    ::PostMessageA(window, WM_MOUSELEAVE, 0, 0);
+}
+
+BOOL CXTPMouseManager::OnMouseHookMessage(UINT message, POINT point)
+{
+    if (message == WM_LBUTTONDOWN) {
+        m_ignoreButtonUp = FALSE;
+    } else if (message == WM_LBUTTONUP && m_ignoreButtonUp) {
+        m_ignoreButtonUp = FALSE;
+        return TRUE;
+    }
+    const BOOL tracking = !IsTrackedEmpty();
+    const BOOL move = message == WM_MOUSEMOVE || message == WM_NCMOUSEMOVE;
+    if (tracking && move && point.x == g_lastHookPoint.x && point.y == g_lastHookPoint.y)
+        return TRUE;
+    g_lastHookPoint = point;
+    if (tracking)
+        PreviewMouse(message, point);
+    return FALSE;
+}
+
+void CXTPMouseManager::PreviewMouse(UINT message, POINT point)
+{
+    for (CXTPCommandBar* bar : Snapshot(m_trackedBars)) {
+        if (!bar || !bar->GetSafeHwnd())
+            continue;
+        const int inBar = bar->IsPointInBar(point);
+        if (inBar == -2)
+            continue;
+        if (inBar == 1)
+            return;
+        HWND under = ::WindowFromPoint(point);
+        if (under && ::IsChild(bar->GetSafeHwnd(), under))
+            return;
+    }
+    for (CXTPCommandBar* bar : Snapshot(m_trackedBars)) {
+        if (!bar || !IsTracked(bar) || !bar->GetSafeHwnd())
+            continue;
+        switch (message) {
+        case WM_MOUSEMOVE:
+        case WM_NCMOUSEMOVE: {
+            POINT client = point;
+            ::ScreenToClient(bar->GetSafeHwnd(), &client);
+            bar->SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+            break;
+        }
+        case WM_LBUTTONUP:
+        case WM_NCLBUTTONUP:
+            if (m_dragLock <= 0)
+                bar->SetTrackingMode(kTrackingOff);
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
+        case WM_NCMBUTTONDOWN:
+            bar->SetTrackingMode(kTrackingOff);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+LRESULT CALLBACK CXTPMouseManager::MouseProc(int code, WPARAM wParam, LPARAM lParam)
+{
+    CXTPMouseManager* manager = Instance();
+    if (code == HC_ACTION) {
+        const auto* hook = reinterpret_cast<const MOUSEHOOKSTRUCT*>(lParam);
+        if (manager->OnMouseHookMessage((UINT)wParam, hook->pt))
+            return 1;
+    }
+    return ::CallNextHookEx(manager->m_mouseHook, code, wParam, lParam);
+}

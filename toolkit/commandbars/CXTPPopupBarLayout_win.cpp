@@ -1,0 +1,235 @@
+// The popup bar's layouts (menu, toolbar, scrolled), its drawing and its scrolling by hover.
+#include "CXTPPopupBar.h"
+
+#include "CXTPControls.h"
+#include "ControlRowLayout.h"
+#include "XTPCommandBarsInternal.h"
+#include "controls/CXTPControl.h"
+#include "platform/fw/CDC.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/XTPDCGuards.h"
+
+#include <algorithm>
+#include <vector>
+
+BEGIN_MESSAGE_MAP(CXTPPopupBar, CXTPCommandBar)
+    ON_WM_MOUSEMOVE()
+    ON_WM_TIMER()
+    ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivateMessage)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kPopupToolBarLayout = 0x142;
+constexpr int kScrollArrowColour = 18;
+
+// A measuring DC: the bar's window, or the screen before the window exists.
+class PopupMeasureDC {
+public:
+    explicit PopupMeasureDC(HWND window) : m_window(window), m_hdc(::GetDC(window))
+    {
+        m_dc.Attach(m_hdc);
+    }
+    ~PopupMeasureDC()
+    {
+        m_dc.Detach();
+        ::ReleaseDC(m_window, m_hdc);
+    }
+    PopupMeasureDC(const PopupMeasureDC&) = delete;
+    PopupMeasureDC& operator=(const PopupMeasureDC&) = delete;
+    CDC* get() { return &m_dc; }
+
+private:
+    HWND m_window;
+    HDC m_hdc;
+    CDC m_dc;
+};
+
+CSize MeasureControl(CDC* dc, CXTPPaintManager* paint, CXTPCommandBar* bar,
+                     CXTPControl* control)
+{
+    CXTPFontDC font(dc, paint ? paint->GetCommandBarFont(bar, control->GetDefaultItem()) : nullptr);
+    return control->GetSize(dc);
+}
+
+}  // namespace
+
+LRESULT CXTPPopupBar::OnMouseActivateMessage(WPARAM, LPARAM)
+{
+    // Clicking a popup never takes the activation from the window that has it.
+    return MA_NOACTIVATE;
+}
+
+CRect CXTPPopupBar::GetMargins(CDC* dc, int& separatorHeight)
+{
+    CXTPPaintManager* paint = GetPaintManager();
+    separatorHeight = paint ? paint->DrawCommandBarSeparator(dc, this, nullptr, FALSE).cy : 0;
+    return paint ? paint->GetCommandBarBorders(this) : CRect(0, 0, 0, 0);
+}
+
+CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
+{
+    m_inLayout = TRUE;
+    PopupMeasureDC measure(m_hWnd);
+    CDC* dc = measure.get();
+    CXTPPaintManager* paint = GetPaintManager();
+    int separatorHeight = 0;
+    const CRect margins = GetMargins(dc, separatorHeight);
+    // List placeholders regenerate their entries at every layout.
+    for (int i = GetControlCount() - 1; i >= 0; --i)
+        if (CXTPControl* control = GetControl(i))
+            control->OnCalcDynamicSize(mode);
+    UpdateShortcuts();
+
+    RECT workArea{};
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
+    const int widthLimit = workArea.right / 3;
+    int y = margins.top, widest = 0;
+    BOOL anyVisible = FALSE;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        control->SetWrap(FALSE);
+        control->SetHideFlags(control->GetHideFlags() & ~kHideScroll);
+        if (!control->IsVisible())
+            continue;
+        if (control->GetBeginGroup() && anyVisible)
+            y += separatorHeight;
+        anyVisible = TRUE;
+        CSize size = MeasureControl(dc, paint, this, control);
+        size.cx = std::min<int>(size.cx, widthLimit);
+        control->SetRect(CRect(margins.left, y, margins.left + size.cx, y + size.cy));
+        y += size.cy;
+        widest = std::max<int>(widest, size.cx);
+    }
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        if (!control->IsVisible())
+            continue;
+        CRect rect = control->GetRect();
+        rect.right = rect.left + widest;
+        control->SetRect(rect);
+    }
+    m_inLayout = FALSE;
+    (void)length;
+    return CSize(margins.left + margins.right + std::max<int>(widest, kMinimumWidth),
+                 anyVisible ? y + margins.bottom : kMinimumWidth + margins.bottom);
+}
+
+void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
+{
+    m_inLayout = TRUE;
+    PopupMeasureDC measure(m_hWnd);
+    CDC* dc = measure.get();
+    CXTPPaintManager* paint = GetPaintManager();
+    int separatorHeight = 0;
+    const CRect margins = GetMargins(dc, separatorHeight);
+    std::vector<ScrollItem> items((size_t)GetControlCount());
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        items[i].visible = (control->GetHideFlags() & ~kHideScroll) == 0;
+        items[i].group = control->GetBeginGroup();
+        if (items[i].visible)
+            items[i].height = MeasureControl(dc, paint, this, control).cy;
+    }
+    const ScrollLayout out = LayoutScrolledItems(items, m_firstVisible, m_endPosition, fromBottom,
+                                                 size, margins, separatorHeight);
+    const int width = size.cx - margins.left - margins.right;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        const int hide = control->GetHideFlags();
+        control->SetHideFlags(items[i].scrolledOut ? hide | kHideScroll : hide & ~kHideScroll);
+        if (items[i].visible && !items[i].scrolledOut)
+            control->SetRect(CRect(margins.left, items[i].top, margins.left + width,
+                                   items[i].top + items[i].height));
+    }
+    m_firstVisible = out.first;
+    m_endPosition = out.end;
+    m_scrollUp.rect = out.scrollUp;
+    m_scrollDown.rect = out.scrollDown;
+    m_inLayout = FALSE;
+    if (redraw && GetSafeHwnd())
+        Invalidate(FALSE);
+}
+
+void CXTPPopupBar::DrawCommandBar(CDC* dc)
+{
+    CXTPCommandBar::DrawCommandBar(dc);
+    CXTPPaintManager* paint = GetPaintManager();
+    if (!m_scrolling || !paint)
+        return;
+    const COLORREF colour = GetXtremeColor(kScrollArrowColour);
+    if (!m_scrollDown.rect.IsRectEmpty()) {
+        const CPoint c = m_scrollDown.rect.CenterPoint();
+        paint->Triangle(dc, CPoint(c.x, c.y + 3), CPoint(c.x + 3, c.y), CPoint(c.x - 3, c.y),
+                        colour);
+    }
+    if (!m_scrollUp.rect.IsRectEmpty()) {
+        const CPoint c = m_scrollUp.rect.CenterPoint();
+        paint->Triangle(dc, CPoint(c.x, c.y - 3), CPoint(c.x + 3, c.y), CPoint(c.x - 3, c.y),
+                        colour);
+    }
+}
+
+void CXTPPopupBar::TrackScrollArea(ScrollArea& area, CPoint point)
+{
+    if (!area.rect.IsRectEmpty() && area.rect.PtInRect(point)) {
+        SetPopuped(-1);
+        if (!area.running) {
+            SetTimer(area.timerId, kScrollDelay);
+            area.running = area.timerId;
+        }
+    } else if (area.running) {
+        KillTimer(area.running);
+        area.running = 0;
+    }
+}
+
+void CXTPPopupBar::OnMouseMove(UINT flags, CPoint point)
+{
+    CXTPCommandBar* parent = GetParentCommandBar();
+    CRect client;
+    GetClientRect(&client);
+    if (parent && m_controlPopup && client.PtInRect(point) &&
+        parent->GetSelectedIndex() != m_controlPopup->GetIndex())
+        parent->SetSelected(m_controlPopup->GetIndex(), FALSE);
+    if (m_scrolling) {
+        m_scrollDown.timerId = kTimerScrollDown;
+        m_scrollUp.timerId = kTimerScrollUp;
+        TrackScrollArea(m_scrollDown, point);
+        TrackScrollArea(m_scrollUp, point);
+    }
+    CXTPCommandBar::OnMouseMove(flags, point);
+}
+
+void CXTPPopupBar::OnTimer(UINT_PTR id)
+{
+    CRect client;
+    GetClientRect(&client);
+    if (id == kTimerScrollDown) {
+        if (m_endPosition < GetControlCount()) {
+            ++m_endPosition;
+            LayoutScrolled(client.Size(), TRUE, TRUE);
+        }
+        if (m_endPosition >= GetControlCount()) {
+            KillTimer(kTimerScrollDown);
+            m_scrollDown.running = 0;
+        }
+    } else if (id == kTimerScrollUp) {
+        if (m_firstVisible > 0) {
+            --m_firstVisible;
+            LayoutScrolled(client.Size(), FALSE, TRUE);
+        }
+        if (m_firstVisible <= 0) {
+            KillTimer(kTimerScrollUp);
+            m_scrollUp.running = 0;
+        }
+    }
+    CXTPCommandBar::OnTimer(id);
+}
+
+CSize CXTPPopupToolBar::CalcDynamicLayout(int, DWORD)
+{
+    PopupMeasureDC measure(m_hWnd);
+    UpdateShortcuts();
+    return m_controls->CalcDynamicSize(measure.get(), 0, kPopupToolBarLayout, m_borders);
+}

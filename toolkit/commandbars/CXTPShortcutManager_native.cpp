@@ -1,0 +1,13 @@
+// Native stand-ins: no keyboard layout and no frame, so only the fallback names and no table.
+#include "CXTPShortcutManager.h"
+
+const CXTPKeyNameSource* XTPSystemKeyNames()
+{
+    return nullptr;
+}
+
+BOOL CXTPShortcutManager::FindDefaultAccelerator(int, CString& text, CXTPCommandBars*)
+{
+    text.Empty();
+    return FALSE;
+}
