@@ -20,6 +20,8 @@ struct MenuBarFixture : ::testing::Test {
         // Real mouse moves from the system stay away from the bars.
         ::SetCursorPos(1270, 1010);
         ::SetForegroundWindow(site.GetSafeHwnd());
+        // Every command has an update handler, so the popups' update passes keep them enabled.
+        site.handled = {0, 101, 102, 103, 201, 301};
         TestMenu file, edit;
         file.Item("&Open", 101).Item("&Find", 102).Item("F&ormat", 103);
         edit.Item("&Undo", 201).Popup("&File again", file);
@@ -98,8 +100,9 @@ TEST_F(MenuBarFixture, VerticalAndRightToLeftBars)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TestBar vertical(c.position);
+        TestBar vertical;
         vertical.Copy(&bar, TRUE);
+        vertical.SetBarPosition(c.position);
         ASSERT_TRUE(vertical.Create(&site, CRect(0, 30, 80, 200), c.exStyle));
         vertical.Layout();
         vertical.SetTrackingMode(kTrackingOn, TRUE, TRUE);
@@ -146,8 +149,11 @@ TEST_F(MenuBarFixture, HoverOpensASubmenuAfterTheDelayButNotAfterKeyboardSelecti
     edit->SetSelected(1, TRUE);
     PumpUntil([] { return false; }, 450);
     EXPECT_FALSE(sub->GetCommandBar()->IsTrackingMode());
-    // Selected by the mouse: timer 112223 opens it.
+    // Selected by the mouse, which rests there: timer 112223 opens it.
     edit->SetSelected(-1);
+    CPoint rest = sub->GetRect().CenterPoint();
+    edit->ClientToScreen(&rest);
+    ::SetCursorPos(rest.x, rest.y);
     MoveTo(edit, sub->GetRect().CenterPoint());
     EXPECT_EQ(edit->GetSelectedIndex(), 1);
     EXPECT_FALSE(sub->GetCommandBar()->IsTrackingMode());
@@ -206,7 +212,6 @@ TEST_F(MenuBarFixture, PopupStaysOpenWithoutCloseSubMenuOnClick)
     CXTPCommandBar* popup = OpenedBar(0);
     CXTPControl* find = popup->GetControl(1);
     find->SetCloseSubMenuOnClick(FALSE);
-    site.handled = {102};
     site.checked = {102};
     const CPoint at = find->GetRect().CenterPoint();
     popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));

@@ -121,8 +121,9 @@ TEST_F(PopupFixture, SubmenuBesideItsItemFlipsLeftAtTheRightEdge)
     menu->GetWindowRect(&menuRect);
     EXPECT_EQ(menuRect.top, title.bottom) << "below the title";
     EXPECT_EQ(menuRect.left, title.left);
-    // A work area that ends just right of the menu: the submenu must open to the left.
-    work = CRect(0, 0, menuRect.right + 20, 600);
+    // A work area that ends just right of the menu, with room on its left: the submenu opens
+    // to the left.
+    work = CRect(menuRect.left - 400, 0, menuRect.right + 20, 600);
     menu->SetPopuped(0, FALSE);
     CXTPCommandBar* sub = item->GetCommandBar();
     ASSERT_TRUE(sub->IsTrackingMode());
@@ -211,6 +212,8 @@ TEST_F(PopupFixture, ClickingAPopupLeavesTheActiveWindowActive)
 TEST_F(PopupFixture, ModalLoopEndsOnACommandAndPassesQuitOn)
 {
     AddItems(3);
+    // Items without an update handler would be disabled by the popup's update pass.
+    site.handled = {1000, 1001, 1002};
     ASSERT_TRUE(ShowAt(CPoint(100, 100)));
     const CPoint at = popup->GetControl(1)->GetRect().CenterPoint();
     popup->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));

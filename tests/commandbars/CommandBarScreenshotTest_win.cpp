@@ -64,7 +64,7 @@ TEST(CommandBarScreenshot, MenuWithAnOpenSubmenuInTheFlatAndDefaultThemes)
 
         // The File menu shows its items below the title; the disabled export and the update
         // handlers' states came through.
-        EXPECT_FALSE(file->GetControl(5)->GetEnabled());
+        EXPECT_FALSE(file->GetControl(4)->GetEnabled());
         EXPECT_TRUE(file->GetControl(0)->GetEnabled());
         CRect fileRect, recentRect, barRect;
         file->GetWindowRect(&fileRect);

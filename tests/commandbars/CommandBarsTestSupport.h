@@ -106,6 +106,7 @@ public:
         return CreateEx(exStyle, DefaultClassName(), "", WS_CHILD | WS_VISIBLE, rect, site, 1);
     }
     void OnRecalcLayout() override { Layout(); }
+    void SetBarPosition(XTPBarPosition position) { m_barPosition = position; }
     void Layout()
     {
         if (!GetSafeHwnd())

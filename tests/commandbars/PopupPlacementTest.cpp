@@ -114,3 +114,28 @@ TEST(PopupPlacement, ScrolledLayoutSeparatorsBeforeGroups)
     EXPECT_EQ(items[1].top, 20);
     EXPECT_EQ(items[2].top, 46);
 }
+
+TEST(PopupPlacement, AnimationKindFromTheOption)
+{
+    struct Case {
+        const char* name;
+        int option, random;
+        BOOL animation, fade;
+        int expected;
+    };
+    const Case cases[] = {
+        {"system without menu animation", 0, 0, FALSE, TRUE, 5},
+        {"system fade", 0, 0, TRUE, TRUE, 4},
+        {"system slide", 0, 0, TRUE, FALSE, 3},
+        {"random 0", 1, 0, FALSE, FALSE, 4},
+        {"random 1", 1, 1, FALSE, FALSE, 3},
+        {"random 2", 1, 2, FALSE, FALSE, 2},
+        {"slide", 2, 0, FALSE, FALSE, 2},
+        {"none", 5, 0, TRUE, TRUE, 5},
+        {"unknown", 9, 0, TRUE, TRUE, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(PopupAnimationType(c.option, c.random, c.animation, c.fade), c.expected);
+    }
+}

@@ -28,6 +28,7 @@ struct TrackingPopup : ::testing::Test {
         ::SetForegroundWindow(site.GetSafeHwnd());
         popup = CXTPPopupBar::CreatePopupBar(nullptr);
         popup->SetOwner(&site);
+        site.handled = {11, 12};
         popup->GetControls()->Add(kControlButton, 11)->SetCaption("&Alpha");
         popup->GetControls()->Add(kControlButton, 12)->SetCaption("&Beta");
         popup->SetPopupOrigin(CPoint(100, 100));

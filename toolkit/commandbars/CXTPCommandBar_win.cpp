@@ -188,12 +188,16 @@ CXTPCommandBars* CXTPCommandBar::GetCommandBars() const
 
 CWnd* CXTPCommandBar::GetSite() const
 {
-    if (CWnd* owner = GetTopLevelBar()->m_owner)
-        return owner;
-    if (GetSafeHwnd()) {
-        HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    // Popups belong where their top-level bar belongs.
+    const CXTPCommandBar* top = GetTopLevelBar();
+    if (top->m_owner)
+        return top->m_owner;
+    for (const CXTPCommandBar* bar : {top, this}) {
+        if (!bar->GetSafeHwnd())
+            continue;
+        HWND owner = ::GetWindow(bar->m_hWnd, GW_OWNER);
         if (!owner)
-            owner = ::GetParent(m_hWnd);
+            owner = ::GetParent(bar->m_hWnd);
         if (owner)
             return CWnd::FromHandle(owner);
     }
