@@ -95,7 +95,7 @@ public:
     // Sending the result to other programs (CZELIMDocSendTo.cpp).
     void SendToProgram(int commandId);
     void SendToQuorrelix();
-    void SendToCorvanel();
+    bool SendToCorvanel();  // false when its files could not be written
 
     // Lists.
     void AddInputFile(const CISImageEx* thumbnail, const char* path, double ev, const char* info);

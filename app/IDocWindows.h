@@ -10,6 +10,7 @@
 
 class CZELIMDoc;
 class IProgressStrip;
+class SendToList;
 
 // The main frame's calls.
 class IDocFrame {
@@ -112,6 +113,7 @@ struct DocWindows {
     IDocView* view = nullptr;
     IDocShell* shell = nullptr;
     DocOutputHooks hooks;
+    SendToList* sendTo = nullptr;  // the application's list
 };
 
 DocWindows& GetDocWindows();
