@@ -78,7 +78,7 @@ public:
 TEST(CUserData, ListFilesMatchesTheExtensionWithoutCaseAndSortsByUpperCase)
 {
     ScratchFolder folder("userdata-list");
-    for (const char* name : {"b.wpr", "A.wpr", "c.WPR", "note.txt", "B.WPR2"})
+    for (const char* name : {"b.wpr", "A.wpr", "c.WPR", "note.txt", "b.wp"})
         folder.Write(name, "x");
     fs::create_directory(folder.path / "d.wpr");  // a folder is never listed
     CStringArray files;

@@ -3,6 +3,7 @@
 
 #include "platform/fw/CFileDialog.h"
 #include "support/ArchiveBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <cstdio>
 #include <fstream>
@@ -277,8 +278,10 @@ TEST_F(DocTemplate, SaveAsWritesTheChosenFileAndRemembersIt)
     EXPECT_EQ(shell.recentFiles, std::vector<std::string>{path});
     EXPECT_GT(shell.waits, 0);
     EXPECT_EQ(shell.waitDepth, 0);
-    // The folder is the text before the last backslash; a path without one leaves it empty.
-    EXPECT_EQ(shell.profileStrings["Document\\outPath"], "");
+    // The folder is the text before the last backslash (none in a native path: empty).
+    const size_t cut = path.rfind('\\');
+    EXPECT_EQ(shell.profileStrings["Document\\outPath"],
+              cut == std::string::npos ? std::string() : path.substr(0, cut));
     std::remove(path.c_str());
 
     // The folder is remembered before the save, which fails here (no such folder).
@@ -292,13 +295,29 @@ TEST_F(DocTemplate, SaveAsWritesTheChosenFileAndRemembersIt)
 TEST_F(DocTemplate, FailedSaveKeepsTheFileAlreadyThere)
 {
     const std::string path = DocTempPath("kept.zelim");
-    WriteBytes(path, {1, 2, 3});
+    auto old = MakeDoc();
+    ASSERT_TRUE(old->OnSaveDocument(path.c_str()));
+    const Bytes before = ReadBytes(path);
     auto doc = MakeDoc();
+    MakeLook(*doc);
+    doc->SetModifiedFlag(TRUE);
+    {
+        // A full disk: the new template stops short of its end.
+        ScopedFileSizeLimit fullDisk(64);
+        if (!fullDisk.Active())
+            GTEST_SKIP() << "no file-size limit on this system";
+        EXPECT_FALSE(doc->OnSaveDocument(path.c_str()));
+    }
+    ASSERT_EQ(questions.texts.size(), 1u);
+    EXPECT_EQ(questions.texts[0].rfind("Failed to save document\n" + path, 0), 0u);
+    EXPECT_EQ(ReadBytes(path), before);
+    EXPECT_TRUE(doc->IsModified());
+
     // A folder that does not exist: nothing can be created there.
+    questions.texts.clear();
     EXPECT_FALSE(doc->OnSaveDocument((path + ".dir/x.zelim").c_str()));
     ASSERT_EQ(questions.texts.size(), 1u);
     EXPECT_EQ(questions.texts[0].rfind("Invalid file name", 0), 0u);
-    EXPECT_EQ(ReadBytes(path), (Bytes{1, 2, 3}));
     std::remove(path.c_str());
 }
 
