@@ -1,8 +1,7 @@
 // The exchange file: mark, title, the entries, and a closing zero.
 #include "app/CShellReg.h"
 
-#include "platform/base/CArchive.h"
-#include "platform/base/CFile.h"
+#include "app/ArchiveFile.h"
 
 #include <memory>
 
@@ -32,21 +31,12 @@ BOOL CShellReg::Save(const char* path) const
     CFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
         return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, CArchive::kDefaultBufferSize);
+    return ArchiveFile(file, CArchive::store, [this](CArchive& ar) {
         ar << int32_t(kShellRegMark) << CString(kShellRegTitle) << int32_t(Entries.GetSize());
         for (INT_PTR i = 0; i < Entries.GetSize(); ++i) {
             const auto* entry = static_cast<const ShellRegEntry*>(Entries.GetAt(i));
             ar << entry->Key << entry->Value << entry->Number << int32_t(entry->Integer);
         }
         ar << int32_t(0);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        // A write that did not finish (a full disk) counts as not saved.
-        file.Abort();
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    });
 }

@@ -3,6 +3,7 @@
 #include "CZELIMDoc.h"
 
 #include "DocInternal.h"
+#include "app/ArchiveFile.h"
 #include "app/CShellReg.h"
 #include "app/HandOff.h"
 #include "app/SendToList.h"
@@ -40,19 +41,8 @@ bool WriteSendBitmap(bool made, const CISImageEx& image, const char* path)
 bool WriteSiblingArchive(const char* path, const CString& imagePath, const CString& reference)
 {
     CFile file;
-    if (!RemoveOldOutput(path) || !file.Open(path, CFile::modeCreate | CFile::modeWrite)) {
-        ShowNotWritten(path);
-        return false;
-    }
-    try {
-        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete,
-                    CArchive::kDefaultBufferSize);
-        ar << imagePath << reference;
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        file.Abort();
-        e->Delete();
+    if (!RemoveOldOutput(path) || !file.Open(path, CFile::modeCreate | CFile::modeWrite) ||
+        !ArchiveFile(file, CArchive::store, [&](CArchive& ar) { ar << imagePath << reference; })) {
         ShowNotWritten(path);
         return false;
     }

@@ -1,11 +1,13 @@
 // The send-to list: its file, its entries and the manager's end.
 #include "app/SendToList.h"
 
+#include "app/ArchiveFile.h"
 #include "app/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/EngineServices.h"
+#include "platform/base/TempFiles.h"
 
 SendToList::SendToList() : RunDialog(RunSendToManagerDialog) {}
 
@@ -25,21 +27,15 @@ BOOL SendToList::LoadOrSave(int flag)
         return FALSE;
     const CString path = GetFilePath();
     CFile file;
-    const UINT mode = flag ? CFile::modeRead | CFile::shareDenyWrite : CFile::modeCreate | CFile::modeWrite;
-    if (!file.Open(path, mode))
-        return FALSE;
-    try {
-        CArchive ar(&file, (flag ? CArchive::load : CArchive::store) | CArchive::bNoFlushOnDelete,
-                    CArchive::kDefaultBufferSize);
-        Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        file.Abort();
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    auto serialize = [this](CArchive& ar) { Serialize(ar); };
+    if (flag)
+        return file.Open(path, CFile::modeRead | CFile::shareDenyWrite) &&
+               ArchiveFile(file, CArchive::load, serialize);
+    // Written beside the old list and moved over it once whole: a failed write keeps it.
+    ReplacingFile target(path);
+    return !target.TempPath().IsEmpty() &&
+           file.Open(target.TempPath(), CFile::modeCreate | CFile::modeWrite) &&
+           ArchiveFile(file, CArchive::store, serialize) && target.Commit();
 }
 
 void SendToList::Serialize(CArchive& ar)

@@ -21,7 +21,8 @@ public:
     SendToList();
 
     // flag 1 reads the file, 0 writes it; FALSE when the file could not be opened (or, reading,
-    // was not a whole list, or unsaved edits are kept). The arrays stay as they were then.
+    // was not a whole list, or unsaved edits are kept; writing, was not wholly written, the old
+    // file then kept). The arrays stay as they were then.
     BOOL LoadOrSave(int flag);
     // Loading reads into temporaries; a short or broken archive leaves the arrays as they were.
     void Serialize(CArchive& ar);

@@ -3,6 +3,7 @@
 
 #include "app/SendToList.h"
 #include "support/ArchiveBytes.h"
+#include "support/FileSizeLimit.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -113,6 +114,25 @@ TEST_F(SendToListTest, BrokenOrMissingFilesLeaveTheListAsItWas)
     EXPECT_FALSE(list.LoadOrSave(1));
     EXPECT_EQ(list.ProgramPaths.GetSize(), 1);
     EXPECT_TRUE(questions.texts.empty());
+}
+
+TEST_F(SendToListTest, AWriteCutShortKeepsTheOldFile)
+{
+    const std::string path = DocTempPath("full.lib");
+    SendToList list;
+    list.SetFilePath(path.c_str());
+    Fill(list, {{"D:\\v.exe", "Viewer"}});
+    ASSERT_TRUE(list.LoadOrSave(0));
+    const Bytes before = ReadAll(path);
+    Fill(list, {{"D:\\a-long-program-name.exe", "A long label"}, {"D:\\b.exe", "B"}});
+    {
+        ScopedFileSizeLimit fullDisk(24);
+        if (!fullDisk.Active())
+            GTEST_SKIP() << "no file-size limit on this system";
+        EXPECT_FALSE(list.LoadOrSave(0));
+    }
+    EXPECT_EQ(ReadAll(path), before);
+    std::remove(path.c_str());
 }
 
 TEST_F(SendToListTest, CloseDropsPlaceholdersWritesAndReloadsTheMenu)
