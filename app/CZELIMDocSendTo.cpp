@@ -20,7 +20,7 @@ constexpr const char* kCorvanelArchiveName = "crvltemp.000";
 constexpr const char* kCorvanelImageName = "crvltemp.001";
 constexpr const char* kCorvanelProgram = "corvanel.exe";
 
-void ShowNotWritten(const char* path)
+void ShowSendNotWritten(const char* path)
 {
     CString text = "Error\nThe image for the other program could not be written to\n";
     text += path;
@@ -31,7 +31,7 @@ void ShowNotWritten(const char* path)
 bool WriteSendBitmap(bool made, const CISImageEx& image, const char* path)
 {
     if (!RemoveOldOutput(path) || !made || image.SaveFile(path, kFileTypeBmp) != kImageOk) {
-        ShowNotWritten(path);
+        ShowSendNotWritten(path);
         return false;
     }
     return true;
@@ -43,7 +43,7 @@ bool WriteSiblingArchive(const char* path, const CString& imagePath, const CStri
     CFile file;
     if (!RemoveOldOutput(path) || !file.Open(path, CFile::modeCreate | CFile::modeWrite) ||
         !ArchiveFile(file, CArchive::store, [&](CArchive& ar) { ar << imagePath << reference; })) {
-        ShowNotWritten(path);
+        ShowSendNotWritten(path);
         return false;
     }
     return true;
@@ -146,7 +146,7 @@ void CZELIMDoc::SendToQuorrelix()
     exchange.AddPair("host", "ZELIM 6");
     exchange.AddPair("oneway", "yes");
     if (!RemoveOldOutput(exchangePath) || !exchange.Save(exchangePath)) {
-        ShowNotWritten(exchangePath);
+        ShowSendNotWritten(exchangePath);
         return;
     }
     ShellRequest open;

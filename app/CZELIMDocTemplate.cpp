@@ -17,7 +17,7 @@ constexpr int32_t kTemplateMagicLow = 0x494C455A;   // "ZELI"
 constexpr int32_t kTemplateMagicHigh = 0x2020364D;  // "M6  "
 constexpr int kCustomWeightingPreset = 3;
 constexpr int kCustomResponseMode = 2;
-constexpr const char* kDocumentSection = "Document";
+constexpr const char* kTemplateProfileSection = "Document";
 
 // The rest of the archive's file, read in chunks (the file length is not trusted).
 std::vector<BYTE> ReadRemainingBytes(CArchive& ar)
@@ -74,22 +74,22 @@ void LoadTemplateBody(TemplateBody body, std::vector<BYTE>& bytes)
 }
 
 // The text before the last backslash, or empty.
-CString FolderOf(const CString& path)
+CString TemplateFolderOf(const CString& path)
 {
     const int cut = path.ReverseFind('\\');
     return cut >= 0 ? path.Left(cut) : CString();
 }
 
-CString ProfileText(const char* key)
+CString TemplateProfileText(const char* key)
 {
     IDocShell* shell = GetDocWindows().shell;
-    return shell ? shell->GetProfileString(kDocumentSection, key, "") : CString();
+    return shell ? shell->GetProfileString(kTemplateProfileSection, key, "") : CString();
 }
 
-void WriteProfileText(const char* key, const char* value)
+void WriteTemplateProfileText(const char* key, const char* value)
 {
     if (IDocShell* shell = GetDocWindows().shell)
-        shell->WriteProfileString(kDocumentSection, key, value);
+        shell->WriteProfileString(kTemplateProfileSection, key, value);
 }
 
 // The name the save dialog proposes: no folder, no extension.
@@ -195,12 +195,12 @@ BOOL CZELIMDoc::DoSave(const char* path, BOOL replace)
         CFileDialog dlg(FALSE, "*.zelim", ProposedTemplateName(GetPathName(), GetTitle(), replace),
                         OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, "ZELIM6 Template (*.zelim)|*.zelim||");
         dlg.m_ofn.lpstrTitle = "Save Template";
-        const CString start = ProfileText("outPath");
+        const CString start = TemplateProfileText("outPath");
         dlg.m_ofn.lpstrInitialDir = start;
         if (dlg.DoModal() != IDOK)
             return FALSE;
         target = dlg.GetPathName();
-        WriteProfileText("outPath", FolderOf(target));
+        WriteTemplateProfileText("outPath", TemplateFolderOf(target));
     }
     {
         ScopedWaitCursor wait;
@@ -219,7 +219,7 @@ void CZELIMDoc::OnOpenProjectTemplate()
                     OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_FILEMUSTEXIST,
                     "ZELIM6 Template Project (*.zelim)|*.zelim||");
     dlg.m_ofn.lpstrTitle = "Load Project file";
-    const CString start = ProfileText("Path");
+    const CString start = TemplateProfileText("Path");
     dlg.m_ofn.lpstrInitialDir = start;
     if (dlg.DoModal() != IDOK)
         return;
@@ -228,7 +228,7 @@ void CZELIMDoc::OnOpenProjectTemplate()
         shell->OpenDocumentFile(chosen);
     else if (SaveModified())
         OnOpenDocument(chosen);
-    WriteProfileText("Path", FolderOf(chosen));
+    WriteTemplateProfileText("Path", TemplateFolderOf(chosen));
 }
 
 // The shell's defaults: no profile strings, no recent-file list, no menu bar.
