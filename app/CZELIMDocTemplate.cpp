@@ -251,7 +251,8 @@ HWND IDocShell::GetMainWindow()
 BOOL IDocShell::OpenDocumentFile(const char* path)
 {
     CZELIMDoc* doc = GetActiveDoc();
-    if (!doc || !doc->SaveModified())
+    if (!doc || !doc->SaveModified() || !doc->OnOpenDocument(path))
         return FALSE;
-    return doc->OnOpenDocument(path);
+    AddToRecentFileList(path);
+    return TRUE;
 }

@@ -354,6 +354,8 @@ TEST_F(DocTemplate, OpenCommandAsksForATemplateAndOpensItThroughTheShell)
     EXPECT_EQ(questions.texts[0], "Save changes\nSave changes to Untitled?");
     EXPECT_EQ(std::string(doc->GetPathName()), path);
     EXPECT_EQ(TemplateState(*doc), TemplateState(*source));
+    EXPECT_EQ(shell.recentFiles, std::vector<std::string>{path});
+    EXPECT_EQ(shell.profileStrings["Document\\Path"].empty(), path.find('\\') == std::string::npos);
     std::remove(path.c_str());
 }
 
