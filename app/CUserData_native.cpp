@@ -3,10 +3,12 @@
 #include "app/CUserData.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
+#include <strings.h>
 
 namespace {
 
@@ -15,6 +17,15 @@ std::map<std::string, int>& SyncValues()
 {
     static std::map<std::string, int> values;
     return values;
+}
+
+// "*.<extension>" as the system's search matches it: without regard to case.
+bool MatchesExtension(const std::string& name, const char* extension)
+{
+    if (std::strcmp(extension, "*") == 0)
+        return true;
+    const size_t dot = name.rfind('.');
+    return dot != std::string::npos && strcasecmp(name.c_str() + dot + 1, extension) == 0;
 }
 
 }  // namespace
@@ -28,10 +39,14 @@ CString ProgramFilePath()
     return error ? CString() : CString(exe.string().c_str());
 }
 
-CString DocumentsFolder()
+// The home folder plays the documents folder of the first library; the second has none.
+bool ShellFolderPath(const char* library, int, CString& path)
 {
     const char* home = std::getenv("HOME");
-    return CString(home && *home ? home : "/");
+    if (std::strcmp(library, "SHFOLDER.DLL") != 0 || !home || !*home)
+        return false;
+    path = home;
+    return true;
 }
 
 int ReadSyncValue(const char* name)
@@ -59,16 +74,26 @@ void CreateFolder(const char* path)
     std::filesystem::create_directory(path, error);
 }
 
-void CopyFolderFiles(const char* source, const char* destination)
+std::vector<FolderEntry> FindEntries(const char* folder, const char* extension)
+{
+    std::vector<FolderEntry> entries;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        if (!MatchesExtension(name, extension))
+            continue;
+        std::error_code typeError;
+        entries.push_back({CString(name.c_str()), entry.is_directory(typeError)});
+    }
+    return entries;
+}
+
+bool CopyOneFile(const char* from, const char* to, bool replace)
 {
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(source, error)) {
-        std::error_code fileError;
-        if (!entry.is_regular_file(fileError))
-            continue;
-        std::filesystem::copy_file(entry.path(), std::filesystem::path(destination) / entry.path().filename(),
-                                   std::filesystem::copy_options::skip_existing, fileError);
-    }
+    const auto options = replace ? std::filesystem::copy_options::overwrite_existing
+                                 : std::filesystem::copy_options::none;
+    return std::filesystem::copy_file(from, to, options, error) && !error;
 }
 
 }  // namespace UserDataOs

@@ -8,35 +8,16 @@
 
 namespace {
 
-struct LibraryFreer {
+struct UserDataLibraryFreer {
     void operator()(HMODULE module) const { FreeLibrary(module); }
 };
-using ScopedLibrary = ScopedResource<HMODULE, LibraryFreer>;
+using ScopedUserDataLibrary = ScopedResource<HMODULE, UserDataLibraryFreer>;
 
-struct FindCloser {
+struct UserDataFindCloser {
     void operator()(HANDLE find) const { FindClose(find); }
 };
 
-constexpr int kCsidlPersonal = 5;
-constexpr int kCsidlFlagCreate = 0x8000;
 using GetFolderPathProc = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
-
-// SHGetFolderPathA of the given library; false when the library or the export is missing.
-bool FolderFromLibrary(const char* library, int folder, CString& result)
-{
-    ScopedLibrary module(LoadLibraryA(library));
-    if (!module)
-        return false;
-    auto proc = reinterpret_cast<GetFolderPathProc>(
-        reinterpret_cast<void*>(GetProcAddress(module.get(), "SHGetFolderPathA")));
-    if (!proc)
-        return false;
-    char path[MAX_PATH + 1] = {};
-    if (proc(nullptr, folder, nullptr, 0, path) < 0)
-        return false;
-    result = path;
-    return true;
-}
 
 }  // namespace
 
@@ -49,15 +30,20 @@ CString ProgramFilePath()
     return CString(path);
 }
 
-CString DocumentsFolder()
+bool ShellFolderPath(const char* library, int csidl, CString& result)
 {
-    CString result = "C:\\";
-    FolderFromLibrary("SHFOLDER.DLL", kCsidlPersonal | kCsidlFlagCreate, result);
-    if (result.IsEmpty())
-        FolderFromLibrary("shell32.dll", kCsidlPersonal, result);
-    if (result.IsEmpty())
-        result = "C:\\";
-    return result;
+    ScopedUserDataLibrary module(LoadLibraryA(library));
+    if (!module)
+        return false;
+    auto proc = reinterpret_cast<GetFolderPathProc>(
+        reinterpret_cast<void*>(GetProcAddress(module.get(), "SHGetFolderPathA")));
+    if (!proc)
+        return false;
+    char path[MAX_PATH + 1] = {};
+    if (proc(nullptr, csidl, nullptr, 0, path) < 0)
+        return false;
+    result = path;
+    return true;
 }
 
 // Without an application object there is no profile: every sub-folder counts as never synced.
@@ -83,27 +69,28 @@ void CreateFolder(const char* path)
     CreateDirectoryA(path, nullptr);
 }
 
-void CopyFolderFiles(const char* source, const char* destination)
+std::vector<FolderEntry> FindEntries(const char* folder, const char* extension)
 {
-    CString pattern = source;
-    pattern += "\\*.*";
+    std::vector<FolderEntry> entries;
+    CString pattern = folder;
+    pattern += "\\*.";
+    pattern += extension;
     WIN32_FIND_DATAA found;
-    ScopedResource<HANDLE, FindCloser> find(FindFirstFileA(pattern, &found));
+    ScopedResource<HANDLE, UserDataFindCloser> find(FindFirstFileA(pattern, &found));
     if (find.get() == INVALID_HANDLE_VALUE) {
         find.release();
-        return;
+        return entries;
     }
     do {
-        if (found.cFileName[0] == 0 || (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            continue;
-        CString from = source;
-        from += "\\";
-        from += found.cFileName;
-        CString to = destination;
-        to += "\\";
-        to += found.cFileName;
-        CopyFileA(from, to, TRUE);
+        entries.push_back({CString(found.cFileName),
+                           (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (FindNextFileA(find.get(), &found));
+    return entries;
+}
+
+bool CopyOneFile(const char* from, const char* to, bool replace)
+{
+    return CopyFileA(from, to, replace ? FALSE : TRUE) != FALSE;
 }
 
 }  // namespace UserDataOs

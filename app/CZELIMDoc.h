@@ -85,6 +85,18 @@ public:
 
     BOOL OnNewDocument() override;
 
+    // Project templates (CZELIMDocTemplate.cpp).
+    void Serialize(CArchive& ar) override;
+    BOOL OnOpenDocument(const char* path);
+    BOOL OnSaveDocument(const char* path) override;
+    BOOL DoSave(const char* path, BOOL replace = TRUE) override;
+    void OnOpenProjectTemplate();
+
+    // Sending the result to other programs (CZELIMDocSendTo.cpp).
+    void SendToProgram(int commandId);
+    void SendToQuorrelix();
+    bool SendToCorvanel();  // false when its files could not be written
+
     // Lists.
     void AddInputFile(const CISImageEx* thumbnail, const char* path, double ev, const char* info);
     InputFileEntry* FindInputFile(const char* path) const;
@@ -218,6 +230,11 @@ public:
     int BatchRunning = 0;
 
 private:
+    // The send commands' common start; false when the command must end.
+    bool PrepareSend();
+    // The image a send hands over, as 24-bit pixels; false when there is none.
+    bool MakeSendImage(CISImageEx& image);
+    bool m_notATemplate = false;  // the last template read found a wrong magic
     void MakeLogoBitmap();
     void ClearProjectLists();
     // Files step with inputs: loads them when needed. Without inputs the hint, and false.

@@ -3,12 +3,14 @@
 #pragma once
 
 #include "WinTypes.h"
+#include "platform/base/CString.h"
 
 #include <functional>
 #include <vector>
 
 class CZELIMDoc;
 class IProgressStrip;
+class SendToList;
 
 // The main frame's calls.
 class IDocFrame {
@@ -81,6 +83,17 @@ public:
     // Bitmap resource id as top-down RGB; false when it cannot be loaded.
     virtual bool LoadBitmapRgb(int id, std::vector<BYTE>& rgb, int& width, int& height) = 0;
     virtual int GetProfileInt(const char* section, const char* key, int defaultValue) = 0;
+    // The shell's services for the document's file and send-to commands.
+    virtual CString GetProfileString(const char* section, const char* key,
+                                     const char* defaultValue);
+    virtual void WriteProfileString(const char* section, const char* key, const char* value);
+    virtual void AddToRecentFileList(const char* path);
+    // Loads the menu resource into the menu bar again (the send-to submenu is rebuilt).
+    virtual void ReloadMenuBar(int menuId);
+    // The application's document opening: the save-changes prompt, then OnOpenDocument.
+    virtual BOOL OpenDocumentFile(const char* path);
+    // The main window, or null.
+    virtual HWND GetMainWindow();
 };
 
 // The output commands other parts of the program fill in.
@@ -100,6 +113,7 @@ struct DocWindows {
     IDocView* view = nullptr;
     IDocShell* shell = nullptr;
     DocOutputHooks hooks;
+    SendToList* sendTo = nullptr;  // the application's list
 };
 
 DocWindows& GetDocWindows();

@@ -6,6 +6,7 @@
 #include "platform/base/CString.h"
 
 class CArchive;
+class CException;
 
 class CDocumentState : public CObject {
 public:
@@ -23,6 +24,24 @@ public:
     virtual BOOL OnNewDocument();
     virtual void DeleteContents() {}
     void Serialize(CArchive& ar) override;
+
+    // The framework's file operations (CDocumentStateFile.cpp); failures are reported through
+    // the engine's message sink.
+    // Stores the archive form into path; a failed write leaves a file already there untouched.
+    virtual BOOL OnSaveDocument(const char* path);
+    // Saves to path; with an empty path the portable half has no dialog to ask and fails.
+    virtual BOOL DoSave(const char* path, BOOL replace = TRUE);
+    // The Save command: a new, missing or read-only file goes through DoSave without a path.
+    BOOL DoFileSave();
+    // The save-changes prompt before the document is replaced or closed; FALSE: keep it.
+    virtual BOOL SaveModified();
+
+protected:
+    static void ReportOpenFailed(const char* path, CException* error);
+    static void ReportSaveFailed(const char* path, CException* error);
+    static void ReportInvalidName(const char* path);
+
+public:
 
 private:
     CString m_title;

@@ -153,6 +153,18 @@ public:
         auto it = profile.find(std::string(section) + "\\" + key);
         return it == profile.end() ? def : it->second;
     }
+    CString GetProfileString(const char* section, const char* key, const char* def) override
+    {
+        auto it = profileStrings.find(std::string(section) + "\\" + key);
+        return it == profileStrings.end() ? CString(def) : CString(it->second.c_str());
+    }
+    void WriteProfileString(const char* section, const char* key, const char* value) override
+    {
+        profileStrings[std::string(section) + "\\" + key] = value;
+    }
+    void AddToRecentFileList(const char* path) override { recentFiles.emplace_back(path); }
+    void ReloadMenuBar(int menuId) override { menuReloads.push_back(menuId); }
+    HWND GetMainWindow() override { return mainWindow; }
 
     int waitDepth = 0, waits = 0;
     std::deque<UINT> queue;
@@ -166,6 +178,10 @@ public:
     std::vector<BYTE> logo;
     int logoWidth = 0, logoHeight = 0;
     std::map<std::string, int> profile;
+    std::map<std::string, std::string> profileStrings;
+    std::vector<std::string> recentFiles;
+    std::vector<int> menuReloads;
+    HWND mainWindow = nullptr;
 };
 
 // Answers questions with a scripted button and records them.

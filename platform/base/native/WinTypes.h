@@ -41,6 +41,7 @@ typedef DWORD COLORREF;
 typedef void* HANDLE;
 typedef void* HGLOBAL;
 typedef struct HWND__* HWND;
+typedef struct HMENU__* HMENU;
 typedef struct HDC__* HDC;
 typedef struct HBITMAP__* HBITMAP;
 typedef struct HINSTANCE__* HINSTANCE;

@@ -1,0 +1,176 @@
+// Sending the result to other programs: the send-to entries, the Quorrelix exchange file and
+// the Corvanel sibling's files.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "app/ArchiveFile.h"
+#include "app/CShellReg.h"
+#include "app/HandOff.h"
+#include "app/SendToList.h"
+#include "effects/CLayer.h"
+#include "platform/base/CArchive.h"
+#include "platform/base/EngineServices.h"
+
+namespace {
+
+constexpr const char* kSendToImageName = "zelimoutput.bmp";
+constexpr const char* kQuorrelixImageName = "zelimoutp.bmp";
+constexpr const char* kQuorrelixExchangeName = "qrlxoutput.quorrel";
+constexpr const char* kCorvanelArchiveName = "crvltemp.000";
+constexpr const char* kCorvanelImageName = "crvltemp.001";
+constexpr const char* kCorvanelProgram = "corvanel.exe";
+
+void ShowSendNotWritten(const char* path)
+{
+    CString text = "Error\nThe image for the other program could not be written to\n";
+    text += path;
+    ShowEngineMessage(text, MB_OK | MB_ICONWARNING);
+}
+
+// Old output goes first, so a failed write never hands over the previous send's file.
+bool WriteSendBitmap(bool made, const CISImageEx& image, const char* path)
+{
+    if (!RemoveOldOutput(path) || !made || image.SaveFile(path, kFileTypeBmp) != kImageOk) {
+        ShowSendNotWritten(path);
+        return false;
+    }
+    return true;
+}
+
+// The sibling's archive: the image's path and the reference input's, nothing else.
+bool WriteSiblingArchive(const char* path, const CString& imagePath, const CString& reference)
+{
+    CFile file;
+    if (!RemoveOldOutput(path) || !file.Open(path, CFile::modeCreate | CFile::modeWrite) ||
+        !ArchiveFile(file, CArchive::store, [&](CArchive& ar) { ar << imagePath << reference; })) {
+        ShowSendNotWritten(path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool CZELIMDoc::PrepareSend()
+{
+    switch (Step) {
+    case kStepFiles:
+        if (!LoadForStepChange())
+            return false;
+        EnterEffectsStep();
+        break;
+    case kStepAlign:
+        ApplyChangedAlignment();
+        EnterEffectsStep();
+        break;
+    case kStepHDR:
+        EnterEffectsStep();
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+bool CZELIMDoc::MakeSendImage(CISImageEx& image)
+{
+    int status = kImageOutOfMemory;
+    if (Step == kStepToneMap) {
+        if (NeedToneMap)
+            ToneMapFullImage();
+        const CQuickBitmap& result = ToneMapper.ToneMappedResult;
+        if (result.IsValid())
+            status = image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
+                                         UINT(result.GetHeight()));
+    } else {
+        CQuickBitmap rendered;
+        RenderFullEffects(rendered);
+        if (rendered.IsValid())
+            status = image.CopyFromDIB32(rendered.GetBits(), UINT(rendered.GetWidth()),
+                                         UINT(rendered.GetHeight()));
+    }
+    return status == kImageOk;
+}
+
+void CZELIMDoc::SendToProgram(int commandId)
+{
+    if (!PrepareSend())
+        return;
+    const SendToList* list = GetDocWindows().sendTo;
+    const CString program = list ? list->GetProgramPath(commandId - kSendToFirstCommand) : CString();
+    if (!FileExists(program)) {
+        CString text = "Error\nThe destination EXE file doesn't exist\n";
+        text += program;
+        ShowEngineMessage(text);
+        return;
+    }
+    CString lower = program;
+    lower.MakeLower();
+    CString argument;
+    if (lower.Find(kCorvanelProgram) > 0) {
+        if (!SendToCorvanel())
+            return;
+    } else {
+        CISImageEx image;
+        argument = MakeTempFilePath(kSendToImageName);
+        const bool made = MakeSendImage(image);
+        if (!WriteSendBitmap(made, image, argument))
+            return;
+    }
+    ShellRequest start;
+    start.verb = "open";
+    start.file = program;
+    start.parameters = "\"" + argument + "\"";
+    start.show = kShowNormal;
+    const INT_PTR answer = ShellOpen(start);
+    if (answer <= 32) {
+        CString text = "Error\n";
+        text += ShellErrorText(answer);
+        ShowEngineMessage(text);
+    }
+}
+
+void CZELIMDoc::SendToQuorrelix()
+{
+    if (!PrepareSend())
+        return;
+    CISImageEx image;
+    const CString imagePath = MakeTempFilePath(kQuorrelixImageName);
+    const CString exchangePath = MakeTempFilePath(kQuorrelixExchangeName);
+    const bool made = MakeSendImage(image);
+    if (!WriteSendBitmap(made, image, imagePath))
+        return;
+    CShellReg exchange;
+    exchange.AddPair("input", imagePath);
+    exchange.AddPair("output", imagePath);
+    exchange.AddPair("host", "ZELIM 6");
+    exchange.AddPair("oneway", "yes");
+    if (!RemoveOldOutput(exchangePath) || !exchange.Save(exchangePath)) {
+        ShowSendNotWritten(exchangePath);
+        return;
+    }
+    ShellRequest open;
+    if (IDocShell* shell = GetDocWindows().shell)
+        open.owner = shell->GetMainWindow();
+    open.verb = "open";
+    open.file = "\"" + exchangePath + "\"";
+    open.show = kShowWindow;
+    const INT_PTR answer = ShellOpen(open);
+    if (answer == kShellNoAssociation || answer == kShellAssociationIncomplete)
+        ShowEngineMessage("Cannot Connect!\nThere is no application associated with the Quorrel "
+                          "filename extension.\nYou need to install Quorrelix from kestrelvane "
+                          "and run it at least once.");
+}
+
+bool CZELIMDoc::SendToCorvanel()
+{
+    if (!PrepareSend())
+        return false;
+    CISImageEx image;
+    const CString archivePath = MakeTempFilePath(kCorvanelArchiveName);
+    const CString imagePath = MakeTempFilePath(kCorvanelImageName);
+    const bool made = MakeSendImage(image);
+    if (!WriteSendBitmap(made, image, imagePath))
+        return false;
+    return WriteSiblingArchive(archivePath, imagePath, GetReferenceFileName());
+}
