@@ -36,6 +36,7 @@ CWinApp::CWinApp(const char* appName) : m_pszAppName(appName), m_pszProfileName(
 
 CWinApp::~CWinApp()
 {
+    ReleaseStartupState();
     if (g_app == this)
         g_app = nullptr;
 }

@@ -128,7 +128,9 @@ void UpdateScrollBar(HWND hwnd, HtmlPage& page)
 {
     const int visible = ClientHeight(hwnd);
     page.scroll = std::clamp(page.scroll, 0, std::max(0, page.layout.height - visible));
-    SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
     si.nMin = 0;
     si.nMax = std::max(0, page.layout.height - 1);
     si.nPage = UINT(std::max(visible, 0));
@@ -249,7 +251,9 @@ void ScrollTo(HWND hwnd, HtmlPage& page, int position)
 void OnVScroll(HWND hwnd, HtmlPage& page, int code)
 {
     const int pageStep = std::max(20, ClientHeight(hwnd) - 20);
-    SCROLLINFO si{sizeof si, SIF_TRACKPOS};
+    SCROLLINFO si{};
+    si.cbSize = sizeof si;
+    si.fMask = SIF_TRACKPOS;
     GetScrollInfo(hwnd, SB_VERT, &si);
     switch (code) {
     case SB_LINEUP: ScrollTo(hwnd, page, page.scroll - 16); break;
