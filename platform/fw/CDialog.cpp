@@ -138,6 +138,8 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         return TRUE;
     if (code != CN_COMMAND)
         return FALSE;
+    if (handlerInfo)
+        return id == IDOK || id == IDCANCEL;  // a query: answer without acting
     if (id == IDOK) {
         OnOK();
         return TRUE;

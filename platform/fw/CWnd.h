@@ -47,7 +47,7 @@ public:
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
