@@ -114,3 +114,16 @@ CString BrowserCommandLine(const char* registered, const char* address)
     command += address;
     return command;
 }
+
+intptr_t OpenUrlWith(const char* address, const UrlOpenerSystem& system)
+{
+    const intptr_t shell = system.shellOpen(address);
+    if (shell > 32)
+        return shell;
+    CString fileClass, command;
+    if (!system.readClassDefault(".htm", fileClass))
+        return shell;
+    if (!system.readClassDefault(fileClass + "\\shell\\open\\command", command))
+        return shell;
+    return system.run(BrowserCommandLine(command, address));
+}

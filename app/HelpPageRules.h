@@ -5,6 +5,9 @@
 
 #include "platform/base/CString.h"
 
+#include <cstdint>
+#include <functional>
+
 // program folder + "\help\" + page, ".html" appended unless the name ends in "html" or ".htm".
 CString HelpPageFile(const char* programFolder, const char* page);
 CString HelpFile(const char* programFolder, const char* fileName);
@@ -27,3 +30,14 @@ CString FrameHelpPageName(const char* page);
 // The registered command line with the address in place of its first quoted (else bare) "%1"
 // and whatever followed dropped; without a placeholder the address is appended after a blank.
 CString BrowserCommandLine(const char* registered, const char* address);
+
+// What OpenUrlInBrowser asks of the system: the shell's open (its result, above 32 on success),
+// the default value of a key under HKEY_CLASSES_ROOT (false when the key cannot be opened) and
+// running a command line (its result).
+struct UrlOpenerSystem {
+    std::function<intptr_t(const char* address)> shellOpen;
+    std::function<bool(const char* subKey, CString& value)> readClassDefault;
+    std::function<intptr_t(const char* commandLine)> run;
+};
+// The shell first; on failure the command registered for .htm files with the address.
+intptr_t OpenUrlWith(const char* address, const UrlOpenerSystem& system);

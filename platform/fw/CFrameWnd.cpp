@@ -3,7 +3,9 @@
 #include "platform/fw/CFrameWnd.h"
 
 #include "platform/base/CDocumentState.h"
+#include "platform/fw/CCmdUI.h"
 #include "platform/fw/CDocTemplate.h"
+#include "platform/fw/CMenu.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
 
@@ -17,12 +19,27 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_DESTROY()
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_CLOSE, OnCloseMessage)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kFrameWidth = 1180;
 constexpr int kFrameHeight = 800;
+
+// Records what the update handlers say without touching any menu or window.
+class CommandStateProbe : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        enabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(const char*) override {}
+    BOOL enabled = TRUE;
+};
 
 const char* FrameClassName(UINT iconId)
 {
@@ -199,4 +216,31 @@ BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         return TRUE;
     CWinApp* app = AfxGetApp();
     return app && app->OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CFrameWnd::IsCommandEnabled(UINT id)
+{
+    CommandStateProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(this, FALSE);
+    return probe.enabled;
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Menus (code 0) and accelerators (code 1) carry no control handle.
+    if (lParam == 0 && HIWORD(wParam) <= 1 && !IsCommandEnabled(LOWORD(wParam)))
+        return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(lParam))
+        return Default();  // the system menu
+    CMenu popup;
+    popup.Attach(reinterpret_cast<HMENU>(wParam));
+    UpdateMenuCommandUI(&popup, this, TRUE);
+    popup.Detach();
+    return 0;
 }

@@ -34,6 +34,10 @@ public:
 
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // Menu and accelerator commands whose update handler disables them are not run.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // FALSE when an update handler along the routing disables the command.
+    BOOL IsCommandEnabled(UINT id);
 
     HACCEL m_hAccelTable = nullptr;
     CDocTemplate* m_pTemplate = nullptr;
@@ -46,6 +50,7 @@ protected:
     LRESULT OnCloseMessage(WPARAM, LPARAM);
     void OnDestroy();
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    LRESULT OnInitMenuPopup(WPARAM wParam, LPARAM lParam);
     void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 

@@ -82,3 +82,44 @@ TEST(HelpPageRulesTest, BrowserCommandLineReplacesThePlaceholder)
     const std::string line(BrowserCommandLine(std::string(259, 'c').c_str(), address.c_str()));
     EXPECT_EQ(line, std::string(259, 'c') + " " + address);
 }
+
+TEST(HelpPageRulesTest, OpenUrlFallsBackToTheRegisteredHtmlCommand)
+{
+    struct Case {
+        const char* name;
+        intptr_t shell;
+        bool hasClass, hasCommand;
+        const char* command;
+        intptr_t result;
+        const char* ran;
+    } cases[] = {
+        {"shell opens it", 42, true, true, "b.exe %1", 42, ""},
+        {"quoted placeholder after arguments", 31, true, true, "\"C:\\b.exe\" -a \"%1\" -z", 7,
+         "\"C:\\b.exe\" -a  http://x"},
+        {"bare placeholder", 2, true, true, "C:\\b.exe %1", 7, "C:\\b.exe  http://x"},
+        {"no placeholder", 2, true, true, "C:\\b.exe", 7, "C:\\b.exe http://x"},
+        {"no .htm class", 31, false, true, "", 31, ""},
+        {"no open command", 31, true, false, "", 31, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string ran, keys;
+        UrlOpenerSystem system;
+        system.shellOpen = [&](const char*) { return c.shell; };
+        system.readClassDefault = [&](const char* key, CString& value) {
+            keys += std::string(key) + ";";
+            if (std::string(key) == ".htm") {
+                value = "htmlfile";
+                return c.hasClass;
+            }
+            value = c.command;
+            return c.hasCommand && std::string(key) == "htmlfile\\shell\\open\\command";
+        };
+        system.run = [&](const char* line) {
+            ran = line;
+            return intptr_t(7);
+        };
+        EXPECT_EQ(OpenUrlWith("http://x", system), c.result);
+        EXPECT_EQ(ran, c.ran);
+    }
+}
