@@ -20,6 +20,8 @@ public:
     CQhtmWnd Html;
     CString StartPage = "index.htm";
     CString ShownPage;
+    // The folder whose "help" folder holds the pages: the program's.
+    CString HelpRoot;
 
 protected:
     void OnSize(UINT type, int cx, int cy);

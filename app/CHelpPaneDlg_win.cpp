@@ -26,7 +26,8 @@ HWND MainWindow()
 
 }  // namespace
 
-CHelpPaneDlg::CHelpPaneDlg(CWnd* parent) : CBlackPaneDlg(IDD_HELP_PANE, parent)
+CHelpPaneDlg::CHelpPaneDlg(CWnd* parent)
+    : CBlackPaneDlg(IDD_HELP_PANE, parent), HelpRoot(GetProgramFolder())
 {
 }
 
@@ -63,7 +64,7 @@ void CHelpPaneDlg::LoadPage(const char* page, const char* title, const char* tex
         StartPage = page;
         return;
     }
-    const CString folder = GetProgramFolder();
+    const CString& folder = HelpRoot;
     if (flag) {
         const CString frame = HelpFile(folder, "empty.htm");
         if (::GetFileAttributesA(frame) != INVALID_FILE_ATTRIBUTES) {

@@ -73,3 +73,6 @@ CZELIMApp* GetZelimApp();
 // The owner of a program message box: the active window, else the main window's last active
 // popup; null before there is a main window.
 HWND MessageBoxOwner();
+// The program's message box: the dark box with that owner, or the framework's standard box
+// before there is any window to own it.
+int ShowProgramMessageBox(const char* text, UINT type, UINT helpId);

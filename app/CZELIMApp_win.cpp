@@ -132,13 +132,21 @@ BOOL CZELIMApp::PreTranslateMessage(MSG* msg)
     return CWinApp::PreTranslateMessage(msg);
 }
 
-int CZELIMApp::DoMessageBox(const char* text, UINT type, UINT helpId)
+int ShowProgramMessageBox(const char* text, UINT type, UINT helpId)
 {
     HWND owner = MessageBoxOwner();
-    if (!owner && !(m_pMainWnd && m_pMainWnd->m_hWnd))
-        return CWinApp::DoMessageBox(text, type, helpId);
+    if (!owner) {
+        CWinApp* app = AfxGetApp();
+        return app ? app->CWinApp::DoMessageBox(text, type, helpId)
+                   : ::MessageBoxA(nullptr, text, "", type);
+    }
     CBlackMessageBox box(CWnd::FromHandle(owner), text, "", type, helpId);
     return int(box.DoModal());
+}
+
+int CZELIMApp::DoMessageBox(const char* text, UINT type, UINT helpId)
+{
+    return ShowProgramMessageBox(text, type, helpId);
 }
 
 int CZELIMApp::MessageSink::ShowMessage(const char* text, UINT type)

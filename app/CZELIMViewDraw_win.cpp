@@ -8,6 +8,8 @@
 #include "platform/is6/is6.h"
 #include "ui/controls/CMemDC.h"
 
+#include <vector>
+
 namespace {
 
 constexpr COLORREF kViewBackground = RGB(16, 16, 16);
@@ -29,6 +31,26 @@ constexpr const char* kWaitingText = "Tone-Mapping Full Image.\nPlease Wait.";
 void DrawAtOwnSize(CDC& dc, const CQuickBitmap& bitmap, int left, int top)
 {
     bitmap.StretchDraw(dc, RECT{left, top, left + bitmap.GetWidth(), top + bitmap.GetHeight()});
+}
+
+// The library blends R, G, B, A rows from the top; the bitmap holds B, G, R, A rows from the
+// bottom. Passed as it is, red and blue would swap and the picture would stand on its head.
+void DrawAlphaBlended(CDC& dc, const CQuickBitmap& bitmap, int x, int y)
+{
+    const int w = bitmap.GetWidth(), h = bitmap.GetHeight();
+    std::vector<BYTE> rgba(size_t(w) * size_t(h) * 4);
+    const BYTE* bits = bitmap.GetBits();
+    for (int row = 0; row < h; ++row) {
+        const BYTE* s = bits + size_t(h - 1 - row) * size_t(w) * 4;
+        BYTE* d = rgba.data() + size_t(row) * size_t(w) * 4;
+        for (int i = 0; i < w; ++i, s += 4, d += 4) {
+            d[0] = s[2];
+            d[1] = s[1];
+            d[2] = s[0];
+            d[3] = s[3];
+        }
+    }
+    _is6_DrawRGBA(dc, rgba.data(), UINT(w), UINT(h), UINT(w) * 4, x, y, 0, 0);
 }
 
 void DrawLogo(CDC& dc, const CQuickBitmap& logo, RECT rc)
@@ -127,9 +149,7 @@ void CZELIMView::DrawStep(CDC& dc, const RECT& client)
             if (doc->EffectRenderMode == 3 && live.IsValid()) {
                 const int left = cw - 30 - live.GetWidth();
                 if (live.RoundMasked)
-                    _is6_DrawRGBA(dc, live.GetBits(), UINT(live.GetWidth()),
-                                  UINT(live.GetHeight()), UINT(live.GetWidth()) * 4,
-                                  left + (live.GetWidth() - live.GetHeight()) / 2, 30, 0, 0);
+                    DrawAlphaBlended(dc, live, left + (live.GetWidth() - live.GetHeight()) / 2, 30);
                 else
                     live.StretchDraw(dc, RECT{left, 30, cw - 30, 30 + live.GetHeight()});
             }

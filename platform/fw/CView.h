@@ -36,6 +36,8 @@ public:
     BOOL DoPreparePrinting(CPrintInfo* info);
     // One page: OnDraw straight into the printing device context, scaled to the page.
     BOOL PrintPage(HDC printer, const char* docName);
+    // The page's picture: OnDraw into the printing DC, the client area scaled to the page.
+    void DrawPrintPage(HDC printer, int pageWidth, int pageHeight);
     virtual CWnd* GetScrollBarCtrl(int bar) const { return nullptr; }
 
     void OnFilePrint();

@@ -124,20 +124,7 @@ BOOL CView::PrintPage(HDC printer, const char* docName)
         return FALSE;
     BOOL ok = ::StartPage(printer) > 0;
     if (ok) {
-        // The screen picture scaled to the page width, as the view's pixels would be tiny there.
-        RECT client{};
-        GetClientRect(&client);
-        const int pageWidth = ::GetDeviceCaps(printer, HORZRES);
-        const int pageHeight = ::GetDeviceCaps(printer, VERTRES);
-        const int saved = ::SaveDC(printer);
-        if (client.right > 0 && client.bottom > 0 && pageWidth > 0 && pageHeight > 0) {
-            ::SetMapMode(printer, MM_ISOTROPIC);
-            ::SetWindowExtEx(printer, client.right, client.bottom, nullptr);
-            ::SetViewportExtEx(printer, pageWidth, pageHeight, nullptr);
-        }
-        CPrintingDC dc(printer);
-        OnDraw(&dc);
-        ::RestoreDC(printer, saved);
+        DrawPrintPage(printer, ::GetDeviceCaps(printer, HORZRES), ::GetDeviceCaps(printer, VERTRES));
         ok = ::EndPage(printer) > 0;
     }
     if (ok)
@@ -145,6 +132,24 @@ BOOL CView::PrintPage(HDC printer, const char* docName)
     else
         ::AbortDoc(printer);
     return ok;
+}
+
+void CView::DrawPrintPage(HDC printer, int pageWidth, int pageHeight)
+{
+    // The screen picture scaled to the page, as the view's pixels would be tiny there.
+    RECT client{};
+    GetClientRect(&client);
+    const int saved = ::SaveDC(printer);
+    if (client.right > 0 && client.bottom > 0 && pageWidth > 0 && pageHeight > 0) {
+        ::SetMapMode(printer, MM_ISOTROPIC);
+        ::SetWindowExtEx(printer, client.right, client.bottom, nullptr);
+        ::SetViewportExtEx(printer, pageWidth, pageHeight, nullptr);
+    }
+    {
+        CPrintingDC dc(printer);
+        OnDraw(&dc);
+    }
+    ::RestoreDC(printer, saved);
 }
 
 void CView::OnFilePrint()
