@@ -14,17 +14,17 @@ constexpr int kShellAssocIncomplete = 27;
 constexpr int kShellNoAssoc = 31;
 constexpr int kCsidlCommonAppData = 0x23;
 
-using GetFolderPathFn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
+using CommonFolderPathFn = HRESULT(WINAPI*)(HWND, int, HANDLE, DWORD, LPSTR);
 
 // SHGetFolderPathA of one library; empty when it or the export is missing or fails.
-CString FolderFromLibrary(const char* library)
+CString CommonFolderFromLibrary(const char* library)
 {
     AppSystemHooks& sys = AppSystem();
     HMODULE module = sys.loadLibrary(library);
     if (!module)
         return CString();
     CString folder;
-    auto fn = reinterpret_cast<GetFolderPathFn>(
+    auto fn = reinterpret_cast<CommonFolderPathFn>(
         reinterpret_cast<void*>(sys.getProcAddress(module, "SHGetFolderPathA")));
     char buffer[MAX_PATH + 1] = {};
     if (fn && fn(nullptr, kCsidlCommonAppData, nullptr, 0, buffer) >= 0)
@@ -87,9 +87,9 @@ INT_PTR OpenHelpPdf(HWND owner)
 
 CString GetCommonAppDataFolderPath()
 {
-    CString folder = FolderFromLibrary("SHFOLDER.DLL");
+    CString folder = CommonFolderFromLibrary("SHFOLDER.DLL");
     if (folder.IsEmpty())
-        folder = FolderFromLibrary("shell32.dll");
+        folder = CommonFolderFromLibrary("shell32.dll");
     return folder;
 }
 

@@ -25,7 +25,7 @@ constexpr COLORREF kBoxFill = RGB(83, 148, 228);
 constexpr COLORREF kBoxTop = RGB(174, 205, 224);
 constexpr COLORREF kBoxBottom = RGB(68, 120, 183);
 constexpr int kLogoBandHeight = 275;
-constexpr int kShift = 7;  // steps 2 and 3 place the image this much up and left
+constexpr int kStepImageShift = 7;  // steps 2 and 3 place the image this much up and left
 constexpr const char* kWaitingText = "Tone-Mapping Full Image.\nPlease Wait.";
 
 void DrawAtOwnSize(CDC& dc, const CQuickBitmap& bitmap, int left, int top)
@@ -95,9 +95,9 @@ void CZELIMView::DrawStep(CDC& dc, const RECT& client)
     const CQuickBitmap& logo = doc->LogoBitmap;
     // The zoomed rectangle of the display preview, with the steps' shift.
     const ScrollAxis ax{preview.GetWidth(), cw, Zoom}, ay{preview.GetHeight(), ch, Zoom};
-    const RECT zoomed{ax.Origin(ScrollX) - kShift, ay.Origin(ScrollY) - kShift,
-                      ax.Origin(ScrollX) - kShift + ax.Zoomed(),
-                      ay.Origin(ScrollY) - kShift + ay.Zoomed()};
+    const RECT zoomed{ax.Origin(ScrollX) - kStepImageShift, ay.Origin(ScrollY) - kStepImageShift,
+                      ax.Origin(ScrollX) - kStepImageShift + ax.Zoomed(),
+                      ay.Origin(ScrollY) - kStepImageShift + ay.Zoomed()};
     switch (doc->Step) {
     case kStepFiles: {
         if (doc->BatchPreview.IsValid())

@@ -39,7 +39,6 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kBarThickness = 13;
-constexpr int kLineStep = 5;
 
 }  // namespace
 

@@ -8,9 +8,9 @@ IMPLEMENT_DYNAMIC(CView, CWnd)
 
 BEGIN_MESSAGE_MAP(CView, CWnd)
     ON_WM_PAINT()
-    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
-    ON_COMMAND(ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
-    ON_COMMAND(ID_FILE_PRINT_PREVIEW, OnFilePrintPreview)
+    ON_COMMAND(kPrintCommand, OnFilePrint)
+    ON_COMMAND(kPrintDirectCommand, OnFilePrintDirect)
+    ON_COMMAND(kPrintPreviewCommand, OnFilePrintPreview)
 END_MESSAGE_MAP()
 
 BOOL CView::PreCreateWindow(CREATESTRUCTA& cs)

@@ -53,6 +53,6 @@ protected:
 };
 
 // Commands of the framework's print handling.
-constexpr UINT ID_FILE_PRINT = 57607;
-constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
-constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
+constexpr UINT kPrintCommand = 57607;
+constexpr UINT kPrintDirectCommand = 57608;
+constexpr UINT kPrintPreviewCommand = 57609;

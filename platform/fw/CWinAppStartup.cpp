@@ -23,13 +23,13 @@ struct RecentFiles {
 
 namespace {
 
-constexpr UINT ID_FILE_NEW = 57600;
+constexpr UINT kFileNewCommand = 57600;
 constexpr const char* kRecentSection = "Recent File List";
 
-struct KeyCloser {
+struct ClassKeyCloser {
     void operator()(HKEY key) const { RegCloseKey(key); }
 };
-using ScopedClassKey = ScopedResource<HKEY, KeyCloser>;
+using ScopedClassKey = ScopedResource<HKEY, ClassKeyCloser>;
 
 bool SetClassValue(const char* subKey, const char* value)
 {
@@ -207,7 +207,7 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info)
 {
     switch (info.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
-        if (!OnCmdMsg(ID_FILE_NEW, 0, nullptr, nullptr))
+        if (!OnCmdMsg(kFileNewCommand, 0, nullptr, nullptr))
             OnFileNew();
         return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileNothing:

@@ -43,12 +43,39 @@ public:
             rc.bottom = y + height;
         }
         y += height;
+        MergeRuns();
         m_first = m_out.boxes.size();
         m_x = m_left;
         m_height = 0;
     }
 
 private:
+    // Neighbouring words of one style and link become one box: drawn as one string, their blanks
+    // are the font's own.
+    void MergeRuns()
+    {
+        auto& boxes = m_out.boxes;
+        size_t out = m_first;
+        for (size_t i = m_first; i < boxes.size(); ++i) {
+            if (out > m_first) {
+                HtmlBox& last = boxes[out - 1];
+                const HtmlBox& next = boxes[i];
+                if (last.kind == HtmlRunKind::Text && next.kind == HtmlRunKind::Text &&
+                    last.style == next.style && last.heading == next.heading &&
+                    last.link == next.link && last.rect.right == next.rect.left &&
+                    last.rect.top == next.rect.top && last.rect.bottom == next.rect.bottom) {
+                    last.text += next.text;
+                    last.rect.right = next.rect.right;
+                    continue;
+                }
+            }
+            if (out != i)
+                boxes[out] = std::move(boxes[i]);
+            ++out;
+        }
+        boxes.resize(out);
+    }
+
     HtmlLayout& m_out;
     int m_left, m_right;
     HtmlAlign m_align;

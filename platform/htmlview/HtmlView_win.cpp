@@ -22,7 +22,7 @@ namespace {
 constexpr COLORREF kHtmlText = RGB(0, 0, 0);
 constexpr COLORREF kHtmlLinkColour = RGB(0, 0, 204);
 constexpr COLORREF kHtmlBackground = RGB(255, 255, 255);
-constexpr int kWheelStep = 40;
+constexpr int kHtmlWheelStep = 40;
 
 struct HtmlFonts {
     HFONT fonts[7][4] = {};  // heading level 0-6, style bits
@@ -352,7 +352,7 @@ LRESULT CALLBACK HtmlViewProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_MOUSEWHEEL:
         if (page)
-            ScrollTo(hwnd, *page, page->scroll - short(HIWORD(wParam)) / WHEEL_DELTA * kWheelStep);
+            ScrollTo(hwnd, *page, page->scroll - short(HIWORD(wParam)) / WHEEL_DELTA * kHtmlWheelStep);
         return 0;
     case WM_SETCURSOR:
         if (page && LOWORD(lParam) == HTCLIENT) {

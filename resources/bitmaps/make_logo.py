@@ -36,7 +36,7 @@ def main():
                 if bit == '1':
                     for dy in range(scale):
                         for dx in range(scale):
-                            rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = (82, 155, 231)
+                            rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = (170, 205, 245)
     stride = (W * 3 + 3) & ~3
     data = bytearray()
     for y in range(H - 1, -1, -1):

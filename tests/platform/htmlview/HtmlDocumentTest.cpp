@@ -94,26 +94,33 @@ TEST(HtmlDocumentTest, LayoutWrapsAlignsAndFindsLinks)
                   "<ul><li>item</ul><p><img src=pic.bmp></p>");
     // 6 + 100 + 6: "aaaa bbbb" fits in 100 (90 px), "cccc" wraps.
     const HtmlLayout layout = LayoutHtml(doc, 112, m);
-    ASSERT_GE(layout.boxes.size(), 8u);
-    EXPECT_EQ(layout.boxes[0].text, "aaaa");
+    ASSERT_EQ(layout.boxes.size(), 7u);
+    // The words of a line are one box.
+    EXPECT_EQ(layout.boxes[0].text, "aaaa bbbb");
     EXPECT_EQ(layout.boxes[0].rect.left, kHtmlMargin);
-    EXPECT_EQ(layout.boxes[1].text, " bbbb");
-    EXPECT_EQ(layout.boxes[2].text, "cccc");
-    EXPECT_EQ(layout.boxes[2].rect.left, kHtmlMargin);
-    EXPECT_EQ(layout.boxes[2].rect.top, layout.boxes[0].rect.bottom);
+    EXPECT_EQ(layout.boxes[0].rect.right, kHtmlMargin + 90);
+    EXPECT_EQ(layout.boxes[1].text, "cccc");
+    EXPECT_EQ(layout.boxes[1].rect.left, kHtmlMargin);
+    EXPECT_EQ(layout.boxes[1].rect.top, layout.boxes[0].rect.bottom);
     // Centred: (100 - 20) / 2 from the margin.
-    EXPECT_EQ(layout.boxes[3].rect.left, kHtmlMargin + 40);
-    const HtmlBox& link = layout.boxes[4];
+    EXPECT_EQ(layout.boxes[2].rect.left, kHtmlMargin + 40);
+    const HtmlBox& link = layout.boxes[3];
     EXPECT_EQ(link.link, 0);
     EXPECT_EQ(HtmlLinkAt(layout, POINT{link.rect.left + 1, link.rect.top + 1}), 0);
     EXPECT_EQ(HtmlLinkAt(layout, POINT{link.rect.right + 1, link.rect.top + 1}), -1);
     // The bullet stands left of the indented item.
-    EXPECT_EQ(layout.boxes[5].text, "\x95");
-    EXPECT_EQ(layout.boxes[6].rect.left, kHtmlMargin + kHtmlListIndent);
-    EXPECT_LT(layout.boxes[5].rect.right, layout.boxes[6].rect.left);
-    EXPECT_EQ(layout.boxes[7].kind, HtmlRunKind::Image);
-    EXPECT_EQ(layout.boxes[7].rect.bottom - layout.boxes[7].rect.top, 50);
-    EXPECT_GE(layout.height, layout.boxes[7].rect.bottom);
+    EXPECT_EQ(layout.boxes[4].text, "\x95");
+    EXPECT_EQ(layout.boxes[5].rect.left, kHtmlMargin + kHtmlListIndent);
+    EXPECT_LT(layout.boxes[4].rect.right, layout.boxes[5].rect.left);
+    EXPECT_EQ(layout.boxes[6].kind, HtmlRunKind::Image);
+    EXPECT_EQ(layout.boxes[6].rect.bottom - layout.boxes[6].rect.top, 50);
+    EXPECT_GE(layout.height, layout.boxes[6].rect.bottom);
+    // Styles keep their own boxes.
+    const HtmlLayout styled = LayoutHtml(ParseHtml("<p>ab <b>cd</b> ef</p>"), 400, m);
+    ASSERT_EQ(styled.boxes.size(), 3u);
+    EXPECT_EQ(styled.boxes[0].text, "ab ");
+    EXPECT_EQ(styled.boxes[1].text, "cd");
+    EXPECT_EQ(styled.boxes[2].rect.left, styled.boxes[1].rect.right);
 }
 
 TEST(HtmlDocumentTest, LayoutOfAWordWiderThanTheLine)
