@@ -180,30 +180,25 @@ void CZELIMView::DrawNoticeBox(CDC& dc, const RECT& client, const char* text, bo
 {
     ::SetTextColor(dc, RGB(0, 0, 0));
     ::SetBkMode(dc, TRANSPARENT);
+    // The waiting box: two lines in a band 15-75, wider by 50 each side, text 10 lower.
+    // The notice: one line in a band 4-29.
     const int cx = client.right / 2;
-    if (waitingBox) {
-        RECT measured{cx, 15, cx, 75};
-        dc.DrawText(text, &measured, DT_CALCRECT | DT_CENTER | DT_VCENTER);
+    const int top = waitingBox ? 15 : 4, bottom = waitingBox ? 75 : 29;
+    const UINT format = waitingBox ? DT_CENTER | DT_VCENTER
+                                   : DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+    RECT measured{cx, top, cx, bottom};
+    dc.DrawText(text, &measured, DT_CALCRECT | format);
+    if (waitingBox)
         ::InflateRect(&measured, 50, 50);
-        const int half = (measured.right - measured.left + 20) / 2;
-        RECT box{cx - half, 15, cx + half, 75};
-        DrawBox(dc, box);
-        RECT inner = box;
-        ::OffsetRect(&inner, 0, 1);
-        ::InflateRect(&inner, -1, -1);
-        ::OffsetRect(&inner, 0, 10);
-        dc.DrawText(text, &inner, DT_CENTER | DT_VCENTER);
-        return;
-    }
-    RECT measured{cx, 4, cx, 29};
-    dc.DrawText(text, &measured, DT_CALCRECT | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
     const int half = (measured.right - measured.left + 20) / 2;
-    RECT box{cx - half, 4, cx + half, 29};
+    const RECT box{cx - half, top, cx + half, bottom};
     DrawBox(dc, box);
     RECT inner = box;
     ::OffsetRect(&inner, 0, 1);
     ::InflateRect(&inner, -1, -1);
-    dc.DrawText(text, &inner, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    if (waitingBox)
+        ::OffsetRect(&inner, 0, 10);
+    dc.DrawText(text, &inner, format);
 }
 
 void CZELIMView::DrawPointerArrow(CDC& dc, const RECT& rc, bool leftPointing)

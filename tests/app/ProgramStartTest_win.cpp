@@ -175,6 +175,18 @@ public:
         return long(code);
     }
 
+    // Waits for the main window, checks it stands alone, closes it; the exit code.
+    long RunToClose()
+    {
+        HWND main = WaitForMainWindow(kStartTimeoutMs);
+        EXPECT_NE(main, nullptr) << "no main window within 20 s";
+        if (!main)
+            return -1;
+        for (HWND other : Windows())
+            EXPECT_EQ(other, main) << "another window: " << Title(other);
+        return CloseAndWait(main);
+    }
+
     bool started = false;
     PROCESS_INFORMATION info{};
 };
@@ -213,11 +225,7 @@ TEST_F(ProgramStart, CommandLineOpensNothingAndTheProgramFolderIsNoted)
 
     Program program("\"" + file.string() + "\" /p", {});
     ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr) << "no main window within 20 s";
-    for (HWND other : program.Windows())
-        EXPECT_EQ(other, main) << "another window: " << Title(other);
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program.RunToClose(), 0);
 
     const std::string programFolder = ProgramPath().substr(0, ProgramPath().find_last_of('\\'));
     EXPECT_EQ(_stricmp(ProfileString("Settings", "path").c_str(), programFolder.c_str()), 0)
@@ -246,11 +254,7 @@ TEST_F(ProgramStart, RefusedProfileAndBlockedUserFolderChangeNothing)
 
     Program program("", {"ZELIM_PROFILE_READ_ONLY=1"});
     ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr) << "no main window within 20 s";
-    for (HWND other : program.Windows())
-        EXPECT_EQ(other, main) << "another window: " << Title(other);
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program.RunToClose(), 0);
 
     RegistryValues after;
     ReadTree(HKEY_CURRENT_USER, kProfileKey, after);
