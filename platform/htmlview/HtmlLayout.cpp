@@ -152,6 +152,9 @@ HtmlLayout LayoutHtml(const HtmlDocument& doc, int width, IHtmlMeasure& m)
         }
         if (!line.Empty())
             line.Finish(y, bodyHeight);
+        // A list item with no text (or only empty images) still takes its marker's line.
+        if (block.listDepth > 0)
+            y = std::max(y, top + bodyHeight);
         if (block.listDepth > 0 && markerIndex < out.boxes.size()) {
             RECT& rc = out.boxes[markerIndex].rect;
             rc.top = top;

@@ -190,3 +190,32 @@ TEST_F(MainView, DropsTakeAcceptedPathsAndItemDropsAddEffectsInStepFour)
     }
     EXPECT_EQ(recorder.Count(kPaneEffects, 17, 0), 1);
 }
+
+TEST_F(MainView, MenuPopupsTakeTheUpdateHandlersStates)
+{
+    HMENU bar = ::GetMenu(frame->m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    auto state = [](HMENU menu, UINT id) { return ::GetMenuState(menu, id, MF_BYCOMMAND); };
+    HMENU file = ::GetSubMenu(bar, 0), edit = ::GetSubMenu(bar, 1), viewMenu = ::GetSubMenu(bar, 2);
+    doc->Step = kStepFiles;
+    frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)edit, 1);
+    EXPECT_TRUE(state(edit, ID_EDIT_UNDO) & MF_GRAYED);
+    EXPECT_FALSE(state(edit, ID_EDIT_GUESS_EV) & MF_GRAYED);
+    EXPECT_TRUE(state(edit, ID_SEND_COMPANION) & MF_GRAYED);  // no input files
+    frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)viewMenu, 2);
+    EXPECT_TRUE(state(viewMenu, ID_VIEW_ZOOM_FIT) & MF_GRAYED);
+    EXPECT_TRUE(state(viewMenu, ID_VIEW_TUTORIAL) & MF_GRAYED);  // nothing handles it
+    doc->Step = kStepEffects;
+    frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)viewMenu, 2);
+    EXPECT_FALSE(state(viewMenu, ID_VIEW_ZOOM_FIT) & MF_GRAYED);
+    doc->Step = kStepFiles;
+    SendCommand(ID_FILE_OPEN_BROWSER);
+    frame->SendMessage(WM_INITMENUPOPUP, (WPARAM)file, 0);
+    EXPECT_TRUE(state(file, ID_FILE_OPEN_BROWSER) & MF_CHECKED);
+    EXPECT_FALSE(state(file, ID_FILE_NEW_PROJECT) & MF_GRAYED);
+    // A disabled command sent from the menu does nothing.
+    doc->Step = kStepFiles;
+    view->Zoom = 2.0;
+    SendCommand(ID_VIEW_ZOOM_ACTUAL);
+    EXPECT_DOUBLE_EQ(view->Zoom, 2.0);
+}

@@ -133,3 +133,15 @@ TEST(HtmlDocumentTest, LayoutOfAWordWiderThanTheLine)
     EXPECT_GT(layout.boxes[1].rect.top, layout.boxes[0].rect.top);
     EXPECT_GT(layout.boxes[2].rect.top, layout.boxes[1].rect.top);
 }
+
+TEST(HtmlDocumentTest, EveryBoxLiesInsideThePageHeight)
+{
+    FixedMeasure m;
+    for (const char* html : {"<ul><li></ul>", "<ol><li><li>x</ol>", "<h1></h1><ul><li><br></ul>",
+                             "<p><img src=missing.bmp></p>", "<ul><li><img src=missing.bmp></ul>"}) {
+        SCOPED_TRACE(html);
+        const HtmlLayout layout = LayoutHtml(ParseHtml(html), 80, m);
+        for (const HtmlBox& box : layout.boxes)
+            EXPECT_LE(box.rect.bottom, layout.height);
+    }
+}
