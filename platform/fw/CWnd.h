@@ -11,6 +11,12 @@
 class CDC;
 class CScrollBar;
 
+// Whether the key was held when the message being handled was sent.
+inline bool IsKeyDown(int vk)
+{
+    return (::GetKeyState(vk) & 0x8000) != 0;
+}
+
 // A command target, so toolkit windows can be reference-counted.
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)

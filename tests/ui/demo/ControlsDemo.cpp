@@ -9,6 +9,7 @@
 #include "ui/controls/CMacProgressCtrl.h"
 #include "ui/controls/CThreadProgressWnd.h"
 #include "KitDemo.h"
+#include "ParameterDemo.h"
 #include "DemoPump.h"
 
 #include <commctrl.h>
@@ -148,7 +149,12 @@ int main(int argc, char** argv)
     const RECT kit{0, dialog.bottom + 4, 820, dialog.bottom + 4 + 450};
     if (!CreateKitDemo(kit))
         return 1;
-    RECT area{0, 0, 820, kit.bottom};
+    // The parameter control with every kind of item to the right of both, and the end of its
+    // list beside the dialog.
+    const RECT parameters{826, 0, 1126, kit.bottom};
+    if (!CreateParameterDemo(parameters, RECT{dialog.right + 6, 0, 820, dialog.bottom}))
+        return 1;
+    RECT area{0, 0, parameters.right, kit.bottom};
     if (shot)
         return SavePaintedDialogBmp(dlg.m_hWnd, area, dlg.m_strip, shot) ? 0 : 2;
     MSG msg;

@@ -1,0 +1,442 @@
+// The tabbed container's model half: panes in tab order, selection, tabs rebuilt from the
+// panes, caption and tab visibility, limits, layout of the selected pane, copying and storing.
+#include "CXTPDockingPaneTabbedContainer.h"
+
+#include "CXTPDockingPane.h"
+#include "CXTPDockingPaneLayout.h"
+#include "CXTPDockingPaneManager.h"
+#include "CXTPDockingPaneMiniWnd.h"
+#include "CXTPDockingPanePaintManager.h"
+#include "CXTPTabPaintManager.h"
+#include "platform/fw/CDC.h"
+#include "toolkit/common/CXTPImageManager.h"
+#include "toolkit/common/CXTPPropExchange.h"
+#include "toolkit/common/XTPDCGuards.h"
+
+#include <algorithm>
+
+BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
+ON_WM_PAINT()
+END_MESSAGE_MAP()
+
+CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* layout)
+    : CXTPDockingPaneBase(kDockingTypeTabbedContainer, layout)
+{
+    m_captionButtons.Add(new CXTPDockingPaneCaptionButton(kCaptionButtonClose, this));
+    m_captionButtons.Add(new CXTPDockingPaneCaptionButton(kCaptionButtonAutoHide, this));
+}
+
+CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer()
+{
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CXTPDockingPaneTabbedContainer::CreateContainerWindow()
+{
+    if (!m_dockingSite || !m_dockingSite->GetSafeHwnd())
+        return FALSE;
+    return CreateEx(0, DefaultClassName(), "",
+                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
+                    m_dockingSite, 0);
+}
+
+void CXTPDockingPaneTabbedContainer::AddPane(CXTPDockingPane* pane)
+{
+    if (!m_hWnd && m_layout && !m_layout->IsDetached())
+        CreateContainerWindow();
+    m_panes.push_back(pane);
+    pane->SetParentContainer(this);
+    pane->SetDockingSite(m_dockingSite);
+    DelayRecalcSite();
+    SelectPane(pane, TRUE);
+    RefreshTabs();
+    if (m_parentContainer)
+        m_parentContainer->OnChildContainerChanged(this);
+}
+
+void CXTPDockingPaneTabbedContainer::InitFromPane(CXTPDockingPane* pane, CWnd* site)
+{
+    m_dockingSite = site;
+    m_dockingSize = pane->GetDockingSize();
+    m_windowRect = pane->GetWindowRectInSite();
+    AddPane(pane);
+    SelectPane(pane, TRUE);
+}
+
+void CXTPDockingPaneTabbedContainer::RemovePane(CXTPDockingPaneBase* object)
+{
+    auto it = std::find(m_panes.begin(), m_panes.end(), object);
+    if (it == m_panes.end())
+        return;
+    auto* pane = static_cast<CXTPDockingPane*>(object);
+    m_panes.erase(it);
+    RefreshTabs();
+    pane->SetParentContainer(nullptr);
+    if (m_parentContainer)
+        m_parentContainer->OnChildContainerChanged(this);
+    if (m_panes.empty() && m_hWnd)
+        DestroyWindow();
+    DelayRecalcSite();
+    if (pane == m_selectedPane)
+        SelectPane(m_panes.empty() ? nullptr : m_panes.back(), TRUE);
+}
+
+void CXTPDockingPaneTabbedContainer::SelectPane(CXTPDockingPane* pane, BOOL setFocus)
+{
+    if (pane == m_selectedPane)
+        return;
+    m_selectedPane = pane;
+    RefreshTabs();
+    DelayRecalcSite();
+    if (m_parentContainer)
+        m_parentContainer->OnChildContainerChanged(this);
+    if (setFocus && pane)
+        pane->SetFocus();
+}
+
+void CXTPDockingPaneTabbedContainer::RefreshTabs()
+{
+    if (!m_hWnd)
+        return;
+    ++m_lockCount;
+    DeleteAllItems();
+    for (CXTPDockingPane* pane : m_panes) {
+        CXTPTabManagerItem* item = AddItem(-1);
+        if (pane == m_selectedPane)
+            SetSelectedItem(item);
+        item->SetCaption(pane->GetTabCaption());
+        item->SetColor(pane->GetTabColor());
+        item->SetTooltip(pane->GetTitle());
+        item->SetData(pane);
+    }
+    m_captionButtons.CheckForMouseOver(CPoint(-1, -1));
+    --m_lockCount;
+}
+
+CXTPDockingPane* CXTPDockingPaneTabbedContainer::GetPaneAt(int tabIndex) const
+{
+    if (CXTPTabManagerItem* item = GetItem(tabIndex))
+        return static_cast<CXTPDockingPane*>(item->GetData());
+    return tabIndex >= 0 && tabIndex < GetPaneCount() ? m_panes[tabIndex] : nullptr;
+}
+
+int CXTPDockingPaneTabbedContainer::HitTest(CPoint point) const
+{
+    if (!m_hWnd)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    CRect rest = client;
+    if (CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager())
+        paint->AdjustCaptionRect(this, rest);
+    if (client.PtInRect(point) && !rest.PtInRect(point))
+        return -2;
+    if (!IsTabsVisible())
+        return -1;
+    CXTPTabManagerItem* item = CXTPTabManager::HitTest(point);
+    return item ? item->GetIndex() : -1;
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsCaptionVisible() const
+{
+    return m_showCaption && m_selectedPane && !(m_selectedPane->GetOptions() & kPaneNoCaption);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsTabsVisible() const
+{
+    if (!m_hWnd || IsInAutoHideWindow())
+        return FALSE;
+    const CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager();
+    return GetItemCount() > 1 || (paint && paint->m_alwaysShowTabs);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsInAutoHideWindow() const
+{
+    // Slide-out windows are the only frames that are neither the site nor a floating frame,
+    // and they come with the frame windows; until then no container lives in one.
+    return FALSE;
+}
+
+void CXTPDockingPaneTabbedContainer::SetShowCaption(BOOL show)
+{
+    m_showCaption = show;
+    DelayRecalcSite();
+}
+
+CString CXTPDockingPaneTabbedContainer::GetSelectedTitle() const
+{
+    return m_selectedPane ? m_selectedPane->GetTitle() : CString();
+}
+
+BOOL CXTPDockingPaneTabbedContainer::CanAttachAt(CRect& rect, CPoint point)
+{
+    const CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager();
+    if (!paint)
+        return FALSE;
+    CRect band = rect;
+    if (IsCaptionVisible() && paint->m_showCaption) {
+        band.bottom = rect.top + paint->GetCaptionHeight() + 3;
+        rect.top = band.bottom;
+    } else {
+        if (m_dockingSite && m_dockingSite->GetSafeHwnd())
+            m_dockingSite->GetWindowRect(&band);
+        band.bottom = rect.top;
+    }
+    if (band.PtInRect(point))
+        return TRUE;
+    if (!IsTabsVisible())
+        return FALSE;
+    rect.bottom -= paint->GetTabsHeight();
+    const CRect strip(rect.left, rect.bottom, rect.right, rect.bottom + paint->GetTabsHeight());
+    return strip.PtInRect(point);
+}
+
+void CXTPDockingPaneTabbedContainer::SwapPanes(CXTPDockingPane* a, CXTPDockingPane* b)
+{
+    auto ia = std::find(m_panes.begin(), m_panes.end(), a);
+    auto ib = std::find(m_panes.begin(), m_panes.end(), b);
+    if (ia != m_panes.end() && ib != m_panes.end())
+        std::iter_swap(ia, ib);
+}
+
+void CXTPDockingPaneTabbedContainer::AdjustMinMaxInfo(XTPMinMax& info, BOOL captionOnly) const
+{
+    CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager();
+    if (!paint)
+        return;
+    const CRect test(0, 0, 1000, 1000);
+    CRect rest = test;
+    if (captionOnly)
+        paint->AdjustCaptionRect(this, rest);
+    else
+        paint->AdjustClientRect(const_cast<CXTPDockingPaneTabbedContainer*>(this), rest, FALSE);
+    const int dx = test.Width() - rest.Width(), dy = test.Height() - rest.Height();
+    info.minTrack.x += dx;
+    info.maxTrack.x += dx;
+    info.minTrack.y += dy;
+    info.maxTrack.y += dy;
+}
+
+BOOL CXTPDockingPaneTabbedContainer::ContainsPane(const CXTPDockingPaneBase* object) const
+{
+    return object == this || std::find(m_panes.begin(), m_panes.end(), object) != m_panes.end();
+}
+
+void CXTPDockingPaneTabbedContainer::FindPanes(int type, CXTPDockingPaneBaseList& list)
+{
+    for (CXTPDockingPane* pane : m_panes)
+        if (pane->GetType() == type)
+            list.push_back(pane);
+}
+
+void CXTPDockingPaneTabbedContainer::GetMinMaxInfo(XTPMinMax& info) const
+{
+    info = XTPMinMax();
+    if (m_panes.empty())
+        return;
+    std::vector<XTPMinMax> panes(m_panes.size());
+    for (size_t i = 0; i < m_panes.size(); ++i)
+        m_panes[i]->GetMinMaxInfo(panes[i]);
+    info = XTPMergeStackedMinMax(panes);
+    AdjustMinMaxInfo(info, FALSE);
+}
+
+void CXTPDockingPaneTabbedContainer::OnSizeParent(CWnd* site, CRect rect,
+                                                  XTPSizeParentParams* params)
+{
+    SetDockingSite(site);
+    m_windowRect = rect;
+    if (params && !params->hDWP)
+        return;
+    if (m_hWnd) {
+        const UINT flags = SWP_NOACTIVATE;
+        if (params)
+            params->hDWP = ::DeferWindowPos(params->hDWP, m_hWnd, HWND_BOTTOM, rect.left, rect.top,
+                                            rect.Width(), rect.Height(), flags);
+        else
+            SetWindowPos(HWND_BOTTOM, rect.left, rect.top, rect.Width(), rect.Height(), flags);
+        Invalidate(FALSE);
+    }
+    ++m_lockCount;
+    RefreshTabs();
+    --m_lockCount;
+
+    if (CXTPDockingPaneCaptionButton* pin = m_captionButtons.FindButton(kCaptionButtonAutoHide)) {
+        const bool floating = dynamic_cast<CXTPDockingPaneMiniWnd*>(m_dockingSite) != nullptr;
+        pin->SetState(IsInAutoHideWindow() ? kCaptionButtonStateAutoHide | kCaptionButtonStateUnpinned
+                      : floating           ? 0
+                                           : kCaptionButtonStateAutoHide);
+    }
+    CRect client = rect;
+    if (CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager())
+        paint->AdjustClientRect(this, client, m_hWnd != nullptr);
+    for (CXTPDockingPane* pane : m_panes) {
+        pane->ShowContent(pane == m_selectedPane);
+        pane->OnSizeParent(site, client, params);
+    }
+}
+
+void CXTPDockingPaneTabbedContainer::UpdateFocusState()
+{
+    if (!m_hWnd)
+        return;
+    const HWND focus = ::GetFocus();
+    BOOL active = FALSE;
+    if (focus) {
+        HWND owner = ::GetWindow(focus, GW_OWNER);
+        if (!owner)
+            owner = ::GetParent(focus);
+        active = focus == m_hWnd || ::IsChild(m_hWnd, focus) ||
+                 (owner && (owner == m_hWnd || ::IsChild(m_hWnd, owner)));
+    }
+    if (active != m_active) {
+        m_active = active;
+        Invalidate(FALSE);
+    }
+    if (m_selectedPane && m_selectedPane->GetHwnd())
+        ::SendMessageA(m_selectedPane->GetHwnd(), kXTPMessageIdleUpdate, TRUE, 0);
+}
+
+void CXTPDockingPaneTabbedContainer::SetDockingSite(CWnd* site)
+{
+    m_dockingSite = site;
+    if (m_hWnd && site && site->GetSafeHwnd() && ::GetParent(m_hWnd) != site->GetSafeHwnd())
+        ::SetParent(m_hWnd, site->GetSafeHwnd());
+}
+
+void CXTPDockingPaneTabbedContainer::OnParentContainerChanged(CXTPDockingPaneBase* parent)
+{
+    SetDockingSite(parent->GetDockingSite());
+    m_showCaption = TRUE;
+    if (parent->GetType() == kDockingTypeAutoHidePanel && m_hWnd)
+        ShowWindow(SW_HIDE);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::DoPropExchange(CXTPPropExchange* px,
+                                                    const CXTPPaneIndexMap* map)
+{
+    ExchangeDockingSize(px);
+    int selected = XTPPaneIndex(m_selectedPane);
+    ExchangeIntDefault(px, "Selected", &selected, 0);
+    if (px->IsStoring()) {
+        StoreIndexList(px, CXTPDockingPaneBaseList(m_panes.begin(), m_panes.end()));
+        return TRUE;
+    }
+    CXTPDockingPane* selectedPane = nullptr;
+    for (int index : LoadIndexList(px)) {
+        auto* pane = static_cast<CXTPDockingPane*>(XTPLookUpPane(map, index, kDockingTypePane));
+        // Each pane lives in one container.
+        if (!pane || pane->GetContainer())
+            return FALSE;
+        AddPane(pane);
+        if (index == selected)
+            selectedPane = pane;
+    }
+    if (selectedPane)
+        SelectPane(selectedPane, TRUE);
+    return TRUE;
+}
+
+CXTPDockingPaneBase* CXTPDockingPaneTabbedContainer::Clone(CXTPDockingPaneLayout* layout,
+                                                           CXTPPaneToPaneMap* map, DWORD flags)
+{
+    auto* copy = NewCopyIn<CXTPDockingPaneTabbedContainer>(layout, map);
+    copy->Copy(this, map, flags);
+    return copy;
+}
+
+void CXTPDockingPaneTabbedContainer::Copy(CXTPDockingPaneTabbedContainer* source,
+                                          CXTPPaneToPaneMap* map, DWORD optionMask)
+{
+    m_active = FALSE;
+    m_trackingPane = nullptr;
+    m_selectedPane = nullptr;
+    const CXTPDockingPaneManager* manager = GetDockingPaneManager();
+    m_dockingSite = manager ? manager->GetSite() : nullptr;
+    m_windowRect = source->m_windowRect;
+    m_dockingSize = source->m_dockingSize;
+    m_showCaption = TRUE;
+    m_lockCount = 0;
+
+    CXTPDockingPane* remembered = nullptr;
+    const CXTPDockingPaneList panes = source->m_panes;
+    for (CXTPDockingPane* pane : panes) {
+        if (map) {
+            auto* clone = static_cast<CXTPDockingPane*>(pane->Clone(m_layout, map, optionMask));
+            AddPane(clone);
+            if (pane == source->m_selectedPane)
+                remembered = clone;
+        } else if (!(pane->GetOptions() & static_cast<int>(optionMask))) {
+            const bool wasSelected = pane == source->m_selectedPane;
+            source->RemovePane(pane);
+            AddPane(pane);
+            if (wasSelected && !remembered)
+                remembered = pane;
+        }
+    }
+    SelectPane(remembered, FALSE);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::IsCaptionButtonVisible(CXTPDockingPaneCaptionButton* button)
+{
+    const int options = m_selectedPane ? m_selectedPane->GetOptions() : 0;
+    switch (button->GetID()) {
+    case kCaptionButtonClose: return m_selectedPane && !(options & kPaneNoCloseable);
+    case kCaptionButtonAutoHide:
+        return m_selectedPane && !(options & kPaneNoHideable) &&
+               (button->GetState() & kCaptionButtonStateAutoHide);
+    default: return TRUE;
+    }
+}
+
+void CXTPDockingPaneTabbedContainer::Reposition()
+{
+    if (m_lockCount > 0)
+        return;
+    if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
+        manager->RedrawPanes();
+}
+
+void CXTPDockingPaneTabbedContainer::RedrawControl()
+{
+    if (m_lockCount > 0 || !m_hWnd)
+        return;
+    Invalidate(FALSE);
+}
+
+CXTPTabPaintManager* CXTPDockingPaneTabbedContainer::GetPaintManager() const
+{
+    const CXTPDockingPanePaintManager* paint = CXTPDockingPaneBase::GetPaintManager();
+    return paint ? paint->GetTabPaintManager() : nullptr;
+}
+
+BOOL CXTPDockingPaneTabbedContainer::DrawIcon(CDC* dc, CPoint point, CXTPTabManagerItem* item,
+                                              BOOL draw, CSize& size) const
+{
+    if (!item)
+        return TRUE;
+    const CXTPTabPaintManager* tabs = GetPaintManager();
+    auto* pane = static_cast<CXTPDockingPane*>(item->GetData());
+    CXTPImageManagerIcon* icon = pane ? pane->GetIcon(size.cx) : nullptr;
+    if (!tabs || !tabs->m_showIcons || !icon)
+        return FALSE;
+    if (!draw)
+        return TRUE;
+    CXTPIconImage& image = !item->IsEnabled()          ? icon->GetDisabledIcon()
+                           : item == GetHotItem()      ? icon->GetHotIcon()
+                           : item == GetSelectedItem() ? icon->GetCheckedIcon()
+                                                       : icon->GetIcon();
+    icon->Draw(dc, point, image, size);
+    return TRUE;
+}
+
+void CXTPDockingPaneTabbedContainer::OnPaint()
+{
+    CPaintDC paint(this);
+    CRect client;
+    GetClientRect(&client);
+    CXTPBufferDC buffer(paint.m_hDC, client);
+    if (CXTPDockingPanePaintManager* manager = CXTPDockingPaneBase::GetPaintManager())
+        manager->DrawPane(&buffer, this, client);
+}
