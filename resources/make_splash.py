@@ -31,27 +31,37 @@ def pixel(x, y):
     return int(r), int(g), int(b)
 
 
-def main():
-    rows = [[pixel(x, y) for x in range(W)] for y in range(H)]
-    text, scale, left, top = "ZELIM 6", 4, 24, 138
+def draw_text(rows, text, scale, left, top, colour):
+    """Draws text in the 5 x 7 glyphs, each pixel a scale x scale square."""
     for i, ch in enumerate(text):
         for gy, line in enumerate(FONT[ch]):
             for gx, bit in enumerate(line):
                 if bit == '1':
                     for dy in range(scale):
                         for dx in range(scale):
-                            rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = (226, 232, 240)
-    stride = (W * 3 + 3) & ~3
+                            rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = colour
+
+
+def write_bmp(path, rows):
+    """Writes rows of (r, g, b), top to bottom, as a 24-bit bottom-up BMP."""
+    height, width = len(rows), len(rows[0])
+    stride = (width * 3 + 3) & ~3
     data = bytearray()
-    for y in range(H - 1, -1, -1):
+    for y in range(height - 1, -1, -1):
         line = bytearray()
         for r, g, b in rows[y]:
             line += bytes((b, g, r))
         data += line + b'\0' * (stride - len(line))
     header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open('splash.bmp', 'wb') as f:
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(path, 'wb') as f:
         f.write(header + info + data)
+
+
+def main():
+    rows = [[pixel(x, y) for x in range(W)] for y in range(H)]
+    draw_text(rows, "ZELIM 6", 4, 24, 138, (226, 232, 240))
+    write_bmp('splash.bmp', rows)
 
 
 if __name__ == '__main__':

@@ -5,6 +5,9 @@
 #include "platform/base/CString.h"
 
 class CWnd;
+class CDocTemplate;
+class CCommandLineInfo;
+struct tagMSG;
 
 class CWinApp {
 public:
@@ -20,12 +23,62 @@ public:
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
 
+    // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
+    virtual BOOL InitInstance() { return TRUE; }
+    virtual int ExitInstance();
+    virtual int Run();
+    // FALSE when no more idle work is wanted.
+    virtual BOOL OnIdle(LONG count);
+    // The message goes to its window chain (accelerators of the frame among them) first.
+    virtual BOOL PreTranslateMessage(MSG* msg);
+    // Every framework message box goes through here.
+    virtual int DoMessageBox(const char* text, UINT type, UINT helpId);
+    // The application's own commands, last in the routing.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) { return FALSE; }
+
+    // Documents: one template, new document, shell registration, the command line.
+    void AddDocTemplate(CDocTemplate* docTemplate);
+    CDocTemplate* GetDocTemplate() const { return m_docTemplate; }
+    void OnFileNew();
+    void OnFilePrintSetup();
+    void EnableShellOpen();
+    // The document type of the template's strings under HKEY_CLASSES_ROOT, with the open command.
+    void RegisterShellFileTypes(BOOL withPrinting = FALSE);
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    // Profile: recent files (read at start, written at exit only when changed).
+    void LoadStdProfileSettings(UINT recentCount = 4);
+    void SaveStdProfileSettings();
+    void AddToRecentFileList(const char* path);
+    int GetRecentFileCount() const;
+    CString GetRecentFile(int index) const;
+
+    // Wait cursor, counted; shown while the count is positive.
+    void BeginWaitCursor();
+    void EndWaitCursor();
+    void RestoreWaitCursor();
+    int GetWaitCursorCount() const { return m_waitCount; }
+
+    HINSTANCE m_hInstance = nullptr;
+    const char* m_lpCmdLine = "";
+    int m_nCmdShow = 1;
     CString m_pszAppName;      // the title message boxes use
     CString m_pszRegistryKey;  // company
     CString m_pszProfileName;  // program
     CWnd* m_pMainWnd = nullptr;
+
+private:
+    void ReleaseStartupState();
+    CDocTemplate* m_docTemplate = nullptr;  // owned
+    struct RecentFiles* m_recent = nullptr;  // owned
+    int m_waitCount = 0;
 };
 
 // The one application object, or null before it is built.
 CWinApp* AfxGetApp();
 const char* AfxGetAppName();
+// The application's message box, or the system's before there is an application.
+int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
+// The framework's entry: InitInstance, then the message loop, then ExitInstance.
+int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand);

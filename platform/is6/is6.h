@@ -36,6 +36,10 @@ struct LibraryResolution {
 UINT _is6_GetLastError();
 // Records code as the calling thread's last error (used by every library function).
 void _is6_SetLastError(UINT code);
+// Start and end of the program's use of the library; the library keeps no global state that
+// needs them, so they only clear the caller's last error.
+void _is6_Initialize();
+void _is6_Exit();
 
 // ---- Depth and palette ----------------------------------------------------------------------
 

@@ -8,3 +8,7 @@ thread_local UINT t_lastError = kIs6Ok;
 UINT _is6_GetLastError() { return t_lastError; }
 
 void _is6_SetLastError(UINT code) { t_lastError = code; }
+
+void _is6_Initialize() { t_lastError = 0; }
+
+void _is6_Exit() { t_lastError = 0; }

@@ -1,0 +1,24 @@
+// The application shell the document talks to: the application's wait cursor, its message pump
+// and idle, beeps, sounds through the multimedia library loaded at run time, bitmap resources as
+// RGB and the profile.
+#pragma once
+
+#include "IDocWindows.h"
+
+class CAppShell : public IDocShell {
+public:
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    bool PeekMessage(ShellMessage& msg) override;
+    void PostQuitMessage(int exitCode) override;
+    bool PreTranslateMessage(ShellMessage& msg) override;
+    void TranslateAndDispatch(ShellMessage& msg) override;
+    void OnIdle(int count) override;
+    void Beep(int frequency, int milliseconds) override;
+    bool PlaySoundFile(const char* path) override;
+    bool LoadBitmapRgb(int id, std::vector<BYTE>& rgb, int& width, int& height) override;
+    int GetProfileInt(const char* section, const char* key, int defaultValue) override;
+
+private:
+    MSG m_msg{};
+};

@@ -1,0 +1,148 @@
+// The information panel's lines. Byte counts are summed in 64 bits: a few large inputs pass
+// 4 GB.
+#include "ViewInfoPanel.h"
+
+#include "CZELIMDoc.h"
+#include "align/SourceImage.h"
+
+#include <cstring>
+
+namespace {
+
+InfoLine Heading(const char* text)
+{
+    return {InfoLineKind::Heading, text, "", 0};
+}
+
+InfoLine Row(const char* label, const CString& value, int offset)
+{
+    return {InfoLineKind::Row, label, value, offset};
+}
+
+InfoLine Blank()
+{
+    return {InfoLineKind::Blank, "", "", 0};
+}
+
+const SourceImage& Source(const CZELIMDoc& doc, int i)
+{
+    return *static_cast<const SourceImage*>(doc.SourceImages.GetAt(i));
+}
+
+uint64_t HdrBytes(const CHDRIFIle& hdr)
+{
+    return uint64_t(hdr.GetWidth()) * uint64_t(hdr.GetHeight()) * 4;
+}
+
+uint64_t BitmapBytes(const CQuickBitmap& bitmap)
+{
+    return uint64_t(bitmap.GetWidth()) * uint64_t(bitmap.GetHeight()) *
+           (bitmap.GetFraction() ? 7u : 4u);
+}
+
+}  // namespace
+
+CString FormatMegabytes(uint64_t bytes)
+{
+    if (bytes == 0)
+        return "n/a";
+    CString text;
+    text.Format("%.2fMB", double(bytes) / 1048576.0);
+    return text;
+}
+
+const char* YesNoText(int flag)
+{
+    return flag ? "YES" : "NO";
+}
+
+const char* FileNamePart(const char* path)
+{
+    const char* slash = std::strrchr(path, '\\');
+    return slash ? slash + 1 : path;
+}
+
+std::vector<InfoLine> InfoPanelFirstColumn(const CZELIMDoc& doc)
+{
+    std::vector<InfoLine> lines;
+    lines.push_back(Heading("Input Files"));
+    for (const auto& entry : doc.InputFiles) {
+        CString label, value;
+        label.Format("EV %.2f", entry->ExposureValue);
+        value.Format("%s  %s", FileNamePart(entry->Path), entry->Info.GetString());
+        lines.push_back(Row(label, value, 60));
+    }
+    lines.push_back(Blank());
+    lines.push_back(Heading("Loaded Full Resolution Files"));
+    const int sources = int(doc.SourceImages.GetSize());
+    if (sources == 0)
+        lines.push_back({InfoLineKind::Text, "Not yet Loaded - Go to Align/HDR/Tone-Map", "", 0});
+    if (doc.InternalResize) {
+        CString value;
+        value.Format("%d%%", int(doc.ResizeFactor * 100));
+        lines.push_back(Row("Internal Resize Set to:", value, 180));
+    }
+    for (int i = 0; i < sources; ++i) {
+        const SourceImage& rec = Source(doc, i);
+        CString value;
+        value.Format("%d x %d  Exposure: %.2f", rec.Width, rec.Height, rec.ExposureFactor);
+        lines.push_back(Row(FileNamePart(rec.FileName), value, 180));
+    }
+    lines.push_back(Blank());
+    lines.push_back(Heading("Full Resolution Recalculation"));
+    const bool single = sources == 1 || (sources == 0 && doc.InputFiles.size() == 1);
+    lines.push_back(Row("Need to Re-Load source files", YesNoText(doc.NeedReload), 200));
+    lines.push_back(
+        Row("Need to Re-Align input files", YesNoText(single ? 0 : doc.NeedRealign), 200));
+    lines.push_back(Row("Need to Create new full size HDR", YesNoText(doc.NeedNewHDR), 200));
+    lines.push_back(Row("Need to Tone-Map to 48-bit", YesNoText(doc.NeedToneMap), 200));
+    return lines;
+}
+
+std::vector<InfoLine> InfoPanelSecondColumn(const CZELIMDoc& doc)
+{
+    std::vector<InfoLine> lines;
+    lines.push_back(Heading("Memory Footprint"));
+    const int sources = int(doc.SourceImages.GetSize());
+    if (sources == 0)
+        lines.push_back({InfoLineKind::Text, "Buffers not yet created", "", 0});
+    uint64_t rgb8 = 0, rgb16 = 0, aligned8 = 0, aligned16 = 0, masks = 0;
+    for (int i = 0; i < sources; ++i) {
+        const SourceImage& rec = Source(doc, i);
+        const uint64_t full = uint64_t(rec.Width) * uint64_t(rec.Height);
+        const uint64_t aligned = uint64_t(rec.AlignedWidth) * uint64_t(rec.AlignedHeight);
+        if (rec.Rgb8)
+            rgb8 += full * 3;
+        if (rec.Rgb16)
+            rgb16 += full * 6;
+        if (rec.AlignedRgb8)
+            aligned8 += aligned * 3;
+        if (rec.AlignedRgb16)
+            aligned16 += aligned * 6;
+        if (rec.GhostMask)
+            masks += aligned;
+    }
+    const uint64_t hdr = HdrBytes(doc.HDRImage);
+    const uint64_t preview = HdrBytes(doc.ToneMapper.HDRPreview);
+    const uint64_t live = HdrBytes(doc.ToneMapper.HDRLivePreview);
+    lines.push_back(Row("Source File Buffers", FormatMegabytes(rgb8), 200));
+    lines.push_back(Row("Source File Buffers RAW", FormatMegabytes(rgb16), 200));
+    lines.push_back(Row("Aligned Buffers", FormatMegabytes(aligned8), 200));
+    lines.push_back(Row("Aligned Buffers RAW", FormatMegabytes(aligned16), 200));
+    lines.push_back(Row("Masks", FormatMegabytes(masks), 200));
+    lines.push_back(Row("HDR Full Data", FormatMegabytes(hdr) + " (32 bit)", 200));
+    lines.push_back(Row("HDR Preview", FormatMegabytes(preview) + " (32 bit)", 200));
+    lines.push_back(Row("HDR Live Preview", FormatMegabytes(live) + " (32 bit)", 200));
+    const CQuickBitmap* bitmaps[] = {&doc.ToneMapper.ToneMappedResult, &doc.EffectPreview,
+                                     &doc.DisplayPreview, &doc.DisplayPreviewLive};
+    const char* labels[] = {"Tone-Mapped Result", "Effect Preview", "Display Preview",
+                            "Display Preview Live"};
+    uint64_t total = rgb8 + rgb16 + aligned8 + aligned16 + masks + hdr + preview + live;
+    for (int i = 0; i < 4; ++i) {
+        lines.push_back(Row(labels[i], bitmaps[i]->GetMemoryText(), 200));
+        total += BitmapBytes(*bitmaps[i]);
+    }
+    lines.push_back(Blank());
+    lines.push_back(Row("Total", FormatMegabytes(total), 200));
+    return lines;
+}

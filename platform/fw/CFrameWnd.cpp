@@ -1,0 +1,246 @@
+// The main frame: creation from the template's resources, the view's place and the routing of
+// commands and keys.
+#include "platform/fw/CFrameWnd.h"
+
+#include "platform/base/CDocumentState.h"
+#include "platform/fw/CCmdUI.h"
+#include "platform/fw/CDocTemplate.h"
+#include "platform/fw/CMenu.h"
+#include "platform/fw/CView.h"
+#include "platform/fw/CWinApp.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNAMIC(CFrameWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CREATE()
+    ON_WM_SIZE()
+    ON_WM_DESTROY()
+    ON_WM_SETCURSOR()
+    ON_MESSAGE(WM_CLOSE, OnCloseMessage)
+    ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kFrameWidth = 1180;
+constexpr int kFrameHeight = 800;
+
+// Records what the update handlers say without touching any menu or window.
+class CommandStateProbe : public CCmdUI {
+public:
+    void Enable(BOOL on) override
+    {
+        enabled = on;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int) override {}
+    void SetRadio(BOOL) override {}
+    void SetText(const char*) override {}
+    BOOL enabled = TRUE;
+};
+
+const char* FrameClassName(UINT iconId)
+{
+    static const char* name = [iconId] {
+        WNDCLASSA wc{};
+        wc.style = CS_DBLCLKS;
+        wc.lpfnWndProc = DefWindowProcA;  // replaced by the framework's procedure on attach
+        wc.hInstance = GetModuleHandleA(nullptr);
+        wc.hIcon = LoadIconA(wc.hInstance, MAKEINTRESOURCEA(iconId));
+        wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+        wc.lpszClassName = "ZelimFrame";
+        RegisterClassA(&wc);
+        return "ZelimFrame";
+    }();
+    return name;
+}
+
+}  // namespace
+
+CFrameWnd::~CFrameWnd()
+{
+    if (m_hMenu && !::IsMenu(m_hMenu))
+        m_hMenu = nullptr;
+}
+
+BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context)
+{
+    HINSTANCE instance = GetModuleHandleA(nullptr);
+    CString title;
+    if (m_pTemplate)
+        m_pTemplate->GetDocString(title, CDocTemplate::windowTitle);
+    RECT work{0, 0, kFrameWidth, kFrameHeight};
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    const int w = std::min<int>(kFrameWidth, work.right - work.left);
+    const int h = std::min<int>(kFrameHeight, work.bottom - work.top);
+    const int x = work.left + (work.right - work.left - w) / 2;
+    const int y = work.top + (work.bottom - work.top - h) / 2;
+    m_pCreateContext = context;
+    const BOOL created = CreateEx(0, FrameClassName(resourceId), title, style,
+                                  RECT{x, y, x + w, y + h}, parent, 0);
+    m_pCreateContext = nullptr;
+    if (!created)
+        return FALSE;
+    m_hMenu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
+    if (m_hMenu)
+        ::SetMenu(m_hWnd, m_hMenu);
+    m_hAccelTable = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(resourceId));
+    return TRUE;
+}
+
+int CFrameWnd::OnCreate(LPCREATESTRUCTA cs)
+{
+    if (Default() == -1)
+        return -1;
+    if (m_pCreateContext && m_pCreateContext->m_pNewViewClass && !CreateView(m_pCreateContext))
+        return -1;
+    return 0;
+}
+
+CView* CFrameWnd::CreateView(CCreateContext* context, UINT id)
+{
+    CObject* object = context->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(object);
+    if (!view) {
+        delete object;
+        return nullptr;
+    }
+    if (!view->CreateView(this, id, context)) {
+        // The view deletes itself only once its window existed.
+        if (!view->m_hWnd)
+            delete view;
+        return nullptr;
+    }
+    m_pViewActive = view;
+    return view;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocumentState* doc, BOOL makeVisible)
+{
+    if (m_pViewActive)
+        m_pViewActive->OnInitialUpdate();
+    OnUpdateFrameTitle(TRUE);
+    RecalcLayout();
+    if (makeVisible)
+        ShowWindow(SW_SHOW);
+}
+
+void CFrameWnd::RecalcLayout()
+{
+    if (!m_pViewActive || !m_pViewActive->m_hWnd)
+        return;
+    RECT rc;
+    GetClientRect(&rc);
+    m_pViewActive->MoveWindow(rc);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)
+{
+    CString app;
+    if (m_pTemplate)
+        m_pTemplate->GetDocString(app, CDocTemplate::windowTitle);
+    CDocumentState* doc = GetActiveDocument();
+    if (!addToTitle || !doc) {
+        SetWindowText(app);
+        return;
+    }
+    const CString& docTitle = doc->GetTitle();
+    SetWindowText(docTitle.IsEmpty() ? app : docTitle + " - " + app);
+}
+
+CDocumentState* CFrameWnd::GetActiveDocument() const
+{
+    if (m_pViewActive && m_pViewActive->GetDocument())
+        return m_pViewActive->GetDocument();
+    return m_pTemplate ? m_pTemplate->GetDocument() : nullptr;
+}
+
+void CFrameWnd::OnSize(UINT type, int cx, int cy)
+{
+    Default();
+    if (type != SIZE_MINIMIZED)
+        RecalcLayout();
+}
+
+LRESULT CFrameWnd::OnCloseMessage(WPARAM, LPARAM)
+{
+    if (!CanCloseFrame())
+        return 0;
+    CWinApp* app = AfxGetApp();
+    if (m_pTemplate && app && app->m_pMainWnd == this) {
+        m_pTemplate->CloseAllDocuments();  // destroys this frame, then the document
+        return 0;
+    }
+    DestroyWindow();
+    return 0;
+}
+
+void CFrameWnd::OnDestroy()
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this) {
+        app->m_pMainWnd = nullptr;
+        ::PostQuitMessage(0);
+    }
+    m_pViewActive = nullptr;
+    Default();
+}
+
+BOOL CFrameWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    CWinApp* app = AfxGetApp();
+    if (app && app->GetWaitCursorCount() > 0) {
+        ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+        return TRUE;
+    }
+    return (BOOL)Default();
+}
+
+BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable)
+        return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg) != 0;
+    return FALSE;
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    if (m_pViewActive && m_pViewActive->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    if (m_pTemplate && m_pTemplate->m_pDocCommands &&
+        m_pTemplate->m_pDocCommands->OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(id, code, extra, handlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app && app->OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CFrameWnd::IsCommandEnabled(UINT id)
+{
+    CommandStateProbe probe;
+    probe.m_nID = id;
+    probe.DoUpdate(this, FALSE);
+    return probe.enabled;
+}
+
+BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // Menus (code 0) and accelerators (code 1) carry no control handle.
+    if (lParam == 0 && HIWORD(wParam) <= 1 && !IsCommandEnabled(LOWORD(wParam)))
+        return TRUE;
+    return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CFrameWnd::OnInitMenuPopup(WPARAM wParam, LPARAM lParam)
+{
+    if (HIWORD(lParam))
+        return Default();  // the system menu
+    CMenu popup;
+    popup.Attach(reinterpret_cast<HMENU>(wParam));
+    UpdateMenuCommandUI(&popup, this, TRUE);
+    popup.Detach();
+    return 0;
+}
