@@ -93,3 +93,6 @@
 #define IDB_PATH_ICONS 283
 #define IDB_LOADING_STILL 287
 #define IDB_LAYER_ICONS 354
+// The save options and batch options dialogs.
+#define IDD_SAVE_FINAL 356
+#define IDD_BATCH_OPTIONS 358
