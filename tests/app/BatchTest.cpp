@@ -265,14 +265,11 @@ TEST_F(BatchRun, StartChecksAndWritesTheOptions)
     EXPECT_TRUE(profile.strings.empty());
 
     // The picker's rules take drive paths; natively the drive stands for the root.
-    std::string made = "C:" + folder.Path("made/deeper");
-    for (char& ch : made)
-        if (ch == '/')
-            ch = '\\';
+    const std::string made = PickerPath(folder.Path("made") + kPathSeparator + "deeper");
     questions.texts.clear();
     options.OutputFolder = made.c_str();
     EXPECT_TRUE(AcceptBatchOptions(options));
-    EXPECT_TRUE(fs::is_directory(folder.Path("made/deeper")));
+    EXPECT_TRUE(fs::is_directory(folder.Path("made") + kPathSeparator + "deeper"));
     EXPECT_TRUE(questions.texts.empty());
     EXPECT_EQ(profile.strings["Batch\\Path"], made);
     EXPECT_EQ(profile.strings["Batch\\Suffix"], "_x");

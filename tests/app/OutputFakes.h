@@ -20,6 +20,18 @@ inline std::string Sep(std::string path)
     return path;
 }
 
+// A folder of this build as the folder picker's rules take it: natively a drive letter stands
+// for the root and backslashes for slashes.
+inline std::string PickerPath(std::string path)
+{
+    if (kPathSeparator == '\\')
+        return path;
+    for (char& c : path)
+        if (c == '/')
+            c = '\\';
+    return "C:" + path;
+}
+
 class FakeOutputProfile : public IOutputProfile {
 public:
     int GetInt(const char* section, const char* key, int def) override

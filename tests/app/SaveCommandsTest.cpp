@@ -40,14 +40,14 @@ protected:
         }
         GetOutputServices().programFolder = folder.Path("program").c_str();
         fs::create_directory(folder.Path("program"));
-        WriteBytes(folder.Path("program") + "/done.wav", FileBytes{'R', 'I', 'F', 'F'});
+        WriteBytes(DoneSound(), FileBytes{'R', 'I', 'F', 'F'});
     }
     void TearDown() override
     {
         doc.reset();
         OutputFixture::TearDown();
     }
-    std::string DoneSound() const { return folder.Path("program") + "/done.wav"; }
+    std::string DoneSound() const { return folder.Path("program") + kPathSeparator + "done.wav"; }
 
     std::unique_ptr<CZELIMDoc> doc;
     ExportFolder folder;

@@ -47,7 +47,7 @@ protected:
     {
         OutputFixture::SetUp();
         GetOutputServices().programFolder = folder.Path("prog").c_str();
-        dir = folder.Path("prog") + "/EXIFoverlay/";
+        dir = folder.Path("prog") + kPathSeparator + "EXIFoverlay" + kPathSeparator;
         fs::create_directories(dir);
     }
     ExportFolder folder;
