@@ -81,7 +81,8 @@ public:
                            request.Filter, nullptr);
         // The name buffer holds at least 260 characters; the title and folder are the caller's.
         dialog.m_ofn.lpstrTitle = request.Title;
-        dialog.m_ofn.lpstrInitialDir = request.InitialFolder;
+        dialog.m_ofn.lpstrInitialDir =
+            request.InitialFolder.IsEmpty() ? nullptr : (const char*)request.InitialFolder;
         if (dialog.DoModal() != IDOK)
             return false;
         path = dialog.GetPathName();
