@@ -7,6 +7,7 @@
 #include "image/CQuickBitmap.h"
 #include "platform/fw/CWinApp.h"
 #include "ui/demo/DemoPump.h"
+#include "ui/demo/DemoShot.h"
 
 #include <commctrl.h>
 
@@ -21,38 +22,6 @@ namespace {
 const char* g_shot = nullptr;
 int g_result = 3;
 
-// The window from the screen as a bottom-up 24-bit BMP.
-bool SaveWindowBmp(HWND hwnd, const char* path)
-{
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    RECT rc;
-    ::GetWindowRect(hwnd, &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, h, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC mem = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
-    ::GdiFlush();
-    const DWORD size = ((w * 3 + 3) & ~3u) * h;
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                        DWORD(sizeof fh + sizeof bi.bmiHeader)};
-    FILE* f = std::fopen(path, "wb");
-    const bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 &&
-                    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-                    std::fwrite(bits, size, 1, f) == 1;
-    if (f)
-        std::fclose(f);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    ::DeleteObject(dib);
-    return ok;
-}
-
 // Once the dialog is up: an optional step, a pause to paint, the picture, then Cancel.
 void CALLBACK ShootTick(HWND, UINT, UINT_PTR id, DWORD)
 {
@@ -66,7 +35,10 @@ void CALLBACK ShootTick(HWND, UINT, UINT_PTR id, DWORD)
         ::SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(1037, CBN_SELCHANGE), LPARAM(list));
     }
     PumpFor(400);
-    g_result = SaveWindowBmp(dialog, g_shot) ? 0 : 2;
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    RECT rc;
+    ::GetWindowRect(dialog, &rc);
+    g_result = SaveScreenBmp(rc, g_shot) ? 0 : 2;
     ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
 }
 
