@@ -236,8 +236,11 @@ TEST_F(OutputDialogs, PickerTakesTypedFoldersAndRefusesBadOnes)
         sink.texts.clear();
         CPathDialog picker("Select Directory", "Output Folder", nullptr, nullptr);
         bool stayed = false;
+        bool emptyDisablesOk = false;
         ScriptedResponder responder([&](HWND d) {
-            ::SetDlgItemTextA(d, kPathDialogEditId, c.typed.c_str());
+            ::SetWindowTextA(picker.m_edit, "");
+            emptyDisablesOk = !Enabled(d, IDOK);
+            ::SetWindowTextA(picker.m_edit, c.typed.c_str());
             ::SendMessageA(d, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
             stayed = ::IsWindow(d) && ::IsWindowVisible(d);
             if (stayed)
@@ -246,6 +249,7 @@ TEST_F(OutputDialogs, PickerTakesTypedFoldersAndRefusesBadOnes)
         EXPECT_EQ(picker.DoModal(), c.answer);
         EXPECT_TRUE(responder.done);
         EXPECT_EQ(stayed, c.answer != IDOK);
+        EXPECT_TRUE(emptyDisablesOk);
         ASSERT_FALSE(sink.texts.empty());
         EXPECT_NE(sink.texts.front().find(c.message), std::string::npos) << sink.texts.front();
         if (c.answer == IDOK) {

@@ -58,6 +58,7 @@ public:
     char m_path[kPathDialogMaxPath] = {};
     std::unique_ptr<PathDialogBrowse> m_browse;  // title, flags, callback, display name
     HWND m_dialog = nullptr;
+    HWND m_edit = nullptr;  // the added edit box (the shell's template may reuse its id)
     HWND m_owner = nullptr;
     int m_confirmed = 0;
     std::unique_ptr<CPathDialogSub> m_subclass;

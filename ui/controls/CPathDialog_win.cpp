@@ -40,7 +40,7 @@ public:
 protected:
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
-        if (LOWORD(wParam) == kPathDialogEditId && HIWORD(wParam) == EN_CHANGE) {
+        if (HWND(lParam) == m_owner->m_edit && HIWORD(wParam) == EN_CHANGE) {
             m_owner->OnEditChanged();
             return TRUE;
         }
@@ -95,6 +95,7 @@ INT_PTR CPathDialog::DoModal()
     if (m_subclass->GetSafeHwnd())
         m_subclass->UnsubclassWindow();
     m_dialog = nullptr;
+    m_edit = nullptr;
     return m_confirmed == 1 ? IDOK : -1;
 }
 
@@ -111,13 +112,13 @@ void CPathDialog::OnBrowseInitialised(HWND dialog)
         ::GetWindowRect(tree, &rc);
         ::MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&rc), 2);
     }
-    HWND edit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
+    m_edit = ::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "",
                                   WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL, rc.left,
                                   rc.top - kEditAboveTree, rc.right - rc.left,
                                   kEditAboveTree - kEditGapToTree, dialog,
                                   reinterpret_cast<HMENU>(INT_PTR(kPathDialogEditId)), nullptr,
                                   nullptr);
-    ::SendMessageA(edit, WM_SETFONT, ::SendMessageA(dialog, WM_GETFONT, 0, 0), TRUE);
+    ::SendMessageA(m_edit, WM_SETFONT, ::SendMessageA(dialog, WM_GETFONT, 0, 0), TRUE);
     char current[MAX_PATH] = {};
     const char* start = m_initialFolder;
     if (!start) {
@@ -138,7 +139,7 @@ void CPathDialog::OnBrowseSelectionChanged(const void* itemList)
     ::SendMessageA(m_dialog, BFFM_ENABLEOK, 0, found ? 1 : 0);
     ::SendMessageA(m_dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(folder));
     std::strncpy(m_path, folder, kPathDialogMaxPath - 1);
-    ::SetDlgItemTextA(m_dialog, kPathDialogEditId, m_path);
+    ::SetWindowTextA(m_edit, m_path);
 }
 
 void CPathDialog::OnEditChanged()
@@ -154,7 +155,7 @@ bool CPathDialog::OnConfirm()
     const CString typed = ReadTypedPath();
     CopyPath(typed);
     if (CheckFolder(typed, 1) != kFolderOk) {
-        ::SetFocus(::GetDlgItem(m_dialog, kPathDialogEditId));
+        ::SetFocus(m_edit);
         return false;
     }
     m_confirmed = 1;
@@ -163,9 +164,8 @@ bool CPathDialog::OnConfirm()
 
 CString CPathDialog::ReadTypedPath() const
 {
-    HWND edit = ::GetDlgItem(m_dialog, kPathDialogEditId);
-    std::vector<char> text(size_t(::GetWindowTextLengthA(edit)) + 1, 0);
-    ::GetWindowTextA(edit, text.data(), int(text.size()));
+    std::vector<char> text(size_t(::GetWindowTextLengthA(m_edit)) + 1, 0);
+    ::GetWindowTextA(m_edit, text.data(), int(text.size()));
     return CString(text.data());
 }
 
