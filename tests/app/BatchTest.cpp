@@ -1,6 +1,6 @@
 // The batch over scripted options and progress: sets of small JPEGs run through the whole
 // pipeline into a temporary folder; and the automatic alignment of one set.
-#include "OutputFakes.h"
+#include "OutputFixture.h"
 
 #include "ExportTestSupport.h"
 #include "align/SourceImage.h"

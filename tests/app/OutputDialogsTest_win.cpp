@@ -2,11 +2,12 @@
 // window messages.
 #include "OutputFakes.h"
 
-#include "ExportTestSupport.h"
 #include "app/CBatchOptionsDlg.h"
 #include "app/CSaveFinalDlg.h"
 #include "app/ThumbnailOverlay.h"
 #include "image/CISImageEx.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IMessageSink.h"
 #include "ui/WindowTestSupport.h"
 #include "ui/controls/CPathDialog.h"
 
@@ -18,6 +19,43 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// A fresh folder under the system's temporary folder, removed with its contents.
+class DialogFolder {
+public:
+    DialogFolder()
+    {
+        const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+        m_dir = (fs::temp_directory_path() /
+                 (std::string("zelim-dialogs-") + (info ? info->name() : "x")))
+                    .string();
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    ~DialogFolder()
+    {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+    std::string Path(const std::string& name) const { return m_dir + "\\" + name; }
+
+private:
+    std::string m_dir;
+};
+
+// A smooth picture in a display bitmap.
+void MakePicture(CQuickBitmap& bitmap, int w, int h, int seed)
+{
+    std::vector<BYTE> rgb(size_t(w) * h * 3);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            BYTE* p = &rgb[(size_t(y) * w + x) * 3];
+            p[0] = BYTE(x * 255 / w);
+            p[1] = BYTE(y * 255 / h);
+            p[2] = BYTE((x + y + seed * 40) & 0xFF);
+        }
+    bitmap.FromRGB(rgb.data(), w, h);
+}
 
 std::string ItemText(HWND dialog, int id)
 {
@@ -83,7 +121,7 @@ protected:
         ASSERT_EQ(image.SaveFile((overlays + name).c_str(), kFileTypePng), kImageOk);
     }
 
-    ExportFolder folder;
+    DialogFolder folder;
     FakeOutputProfile profile;
     std::string overlays;
     YesSink sink;
@@ -97,7 +135,7 @@ private:
 TEST_F(OutputDialogs, KindsSwitchTheExifFieldsAndKeepTheirValues)
 {
     CQuickBitmap thumb;
-    MakeBitmap(thumb, 160, 120, 3);
+    MakePicture(thumb, 160, 120, 3);
     CSaveFinalDlg dlg;
     dlg.Thumbnail = &thumb;
     dlg.Dpi = 300;
@@ -134,7 +172,7 @@ TEST_F(OutputDialogs, OverlaysTurnRestoreAndReplace)
     WriteOverlay("a-wide.png", 80, 40, 30, 0, 0);
     WriteOverlay("b-second.png", 40, 80, 0, 0, 50);
     CQuickBitmap thumb, original;
-    MakeBitmap(thumb, 120, 160, 4);
+    MakePicture(thumb, 120, 160, 4);
     original.Copy(thumb);
     CQuickBitmap expectFirst, expectSecond;
     ApplyThumbnailOverlay(expectFirst, original, (overlays + "a-wide.png").c_str());

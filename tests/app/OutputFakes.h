@@ -1,7 +1,6 @@
 // Scripted option dialogs, save-file dialog and profile for the save commands and the batch.
 #pragma once
 
-#include "DocFakes.h"
 #include "app/CUserData.h"
 #include "app/OutputServices.h"
 #include "image/CQuickBitmap.h"
@@ -100,28 +99,4 @@ public:
     int batchDialogs = 0;
     std::string chosenPath;  // empty: the file dialog is cancelled
     std::vector<SaveFileRequest> requests;
-};
-
-// The document fixture with the output services installed around each test.
-class OutputFixture : public DocFixture {
-protected:
-    void SetUp() override
-    {
-        DocFixture::SetUp();
-        OutputServices& services = GetOutputServices();
-        m_saved = services;
-        services.dialogs = &dialogs;
-        services.profile = &profile;
-        services.programFolder = "";
-    }
-    void TearDown() override
-    {
-        GetOutputServices() = m_saved;
-        DocFixture::TearDown();
-    }
-    FakeOutputDialogs dialogs;
-    FakeOutputProfile profile;
-
-private:
-    OutputServices m_saved;
 };

@@ -1,6 +1,6 @@
 // Save Final Image and Save HDR over scripted dialogs and profile, each written file read back
 // by an outside reader where one is installed.
-#include "OutputFakes.h"
+#include "OutputFixture.h"
 
 #include "ExportTestSupport.h"
 #include "align/SourceImage.h"

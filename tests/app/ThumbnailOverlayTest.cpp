@@ -1,4 +1,4 @@
-#include "OutputFakes.h"
+#include "OutputFixture.h"
 
 #include "ExportTestSupport.h"
 #include "app/ThumbnailOverlay.h"

@@ -6,10 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
+#include <filesystem>
+#include <random>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -32,28 +31,32 @@ class PickerFixture : public testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/zelim-picker-XXXXXX";
-        ASSERT_TRUE(mkdtemp(pattern));
-        m_root = pattern;
+        m_root = (std::filesystem::temp_directory_path() /
+                  ("zelim-picker-" + std::to_string(std::random_device{}())))
+                     .string();
+        std::filesystem::create_directories(m_root);
         Services().messages = &questions;
     }
     void TearDown() override
     {
         Services().messages = nullptr;
-        std::system(("rm -rf '" + m_root + "'").c_str());
+        std::error_code ec;
+        std::filesystem::remove_all(m_root, ec);
     }
+    // A path in the folder as the picker takes it: a drive and backslashes (natively the
+    // drive stands for the root).
     std::string Win(const std::string& relative = "") const
     {
-        std::string path = "C:" + m_root + (relative.empty() ? "" : "/" + relative);
+        std::string path = m_root + (relative.empty() ? "" : "/" + relative);
         for (char& c : path)
             if (c == '/')
                 c = '\\';
-        return path;
+        return path.size() > 1 && path[1] == ':' ? path : "C:" + path;
     }
     bool IsFolder(const std::string& relative) const
     {
-        struct stat info {};
-        return stat((m_root + "/" + relative).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+        std::error_code ec;
+        return std::filesystem::is_directory(std::filesystem::path(m_root) / relative, ec);
     }
     PickerQuestions questions;
     std::string m_root;
@@ -124,7 +127,7 @@ TEST_F(PickerFixture, DeclinedCreationMakesNothing)
 TEST_F(PickerFixture, InvalidAndUncreatableFoldersAreReported)
 {
     // A file where a folder should be: the folder can not be created.
-    std::FILE* f = std::fopen((m_root + "/taken").c_str(), "wb");
+    std::FILE* f = std::fopen((std::filesystem::path(m_root) / "taken").string().c_str(), "wb");
     ASSERT_TRUE(f);
     std::fclose(f);
     const std::string tooLong = Win(std::string(300, 'n'));

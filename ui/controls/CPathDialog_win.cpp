@@ -138,7 +138,7 @@ void CPathDialog::OnBrowseSelectionChanged(const void* itemList)
         folder[0] = 0;
     ::SendMessageA(m_dialog, BFFM_ENABLEOK, 0, found ? 1 : 0);
     ::SendMessageA(m_dialog, BFFM_SETSTATUSTEXTA, 0, reinterpret_cast<LPARAM>(folder));
-    std::strncpy(m_path, folder, kPathDialogMaxPath - 1);
+    CopyPath(folder);
     ::SetWindowTextA(m_edit, m_path);
 }
 
