@@ -294,8 +294,8 @@ BOOL CAlignDialog::PreTranslateMessage(MSG* msg)
                                  : msg->wParam == VK_RIGHT ? NudgeKey::Right
                                  : msg->wParam == VK_UP    ? NudgeKey::Up
                                                            : NudgeKey::Down;
-            const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            const bool ctrl = (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+            const bool shift = IsKeyDown(VK_SHIFT);
+            const bool ctrl = IsKeyDown(VK_CONTROL);
             if (NudgeAlignment(m_state, key, shift, ctrl)) {
                 UpdateData(FALSE);
                 RenderPreview();

@@ -27,10 +27,6 @@ public:
     bool AskYesNo(const char* text) override { return ShowEngineMessage(text, MB_YESNO) == IDYES; }
 };
 
-bool KeyDown(int key)
-{
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
 }  // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -396,7 +392,7 @@ BOOL CAntiGhostDlg::OnMouseWheel(UINT flags, short delta, CPoint pt)
 {
     if (delta == 0 || !m_preview.m_hWnd)
         return TRUE;
-    if (KeyDown(VK_CONTROL) || m_preview.IsRightPanning()) {
+    if (IsKeyDown(VK_CONTROL) || m_preview.IsRightPanning()) {
         const int size = WheelBrushSize(m_panel.GetSliderPos(IDC_GHOST_BRUSH), delta);
         m_panel.SetSliderPos(IDC_GHOST_BRUSH, size * kBrushSliderScale);
         m_preview.SetBrushSize(size);

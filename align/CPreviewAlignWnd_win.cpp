@@ -111,7 +111,7 @@ void CPreviewAlignWnd::Post(int code)
 bool CPreviewAlignWnd::UpdateCursor()
 {
     HCURSOR cursor = nullptr;
-    if ((::GetKeyState(VK_SHIFT) & 0x8000) && !RightButtonDown)
+    if (IsKeyDown(VK_SHIFT) && !RightButtonDown)
         cursor = m_eraseCursor;
     else if (Dragging)
         cursor = m_panCursor;

@@ -25,13 +25,6 @@ BEGIN_MESSAGE_MAP(CPreviewGhostWnd, CWnd)
     ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
-namespace {
-bool KeyDown(int key)
-{
-    return (::GetKeyState(key) & 0x8000) != 0;
-}
-}  // namespace
-
 CPreviewGhostWnd::CPreviewGhostWnd()
     : m_panCursor(LoadOwnCursor(IDC_PAN_HAND)),
       m_paintCursor(LoadOwnCursor(IDC_MASK_BRUSH)),
@@ -267,9 +260,9 @@ void CPreviewGhostWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar)
 bool CPreviewGhostWnd::UpdateCursor()
 {
     HCURSOR cursor = nullptr;
-    if (m_tool == kToolPan || m_rightPanning || KeyDown(VK_MENU))
+    if (m_tool == kToolPan || m_rightPanning || IsKeyDown(VK_MENU))
         cursor = m_panCursor;
-    else if (m_tool == kToolErase || KeyDown(VK_SHIFT))
+    else if (m_tool == kToolErase || IsKeyDown(VK_SHIFT))
         cursor = m_eraseCursor;
     else if (m_tool == kToolPaint)
         cursor = m_paintCursor;
@@ -290,14 +283,14 @@ void CPreviewGhostWnd::OnLButtonDown(UINT flags, CPoint pt)
 {
     m_lastPoint = pt;
     m_rightPanning = false;
-    if (m_tool == kToolPan || KeyDown(VK_MENU)) {
+    if (m_tool == kToolPan || IsKeyDown(VK_MENU)) {
         m_leftDown = true;
         SetCapture();
         UpdateCursor();
     } else if (m_tool == kToolPaint || m_tool == kToolErase) {
         SetCapture();
         m_leftDown = true;
-        PaintStroke(pt.x, pt.y, !(m_tool == kToolErase || KeyDown(VK_SHIFT)), false);
+        PaintStroke(pt.x, pt.y, !(m_tool == kToolErase || IsKeyDown(VK_SHIFT)), false);
         RedrawNow();
     }
     Default();
@@ -312,7 +305,7 @@ void CPreviewGhostWnd::InvalidateHover(CPoint point)
 
 void CPreviewGhostWnd::OnMouseMove(UINT flags, CPoint pt)
 {
-    const bool alt = KeyDown(VK_MENU);
+    const bool alt = IsKeyDown(VK_MENU);
     if (!m_leftDown && !m_rightPanning) {
         if (!alt) {
             if (!m_hover) {
@@ -332,7 +325,7 @@ void CPreviewGhostWnd::OnMouseMove(UINT flags, CPoint pt)
         m_lastPoint = pt;
         m_hoverPoint = pt;
     } else if (m_tool == kToolPaint || m_tool == kToolErase) {
-        PaintStroke(pt.x, pt.y, !(m_tool == kToolErase || KeyDown(VK_SHIFT)), true);
+        PaintStroke(pt.x, pt.y, !(m_tool == kToolErase || IsKeyDown(VK_SHIFT)), true);
         RedrawNow();
     }
     Default();

@@ -6,6 +6,15 @@
 #include "platform/fw/CGdiObject.h"
 #include "platform/base/CString.h"
 
+// Shell folder numbers (CSIDL) the browser starts from.
+constexpr int kCsidlDesktop = 0;
+constexpr int kCsidlMyPictures = 39;
+// The grey behind the browser's lists, folder tree and thumbnails.
+constexpr COLORREF kBrowserBackground = RGB(132, 137, 150);
+// The browser window's loading animation, and how often it looks at the thumbnail loader.
+constexpr UINT_PTR kAnimationTimer = 1;
+constexpr int kLoaderPollMs = 100;
+
 // Darkens the shadow of rect, n pixels wide, below and right of it: the pixels are read once,
 // shaded as rows and written back.
 void DrawSoftShadow(CDC* dc, const RECT& rect, int n);

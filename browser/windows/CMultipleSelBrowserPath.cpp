@@ -13,13 +13,10 @@
 
 namespace {
 
-constexpr UINT_PTR kRubberTimer = 1;
+constexpr UINT_PTR kTreeRubberTimer = 1;
 constexpr UINT kIconsBitmap = 283;
 constexpr int kIconWidth = 20;
 constexpr int kIconHeight = 11;
-constexpr int kCsidlMyPictures = 39;
-constexpr int kCsidlDesktop = 0;
-constexpr COLORREF kBackground = RGB(132, 137, 150);
 constexpr COLORREF kTreeLine = RGB(127, 132, 145);
 
 COLORREF Lighter(int r, int g, int b, int depth)
@@ -154,12 +151,12 @@ void CMultipleSelBrowserPath::OnPaint()
     GetClientRect(&client);
     CMemDC memDC(&paint, &client);
     CDC* dc = &memDC;
-    dc->FillSolidRect(client, kBackground);
+    dc->FillSolidRect(client, kBrowserBackground);
     ScopedSelect font(dc->m_hDC, MenuFont(-11));
     dc->SetBkMode(TRANSPARENT);
     m_tree.UpdateMinOffset(client.bottom);
     if (m_tree.OutOfRange() && !m_tree.m_buttonDown)
-        SetTimer(kRubberTimer, 15, nullptr);
+        SetTimer(kTreeRubberTimer, 15, nullptr);
     m_starRect.SetRectEmpty();
     for (int row = 0; row < m_tree.Count(); ++row) {
         const int top = row * kPathRowHeight + m_tree.m_scrollOffset;
@@ -300,7 +297,7 @@ LRESULT CMultipleSelBrowserPath::OnRButtonDown(WPARAM, LPARAM lParam)
 void CMultipleSelBrowserPath::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    if (id == kRubberTimer) {
+    if (id == kTreeRubberTimer) {
         m_tree.RubberTick();
         Invalidate();
     }
@@ -324,6 +321,6 @@ void CMultipleSelBrowserPath::OnMouseLeave()
 
 void CMultipleSelBrowserPath::OnDestroy()
 {
-    KillTimer(kRubberTimer);
+    KillTimer(kTreeRubberTimer);
     Default();
 }

@@ -10,11 +10,7 @@
 
 namespace {
 
-constexpr UINT_PTR kAnimationTimer = 1;
-constexpr int kLoaderPollMs = 100;
 constexpr int kDestroyWaits = 30;
-constexpr int kCsidlMyPictures = 39;
-constexpr int kCsidlDesktop = 0;
 constexpr int kCsidlCommonAppData = 0x23;
 constexpr char kFavouritesFile[] = "browseravg.fav";
 

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kLoaderPollMs = 100;
 constexpr UINT kFallbackLoadingBitmap = 287;
 constexpr int kPreviewMargin = 60;
 constexpr int kPreviewMinWidth = 180;

@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr UINT_PTR kAnimationTimer = 1;
-constexpr COLORREF kBackground = RGB(132, 137, 150);
 constexpr COLORREF kRowTop = RGB(172, 177, 190);
 constexpr COLORREF kCellFrame = RGB(120, 120, 120);
 constexpr COLORREF kHotFill = RGB(86, 152, 223);
@@ -42,7 +40,7 @@ void CMultipleSelectorBrowser::OnPaint()
     CMemDC memDC(&paint, &client);
     CDC* dc = &memDC;
     ++m_paintCount;
-    dc->FillSolidRect(client, kBackground);
+    dc->FillSolidRect(client, kBrowserBackground);
     const int w = client.Width();
     const int cell = m_model.CellWidth(w), rowHeight = m_model.RowHeight(w);
     if (cell < 2 || rowHeight < 2)
@@ -69,7 +67,7 @@ void CMultipleSelectorBrowser::OnPaint()
             continue;
         const CRect band(0, top, columns * cell, top + rowHeight + 1);
         if (!band.IsRectEmpty())
-            FillGradientRect(this, dc, band, kRowTop, kBackground, FALSE);
+            FillGradientRect(this, dc, band, kRowTop, kBrowserBackground, FALSE);
         for (int c = 0; c < columns; ++c) {
             const int index = r * columns + c;
             if (index >= int(items.size()))

@@ -14,7 +14,7 @@ namespace {
 
 constexpr UINT_PTR kFlashTimer = 30;
 constexpr UINT kIconStripBitmap = 354;
-constexpr int kIconWidth = 18;
+constexpr int kLayerIconWidth = 18;
 constexpr COLORREF kTagBase = RGB(144, 151, 161);
 constexpr COLORREF kDark = RGB(16, 16, 16);
 
@@ -138,7 +138,7 @@ void CMultipleSelectorLayers::DrawStripIcon(CDC* dc, int x, int y, int n)
     if (m_iconStrip.IsEmpty())
         return;
     CISImageEx column;
-    RECT part{kIconWidth * n, 0, kIconWidth * (n + 1), LONG(m_iconStrip.Height)};
+    RECT part{kLayerIconWidth * n, 0, kLayerIconWidth * (n + 1), LONG(m_iconStrip.Height)};
     if (column.Copy(m_iconStrip) != kImageOk || column.Crop(part) != kImageOk)
         return;
     // The alpha over what is already drawn.

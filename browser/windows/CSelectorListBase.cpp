@@ -12,7 +12,6 @@ namespace {
 
 constexpr UINT_PTR kRubberTimer = 1;
 constexpr UINT_PTR kPopOutTimer = 10;
-constexpr COLORREF kBackground = RGB(132, 137, 150);
 constexpr COLORREF kBorder = RGB(120, 120, 120);
 
 }  // namespace
@@ -188,7 +187,7 @@ void CSelectorListBase::OnPaint()
     GetClientRect(&client);
     CMemDC memDC(&paint, &client);
     CDC* dc = &memDC;
-    dc->FillSolidRect(client, kBackground);
+    dc->FillSolidRect(client, kBrowserBackground);
     const auto g = m_model.Layout(client);
     if (g.rowHeight < 1)
         return;
@@ -207,7 +206,7 @@ void CSelectorListBase::OnPaint()
         const int top = r * g.rowHeight + m_model.m_scrollOffset + content.top + shift;
         if (!(searching && v >= int(m_model.m_filter.size()) && r > 0))
             Fill(dc, CRect(content.left, top, content.right, top + g.rowHeight + 1), RGB(172, 177, 190),
-                 kBackground, kBackground);
+                 kBrowserBackground, kBrowserBackground);
         for (int c = 0; c < m_model.m_columns; ++c, ++v) {
             const int index = m_model.ItemIndex(v);
             if (index < 0)
@@ -223,8 +222,8 @@ void CSelectorListBase::OnPaint()
         }
     }
     DrawScrollBar(dc, g);
-    dc->FillSolidRect(CRect(client.left, client.top, client.right, content.top), kBackground);
-    dc->FillSolidRect(CRect(client.left, content.bottom, client.right, client.bottom), kBackground);
+    dc->FillSolidRect(CRect(client.left, client.top, client.right, content.top), kBrowserBackground);
+    dc->FillSolidRect(CRect(client.left, content.bottom, client.right, client.bottom), kBrowserBackground);
     if (m_model.m_frame)
         dc->FrameSolidRect(content, RGB(80, 80, 80));
     if (m_gripMode > 0)
@@ -267,7 +266,7 @@ void CSelectorListBase::DrawScrollBar(CDC* dc, const SelectorListModel::Geometry
         return;
     }
     const bool enabled = IsWindowEnabled();
-    dc->FillSolidRect(m_trackRect, !enabled ? kBackground
+    dc->FillSolidRect(m_trackRect, !enabled ? kBrowserBackground
                                    : (m_scrollBarHot || m_thumbDragging) ? RGB(52, 57, 70)
                                                                          : RGB(82, 87, 100));
     if (!enabled)

@@ -17,6 +17,14 @@ public:
     DWORD ExternalRelease() { return InternalRelease(); }
     DWORD GetRefCount() const { return m_dwRef; }
 
+    // Runs the handler of a command (or answers an update query) for id and code; with
+    // handlerInfo set, only says whether there is one. The base handles nothing.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+    {
+        (void)id, (void)code, (void)extra, (void)handlerInfo;
+        return FALSE;
+    }
+
 protected:
     virtual void OnFinalRelease() { delete this; }
 

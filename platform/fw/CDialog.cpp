@@ -8,24 +8,25 @@
 #include <climits>
 #include <cstdlib>
 
-namespace {
-
 // Everything is handled by the window procedure; the dialog manager only needs a procedure.
 INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM)
 {
     return FALSE;
 }
 
-}  // namespace
-
-const DLGTEMPLATE* CDialog::LoadTemplate() const
+const DLGTEMPLATE* LoadDialogResource(UINT id)
 {
     HMODULE module = GetModuleHandleA(nullptr);
-    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(m_templateId), MAKEINTRESOURCEA(5));
+    HRSRC res = FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));
     if (!res)
         return nullptr;
     HGLOBAL data = LoadResource(module, res);
     return data ? static_cast<const DLGTEMPLATE*>(LockResource(data)) : nullptr;
+}
+
+const DLGTEMPLATE* CDialog::LoadTemplate() const
+{
+    return LoadDialogResource(m_templateId);
 }
 
 INT_PTR CDialog::DoModal()
@@ -138,6 +139,8 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
         return TRUE;
     if (code != CN_COMMAND)
         return FALSE;
+    if (handlerInfo)
+        return id == IDOK || id == IDCANCEL;  // a query: answer without acting
     if (id == IDOK) {
         OnOK();
         return TRUE;

@@ -18,6 +18,11 @@ void DDX_Text(CDataExchange* dx, int id, CString& value);
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDX_Check(CDataExchange* dx, int id, int& value);
 
+// The dialog template id of the program's resources, or null.
+const DLGTEMPLATE* LoadDialogResource(UINT id);
+// A dialog procedure that leaves every message to the window procedure.
+INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM);
+
 class CDialog : public CWnd {
 public:
     CDialog() = default;

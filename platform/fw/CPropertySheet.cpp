@@ -9,19 +9,6 @@
 
 namespace {
 
-INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM)
-{
-    return FALSE;
-}
-
-const BYTE* LoadDialogTemplate(UINT id)
-{
-    HMODULE module = ::GetModuleHandleA(nullptr);
-    HRSRC res = ::FindResourceA(module, MAKEINTRESOURCEA(id), MAKEINTRESOURCEA(5));
-    HGLOBAL data = res ? ::LoadResource(module, res) : nullptr;
-    return data ? static_cast<const BYTE*>(::LockResource(data)) : nullptr;
-}
-
 constexpr int kMargin = 7;  // dialog units around the tab and the buttons
 constexpr int kButtonW = 50, kButtonH = 14, kButtonGap = 6;
 // The button row is laid out for OK, Cancel, Apply and Help, so a sheet is never narrower.
@@ -53,7 +40,7 @@ CString CPropertyPage::GetCaption() const
         caption = text;
     } else if (m_hWnd) {
         caption = GetWindowText();
-    } else if (const BYTE* t = LoadDialogTemplate(m_templateId)) {
+    } else if (const BYTE* t = reinterpret_cast<const BYTE*>(LoadDialogResource(m_templateId))) {
         // Skip the header, the menu and the class to the caption.
         const bool ex = reinterpret_cast<const WORD*>(t)[1] == 0xFFFF;
         const WORD* p = reinterpret_cast<const WORD*>(t + (ex ? 26 : 18));
@@ -73,7 +60,7 @@ CString CPropertyPage::GetCaption() const
 
 SIZE CPropertyPage::GetTemplateSize() const
 {
-    const BYTE* t = LoadDialogTemplate(m_templateId);
+    const BYTE* t = reinterpret_cast<const BYTE*>(LoadDialogResource(m_templateId));
     if (!t)
         return SIZE{0, 0};
     const bool ex = reinterpret_cast<const WORD*>(t)[1] == 0xFFFF;

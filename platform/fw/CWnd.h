@@ -11,6 +11,12 @@
 class CDC;
 class CScrollBar;
 
+// Whether the key was held when the message being handled was sent.
+inline bool IsKeyDown(int vk)
+{
+    return (::GetKeyState(vk) & 0x8000) != 0;
+}
+
 // A command target, so toolkit windows can be reference-counted.
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)
@@ -47,7 +53,7 @@ public:
     virtual LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
-    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }

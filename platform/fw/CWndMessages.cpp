@@ -93,14 +93,17 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(id, code, nullptr, nullptr);
 }
 
-BOOL CWnd::OnCmdMsg(UINT id, int code, void*, void*)
+BOOL CWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     const MessageMapEntry* e =
         FindEntry(GetMessageMap(), MessageEntryKind::Command, WM_COMMAND, (UINT)code, id);
     if (!e)
         return FALSE;
+    if (handlerInfo)
+        return TRUE;  // a query: the handler exists
     LRESULT ignored = 0;
-    return e->fn(this, WM_COMMAND, MAKEWPARAM(id, code), 0, &ignored);
+    // Update handlers get their CCmdUI as lParam; commands get their id in wParam.
+    return e->fn(this, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(extra), &ignored);
 }
 
 BOOL CWnd::ReflectToChild(HWND child, UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)

@@ -5,6 +5,7 @@
 
 class CWnd;
 class CScrollBar;
+class CCmdUI;
 
 // The scroll-bar object of a notifying control: its own when it is one, else a temporary wrapper.
 CScrollBar* ScrollBarFromHandle(HWND hwnd);
@@ -136,6 +137,21 @@ protected:                                                                      
          return TRUE;                                                                          \
      }},
 #define ON_COMMAND(id, memberFn) ON_CONTROL(CN_COMMAND, id, memberFn)
+// The handler gets the command id.
+#define ON_COMMAND_RANGE(idFirst, idLast, memberFn)                                            \
+    {MessageEntryKind::Command, WM_COMMAND, WM_COMMAND, (UINT)CN_COMMAND, (UINT)(idFirst),     \
+     (UINT)(idLast), [](CWnd* w, UINT, WPARAM wParam, LPARAM, LRESULT*) -> BOOL {              \
+         static_cast<ThisClass*>(w)->memberFn((UINT)LOWORD(wParam));                           \
+         return TRUE;                                                                          \
+     }},
+// Update handlers (code CN_UPDATE_COMMAND_UI, from CCmdUI.h) take the CCmdUI*.
+#define ON_UPDATE_COMMAND_UI_RANGE(idFirst, idLast, memberFn)                                  \
+    {MessageEntryKind::Command, WM_COMMAND, WM_COMMAND, (UINT)-1, (UINT)(idFirst),             \
+     (UINT)(idLast), [](CWnd* w, UINT, WPARAM, LPARAM lParam, LRESULT*) -> BOOL {              \
+         static_cast<ThisClass*>(w)->memberFn(reinterpret_cast<CCmdUI*>(lParam));              \
+         return TRUE;                                                                          \
+     }},
+#define ON_UPDATE_COMMAND_UI(id, memberFn) ON_UPDATE_COMMAND_UI_RANGE(id, id, memberFn)
 #define ON_BN_CLICKED(id, memberFn) ON_CONTROL(BN_CLICKED, id, memberFn)
 
 // Notifications a control handles itself, before (and, for the _EX forms returning FALSE,

@@ -48,7 +48,10 @@ struct ControlFixture {
     }
     BOOL Key(UINT vk)
     {
-        MSG msg{control.m_hWnd, WM_KEYDOWN, vk, 0};
+        MSG msg = {};
+        msg.hwnd = control.m_hWnd;
+        msg.message = WM_KEYDOWN;
+        msg.wParam = vk;
         return control.PreTranslateMessage(&msg);
     }
     PickRecorder page;

@@ -97,6 +97,8 @@ BOOL CBlackMessageBox::OnInitDialog()
 BOOL CBlackMessageBox::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     if (code == CN_COMMAND && id != 0xFFFF) {
+        if (handlerInfo)
+            return TRUE;  // a query: answer without ending
         EndDialog(static_cast<int>(id));
         return TRUE;
     }

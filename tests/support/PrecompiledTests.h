@@ -1,0 +1,11 @@
+// What nearly every test file of the cross build parses, precompiled once per test program.
+#pragma once
+
+#include "WinTypes.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
