@@ -12,6 +12,7 @@
 #include "align/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
+#include "platform/fw/CFileDialog.h"
 
 #include <memory>
 #include <new>
@@ -25,6 +26,28 @@ constexpr int kHDRThumbWidth = 200;
 constexpr int kHDRThumbHeight = 150;
 
 enum FinalFileType : int { kFinalJpeg = 0, kFinalOther = 1, kFinalTiff16 = 2, kFinalPsd = 3 };
+
+struct SaveFileRequest {
+    CString Title;
+    CString DefaultExtension;
+    CString Filter;
+    CString InitialName;
+    CString InitialFolder;
+};
+
+// The framework's save-file dialog, without a parent; false when cancelled.
+bool AskSavePath(const SaveFileRequest& request, CString& path)
+{
+    CFileDialog dialog(FALSE, request.DefaultExtension, request.InitialName,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, request.Filter, nullptr);
+    dialog.m_ofn.lpstrTitle = request.Title;
+    dialog.m_ofn.lpstrInitialDir =
+        request.InitialFolder.IsEmpty() ? nullptr : request.InitialFolder.GetString();
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
 
 // Counts the messages shown while it lives, passing them on: a writer that reported its own
 // failure gets no second message.
@@ -168,7 +191,7 @@ void CZELIMDoc::SaveFinalImage(int source)
     WriteOutputProfileInt("EXIF", "Type", options.FileType);
 
     CString chosen;
-    if (dialogs->AskSaveFile(FinalImageRequest(options.FileType, proposal), chosen)) {
+    if (AskSavePath(FinalImageRequest(options.FileType, proposal), chosen)) {
         WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
         CQuickBitmap rendered;
         const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
@@ -210,9 +233,6 @@ void CZELIMDoc::SaveHDR()
         ReturnToFilesStep();
         return;
     }
-    IOutputDialogs* dialogs = GetOutputServices().dialogs;
-    if (!dialogs)
-        return;
     const CString proposal = HDRProposal(GetPathName(), GetTitle());
     SaveFileRequest request;
     if (HDRProposalCompressed(proposal)) {
@@ -226,7 +246,7 @@ void CZELIMDoc::SaveHDR()
     request.Title = "Save HDR image";
     request.InitialFolder = OutputProfileString("Document", "outPath", "");
     CString chosen;
-    if (!dialogs->AskSaveFile(request, chosen))
+    if (!AskSavePath(request, chosen))
         return;
     if (chosen.ReverseFind(kPathSeparator) >= 0)
         WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));

@@ -1,5 +1,6 @@
-// What the save commands and the batch ask of the user and the profile: the options dialogs,
-// the save-file dialog and the registry, behind interfaces the Windows half fills and tests script.
+// What the save commands and the batch ask of the user and the profile: the options dialogs and
+// the registry, behind interfaces the Windows half fills and tests script. (The save-file dialog
+// is the framework's, which tests script themselves.)
 #pragma once
 
 #include "WinTypes.h"
@@ -37,25 +38,12 @@ struct BatchOptions {
     int LargeMisalignment = 0;
 };
 
-constexpr DWORD kSaveFileFlags = 6;  // hide read-only, prompt before overwrite
-
-struct SaveFileRequest {
-    CString Title;
-    CString DefaultExtension;
-    CString Filter;
-    CString InitialName;
-    CString InitialFolder;
-    DWORD Flags = kSaveFileFlags;
-};
-
 class IOutputDialogs {
 public:
     virtual ~IOutputDialogs() = default;
     // IDOK when confirmed; the options are edited in place.
     virtual INT_PTR RunSaveFinalOptions(SaveFinalOptions& options) = 0;
     virtual INT_PTR RunBatchOptions(BatchOptions& options) = 0;
-    // The chosen full path; false when cancelled.
-    virtual bool AskSaveFile(const SaveFileRequest& request, CString& path) = 0;
 };
 
 class IOutputProfile {

@@ -1,9 +1,8 @@
-// The program's option dialogs, save-file dialog and registry behind the output interfaces.
+// The program's option dialogs and registry behind the output interfaces.
 #include "OutputServices.h"
 
 #include "CBatchOptionsDlg.h"
 #include "CSaveFinalDlg.h"
-#include "platform/fw/CFileDialog.h"
 #include "platform/fw/CWinApp.h"
 
 #include <cstring>
@@ -73,20 +72,6 @@ public:
         if (answer == IDOK)
             options = dialog.Options();
         return answer;
-    }
-
-    bool AskSaveFile(const SaveFileRequest& request, CString& path) override
-    {
-        CFileDialog dialog(FALSE, request.DefaultExtension, request.InitialName, request.Flags,
-                           request.Filter, nullptr);
-        // The name buffer holds at least 260 characters; the title and folder are the caller's.
-        dialog.m_ofn.lpstrTitle = request.Title;
-        dialog.m_ofn.lpstrInitialDir =
-            request.InitialFolder.IsEmpty() ? nullptr : (const char*)request.InitialFolder;
-        if (dialog.DoModal() != IDOK)
-            return false;
-        path = dialog.GetPathName();
-        return !path.IsEmpty();
     }
 };
 

@@ -1,4 +1,4 @@
-// Scripted option dialogs, save-file dialog and profile for the save commands and the batch.
+// Scripted option dialogs and profile for the save commands and the batch.
 #pragma once
 
 #include "app/CUserData.h"
@@ -80,14 +80,6 @@ public:
             editBatch(options);
         return batchAnswer;
     }
-    bool AskSaveFile(const SaveFileRequest& request, CString& path) override
-    {
-        requests.push_back(request);
-        if (chosenPath.empty())
-            return false;
-        path = chosenPath.c_str();
-        return true;
-    }
 
     INT_PTR optionsAnswer = IDOK;
     std::function<void(SaveFinalOptions&)> editOptions;
@@ -97,6 +89,4 @@ public:
     std::function<void(BatchOptions&)> editBatch;
     BatchOptions seenBatch;
     int batchDialogs = 0;
-    std::string chosenPath;  // empty: the file dialog is cancelled
-    std::vector<SaveFileRequest> requests;
 };

@@ -3,6 +3,7 @@
 
 #include "DocFakes.h"
 #include "OutputFakes.h"
+#include "platform/fw/CFileDialog.h"
 
 // The document fixture with the output services installed around each test.
 class OutputFixture : public DocFixture {
@@ -23,6 +24,12 @@ protected:
     }
     FakeOutputDialogs dialogs;
     FakeOutputProfile profile;
+    // Every file dialog answers with chosenPath, or is cancelled while it is empty.
+    std::string chosenPath;
+    FileDialogScript fileDialogs{[this](const FileDialogRequest&) {
+        return chosenPath.empty() ? FileDialogAnswer::Cancel()
+                                  : FileDialogAnswer::Ok(chosenPath.c_str());
+    }};
 
 private:
     OutputServices m_saved;

@@ -61,7 +61,7 @@ TEST_F(SaveCommands, CancelledOptionsChangeNothing)
     doc->SaveFinalImage(0);
     EXPECT_TRUE(profile.ints.empty());
     EXPECT_TRUE(profile.strings.empty());
-    EXPECT_TRUE(dialogs.requests.empty());
+    EXPECT_TRUE(fileDialogs.requests.empty());
     EXPECT_TRUE(shell.sounds.empty());
     // What the dialog was given: registry defaults, the reference's name, a fitted thumbnail.
     EXPECT_STREQ(dialogs.seenOptions.Description, "HDR Tone-Mapped with ZELIM6");
@@ -95,14 +95,16 @@ TEST_F(SaveCommands, CancelledFileDialogKeepsTheOptionsAndPlaysDone)
     EXPECT_EQ(profile.strings["EXIF\\Comment"], "note");
     EXPECT_EQ(profile.strings["EXIF\\Description"], "desc");
     EXPECT_EQ(profile.strings["Document\\outPath"], "D:\\last");
-    ASSERT_EQ(dialogs.requests.size(), 1u);
-    const SaveFileRequest& r = dialogs.requests[0];
-    EXPECT_STREQ(r.Title, "Save Final Image");
-    EXPECT_STREQ(r.InitialName, "IMG_0042_zelim");
-    EXPECT_STREQ(r.InitialFolder, "D:\\last");
-    EXPECT_STREQ(r.DefaultExtension, "*.tif");
-    EXPECT_STREQ(r.Filter, "16-bit Tif File (*.tif)|*.tif||");
-    EXPECT_EQ(r.Flags, DWORD(6));
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    const FileDialogRequest& r = fileDialogs.requests[0];
+    EXPECT_STREQ(r.title, "Save Final Image");
+    EXPECT_STREQ(r.fileName, "IMG_0042_zelim");
+    EXPECT_STREQ(r.initialFolder, "D:\\last");
+    EXPECT_STREQ(r.defaultExt, "tif");
+    EXPECT_STREQ(r.filter, "16-bit Tif File (*.tif)|*.tif||");
+    EXPECT_EQ(r.flags & DWORD(6), DWORD(6));  // hide read-only, prompt before overwrite
+    EXPECT_FALSE(r.open);
+    EXPECT_GE(r.bufferSize, DWORD(260));
     EXPECT_EQ(shell.sounds, std::vector<std::string>{DoneSound()});
 
     // Without the sound file beside the program nothing plays.
@@ -128,7 +130,7 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        dialogs.requests.clear();
+        fileDialogs.requests.clear();
         shell.sounds.clear();
         questions.texts.clear();
         dialogs.editOptions = [&](SaveFinalOptions& o) {
@@ -140,14 +142,14 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
             o.CopyExifTags = 0;
         };
         const std::string path = folder.Path(c.name);
-        dialogs.chosenPath = path;
+        chosenPath = path;
         doc->SaveFinalImage(0);
         ASSERT_TRUE(fs::exists(path));
         EXPECT_TRUE(questions.texts.empty());
         EXPECT_EQ(shell.sounds.size(), 1u);
         EXPECT_EQ(profile.strings["Document\\outPath"], folder.Path("").substr(0, folder.Path("").size() - 1));
         if (c.filter) {
-            EXPECT_STREQ(dialogs.requests.at(0).Filter, c.filter);
+            EXPECT_STREQ(fileDialogs.requests.at(0).filter, c.filter);
         }
         const std::string size = std::to_string(kResultWidth) + "x" + std::to_string(kResultHeight);
         if (HaveTool("identify") && c.type <= 1) {
@@ -182,7 +184,7 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
 TEST_F(SaveCommands, AnExistingToneMappingIsWrittenAsItIs)
 {
     dialogs.editOptions = [](SaveFinalOptions& o) { o.FileType = 1; };
-    dialogs.chosenPath = folder.Path("same.png");
+    chosenPath = folder.Path("same.png");
     doc->SaveFinalImage(0);
     EXPECT_TRUE(view.strips.empty());  // the full-size tone mapping did not run
     CISImageEx back;
@@ -214,7 +216,7 @@ TEST_F(SaveCommands, AFailedWriteGivesOneMessageAndNoSound)
         questions.texts.clear();
         shell.sounds.clear();
         dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = c.type; };
-        dialogs.chosenPath = c.path;
+        chosenPath = c.path;
         doc->SaveFinalImage(0);
         EXPECT_EQ(questions.texts, std::vector<std::string>{"Error\nProblem saving the file."});
         EXPECT_TRUE(shell.sounds.empty());
@@ -224,7 +226,7 @@ TEST_F(SaveCommands, AFailedWriteGivesOneMessageAndNoSound)
     // Nothing to write: no tone-mapped result.
     doc->ToneMapper.ToneMappedResult.Free();
     questions.texts.clear();
-    dialogs.chosenPath = folder.Path("empty.jpg");
+    chosenPath = folder.Path("empty.jpg");
     dialogs.editOptions = nullptr;
     doc->SaveFinalImage(0);
     EXPECT_EQ(questions.texts.size(), 1u);
@@ -281,7 +283,7 @@ TEST_F(SaveHDRCommand, FormatAndThumbnailFollowTheChosenName)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         questions.texts.clear();
-        dialogs.chosenPath = folder.Path(c.name);
+        chosenPath = folder.Path(c.name);
         doc->SaveHDR();
         EXPECT_TRUE(questions.texts.empty());
         EXPECT_EQ(Head(folder.Path(c.name), std::strlen(c.head)), c.head);
@@ -303,22 +305,22 @@ TEST_F(SaveHDRCommand, ProposalFilterAndNoThumbnailWithoutPreview)
 {
     doc->SetTitle("My scene");
     doc->DisplayPreview.Free();
-    dialogs.chosenPath = folder.Path("plain.hdr");
+    chosenPath = folder.Path("plain.hdr");
     doc->SaveHDR();
-    ASSERT_EQ(dialogs.requests.size(), 1u);
-    EXPECT_STREQ(dialogs.requests[0].InitialName, "My.hdr");
-    EXPECT_STREQ(dialogs.requests[0].Title, "Save HDR image");
-    EXPECT_STREQ(dialogs.requests[0].DefaultExtension, "*.hdr");
-    EXPECT_STREQ(dialogs.requests[0].Filter,
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    EXPECT_STREQ(fileDialogs.requests[0].fileName, "My.hdr");
+    EXPECT_STREQ(fileDialogs.requests[0].title, "Save HDR image");
+    EXPECT_STREQ(fileDialogs.requests[0].defaultExt, "hdr");
+    EXPECT_STREQ(fileDialogs.requests[0].filter,
                  "Radiance HDR RGBe file (*.hdr)|*.hdr|ZELIM Compresed file (*.qvh)|*.qvh||");
     EXPECT_TRUE(fs::exists(folder.Path("plain.hdr")));
     EXPECT_FALSE(fs::exists(folder.Path("plain.hdp")));
 
     doc->SetPathName(Sep("C:\\p\\scene.qvh").c_str());
     doc->SaveHDR();
-    EXPECT_STREQ(dialogs.requests[1].InitialName, "scene.qvh");
-    EXPECT_STREQ(dialogs.requests[1].DefaultExtension, "*.qvh");
-    EXPECT_STREQ(dialogs.requests[1].Filter,
+    EXPECT_STREQ(fileDialogs.requests[1].fileName, "scene.qvh");
+    EXPECT_STREQ(fileDialogs.requests[1].defaultExt, "qvh");
+    EXPECT_STREQ(fileDialogs.requests[1].filter,
                  "ZELIM Compresed file (*.qvh)|*.qvh|Radiance HDR file (*.hdr)|*.hdr||");
 }
 
@@ -328,7 +330,7 @@ TEST_F(SaveHDRCommand, RefusalsAndFailures)
     const std::string locked = folder.Path("locked.hdr");
     WriteBytes(locked, FileBytes{'o', 'l', 'd'});
     chmod(locked.c_str(), 0444);
-    dialogs.chosenPath = locked;
+    chosenPath = locked;
     doc->NeedNewHDR = 1;
     doc->SaveHDR();
     EXPECT_EQ(questions.texts, std::vector<std::string>{
@@ -349,7 +351,7 @@ TEST_F(SaveHDRCommand, RefusalsAndFailures)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         questions.texts.clear();
-        dialogs.chosenPath = folder.Path(c.name);
+        chosenPath = folder.Path(c.name);
         doc->SaveHDR();
         EXPECT_EQ(questions.texts, std::vector<std::string>{c.message});
         EXPECT_FALSE(fs::exists(folder.Path("dir.hdp")));
@@ -358,13 +360,13 @@ TEST_F(SaveHDRCommand, RefusalsAndFailures)
 
     // Cancelled: nothing; no inputs at all: the message and no file dialog.
     questions.texts.clear();
-    dialogs.requests.clear();
-    dialogs.chosenPath.clear();
+    fileDialogs.requests.clear();
+    chosenPath.clear();
     doc->SaveHDR();
     EXPECT_TRUE(questions.texts.empty());
     doc->ClearInputFiles();
     doc->SaveHDR();
-    EXPECT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_EQ(fileDialogs.requests.size(), 1u);
     EXPECT_EQ(questions.texts, std::vector<std::string>{
                                    "No HDR file\nYou didn't even load input images yet..."});
 }
