@@ -39,8 +39,12 @@ public:
     CBlackComboBox OverlayList;
     CHeadStatic OverlayCaption;
 
+private:
+    int m_clickedType = -1;  // the radio of the click being handled
+
 protected:
     void DoDataExchange(CDataExchange* dx) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnTypeClicked();
     void OnOverlayChanged();
     DECLARE_MESSAGE_MAP()

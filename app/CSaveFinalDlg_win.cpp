@@ -95,8 +95,26 @@ void CSaveFinalDlg::UpdateControls()
     OverlayList.EnableWindow(jpeg);
 }
 
+BOOL CSaveFinalDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    m_clickedType = HIWORD(wParam) == BN_CLICKED && id >= kFirstTypeId &&
+                            id < kFirstTypeId + kSaveFinalTypeCount
+                        ? id - kFirstTypeId
+                        : -1;
+    const BOOL handled = CBlackDlg::OnCommand(wParam, lParam);
+    m_clickedType = -1;
+    return handled;
+}
+
 void CSaveFinalDlg::OnTypeClicked()
 {
+    // The four radios stand apart in the template, between the fields they govern: the clicked
+    // one clears the others itself.
+    if (m_clickedType >= 0)
+        for (int i = 0; i < kSaveFinalTypeCount; ++i)
+            ::SendMessageA(::GetDlgItem(m_hWnd, kFirstTypeId + i), BM_SETCHECK,
+                           i == m_clickedType ? BST_CHECKED : BST_UNCHECKED, 0);
     UpdateData(TRUE);
     UpdateControls();
 }
