@@ -106,7 +106,6 @@ public:
         options.OverwriteExisting = 1;
         return IDOK;
     }
-    bool AskSaveFile(const SaveFileRequest&, CString&) override { return false; }
 
 private:
     const char* m_folder;
