@@ -18,6 +18,7 @@
 
 struct AlignEditorState;
 struct GhostEditorState;
+class IProgressSink;
 struct SourceImage;
 
 struct InputFileEntry {
@@ -159,6 +160,14 @@ public:
     void MakeSourceThumbnail(BYTE* buffer, int width, int height);
     CQuickBitmap& GetViewImage();
     const SourceImage* ReferenceExposure() const;
+
+    // Output: the final image, the HDR image, the batch.
+    void SaveFinalImage(int source);  // 0 the tone-mapped result, 1 the effects result
+    void SaveHDR();
+    void RunBatch();
+    // Aligns the loaded set without the editor; false when a transform failed (the set is
+    // then only partly aligned).
+    bool AutoAlignBatchSet(IProgressSink* progress, int alignerMode);
 
     // Commands and their enable rules.
     void OnNewProject();

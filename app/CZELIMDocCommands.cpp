@@ -145,20 +145,32 @@ bool CZELIMDoc::PrepareOutput(int outputStep)
 
 void CZELIMDoc::OnSaveHDR()
 {
-    if (PrepareOutput(kStepHDR) && Hooks().SaveHDR)
+    if (!PrepareOutput(kStepHDR))
+        return;
+    if (Hooks().SaveHDR)
         Hooks().SaveHDR(*this);
+    else
+        SaveHDR();
 }
 
 void CZELIMDoc::OnSaveToneMapped()
 {
-    if (PrepareOutput(kStepToneMap) && Hooks().SaveFinalImage)
+    if (!PrepareOutput(kStepToneMap))
+        return;
+    if (Hooks().SaveFinalImage)
         Hooks().SaveFinalImage(*this, 0);
+    else
+        SaveFinalImage(0);
 }
 
 void CZELIMDoc::OnSaveFinalEffect()
 {
-    if (PrepareOutput(kStepEffects) && Hooks().SaveFinalImage)
+    if (!PrepareOutput(kStepEffects))
+        return;
+    if (Hooks().SaveFinalImage)
         Hooks().SaveFinalImage(*this, 1);
+    else
+        SaveFinalImage(1);
 }
 
 bool CZELIMDoc::CanSaveOutput() const

@@ -171,10 +171,14 @@ void CZELIMDoc::ContinueToNextStep()
     case kStepToneMap:
         if (hooks.SaveFinalImage)
             hooks.SaveFinalImage(*this, 0);
+        else
+            SaveFinalImage(0);
         break;
     case kStepEffects:
         if (hooks.SaveFinalImage)
             hooks.SaveFinalImage(*this, 1);
+        else
+            SaveFinalImage(1);
         break;
     default:
         break;

@@ -6,6 +6,7 @@
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "app/JpegExifWriter.h"
+#include "SizedView.h"
 
 #include <chrono>
 #include <cstdio>
@@ -15,37 +16,6 @@
 #include <vector>
 
 namespace {
-
-// A view that only has a size; everything else a window would do is left out.
-class SizedView : public IDocView {
-public:
-    void ShowNotice(const char*) override {}
-    void ClearBrowserChecks() override {}
-    void CloseHostedWindows() override {}
-    bool IsBrowserOpen() override { return false; }
-    void ResetZoom() override {}
-    void FitZoom() override {}
-    void StartPointerAnimation(int, int, int, int) override {}
-    void StartTimer(int, int) override {}
-    void ShowAlignEditor() override {}
-    void ShowGhostEditor() override {}
-    void CloseGhostEditor() override {}
-    SIZE GetClientSize() override { return SIZE{1920, 1080}; }
-    void ShowProgressStrip(bool) override {}
-    IProgressStrip* GetProgressStrip() override { return nullptr; }
-    void Invalidate() override {}
-    void RedrawNow() override {}
-    void UpdateScrollBars() override {}
-    void UpdateView() override {}
-    void GetVisibleImageArea(RECT& area, double& zoom) override
-    {
-        area = RECT{0, 0, 0, 0};
-        zoom = 1.0;
-    }
-    double GetZoom() override { return 1.0; }
-    POINT GetScrollOffset() override { return POINT{0, 0}; }
-    void SetFocus() override {}
-};
 
 double Seconds(std::chrono::steady_clock::time_point since)
 {

@@ -9,16 +9,7 @@ cd "$(dirname "$0")/.."
 command -v luminance-hdr-cli >/dev/null || apt-get install -y -q luminance-hdr >/dev/null
 . bench/lib/hdr_bracket.sh
 bin=${ZELIM_BENCH_DIR:-build/bench}/bench/PipelineBench
-names=(m2 0 p2)
-ins=()
-for n in "${names[@]}"; do
-    jpg="$out/pipe-$n.jpg"
-    if [ ! -s "$jpg" ]; then
-        /usr/bin/python3 -c "import cv2, sys; cv2.imwrite(sys.argv[2], cv2.imread(sys.argv[1]), \
-[cv2.IMWRITE_JPEG_QUALITY, 95])" "$out/hdr-$n.tif" "$jpg"
-    fi
-    ins+=("$jpg")
-done
+. bench/lib/jpeg_bracket.sh
 pixels=$((W * H))
 
 label_width=30

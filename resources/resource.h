@@ -143,3 +143,6 @@
 #define ID_SEND_TO_MANAGE 32942
 #define ID_SEND_TO_FIRST 32898
 #define ID_SEND_TO_LAST 32909
+// The save options and batch options dialogs.
+#define IDD_SAVE_FINAL 356
+#define IDD_BATCH_OPTIONS 358

@@ -7,6 +7,7 @@
 #include "align/CAntiGhostDlg.h"
 #include "platform/fw/CWinApp.h"
 #include "ui/demo/DemoPump.h"
+#include "ui/demo/DemoShot.h"
 
 #include <commctrl.h>
 
@@ -25,31 +26,8 @@ bool SaveWindowBmp(HWND hwnd, const char* path)
     PumpFor(300);
     RECT rc;
     ::GetClientRect(hwnd, &rc);
-    POINT origin{0, 0};
-    ::ClientToScreen(hwnd, &origin);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), rc.right, rc.bottom, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HDC mem = ::CreateCompatibleDC(nullptr);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    HDC screen = ::GetDC(nullptr);
-    ::BitBlt(mem, 0, 0, rc.right, rc.bottom, screen, origin.x, origin.y, SRCCOPY);
-    ::ReleaseDC(nullptr, screen);
-    ::GdiFlush();
-    const DWORD size = ((rc.right * 3 + 3) & ~3u) * rc.bottom;
-    BITMAPFILEHEADER fh{0x4D42, DWORD(sizeof fh + sizeof bi.bmiHeader + size), 0, 0,
-                        DWORD(sizeof fh + sizeof bi.bmiHeader)};
-    FILE* f = std::fopen(path, "wb");
-    const bool ok = f && std::fwrite(&fh, sizeof fh, 1, f) == 1 &&
-                    std::fwrite(&bi.bmiHeader, sizeof bi.bmiHeader, 1, f) == 1 &&
-                    std::fwrite(bits, size, 1, f) == 1;
-    if (f)
-        std::fclose(f);
-    ::SelectObject(mem, old);
-    ::DeleteDC(mem);
-    ::DeleteObject(dib);
-    return ok;
+    ::MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    return SaveScreenBmp(rc, path);
 }
 
 // A plain view window the editors cover.

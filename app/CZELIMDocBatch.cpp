@@ -1,0 +1,380 @@
+// Batch processing: every collected image set loaded, aligned, merged, tone-mapped, rendered
+// and saved under one progress dialog, with the intermediate previews and a contact sheet in
+// the view; and the automatic alignment of one set.
+#include "CZELIMDoc.h"
+
+#include "DocInternal.h"
+#include "JpegExifWriter.h"
+#include "OutputNames.h"
+#include "OutputServices.h"
+#include "align/AlignTransform.h"
+#include "align/CMedianThreshold.h"
+#include "align/SourceImage.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IProgressSink.h"
+#include "ui/controls/BitmapFont.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kBatchDefaultViewWidth = 600;
+constexpr int kBatchDefaultViewHeight = 400;
+constexpr int kBatchBoxMarginX = 20;
+constexpr int kBatchBoxMarginY = 300;
+constexpr int kStripFallbackHeight = 200;
+constexpr int kSheetCellWidth = 125;
+constexpr int kSheetCellHeight = 95;
+constexpr int kSheetHeight = 275;
+constexpr int kTileWidth = 120;
+constexpr int kTileHeight = 90;
+constexpr int kBatchJpegDpi = 72;
+constexpr int kHDRPreviewSamples = 5000;
+constexpr COLORREF kSheetColour = 0x101010;
+constexpr COLORREF kReferenceLabel = 0xE79B52;
+constexpr COLORREF kOtherLabel = 0x5252E7;
+constexpr COLORREF kInputLabel = 0xE7529B;
+constexpr COLORREF kHDRLabel = 0xE79B52;
+constexpr COLORREF kFinalLabel = 0x5252E7;
+constexpr COLORREF kTileNumber = 0x0000FF;
+constexpr int kLabelX = 10;
+constexpr int kLabelY = 10;
+
+SourceImage* BatchRecord(const CPtrArray& list, INT_PTR i)
+{
+    return static_cast<SourceImage*>(list.GetAt(i));
+}
+
+void BatchLabel(CQuickBitmap& bitmap, const char* text, COLORREF colour, double scale = 1.0,
+                int x = kLabelX, int y = kLabelY)
+{
+    if (bitmap.IsValid())
+        DrawBitmapFontText(bitmap.GetBits(), bitmap.GetWidth(), bitmap.GetHeight(), x, y, scale,
+                           text, colour, 0);
+}
+
+void BatchRedraw()
+{
+    if (IDocView* view = View())
+        view->RedrawNow();
+}
+
+// An exposure's labelled thumbnail in its slot of the strip, bottom-aligned.
+void PasteStripThumbnail(CQuickBitmap& strip, const SourceImage& rec, int slot, int slotWidth,
+                         COLORREF colour)
+{
+    if (!strip.IsValid() || !rec.Rgb8 || rec.Width <= 0 || rec.Height <= 0 || slotWidth - 2 < 1)
+        return;
+    CQuickBitmap thumb;
+    thumb.FromRGBToWidth(rec.Rgb8, rec.Width, rec.Height, slotWidth - 2);
+    if (!thumb.IsValid())
+        return;
+    CString label;
+    label.Format("%.1f EV", rec.ExposureValue);
+    BatchLabel(thumb, label, colour);
+    strip.Paste(slot * slotWidth, strip.GetHeight() - thumb.GetHeight(), thumb);
+    BatchRedraw();
+}
+
+CString BatchSetName(const BatchSet& set, size_t index)
+{
+    CString name;
+    name.Format("%d", int(index) + 1);
+    CString detail = set.Name;
+    if (detail.IsEmpty() && !set.Entries.empty() && set.Entries.front())
+        detail = FileNameOfPath(set.Entries.front()->Path);
+    if (!detail.IsEmpty())
+        name += " (" + detail + ")";
+    return name;
+}
+
+bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& preview,
+                      const CString& reference, const CString& path, const BatchOptions& options)
+{
+    if (!finalImage.IsValid())
+        return false;
+    if (options.OutputFormat == kBatchFormatPng) {
+        CISImageEx image;
+        return image.CopyFromDIB32(finalImage.GetBits(), UINT(finalImage.GetWidth()),
+                                   UINT(finalImage.GetHeight())) == kImageOk &&
+               image.SaveFile(path, kFileTypePng) == kImageOk;
+    }
+    CQuickBitmap thumbnail;
+    MakeExifThumbnail(preview, thumbnail);
+    return WriteJpegWithExif(reference, path, thumbnail, finalImage, 1, kBatchJpegDpi, "", "",
+                             options.ExifCopyright, options.ExifDescription,
+                             options.CopyExif) == 0;
+}
+
+}  // namespace
+
+bool CZELIMDoc::AutoAlignBatchSet(IProgressSink* progress, int alignerMode)
+{
+    ViewWidth = kBatchDefaultViewWidth;
+    ViewHeight = kBatchDefaultViewHeight;
+    IDocView* view = View();
+    const INT_PTR n = SourceImages.GetSize();
+    if (!view || n == 0)
+        return true;
+    RefreshViewSize();
+    if (progress)
+        progress->SetRange(0, int(n));
+
+    SourceImage* reference = ChooseReference(SourceImages);
+    if (!reference)
+        return true;
+    const int slotWidth = ViewWidth / int(n);
+    if (!DisplayPreview.IsValid()) {
+        const SourceImage* first = BatchRecord(SourceImages, 0);
+        int stripHeight = kStripFallbackHeight;
+        if (first && first->Height > 0 && first->Width > 0)
+            stripHeight = int(slotWidth * double(first->Height) / double(first->Width));
+        // A strip with no height shows nothing; the set is aligned all the same.
+        if (ViewWidth > 0 && stripHeight > 0)
+            DisplayPreview.Create(ViewWidth, stripHeight);
+    }
+    PasteStripThumbnail(DisplayPreview, *reference, 0, slotWidth, kReferenceLabel);
+    if (progress)
+        progress->SetFileName("Auto-Align:");
+
+    CMedianThreshold aligner;
+    aligner.SearchRadius = alignerMode;
+    int slot = 0;
+    for (INT_PTR i = 0; i < n; ++i) {
+        SourceImage* rec = BatchRecord(SourceImages, i);
+        if (!rec || rec == reference)
+            continue;
+        ++slot;
+        PasteStripThumbnail(DisplayPreview, *rec, slot, slotWidth, kOtherLabel);
+        if (progress) {
+            progress->SetPos(slot);
+            progress->SetStatus(FileNameOfPath(rec->FileName));
+        }
+        int offset[2] = {0, 0};
+        aligner.Align(offset, reference->Rgb8, reference->Width, reference->Height, rec->Rgb8,
+                      rec->Width, rec->Height);
+        rec->OffsetX = offset[0];
+        rec->OffsetY = offset[1];
+    }
+    for (INT_PTR i = 0; i < n; ++i) {
+        SourceImage* rec = BatchRecord(SourceImages, i);
+        if (!rec || rec == reference)
+            continue;
+        int done = 0;
+        if (rec->Is16Bit) {
+            done = TransformImage16(*reference, rec);
+            if (done && rec->Rgb8)
+                done = TransformImage8(*reference, rec);
+        } else {
+            done = TransformImage8(*reference, rec);
+        }
+        if (!done)
+            return false;
+    }
+    if (progress)
+        progress->SetFileName("Current Step:");
+    return true;
+}
+
+void CZELIMDoc::RunBatch()
+{
+    DisplayPreviewLive.Free();
+    BatchPreview.Free();
+    if (BatchSets.empty())
+        return;
+    ViewWidth = kBatchDefaultViewWidth;
+    ViewHeight = kBatchDefaultViewHeight;
+    if (IDocView* view = View()) {
+        CloseHostedWindows();
+        view->Invalidate();
+        RefreshViewSize();
+    }
+    const int boxWidth = ViewWidth - kBatchBoxMarginX;
+    const int boxHeight = ViewHeight - kBatchBoxMarginY;
+    // The sheet keeps at least one column, however narrow the view.
+    const int sheetWidth = std::max(ViewWidth - kBatchBoxMarginX, kSheetCellWidth);
+
+    ShowHelpPage("batchrun.htm", "", "", 0);
+    IOutputDialogs* dialogs = GetOutputServices().dialogs;
+    BatchOptions options = LoadBatchOptions();
+    if (!dialogs || dialogs->RunBatchOptions(options) != IDOK) {
+        ShowHelpPage("files.htm", "", "", 0);
+        return;
+    }
+    ShowHelpPage("files.htm", "", "", 0);
+
+    const size_t count = BatchSets.size();
+    std::unique_ptr<IProgressSink> progress;
+    if (IProgressDialogFactory* factory = Services().progressDialogs)
+        progress = factory->Open("Batch Process", nullptr);
+    auto status = [&](const char* text) {
+        if (progress)
+            progress->SetStatus(text);
+    };
+    auto cancelled = [&]() { return progress && progress->CheckCancelButton(); };
+    if (progress) {
+        progress->SetFileName("Current Step:");
+        progress->SetRange(0, int(count));
+    }
+
+    DisplayPreview.Free();
+    if (Step >= kStepAlign && Step <= kStepEffects) {
+        if (Step == kStepEffects)
+            FreeEffectCrops();
+        EnterFilesStep();
+    }
+    BatchRunning = 1;
+    BatchRedraw();
+
+    const int alignerMode = options.LargeMisalignment ? 3 : 2;
+    int overwrite = options.OverwriteExisting;
+    std::vector<CString> skipped;
+    auto stopCancelled = [&]() {
+        ShowEngineMessage("Cancelled\nBatch Has Been Cancelled");
+        BatchRunning = 0;
+        if (IDocView* view = View())
+            view->UpdateView();
+    };
+
+    for (size_t i = 0; i < count; ++i) {
+        if (i >= BatchSets.size() || !BatchSets[i])
+            continue;
+        const BatchSet& set = *BatchSets[i];
+        const CString setName = BatchSetName(set, i);
+        if (progress)
+            progress->SetPos(int(i));
+        status("Adding Files");
+        ClearInputFiles();
+        for (const auto& entry : set.Entries)
+            if (entry)
+                AddInputFile(&entry->Thumbnail, entry->Path, entry->ExposureValue, entry->Info);
+        NotifyPanes(kPaneFilesLeft, 15, 0);
+        PumpMessages();
+        ClearBrowserPicks();
+        NeedReload = NeedRealign = NeedNewHDR = NeedToneMap = 1;
+
+        status("Loading Full Files");
+        LoadInputs();
+        NeedReload = 0;
+        if (cancelled())
+            return stopCancelled();
+        const INT_PTR loaded = SourceImages.GetSize();
+        if (loaded == 0) {
+            skipped.push_back(setName);
+            continue;
+        }
+
+        const bool haveBox = boxWidth > 0 && boxHeight > 0;
+        if (loaded >= 2 && options.AutoAlign) {
+            DisplayPreview.Free();
+            if (haveBox) {
+                DisplayPreview.Create(boxWidth, boxHeight);
+                DisplayPreview.Fill(kSheetColour, 0);
+            }
+            status("Auto-aligning");
+            const bool aligned = AutoAlignBatchSet(progress.get(), alignerMode);
+            if (progress) {
+                progress->SetRange(0, int(count));
+                progress->SetPos(int(i));
+            }
+            if (!aligned) {
+                // A half-aligned set would be merged into a wrong picture.
+                skipped.push_back(setName);
+                continue;
+            }
+            NeedRealign = 0;
+        } else if (loaded == 1) {
+            const SourceImage* only = BatchRecord(SourceImages, 0);
+            DisplayPreview.Free();
+            if (haveBox && only && only->Rgb8) {
+                DisplayPreview.FromRGBFit(only->Rgb8, only->Width, only->Height, boxWidth,
+                                          boxHeight);
+                BatchLabel(DisplayPreview, "Input", kInputLabel);
+                BatchRedraw();
+            }
+        }
+        if (cancelled())
+            return stopCancelled();
+
+        if (progress)
+            progress->SetFileName("Current Step:");
+        status("Merging HDR");
+        MergeFullHDR();
+        int fitWidth = 0, fitHeight = 0;
+        if (HDRImage.HasData() && FitIntoBox(HDRImage.GetWidth(), HDRImage.GetHeight(), boxWidth,
+                                             boxHeight, fitWidth, fitHeight)) {
+            CHDRIFIle small;
+            small.CopyScaled(HDRImage, fitWidth, fitHeight);
+            if (small.HasData()) {
+                small.ComputeDisplayRange(std::max(1, fitWidth * fitHeight / kHDRPreviewSamples));
+                DisplayPreview.Free();
+                DisplayPreview.Create(fitWidth, fitHeight);
+                small.RenderToDIB(DisplayPreview.GetBits(), fitWidth, fitHeight, 0.0f);
+                BatchLabel(DisplayPreview, "HDR", kHDRLabel);
+                BatchRedraw();
+            }
+        }
+
+        status("Tone-Mapping Full Image");
+        if (cancelled())
+            return stopCancelled();
+        ToneMapFullImage();
+        const CQuickBitmap& toneMapped = ToneMapper.ToneMappedResult;
+        if (toneMapped.IsValid() && haveBox) {
+            DisplayPreview.FromRGBAFit(toneMapped.GetBits(), toneMapped.GetWidth(),
+                                       toneMapped.GetHeight(), boxWidth, boxHeight);
+            BatchLabel(DisplayPreview, "Tone-Mapped", kHDRLabel);
+            BatchRedraw();
+        }
+
+        status("Applying Effects to Full Image");
+        if (cancelled())
+            return stopCancelled();
+        CQuickBitmap finalImage;
+        RenderFullEffects(finalImage);
+        if (ToneMapper.ToneMappedResult.IsValid() && finalImage.IsValid() && haveBox) {
+            DisplayPreview.FromRGBAFit(finalImage.GetBits(), finalImage.GetWidth(),
+                                       finalImage.GetHeight(), boxWidth, boxHeight);
+            BatchLabel(DisplayPreview, "Final", kFinalLabel);
+            BatchRedraw();
+        }
+        if (cancelled())
+            return stopCancelled();
+
+        status("Saving Full Image");
+        const CString reference = GetReferenceFileName();
+        const CString path = BatchOutputPath(reference, options.OutputFolder,
+                                             options.FileNameSuffix, options.OutputFormat,
+                                             overwrite, OutputOs::FileExists);
+        if (!WriteBatchOutput(finalImage, DisplayPreview, reference, path, options)) {
+            skipped.push_back(setName);
+            continue;
+        }
+
+        CQuickBitmap tile;
+        tile.FromRGBAFit(finalImage.GetBits(), finalImage.GetWidth(), finalImage.GetHeight(),
+                         kTileWidth, kTileHeight);
+        CString number;
+        number.Format("%d", int(i) + 1);
+        BatchLabel(tile, number, kTileNumber, 0.5, 0, 0);
+        BatchPreview.PasteTile(tile, int(i), kSheetCellWidth, kSheetCellHeight, sheetWidth,
+                               kSheetHeight, &LogoBitmap, kSheetColour);
+        BatchRedraw();
+    }
+
+    progress.reset();
+    CString finished = "Finished\nBatch Processing Finished.";
+    if (!skipped.empty()) {
+        finished += "\nThese sets could not be processed:";
+        for (const CString& name : skipped)
+            finished += "\nSet " + name;
+    }
+    ShowEngineMessage(finished);
+    BatchRunning = 0;
+    if (IDocView* view = View())
+        view->UpdateView();
+}

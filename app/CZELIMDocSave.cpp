@@ -1,0 +1,281 @@
+// The two save commands: the final image in one of four kinds, and the HDR image with its
+// thumbnail.
+#include "CZELIMDoc.h"
+
+#include "CPSDWrite4.h"
+#include "CUserData.h"
+#include "DocInternal.h"
+#include "JpegExifWriter.h"
+#include "OutputNames.h"
+#include "OutputServices.h"
+#include "Tiff16Writer.h"
+#include "align/SourceImage.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IMessageSink.h"
+#include "platform/fw/CFileDialog.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSaveProblem = "Error\nProblem saving the file.";
+constexpr const char* kFinalLayerName = "ZELIM 6";
+constexpr int kHDRThumbWidth = 200;
+constexpr int kHDRThumbHeight = 150;
+
+enum FinalFileType : int { kFinalJpeg = 0, kFinalOther = 1, kFinalTiff16 = 2, kFinalPsd = 3 };
+
+struct SaveFileRequest {
+    CString Title;
+    CString DefaultExtension;
+    CString Filter;
+    CString InitialName;
+    CString InitialFolder;
+};
+
+// The framework's save-file dialog, without a parent; false when cancelled.
+bool AskSavePath(const SaveFileRequest& request, CString& path)
+{
+    CFileDialog dialog(FALSE, request.DefaultExtension, request.InitialName,
+                       OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, request.Filter, nullptr);
+    dialog.m_ofn.lpstrTitle = request.Title;
+    dialog.m_ofn.lpstrInitialDir =
+        request.InitialFolder.IsEmpty() ? nullptr : request.InitialFolder.GetString();
+    if (dialog.DoModal() != IDOK)
+        return false;
+    path = dialog.GetPathName();
+    return !path.IsEmpty();
+}
+
+// Counts the messages shown while it lives, passing them on: a writer that reported its own
+// failure gets no second message.
+class SaveMessageCounter : public IMessageSink {
+public:
+    SaveMessageCounter() : m_inner(Services().messages) { Services().messages = this; }
+    ~SaveMessageCounter() override { Services().messages = m_inner; }
+    SaveMessageCounter(const SaveMessageCounter&) = delete;
+    SaveMessageCounter& operator=(const SaveMessageCounter&) = delete;
+    int ShowMessage(const char* text, UINT type) override
+    {
+        ++m_count;
+        return m_inner ? m_inner->ShowMessage(text, type) : IDOK;
+    }
+    int Count() const { return m_count; }
+
+private:
+    IMessageSink* m_inner;
+    int m_count = 0;
+};
+
+void PlayDoneSound()
+{
+    const CString path = OutputProgramFolder() + kPathSeparator + "done.wav";
+    if (OutputOs::FileExists(path))
+        PlaySoundOrBeep(path, 0);
+}
+
+SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
+{
+    SaveFileRequest request;
+    request.Title = "Save Final Image";
+    request.InitialName = proposal;
+    request.InitialFolder = OutputProfileString("Document", "outPath", "");
+    switch (fileType) {
+    case kFinalOther:
+        request.DefaultExtension = "*.png";
+        request.Filter = "Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
+                         "Flat PSD (*.psd)|*.psd|8-bit Tif File (*.tif)|*.tif|"
+                         "TGA File (*.tga)|*.tga||";
+        break;
+    case kFinalTiff16:
+        request.DefaultExtension = "*.tif";
+        request.Filter = "16-bit Tif File (*.tif)|*.tif||";
+        break;
+    case kFinalPsd:
+        request.DefaultExtension = "*.psd";
+        request.Filter = "Layered PSD (*.psd)|*.psd||";
+        break;
+    default:
+        request.DefaultExtension = "*.jpg";
+        request.Filter = "JPG File (*.jpg)|*.jpg||";
+        break;
+    }
+    return request;
+}
+
+bool WriteOtherType(const CQuickBitmap& result, const char* path)
+{
+    CISImageEx image;
+    if (image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()), UINT(result.GetHeight())) !=
+        kImageOk)
+        return false;
+    return image.SaveFile(path, kFileTypeNone) == kImageOk;
+}
+
+bool WriteTiff16Result(const CQuickBitmap& result, const char* path)
+{
+    const size_t count = size_t(result.GetWidth()) * size_t(result.GetHeight()) * 3;
+    std::unique_ptr<WORD[]> samples(new (std::nothrow) WORD[count]);
+    if (!samples)
+        return false;
+    if (!result.ExportRGB16(samples.get(), result.GetWidth(), result.GetHeight()))
+        return false;
+    return WriteTiff16(path, samples.get(), result.GetWidth(), result.GetHeight()) == 1;
+}
+
+bool WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const char* path)
+{
+    CISImageEx finalImage;
+    if (finalImage.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
+                                 UINT(result.GetHeight())) != kImageOk)
+        return false;
+    std::vector<std::unique_ptr<CISImageEx>> images;
+    std::vector<std::unique_ptr<PSDLayer>> layers;
+    for (int i = 0; i < sources.GetSize(); ++i) {
+        const auto* rec = static_cast<const SourceImage*>(sources.GetAt(i));
+        if (!rec || !rec->AlignedRgb8)
+            continue;
+        auto image = std::make_unique<CISImageEx>();
+        if (image->CopyFromRGB(rec->AlignedRgb8, UINT(rec->AlignedWidth),
+                               UINT(rec->AlignedHeight)) != kImageOk)
+            return false;
+        auto layer = std::make_unique<PSDLayer>();
+        layer->image = image.get();
+        layer->name = FileNameOfPath(rec->FileName);
+        images.push_back(std::move(image));
+        layers.push_back(std::move(layer));
+    }
+    auto top = std::make_unique<PSDLayer>();
+    top->image = &finalImage;
+    top->name = kFinalLayerName;
+    layers.push_back(std::move(top));
+    CPSDWrite4 psd;
+    for (const auto& layer : layers)
+        psd.Layers.push_back(layer.get());
+    return psd.Write(path, finalImage.GetPixels(), int(finalImage.Width), int(finalImage.Height),
+                     3) == kPsdWritten;
+}
+
+}  // namespace
+
+void CZELIMDoc::SaveFinalImage(int source)
+{
+    IOutputDialogs* dialogs = GetOutputServices().dialogs;
+    if (!dialogs)
+        return;
+    const CString reference = GetReferenceFileName();
+    const CString proposal = FinalImageProposal(reference);
+
+    CQuickBitmap thumbnail;
+    MakeExifThumbnail(DisplayPreview, thumbnail);
+    SaveFinalOptions options;
+    options.Description = OutputProfileString("EXIF", "Description", "HDR Tone-Mapped with ZELIM6");
+    options.UserComment = OutputProfileString("EXIF", "Comment", "");
+    options.Copyright = OutputProfileString("EXIF", "Copyright", "Me Copyright 2015");
+    options.Dpi = OutputProfileInt("EXIF", "DPI", 72);
+    options.InputName = FileNameOfPath(reference);
+    options.Thumbnail = &thumbnail;
+    options.FileType = OutputProfileInt("EXIF", "Type", kFinalJpeg);
+    // A stored kind the dialog has no button for starts at the JPEG kind.
+    if (options.FileType < 0 || options.FileType >= kSaveFinalTypeCount)
+        options.FileType = kFinalJpeg;
+    if (dialogs->RunSaveFinalOptions(options) != IDOK)
+        return;
+
+    WriteOutputProfileInt("EXIF", "DPI", options.Dpi);
+    WriteOutputProfileString("EXIF", "Copyright", options.Copyright);
+    WriteOutputProfileString("EXIF", "Comment", options.UserComment);
+    WriteOutputProfileString("EXIF", "Description", options.Description);
+    WriteOutputProfileInt("EXIF", "Type", options.FileType);
+
+    CString chosen;
+    if (AskSavePath(FinalImageRequest(options.FileType, proposal), chosen)) {
+        WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
+        CQuickBitmap rendered;
+        const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
+        if (source == 1) {
+            RenderFullEffects(rendered);
+            result = &rendered;
+        } else if (source == 0 && NeedToneMap) {
+            ToneMapFullImage();
+        }
+        SaveMessageCounter messages;
+        bool written = false;
+        if (result->IsValid()) {
+            switch (options.FileType) {
+            case kFinalOther: written = WriteOtherType(*result, chosen); break;
+            case kFinalTiff16: written = WriteTiff16Result(*result, chosen); break;
+            case kFinalPsd: written = WriteLayeredPsd(SourceImages, *result, chosen); break;
+            default:
+                written = WriteJpegWithExif(reference, chosen, thumbnail, *result,
+                                            options.EnhancedSampling, options.Dpi,
+                                            options.UserComment, options.InputName,
+                                            options.Copyright, options.Description,
+                                            options.CopyExifTags) == 0;
+                break;
+            }
+        }
+        if (!written) {
+            if (messages.Count() == 0)
+                ShowEngineMessage(kSaveProblem);
+            return;
+        }
+    }
+    PlayDoneSound();
+}
+
+void CZELIMDoc::SaveHDR()
+{
+    if (InputFiles.empty()) {
+        ShowEngineMessage("No HDR file\nYou didn't even load input images yet...");
+        ReturnToFilesStep();
+        return;
+    }
+    const CString proposal = HDRProposal(GetPathName(), GetTitle());
+    SaveFileRequest request;
+    if (HDRProposalCompressed(proposal)) {
+        request.DefaultExtension = "*.qvh";
+        request.Filter = "ZELIM Compresed file (*.qvh)|*.qvh|Radiance HDR file (*.hdr)|*.hdr||";
+    } else {
+        request.DefaultExtension = "*.hdr";
+        request.Filter = "Radiance HDR RGBe file (*.hdr)|*.hdr|ZELIM Compresed file (*.qvh)|*.qvh||";
+    }
+    request.InitialName = proposal;
+    request.Title = "Save HDR image";
+    request.InitialFolder = OutputProfileString("Document", "outPath", "");
+    CString chosen;
+    if (!AskSavePath(request, chosen))
+        return;
+    if (chosen.ReverseFind(kPathSeparator) >= 0)
+        WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
+    if (OutputOs::IsReadOnlyFile(chosen)) {
+        ShowEngineMessage("Read-Only file!\nThe existing file is read only and it can't be "
+                          "overwritten.");
+        return;
+    }
+    if (NeedNewHDR || !HDRImage.HasData())
+        MergeFullHDR();
+
+    CString extension = chosen.GetLength() >= 3 ? chosen.Right(3) : chosen;
+    extension.MakeLower();
+    SaveMessageCounter messages;
+    bool written = false;
+    if (HDRImage.HasData())
+        written = extension == "qvh" ? HDRImage.WriteRGBEPng(chosen) == 1
+                                     : HDRImage.WriteRadiance(chosen) == 0;
+    if (!written) {
+        if (messages.Count() == 0)
+            ShowEngineMessage(kSaveProblem);
+        return;
+    }
+    const CString thumbPath = HDRThumbnailPath(chosen);
+    if (DisplayPreview.IsValid() && !thumbPath.IsEmpty()) {
+        CISImageEx thumb;
+        thumb.FitFromDIB32(DisplayPreview.GetBits(), UINT(DisplayPreview.GetWidth()),
+                           UINT(DisplayPreview.GetHeight()), kHDRThumbWidth, kHDRThumbHeight);
+        if (!thumb.IsEmpty())
+            thumb.SaveFile(thumbPath, kFileTypePng);
+    }
+}

@@ -1,0 +1,36 @@
+// The document fixture with the scripted output services installed around each test.
+#pragma once
+
+#include "DocFakes.h"
+#include "OutputFakes.h"
+#include "platform/fw/CFileDialog.h"
+
+// The document fixture with the output services installed around each test.
+class OutputFixture : public DocFixture {
+protected:
+    void SetUp() override
+    {
+        DocFixture::SetUp();
+        OutputServices& services = GetOutputServices();
+        m_saved = services;
+        services.dialogs = &dialogs;
+        services.profile = &profile;
+        services.programFolder = "";
+    }
+    void TearDown() override
+    {
+        GetOutputServices() = m_saved;
+        DocFixture::TearDown();
+    }
+    FakeOutputDialogs dialogs;
+    FakeOutputProfile profile;
+    // Every file dialog answers with chosenPath, or is cancelled while it is empty.
+    std::string chosenPath;
+    FileDialogScript fileDialogs{[this](const FileDialogRequest&) {
+        return chosenPath.empty() ? FileDialogAnswer::Cancel()
+                                  : FileDialogAnswer::Ok(chosenPath.c_str());
+    }};
+
+private:
+    OutputServices m_saved;
+};

@@ -1,0 +1,372 @@
+// Save Final Image and Save HDR over scripted dialogs and profile, each written file read back
+// by an outside reader where one is installed.
+#include "OutputFixture.h"
+
+#include "ExportTestSupport.h"
+#include "align/SourceImage.h"
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kResultWidth = 96;
+constexpr int kResultHeight = 64;
+const char* const kPy = "/usr/bin/python3";
+
+class SaveCommands : public OutputFixture {
+protected:
+    void SetUp() override
+    {
+        OutputFixture::SetUp();
+        doc = MakeDoc();
+        MakeBitmap(doc->ToneMapper.ToneMappedResult, kResultWidth, kResultHeight, 11);
+        doc->NeedToneMap = 0;
+        MakeBitmap(doc->DisplayPreview, 320, 240, 12);
+        for (const char* name : {"IMG_0041.JPG", "IMG_0042.JPG"}) {
+            const std::string path = Sep("C:\\in\\" + std::string(name));
+            SourceImage* rec = AddTestImage(*doc, kResultWidth, kResultHeight, 90, 0.0f,
+                                            std::strcmp(name, "IMG_0042.JPG") == 0, path.c_str());
+            rec->AlignedRgb8 = new BYTE[size_t(kResultWidth) * kResultHeight * 3];
+            std::memset(rec->AlignedRgb8, 40, size_t(kResultWidth) * kResultHeight * 3);
+            rec->AlignedWidth = kResultWidth;
+            rec->AlignedHeight = kResultHeight;
+        }
+        GetOutputServices().programFolder = folder.Path("program").c_str();
+        fs::create_directory(folder.Path("program"));
+        WriteBytes(DoneSound(), FileBytes{'R', 'I', 'F', 'F'});
+    }
+    void TearDown() override
+    {
+        doc.reset();
+        OutputFixture::TearDown();
+    }
+    std::string DoneSound() const { return folder.Path("program") + kPathSeparator + "done.wav"; }
+
+    std::unique_ptr<CZELIMDoc> doc;
+    ExportFolder folder;
+};
+
+}  // namespace
+
+TEST_F(SaveCommands, CancelledOptionsChangeNothing)
+{
+    dialogs.optionsAnswer = IDCANCEL;
+    doc->SaveFinalImage(0);
+    EXPECT_TRUE(profile.ints.empty());
+    EXPECT_TRUE(profile.strings.empty());
+    EXPECT_TRUE(fileDialogs.requests.empty());
+    EXPECT_TRUE(shell.sounds.empty());
+    // What the dialog was given: registry defaults, the reference's name, a fitted thumbnail.
+    EXPECT_STREQ(dialogs.seenOptions.Description, "HDR Tone-Mapped with ZELIM6");
+    EXPECT_STREQ(dialogs.seenOptions.Copyright, "Me Copyright 2015");
+    EXPECT_STREQ(dialogs.seenOptions.UserComment, "");
+    EXPECT_EQ(dialogs.seenOptions.Dpi, 72);
+    EXPECT_EQ(dialogs.seenOptions.FileType, 0);
+    EXPECT_EQ(dialogs.seenOptions.CopyExifTags, 1);
+    EXPECT_EQ(dialogs.seenOptions.EnhancedSampling, 1);
+    EXPECT_STREQ(dialogs.seenOptions.InputName, "IMG_0042.JPG");
+    EXPECT_EQ(dialogs.thumbWidth, 160);
+    EXPECT_EQ(dialogs.thumbHeight, 120);
+}
+
+TEST_F(SaveCommands, CancelledFileDialogKeepsTheOptionsAndPlaysDone)
+{
+    profile.strings["Document\\outPath"] = "D:\\last";
+    profile.ints["EXIF\\Type"] = 9;  // no such kind: the dialog starts at JPEG
+    dialogs.editOptions = [](SaveFinalOptions& o) {
+        o.FileType = 2;
+        o.Dpi = 300;
+        o.Copyright = "Mine";
+        o.UserComment = "note";
+        o.Description = "desc";
+    };
+    doc->SaveFinalImage(0);
+    EXPECT_EQ(dialogs.seenOptions.FileType, 0);
+    EXPECT_EQ(profile.ints["EXIF\\Type"], 2);
+    EXPECT_EQ(profile.ints["EXIF\\DPI"], 300);
+    EXPECT_EQ(profile.strings["EXIF\\Copyright"], "Mine");
+    EXPECT_EQ(profile.strings["EXIF\\Comment"], "note");
+    EXPECT_EQ(profile.strings["EXIF\\Description"], "desc");
+    EXPECT_EQ(profile.strings["Document\\outPath"], "D:\\last");
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    const FileDialogRequest& r = fileDialogs.requests[0];
+    EXPECT_STREQ(r.title, "Save Final Image");
+    EXPECT_STREQ(r.fileName, "IMG_0042_zelim");
+    EXPECT_STREQ(r.initialFolder, "D:\\last");
+    EXPECT_STREQ(r.defaultExt, "tif");
+    EXPECT_STREQ(r.filter, "16-bit Tif File (*.tif)|*.tif||");
+    EXPECT_EQ(r.flags & DWORD(6), DWORD(6));  // hide read-only, prompt before overwrite
+    EXPECT_FALSE(r.open);
+    EXPECT_GE(r.bufferSize, DWORD(260));
+    EXPECT_EQ(shell.sounds, std::vector<std::string>{DoneSound()});
+
+    // Without the sound file beside the program nothing plays.
+    fs::remove(DoneSound());
+    doc->SaveFinalImage(0);
+    EXPECT_EQ(shell.sounds.size(), 1u);
+    EXPECT_TRUE(shell.beeps.empty());
+}
+
+TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
+{
+    struct Case {
+        int type;
+        const char* name;
+        const char* filter;
+    } cases[] = {
+        {0, "out.jpg", "JPG File (*.jpg)|*.jpg||"},
+        {1, "out.png", nullptr},
+        {1, "out.bmp", nullptr},
+        {1, "out.tga", nullptr},
+        {2, "out.tif", "16-bit Tif File (*.tif)|*.tif||"},
+        {3, "out.psd", "Layered PSD (*.psd)|*.psd||"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fileDialogs.requests.clear();
+        shell.sounds.clear();
+        questions.texts.clear();
+        dialogs.editOptions = [&](SaveFinalOptions& o) {
+            o.FileType = c.type;
+            o.Dpi = 240;
+            o.Copyright = "Copy Right";
+            o.Description = "A description";
+            o.UserComment = "A comment";
+            o.CopyExifTags = 0;
+        };
+        const std::string path = folder.Path(c.name);
+        chosenPath = path;
+        doc->SaveFinalImage(0);
+        ASSERT_TRUE(fs::exists(path));
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_EQ(shell.sounds.size(), 1u);
+        EXPECT_EQ(profile.strings["Document\\outPath"], folder.Path("").substr(0, folder.Path("").size() - 1));
+        if (c.filter) {
+            EXPECT_STREQ(fileDialogs.requests.at(0).filter, c.filter);
+        }
+        const std::string size = std::to_string(kResultWidth) + "x" + std::to_string(kResultHeight);
+        if (HaveTool("identify") && c.type <= 1) {
+            EXPECT_NE(RunTool("identify " + Quoted(path)).find(" " + size + " "), std::string::npos);
+        }
+        if (c.type == 0 && HaveTool("exiftool")) {
+            const std::string tags = RunTool("exiftool -s -s -s -ImageDescription -Copyright "
+                                             "-UserComment -JFIF:XResolution " + Quoted(path));
+            EXPECT_EQ(tags, "A description\nCopy Right\nZELIM v.6, A comment\n240\n");
+            if (HaveTool("identify")) {
+                const std::string thumb =
+                    RunTool("exiftool -b -ThumbnailImage " + Quoted(path) + " | identify -");
+                EXPECT_NE(thumb.find(" 160x120 "), std::string::npos) << thumb;
+            }
+        }
+        if (c.type == 2 && HaveTool("tiffinfo")) {
+            const std::string info = RunTool("tiffinfo " + Quoted(path));
+            EXPECT_NE(info.find("Image Width: 96 Image Length: 64"), std::string::npos) << info;
+            EXPECT_NE(info.find("Bits/Sample: 16"), std::string::npos) << info;
+        }
+        if (c.type == 3 && HaveTool(kPy) &&
+            RunTool(std::string(kPy) + " -c 'import psd_tools'").find("Error") == std::string::npos) {
+            const std::string names = RunTool(
+                std::string(kPy) + " -c 'import sys\nfrom psd_tools import PSDImage\n"
+                                   "print(\",\".join(l.name for l in PSDImage.open(sys.argv[1])))' " +
+                Quoted(path));
+            EXPECT_EQ(names, "IMG_0041.JPG,IMG_0042.JPG,ZELIM 6\n");
+        }
+    }
+}
+
+TEST_F(SaveCommands, AnExistingToneMappingIsWrittenAsItIs)
+{
+    dialogs.editOptions = [](SaveFinalOptions& o) { o.FileType = 1; };
+    chosenPath = folder.Path("same.png");
+    doc->SaveFinalImage(0);
+    EXPECT_TRUE(view.strips.empty());  // the full-size tone mapping did not run
+    CISImageEx back;
+    ASSERT_EQ(back.LoadFile(folder.Path("same.png").c_str(), kFileTypeNone, 0), kImageOk);
+    CISImageEx expected;
+    const CQuickBitmap& result = doc->ToneMapper.ToneMappedResult;
+    ASSERT_EQ(expected.CopyFromDIB32(result.GetBits(), kResultWidth, kResultHeight), kImageOk);
+    ASSERT_EQ(back.Width, expected.Width);
+    EXPECT_EQ(std::memcmp(back.GetPixels(), expected.GetPixels(), size_t(kResultWidth) * kResultHeight * 3), 0);
+}
+
+TEST_F(SaveCommands, AFailedWriteGivesOneMessageAndNoSound)
+{
+    fs::create_directory(folder.Path("taken.jpg"));
+    fs::create_directory(folder.Path("taken.png"));
+    fs::create_directory(folder.Path("taken.tif"));
+    fs::create_directory(folder.Path("taken.psd"));
+    struct Case {
+        int type;
+        std::string path;
+    } cases[] = {{0, folder.Path("taken.jpg")},
+                 {1, folder.Path("taken.png")},
+                 {1, folder.Path("unknown.xyz")},
+                 {2, folder.Path("taken.tif")},
+                 {3, folder.Path("taken.psd")},
+                 {0, folder.Path("missing/out.jpg")}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        questions.texts.clear();
+        shell.sounds.clear();
+        dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = c.type; };
+        chosenPath = c.path;
+        doc->SaveFinalImage(0);
+        EXPECT_EQ(questions.texts, std::vector<std::string>{"Error\nProblem saving the file."});
+        EXPECT_TRUE(shell.sounds.empty());
+    }
+    EXPECT_FALSE(fs::exists(folder.Path("unknown.xyz")));
+
+    // Nothing to write: no tone-mapped result.
+    doc->ToneMapper.ToneMappedResult.Free();
+    questions.texts.clear();
+    chosenPath = folder.Path("empty.jpg");
+    dialogs.editOptions = nullptr;
+    doc->SaveFinalImage(0);
+    EXPECT_EQ(questions.texts.size(), 1u);
+    EXPECT_FALSE(fs::exists(folder.Path("empty.jpg")));
+}
+
+// ---- Save HDR ----
+
+namespace {
+
+class SaveHDRCommand : public SaveCommands {
+protected:
+    void SetUp() override
+    {
+        SaveCommands::SetUp();
+        doc->AddInputFile(nullptr, "C:\\in\\IMG_0042.JPG", 0.0, "");
+        ASSERT_TRUE(doc->HDRImage.Create(40, 30));
+        BYTE* p = doc->HDRImage.GetData();
+        for (int i = 0; i < 40 * 30; ++i) {
+            p[i * 4 + 0] = BYTE(100 + i % 50);
+            p[i * 4 + 1] = 120;
+            p[i * 4 + 2] = 90;
+            p[i * 4 + 3] = 128;
+        }
+        doc->NeedNewHDR = 0;
+    }
+    bool Merged() const
+    {
+        for (const std::string& line : progress.log)
+            if (line == "open Creating HDR Image")
+                return true;
+        return false;
+    }
+    std::string Head(const std::string& path, size_t n) const
+    {
+        const FileBytes bytes = ReadBytes(path);
+        return std::string(bytes.begin(), bytes.begin() + std::min(n, bytes.size()));
+    }
+};
+
+}  // namespace
+
+TEST_F(SaveHDRCommand, FormatAndThumbnailFollowTheChosenName)
+{
+    struct Case {
+        const char* name;
+        const char* head;
+        const char* thumbnail;  // empty: none
+    } cases[] = {{"x.HDR", "#?", "x.HDp"},
+                 {"scene.qvh", "\x89PNG", "scene.qvp"},
+                 {"odd.name", "#?", "odd.namp"},
+                 // The thumbnail name would be the HDR file itself: no thumbnail.
+                 {"keep.qvp", "#?", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.texts.clear();
+        chosenPath = folder.Path(c.name);
+        doc->SaveHDR();
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_EQ(Head(folder.Path(c.name), std::strlen(c.head)), c.head);
+        if (*c.thumbnail) {
+            const std::string thumb = folder.Path(c.thumbnail);
+            EXPECT_EQ(Head(thumb, 4), "\x89PNG");
+            CISImageEx image;
+            ASSERT_EQ(image.LoadFile(thumb.c_str(), kFileTypeNone, 0), kImageOk);
+            EXPECT_EQ(image.Width, 200u);
+            EXPECT_EQ(image.Height, 150u);
+        }
+    }
+    EXPECT_FALSE(Merged());
+    EXPECT_EQ(profile.strings["Document\\outPath"],
+              folder.Path("").substr(0, folder.Path("").size() - 1));
+}
+
+TEST_F(SaveHDRCommand, ProposalFilterAndNoThumbnailWithoutPreview)
+{
+    doc->SetTitle("My scene");
+    doc->DisplayPreview.Free();
+    chosenPath = folder.Path("plain.hdr");
+    doc->SaveHDR();
+    ASSERT_EQ(fileDialogs.requests.size(), 1u);
+    EXPECT_STREQ(fileDialogs.requests[0].fileName, "My.hdr");
+    EXPECT_STREQ(fileDialogs.requests[0].title, "Save HDR image");
+    EXPECT_STREQ(fileDialogs.requests[0].defaultExt, "hdr");
+    EXPECT_STREQ(fileDialogs.requests[0].filter,
+                 "Radiance HDR RGBe file (*.hdr)|*.hdr|ZELIM Compresed file (*.qvh)|*.qvh||");
+    EXPECT_TRUE(fs::exists(folder.Path("plain.hdr")));
+    EXPECT_FALSE(fs::exists(folder.Path("plain.hdp")));
+
+    doc->SetPathName(Sep("C:\\p\\scene.qvh").c_str());
+    doc->SaveHDR();
+    EXPECT_STREQ(fileDialogs.requests[1].fileName, "scene.qvh");
+    EXPECT_STREQ(fileDialogs.requests[1].defaultExt, "qvh");
+    EXPECT_STREQ(fileDialogs.requests[1].filter,
+                 "ZELIM Compresed file (*.qvh)|*.qvh|Radiance HDR file (*.hdr)|*.hdr||");
+}
+
+TEST_F(SaveHDRCommand, RefusalsAndFailures)
+{
+    // A read-only file is neither replaced nor merged for.
+    const std::string locked = folder.Path("locked.hdr");
+    WriteBytes(locked, FileBytes{'o', 'l', 'd'});
+    chmod(locked.c_str(), 0444);
+    chosenPath = locked;
+    doc->NeedNewHDR = 1;
+    doc->SaveHDR();
+    EXPECT_EQ(questions.texts, std::vector<std::string>{
+                                   "Read-Only file!\nThe existing file is read only and it "
+                                   "can't be overwritten."});
+    EXPECT_EQ(ReadBytes(locked), (FileBytes{'o', 'l', 'd'}));
+    EXPECT_FALSE(Merged());
+    chmod(locked.c_str(), 0644);
+    doc->NeedNewHDR = 0;
+
+    // A failed write: the Radiance writer's own message, else the command's; one each.
+    fs::create_directory(folder.Path("dir.hdr"));
+    fs::create_directory(folder.Path("dir.qvh"));
+    struct Case {
+        const char* name;
+        const char* message;
+    } cases[] = {{"dir.hdr", "Can't save the file"}, {"dir.qvh", "Error\nProblem saving the file."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        questions.texts.clear();
+        chosenPath = folder.Path(c.name);
+        doc->SaveHDR();
+        EXPECT_EQ(questions.texts, std::vector<std::string>{c.message});
+        EXPECT_FALSE(fs::exists(folder.Path("dir.hdp")));
+        EXPECT_FALSE(fs::exists(folder.Path("dir.qvp")));
+    }
+
+    // Cancelled: nothing; no inputs at all: the message and no file dialog.
+    questions.texts.clear();
+    fileDialogs.requests.clear();
+    chosenPath.clear();
+    doc->SaveHDR();
+    EXPECT_TRUE(questions.texts.empty());
+    doc->ClearInputFiles();
+    doc->SaveHDR();
+    EXPECT_EQ(fileDialogs.requests.size(), 1u);
+    EXPECT_EQ(questions.texts, std::vector<std::string>{
+                                   "No HDR file\nYou didn't even load input images yet..."});
+}
