@@ -2,6 +2,7 @@
 #pragma once
 
 #include "toolkit/common/CXTPColorManager.h"
+#include "platform/base/CString.h"
 #include "toolkit/common/CXTPWinThemeWrapper.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
