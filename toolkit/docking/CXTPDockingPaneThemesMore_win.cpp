@@ -17,6 +17,8 @@
 #include "toolkit/common/XTPDCGuards.h"
 #include "toolkit/docking/XTPTabShapes.h"
 
+#include <iterator>
+
 namespace XTPDockingPanePaintThemes {
 
 namespace xtp_pane_themes_more {
