@@ -710,16 +710,24 @@ void ProbeColours(PM::CColorSet* set)
     set->HeaderFace.customDark = kGreyHeader;
 }
 
+// Three items in a look with the probe colours, the one at selected chosen, laid out.
+std::unique_ptr<HotStrip> LookStrip(CRect rect, int look, int selected)
+{
+    auto strip = std::make_unique<HotStrip>(rect);
+    strip->paint.SetAppearance(look);
+    ProbeColours(strip->paint.GetColorSet());
+    strip->AddItems(3);
+    strip->SetSelectedItem(strip->GetItem(selected));
+    strip->Reposition();
+    return strip;
+}
+
 }  // namespace
 
 TEST(CXTPDockingPaneThemesTest, StackedBarsGatherAtTheBottom)
 {
-    TestTabStrip strip(CRect(0, 0, 150, 240));
-    strip.paint.SetAppearance(kTabAppearanceVisio);
-    ProbeColours(strip.paint.GetColorSet());
-    strip.AddItems(3);
-    strip.SetSelectedItem(strip.GetItem(1));
-    strip.Reposition();
+    const auto owned = LookStrip(CRect(0, 0, 150, 240), kTabAppearanceVisio, 1);
+    HotStrip& strip = *owned;
     const CRect b0 = strip.GetItem(0)->GetRect(), b1 = strip.GetItem(1)->GetRect(),
                 b2 = strip.GetItem(2)->GetRect();
     EXPECT_EQ(b0.top, 1);
@@ -799,12 +807,9 @@ TEST(CXTPDockingPaneThemesTest, SlantedTabsWidenTheLeadingMargin)
 
 TEST(CXTPDockingPaneThemesTest, PropertyPageSelectedOutlinesSelectedAndHotOnly)
 {
-    HotStrip strip(CRect(0, 0, 300, 60));
-    strip.paint.SetAppearance(kTabAppearancePropertyPageSelected);
-    ProbeColours(strip.paint.GetColorSet());
+    const auto owned = LookStrip(CRect(0, 0, 300, 60), kTabAppearancePropertyPageSelected, 0);
+    HotStrip& strip = *owned;
     strip.paint.GetColorSet()->TabHighlight.SetCustomValue(RGB(250, 250, 0));
-    strip.AddItems(3);
-    strip.SetSelectedItem(strip.GetItem(0));
     strip.SetHot(strip.GetItem(2));
     DibSurface s(300, 60);
     s.dc.FillSolidRect(CRect(0, 0, 300, 60), kPage);
@@ -821,12 +826,8 @@ TEST(CXTPDockingPaneThemesTest, PropertyPageSelectedOutlinesSelectedAndHotOnly)
 
 TEST(CXTPDockingPaneThemesTest, SpreadsheetTrapezoidOnATopStrip)
 {
-    TestTabStrip strip(CRect(0, 0, 300, 60));
-    strip.paint.SetAppearance(kTabAppearanceExcel);
-    ProbeColours(strip.paint.GetColorSet());
-    strip.AddItems(3);
-    strip.SetSelectedItem(strip.GetItem(1));
-    strip.Reposition();
+    const auto owned = LookStrip(CRect(0, 0, 300, 60), kTabAppearanceExcel, 1);
+    HotStrip& strip = *owned;
     DibSurface s(300, 60);
     s.dc.FillSolidRect(CRect(0, 0, 300, 60), kPage);
     strip.Draw(&s.dc);

@@ -65,9 +65,9 @@ std::vector<RECT> TabStackedBarPlaces(RECT area, int height, int count, int sele
     for (int i = 0; i < count; ++i) {
         if (selected >= 0 && i == selected + 1) {
             const int selectedBottom = bars.back().bottom;
-            int start = std::max(area.bottom - (count - selected - 1) * height,
+            int start = std::max<int>(area.bottom - (count - selected - 1) * height,
                                  selectedBottom + height);
-            start = std::min(start, area.bottom - 1);
+            start = std::min<int>(start, area.bottom - 1);
             if (start >= selectedBottom)
                 y = start;
         }
@@ -82,7 +82,7 @@ RECT TabStackedClientRect(RECT area, int height, int count, int selected, BOOL f
     RECT r = area;
     if (selected >= 0 && selected < count) {
         r.top = area.top + height * (selected + 1) + 1;
-        r.bottom = std::max(area.bottom - height * (count - selected - 1), r.top + height);
+        r.bottom = std::max<int>(area.bottom - height * (count - selected - 1), r.top + height);
         if (selected == count - 1 && !frameNone)
             r.bottom -= 1;
     }
