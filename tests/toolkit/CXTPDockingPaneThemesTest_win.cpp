@@ -141,7 +141,7 @@ TEST(CXTPDockingPaneThemesTest, EveryThemeSetsItselfUp)
         {kPaneThemeShortcutBar2003, typeid(CXTPDockingPaneShortcutBar2003Theme), 3,
          kTabAppearancePropertyPageFlat, kTabAppearancePropertyPageFlat, kTabColorSetOffice2003,
          kTabColorSetOffice2003, TRUE},
-        // Without visual styles (as under test) the Explorer-style theme takes these looks.
+        // Without visual styles (as under test) the rebar-caption theme takes these looks.
         {kPaneThemeExplorer, typeid(CXTPDockingPaneExplorerTheme), 9, kTabAppearanceVisualStudio,
          kTabAppearanceFlat, 0, 0, FALSE},
     };
@@ -210,7 +210,7 @@ TEST(CXTPDockingPaneThemesTest, EveryThemeSetsItselfUp)
     EXPECT_EQ(COLORREF(wc->GetColorSet()->ButtonSelected), RGB(255, 255, 255));
 }
 
-TEST(CXTPDockingPaneThemesTest, Office2003TakesTheSchemeRows)
+TEST(CXTPDockingPaneThemesTest, Theme2003TakesTheSchemeRows)
 {
     struct Scheme {
         int scheme;
@@ -254,7 +254,7 @@ TEST(CXTPDockingPaneThemesTest, Office2003TakesTheSchemeRows)
               CXTPColorManager::MixColors(colours->GetColor(15), colours->GetColor(5), 205));
 }
 
-TEST(CXTPDockingPaneThemesTest, Office2003CaptionGradientAndDots)
+TEST(CXTPDockingPaneThemesTest, Theme2003CaptionGradientAndDots)
 {
     SchemeForced blue(1);
     ThemedPane one(kPaneThemeOffice2003);
@@ -275,7 +275,7 @@ TEST(CXTPDockingPaneThemesTest, Office2003CaptionGradientAndDots)
     EXPECT_EQ(s.Pixel(7, 7), t->GetColor(20));
 }
 
-TEST(CXTPDockingPaneThemesTest, Office2003ButtonFaces)
+TEST(CXTPDockingPaneThemesTest, Theme2003ButtonFaces)
 {
     struct Case {
         int scheme;
@@ -308,7 +308,7 @@ TEST(CXTPDockingPaneThemesTest, Office2003ButtonFaces)
     }
 }
 
-TEST(CXTPDockingPaneThemesTest, VisioGripLinesNeedRoom)
+TEST(CXTPDockingPaneThemesTest, StackedBarThemeGripLinesNeedRoom)
 {
     struct Case {
         const char* title;
@@ -339,7 +339,7 @@ TEST(CXTPDockingPaneThemesTest, VisioGripLinesNeedRoom)
     }
 }
 
-TEST(CXTPDockingPaneThemesTest, VisioPaneFramesAndCorners)
+TEST(CXTPDockingPaneThemesTest, StackedBarThemePaneFramesAndCorners)
 {
     ThemedPane one(kPaneThemeVisio);
     CXTPDockingPanePaintManager* t = one.Paint();
@@ -387,7 +387,7 @@ TEST(CXTPDockingPaneThemesTest, GripperedBarsEndWhereTheTitleLeavesNoRoom)
     }
 }
 
-TEST(CXTPDockingPaneThemesTest, OfficeInactiveOutlineLeavesItsCorners)
+TEST(CXTPDockingPaneThemesTest, PlainCaptionInactiveOutlineLeavesItsCorners)
 {
     ThemedPane one(kPaneThemeOffice);
     CXTPDockingPanePaintManager* t = one.Paint();
@@ -417,7 +417,7 @@ TEST(CXTPDockingPaneThemesTest, ShortcutBarFontSurvivesRefresh)
     }
 }
 
-TEST(CXTPDockingPaneThemesTest, WhidbeyGradientRunsAcrossTheFrame)
+TEST(CXTPDockingPaneThemesTest, Theme2005GradientRunsAcrossTheFrame)
 {
     DockingTestSite site(false, CRect(30, 30, 830, 430));
     ThemePtr theme(XTPCreatePaneTheme(kPaneThemeWhidbey));
@@ -450,7 +450,7 @@ TEST(CXTPDockingPaneThemesTest, WhidbeyGradientRunsAcrossTheFrame)
     EXPECT_EQ(s.Pixel(10, 10), kPage);
 }
 
-TEST(CXTPDockingPaneThemesTest, WhidbeyCaptionColoursByScheme)
+TEST(CXTPDockingPaneThemesTest, Theme2005CaptionColoursByScheme)
 {
     struct Case {
         int scheme;
@@ -477,7 +477,7 @@ TEST(CXTPDockingPaneThemesTest, WhidbeyCaptionColoursByScheme)
 
 // ---- tab colour sets ----
 
-TEST(CXTPDockingPaneThemesTest, WhidbeyTabSetBySchemeAndSuppression)
+TEST(CXTPDockingPaneThemesTest, Theme2005TabSetBySchemeAndSuppression)
 {
     struct Case {
         int scheme;

@@ -114,7 +114,7 @@ public:
     void RefreshMetrics() override;
 };
 
-// Captions and buttons from the system's visual styles, the Office look without them.
+// Captions and buttons from the system's visual styles, the plain gradient-caption look without them.
 class CXTPDockingPaneNativeXPTheme : public CXTPDockingPaneOfficeTheme {
 public:
     CXTPDockingPaneNativeXPTheme();

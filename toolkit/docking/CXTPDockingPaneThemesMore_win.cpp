@@ -1,5 +1,5 @@
-// The further pane themes: grippered, Explorer-style, the Office captions, the stacked-bar
-// (Visio) theme, the 2003-style and shortcut-bar themes, the visual-style theme and the
+// The further pane themes: grippered, rebar-caption, the plain and gradient captions, the
+// stacked-bar theme, the 2003-style and shortcut-bar themes, the visual-style theme and the
 // 2005-style theme with its tab colours.
 #include "CXTPDockingPaneThemes.h"
 
@@ -176,7 +176,7 @@ void CXTPDockingPaneGripperedTheme::DrawFloatingFrame(CDC* dc, CXTPDockingPaneMi
                     IsFrameActive(frame));
 }
 
-// ---- Office captions ----
+// ---- plain and gradient captions ----
 
 void CXTPDockingPaneOfficeTheme::DrawCaptionPart(CDC* dc, CXTPDockingPaneBase* pane, CRect& caption,
                                                  const CString& title, BOOL active)
@@ -207,7 +207,7 @@ void CXTPDockingPaneOfficeTheme::DrawCaptionPart(CDC* dc, CXTPDockingPaneBase* p
     DrawTitleAt(dc, title, caption, 4, text);
 }
 
-// ---- Explorer-style ----
+// ---- rebar-caption ----
 
 CXTPDockingPaneExplorerTheme::CXTPDockingPaneExplorerTheme()
 {
@@ -271,7 +271,7 @@ void CXTPDockingPaneExplorerTheme::DrawCaptionButton(CDC* dc, CXTPDockingPaneCap
     DrawButtonGlyph(dc, button, glyph);
 }
 
-// ---- stacked-bar (Visio) ----
+// ---- stacked-bar ----
 
 CXTPDockingPaneVisioTheme::CXTPDockingPaneVisioTheme()
 {
