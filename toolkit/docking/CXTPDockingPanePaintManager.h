@@ -59,6 +59,8 @@ public:
     int GetCaptionHeight() const { return m_captionHeight; }
     int GetTabsHeight() const { return m_tabsHeight; }
     int GetSplitterSize() const { return m_splitterSize; }
+    int GetCaptionSpacing() const { return m_captionSpacing; }
+    CRect GetCaptionMargin() const { return m_captionMargin; }
     int GetThemeNumber() const { return m_themeNumber; }
     void SetThemeNumber(int number) { m_themeNumber = number; }
 

@@ -1,5 +1,5 @@
 // The theme factory, the default theme's captions, buttons and frames, and the Office theme's
-// caption colours.
+// caption colours. The further themes' drawing lives beside it.
 #include "CXTPDockingPaneThemes.h"
 
 #include "CXTPDockingPaneCaptionButton.h"
@@ -80,8 +80,12 @@ void CXTPDockingPaneDefaultTheme::DrawCaptionButton(CDC* dc, CXTPDockingPaneCapt
     DrawDefaultPin(dc, r, (button->GetState() & kCaptionButtonStateUnpinned) != 0, pressed);
 }
 
-void CXTPDockingPaneDefaultTheme::DrawFloatingFrame(CDC* dc, CXTPDockingPaneMiniWnd* frame,
-                                                    CRect rect)
+BOOL CXTPDockingPaneDefaultTheme::IsFrameActive(CXTPDockingPaneMiniWnd* frame) const
+{
+    return m_highlightActive && frame->GetSafeHwnd() && ::GetActiveWindow() == frame->GetSafeHwnd();
+}
+
+CRect CXTPDockingPaneDefaultTheme::DrawFrameAndCaptionBand(CDC* dc, CRect rect)
 {
     dc->Draw3dRect(rect, GetColor(COLOR_BTNFACE), GetColor(0));
     rect.DeflateRect(1, 1);
@@ -90,9 +94,15 @@ void CXTPDockingPaneDefaultTheme::DrawFloatingFrame(CDC* dc, CXTPDockingPaneMini
     dc->Draw3dRect(rect, GetColor(COLOR_BTNFACE), GetColor(COLOR_BTNFACE));
     const CRect caption(rect.left, rect.top, rect.right, rect.top + m_captionHeight + 3);
     dc->FillSolidRect(caption, GetColor(COLOR_BTNFACE));
+    return caption;
+}
+
+void CXTPDockingPaneDefaultTheme::DrawFloatingFrame(CDC* dc, CXTPDockingPaneMiniWnd* frame,
+                                                    CRect rect)
+{
+    const CRect caption = DrawFrameAndCaptionBand(dc, rect);
     CRect inner(caption.left + 1, caption.top + 2, caption.right - 1, caption.bottom - 2);
-    const BOOL active =
-        m_highlightActive && frame->GetSafeHwnd() && ::GetActiveWindow() == frame->GetSafeHwnd();
+    const BOOL active = IsFrameActive(frame);
     dc->FillSolidRect(inner, GetColor(active ? COLOR_ACTIVECAPTION : COLOR_INACTIVECAPTION));
     inner.right -= 2;
     DrawCaptionButtons(dc, frame->GetCaptionButtons(), inner, GetColor(COLOR_BTNTEXT),

@@ -34,6 +34,10 @@ public:
     CXTPTabPaintManager::CColorSet* GetColorSet() const;
     // A line along the top (0) or left (1) edge in first, bottom (2) or right (3) in second.
     static void DrawClientLine(CDC* dc, CRect rect, int side, COLORREF first, COLORREF second);
+    // Fills the polygon (absolute points, or a start point and steps) with the item's face,
+    // drawn off-screen over its bounding box; returns the face colour.
+    COLORREF FillPolygonTab(CDC* dc, CXTPTabManagerItem* item, const POINT* points, int count,
+                            int position, BOOL absolute);
 
     CRect m_headerMargin;
     int m_buttonHeight = 0;
@@ -81,12 +85,17 @@ class CXTPTabPaintManager::CAppearanceSetExcel : public CAppearanceSetFlat {
 public:
     CAppearanceSetExcel() { m_headerMargin.SetRect(2, 3, 2, 0); }
     CRect GetHeaderMargin() override;
+    // The spreadsheet-style trapezoid, neighbours overlapping by half a slant.
+    void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
 };
 
 class CXTPTabPaintManager::CAppearanceSetPropertyPage2003 : public CAppearanceSet {
 public:
     CAppearanceSetPropertyPage2003() { m_headerMargin.SetRect(2, 3, 6, 0); }
     CRect GetHeaderMargin() override;
+    CRect FillTabControl(CXTPTabManager* manager, CDC* dc, CRect rect) override;
+    // The slanted tab with its 45-degree leading edge.
+    void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
     int GetSupportedColorSets() override { return 21; }
     int GetDefaultColorSet() override { return kTabColorSetOffice2003; }
 
@@ -112,5 +121,12 @@ public:
 class CXTPTabPaintManager::CAppearanceSetVisio : public CAppearanceSet {
 public:
     CAppearanceSetVisio() { m_headerMargin.SetRect(0, 0, 0, 0); }
+    // No header band: the items are stacked bars.
+    CRect GetHeaderRect(CRect /*rect*/, CXTPTabManager* /*manager*/) override { return CRect(); }
+    CRect GetClientRect(CRect rect, CXTPTabManager* manager) override;
+    void DrawTabControl(CXTPTabManager* manager, CDC* dc, CRect rect) override;
+    void RepositionTabControl(CXTPTabManager* manager, CDC* dc, CRect rect) override;
+    void AdjustClientRect(CXTPTabManager* manager, CRect& rect) override;
+    void DrawSingleTab(CDC* dc, CXTPTabManagerItem* item) override;
     int GetSupportedColorSets() override { return 5; }
 };

@@ -115,9 +115,16 @@ public:
 
 class CXTPTabPaintManager::CColorSetWinXP : public CColorSetDefault {
 public:
-    // Draws as the default set; the themed faces are not built.
+    // Themed faces while the "TAB" visual style runs, the default set's otherwise.
     void RefreshMetrics() override;
     BOOL IsThemed() override;
+    COLORREF FillClient(CDC* dc, CRect rect, CXTPTabManager* manager) override;
+    COLORREF FillPropertyButton(CDC* dc, CRect rect, CXTPTabManagerItem* item) override;
+    void ExcludeCorner(CDC* dc, CRect rect, CXTPTabManager* manager) override;
+    void FillStateButton(CDC* dc, CRect rect, CXTPTabManagerItem* item) override;
+    void FillNavigateButton(CDC* dc, CXTPTabManagerNavigateButton* button, CRect& rect) override;
+    // The tab item part drawn as on a top strip into rect, turned for position.
+    void DrawThemedTabItem(CDC* dc, CRect rect, int position, int state);
 
     CXTPWinThemeWrapper TabTheme;
     CXTPWinThemeWrapper ToolbarTheme;
