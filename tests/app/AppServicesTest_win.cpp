@@ -51,8 +51,8 @@ FARPROC WINAPI FakeProc(HMODULE module, LPCSTR name)
     if (std::string(name) != "SHGetFolderPathA")
         return nullptr;
     if (module == kShfolder)
-        return g_loader.shfolderExports ? reinterpret_cast<FARPROC>(ShfolderPath) : nullptr;
-    return reinterpret_cast<FARPROC>(Shell32Path);
+        return g_loader.shfolderExports ? reinterpret_cast<FARPROC>(reinterpret_cast<void*>(ShfolderPath)) : nullptr;
+    return reinterpret_cast<FARPROC>(reinterpret_cast<void*>(Shell32Path));
 }
 
 BOOL WINAPI FakeFree(HMODULE module)

@@ -102,8 +102,9 @@ TEST_F(MainViewDraw, EditedLayerPreviewIsBlendedByItsAlpha)
     EXPECT_EQ(RgbText(s->Pixel(left + 30, 60)), RgbText(RGB(255, 0, 0)));
     // The bottom-left pixel of the bottom-up buffer is transparent: the preview shows there.
     const int x0 = (s->width - 600) / 2, y0 = (s->height - 400) / 2;
-    if (30 + 59 >= y0 && left >= x0)
+    if (30 + 59 >= y0 && left >= x0) {
         EXPECT_EQ(RgbText(s->Pixel(left, 30 + 59)), RgbText(RGB(0, 200, 0)));
+    }
 }
 
 TEST_F(MainViewDraw, PrintingDrawsOnDrawStraightIntoThePrintingDC)
