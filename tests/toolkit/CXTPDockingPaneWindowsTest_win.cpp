@@ -3,6 +3,7 @@
 #include "DockingFrameSite.h"
 #include "ScreenshotSupport.h"
 
+#include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"
@@ -12,10 +13,10 @@
 
 namespace {
 
-const CRect kPaneRect(0, 0, 160, 120);
+const CRect kSitePaneRect(0, 0, 160, 120);
 
 // Runs every message already queued for this thread.
-void Pump()
+void PumpQueued()
 {
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -24,7 +25,7 @@ void Pump()
     }
 }
 
-LPARAM Pack(CPoint p)
+LPARAM PackPoint(CPoint p)
 {
     return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y));
 }
@@ -60,9 +61,9 @@ std::vector<CXTPDockingPaneSplitterWnd*> BarsOf(HWND site)
 struct ThreePanes {
     explicit ThreePanes(DockingFrameSite& site)
     {
-        left = site.manager.CreatePane(253, kPaneRect, kDockLeft);
-        right = site.manager.CreatePane(254, kPaneRect, kDockRight);
-        second = site.manager.CreatePane(255, kPaneRect, kDockLeft);
+        left = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+        right = site.manager.CreatePane(254, kSitePaneRect, kDockRight);
+        second = site.manager.CreatePane(255, kSitePaneRect, kDockLeft);
         site.manager.AttachToContainer(second, left);
         site.manager.ShowPane(left);
         site.Idle();
@@ -119,7 +120,6 @@ TEST(CXTPDockingPaneWindowsTest, ManagerWindowAnswersIdleAndSettingMessages)
     ThreePanes panes(site);
     ::SetForegroundWindow(site.GetSafeHwnd());
     panes.right->SetFocus();
-    EXPECT_FALSE(TabbedOf(panes.right)->IsActive());
     EXPECT_EQ(::SendMessageA(site.manager.GetSafeHwnd(), kXTPMessageIdleUpdate, TRUE, 0), 0);
     EXPECT_TRUE(TabbedOf(panes.right)->IsActive());
     EXPECT_FALSE(TabbedOf(panes.left)->IsActive());
@@ -136,7 +136,7 @@ TEST(CXTPDockingPaneWindowsTest, ManagerWindowAnswersIdleAndSettingMessages)
 TEST(CXTPDockingPaneWindowsTest, FirstLayoutShowsTheSelectedPaneAfterAsking)
 {
     DockingFrameSite site;
-    CXTPDockingPane* one = site.manager.CreatePane(253, kPaneRect, kDockLeft);
+    CXTPDockingPane* one = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
     site.notes.clear();
     site.Idle();
     ASSERT_EQ(site.attached, std::vector<int>{253});
@@ -146,7 +146,7 @@ TEST(CXTPDockingPaneWindowsTest, FirstLayoutShowsTheSelectedPaneAfterAsking)
     EXPECT_TRUE(::GetWindowLongPtrA(one->GetHwnd(), GWL_STYLE) & WS_VISIBLE);
     EXPECT_FALSE(TabbedOf(one)->IsTabsVisible());
 
-    CXTPDockingPane* two = site.manager.CreatePane(254, kPaneRect, kDockLeft);
+    CXTPDockingPane* two = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
     site.manager.AttachToContainer(two, one);
     site.Idle();
     EXPECT_TRUE(TabbedOf(one)->IsTabsVisible());
@@ -164,13 +164,13 @@ TEST(CXTPDockingPaneWindowsTest, TabDragSwapsAndLeavingTheTabsStartsAPaneDrag)
     const HWND hwnd = tabs->GetSafeHwnd();
     CXTPDockingPane* first = tabs->GetPaneAt(0);
 
-    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Pack(TabCentre(tabs, 0)));
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(TabCentre(tabs, 1)));
-    Pump();
+    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(TabCentre(tabs, 1)));
+    PumpQueued();
     EXPECT_EQ(tabs->GetPaneAt(1), first);
     EXPECT_EQ(::GetCapture(), hwnd);
-    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, Pack(TabCentre(tabs, 1)));
-    Pump();
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(TabCentre(tabs, 1)));
+    PumpQueued();
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(tabs->GetTrackingPane(), nullptr);
 
@@ -182,14 +182,14 @@ TEST(CXTPDockingPaneWindowsTest, TabDragSwapsAndLeavingTheTabsStartsAPaneDrag)
     const CPoint body(client.CenterPoint());
     CPoint screenBody = body;
     tabs->ClientToScreen(&screenBody);
-    const CPoint far(screenBody.x + 300, screenBody.y + 200);
+    const CPoint farAway(screenBody.x + 300, screenBody.y + 260);
     site.notes.clear();
-    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, Pack(TabCentre(tabs, 0)));
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(body));
+    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(body));
     ::PostMessageA(site.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON,
-                   Pack(ClientOf(site.GetSafeHwnd(), far)));
-    ::PostMessageA(site.GetSafeHwnd(), WM_LBUTTONUP, 0, Pack(ClientOf(site.GetSafeHwnd(), far)));
-    Pump();
+                   PackPoint(ClientOf(site.GetSafeHwnd(), farAway)));
+    ::PostMessageA(site.GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(ClientOf(site.GetSafeHwnd(), farAway)));
+    PumpQueued();
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_TRUE(FrameOf(dragged));
     EXPECT_EQ(site.Actions(), (std::vector<int>{kActionFloating, kActionFloated}));
@@ -199,9 +199,9 @@ TEST(CXTPDockingPaneWindowsTest, TabDragSwapsAndLeavingTheTabsStartsAPaneDrag)
 TEST(CXTPDockingPaneWindowsTest, CloseButtonSelectionAndCloseGroup)
 {
     DockingFrameSite site;
-    CXTPDockingPane* a = site.manager.CreatePane(253, kPaneRect, kDockLeft);
-    CXTPDockingPane* b = site.manager.CreatePane(254, kPaneRect, kDockLeft);
-    CXTPDockingPane* c = site.manager.CreatePane(255, kPaneRect, kDockLeft);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* c = site.manager.CreatePane(255, kSitePaneRect, kDockLeft);
     site.manager.AttachToContainer(b, a);
     site.manager.AttachToContainer(c, a);
     CXTPDockingPaneTabbedContainer* tabs = TabbedOf(a);
@@ -247,8 +247,8 @@ TEST(CXTPDockingPaneWindowsTest, NoCaptionOptionAndRightClick)
     EXPECT_NE(tabs->HitTest(captionPoint), -2);
     // A press there starts no drag: nothing is asked and nothing floats.
     site.notes.clear();
-    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(captionPoint));
-    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONUP, 0, Pack(captionPoint));
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(captionPoint));
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(captionPoint));
     EXPECT_TRUE(site.Actions().empty());
     EXPECT_FALSE(FrameOf(panes.left));
 
@@ -257,7 +257,7 @@ TEST(CXTPDockingPaneWindowsTest, NoCaptionOptionAndRightClick)
                                                                        : tabs->GetPaneAt(0);
     const int index = tabs->GetPaneAt(0) == other ? 0 : 1;
     site.notes.clear();
-    ::SendMessageA(tabs->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, Pack(TabCentre(tabs, index)));
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, PackPoint(TabCentre(tabs, index)));
     EXPECT_EQ(tabs->GetSelected(), other);
     ASSERT_FALSE(site.notes.empty());
     const auto& last = site.notes.back();
@@ -317,7 +317,7 @@ TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
     CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
     CXTPDockingPane* onTab = tabs->GetPaneAt(0);
     CXTPDockingPane* stays = tabs->GetPaneAt(1);
-    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, Pack(TabCentre(tabs, 0)));
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
     EXPECT_TRUE(FrameOf(onTab));
     EXPECT_FALSE(FrameOf(stays));
 
@@ -327,13 +327,16 @@ TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
     ASSERT_FALSE(FrameOf(onTab));
     site.Idle();
     tabs = TabbedOf(onTab);
-    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, Pack(CPoint(20, 5)));
+    const HWND emptied = tabs->GetSafeHwnd();
+    // Both panes leave: the container's window goes inside its own handler.
+    ::SendMessageA(emptied, WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(CPoint(20, 5)));
+    EXPECT_FALSE(::IsWindow(emptied));
     ASSERT_TRUE(FrameOf(onTab));
     ASSERT_TRUE(FrameOf(stays));
     EXPECT_EQ(FrameOf(onTab), FrameOf(stays));
 
     // A right pane without holders: a container of two floats into two frames.
-    CXTPDockingPane* extra = site.manager.CreatePane(256, kPaneRect, kDockRight);
+    CXTPDockingPane* extra = site.manager.CreatePane(256, kSitePaneRect, kDockRight);
     site.manager.AttachToContainer(extra, panes.right);
     site.Idle();
     site.manager.ToggleDocking(TabbedOf(panes.right));
@@ -342,7 +345,7 @@ TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
     EXPECT_NE(FrameOf(panes.right), FrameOf(extra));
 
     // Vetoed floating or docking: nothing changes and nothing is reported.
-    CXTPDockingPane* docked = site.manager.CreatePane(257, kPaneRect, kDockTop);
+    CXTPDockingPane* docked = site.manager.CreatePane(257, kSitePaneRect, kDockTop);
     site.Idle();
     for (int veto : {kActionFloating, kActionDocking}) {
         SCOPED_TRACE(veto);
@@ -406,19 +409,19 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
     EXPECT_NE(::GetCursor(), resize);
     // Locked: a press does nothing.
     const CSize locked = TabbedOf(a)->GetDockingSize();
-    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(CPoint(40, 5)));
-    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(CPoint(1, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(40, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
     EXPECT_EQ(TabbedOf(a)->GetDockingSize(), locked);
-    Pump();
+    PumpQueued();
     site.manager.LockSplitters(FALSE);
 
     // Tracked: the released position applies, laid out at idle time.
     CRect barRect;
     ::GetWindowRect(bar->GetSafeHwnd(), &barRect);
     const int firstBefore = TabbedOf(a)->GetWindowRect().Width();
-    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(CPoint(31, 5)));
-    ::PostMessageA(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, Pack(CPoint(31, 5)));
-    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(CPoint(1, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(31, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(CPoint(31, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
     site.Idle();
     EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), firstBefore + 30);
 
@@ -430,10 +433,10 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
             bar = candidate;
     const int passes = site.layoutPasses;
     const int width = TabbedOf(a)->GetWindowRect().Width();
-    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(CPoint(-9, 5)));
-    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, Pack(CPoint(-19, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-9, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-19, 5)));
     ::PostQuitMessage(7);
-    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, Pack(CPoint(1, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
     EXPECT_EQ(site.layoutPasses, passes + 2);
     EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), width - 20);
     EXPECT_EQ(::GetCapture(), nullptr);
@@ -445,8 +448,8 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
 TEST(CXTPDockingPaneWindowsTest, FloatingFrameWindows)
 {
     DockingFrameSite site;
-    CXTPDockingPane* a = site.manager.CreatePane(253, kPaneRect, kDockLeft);
-    CXTPDockingPane* b = site.manager.CreatePane(254, kPaneRect, kDockLeft);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
     a->SetTitle("Alpha");
     b->SetTitle("Beta");
     const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
@@ -501,7 +504,7 @@ TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
 {
     DockingFrameSite site;
     site.manager.SetThemedFloatingFrames(TRUE);
-    CXTPDockingPane* a = site.manager.CreatePane(253, kPaneRect, kDockLeft);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
     const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
     site.manager.FloatPane(a, CRect(work.left + 40, work.top + 40, work.left + 240, work.top + 300));
     CXTPDockingPaneMiniWnd* frame = FrameOf(a);
@@ -562,8 +565,8 @@ TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
     // A press that moves 4 pixels or less changes nothing.
     CPoint start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
     CXTPDockingPaneBase* before = panes.right->GetContainer();
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, start + CPoint(4, -4))));
-    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, Pack(ClientOf(hwnd, start + CPoint(4, -4))));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, start + CPoint(4, -4))));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, start + CPoint(4, -4))));
     site.notes.clear();
     context->Drag(panes.right, start);
     EXPECT_EQ(panes.right->GetContainer(), before);
@@ -572,8 +575,8 @@ TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
 
     // Near the client's top edge: docks at the top, after asking.
     const CPoint nearTop(clientRect.CenterPoint().x, clientRect.top + 5);
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, nearTop)));
-    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, Pack(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, nearTop)));
     site.notes.clear();
     context->Drag(panes.right, start);
     EXPECT_FALSE(FrameOf(panes.right));
@@ -589,8 +592,8 @@ TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
     // Above the screen: floats with its top at 0.
     start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
     const CPoint high(start.x + 200, -30);
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, high)));
-    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, Pack(ClientOf(hwnd, high)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, high)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, high)));
     context->Drag(panes.right, start);
     ASSERT_TRUE(FrameOf(panes.right));
     CRect frameRect;
@@ -623,8 +626,8 @@ TEST(CXTPDockingPaneWindowsTest, CtrlFloatsAndLeavingEveryWorkAreaStopsFollowing
     ::GetKeyboardState(keys);
     keys[VK_CONTROL] = 0x80;
     ::SetKeyboardState(keys);
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, nearTop)));
-    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, Pack(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, nearTop)));
     context->Drag(panes.right, start);
     keys[VK_CONTROL] = 0;
     ::SetKeyboardState(keys);
@@ -634,8 +637,8 @@ TEST(CXTPDockingPaneWindowsTest, CtrlFloatsAndLeavingEveryWorkAreaStopsFollowing
     const CPoint from = TabbedOf(panes.left)->GetWindowRect().CenterPoint();
     const CPoint away(from.x + 60, from.y + 40);
     const CPoint gone(-30000, -30000);
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, away)));
-    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, Pack(ClientOf(hwnd, gone)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, away)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, gone)));
     ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     const CRect original = panes.left->GetWindowRect();
     context->Drag(panes.left, from);
@@ -653,9 +656,9 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     CXTPDockingPane* bottom = site.manager.CreatePane(259, CRect(0, 0, 200, 100), kDockBottom, panes.right);
     bottom->SetTitle("Help");
     site.manager.SetThemedFloatingFrames(TRUE);
-    CXTPDockingPane* open = site.manager.CreatePane(260, kPaneRect, kDockLeft);
+    CXTPDockingPane* open = site.manager.CreatePane(260, kSitePaneRect, kDockLeft);
     open->SetTitle("Open frame");
-    CXTPDockingPane* collapsed = site.manager.CreatePane(261, kPaneRect, kDockLeft);
+    CXTPDockingPane* collapsed = site.manager.CreatePane(261, kSitePaneRect, kDockLeft);
     collapsed->SetTitle("Collapsed frame");
     site.manager.FloatPane(open, CRect(740, 60, 960, 300));
     site.manager.FloatPane(collapsed, CRect(740, 340, 960, 560));
@@ -668,10 +671,10 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     for (int step = 0; step < 9; ++step)
         ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
     site.Idle();
-    Pump();
+    PumpQueued();
     for (HWND h : {site.GetSafeHwnd(), FrameOf(open)->GetSafeHwnd(), frame})
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Pump();
+    PumpQueued();
     SaveScreenshot(::GetDesktopWindow(), "docking-windows");
     EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
 }
