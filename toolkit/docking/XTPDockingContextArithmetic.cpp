@@ -1,7 +1,6 @@
 #include "XTPDockingContextArithmetic.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 constexpr int kDockingEdgeReach = 20;
@@ -9,8 +8,12 @@ constexpr int kDockingEdgeReach = 20;
 
 void XTPAdjustRectangle(RECT& rect, POINT point)
 {
-    const long dx = point.x < rect.left ? point.x - rect.left : point.x > rect.right ? point.x - rect.right : 0;
-    const long dy = point.y < rect.top ? point.y - rect.top : point.y > rect.bottom ? point.y - rect.bottom : 0;
+    const LONG dx = point.x < rect.left    ? point.x - rect.left
+                  : point.x > rect.right ? point.x - rect.right
+                                         : 0;
+    const LONG dy = point.y < rect.top      ? point.y - rect.top
+                  : point.y > rect.bottom ? point.y - rect.bottom
+                                          : 0;
     rect.left += dx;
     rect.right += dx;
     rect.top += dy;
@@ -32,16 +35,16 @@ int XTPNearestDockingEdge(const RECT& rect, POINT point, bool inside)
     const int sign = inside ? 1 : -1;
     // Signed towards the inside, in the order top, bottom, left, right.
     const struct {
-        long towardsInside;
+        LONG towardsInside;
         int direction;
     } edges[] = {{point.y - rect.top, 2},
                  {rect.bottom - point.y, 3},
                  {point.x - rect.left, 0},
                  {rect.right - point.x, 1}};
-    long best = kDockingEdgeReach;
+    LONG best = kDockingEdgeReach;
     int direction = -1;
     for (const auto& edge : edges) {
-        const long distance = std::labs(edge.towardsInside);
+        const LONG distance = edge.towardsInside < 0 ? -edge.towardsInside : edge.towardsInside;
         if (distance < best && edge.towardsInside * sign >= 0) {
             best = distance;
             direction = edge.direction;
@@ -52,14 +55,14 @@ int XTPNearestDockingEdge(const RECT& rect, POINT point, bool inside)
 
 int XTPAttachTabHeight(const RECT& rect)
 {
-    return std::min<long>((rect.bottom - rect.top) / 2, kDockingEdgeReach);
+    return std::min<LONG>((rect.bottom - rect.top) / 2, kDockingEdgeReach);
 }
 
 void XTPAttachFrameParts(const RECT& rect, RECT& main, RECT& tab)
 {
     main = rect;
     main.bottom -= XTPAttachTabHeight(rect);
-    const long width = std::min<long>(rect.right - rect.left - 5, 50);
+    const LONG width = std::min<LONG>(rect.right - rect.left - 5, 50);
     tab = RECT{rect.left + 5, main.bottom - 4, rect.left + 5 + width, rect.bottom};
 }
 
