@@ -113,8 +113,11 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pane)
     if (!pane || !m_layout)
         return;
     if (CXTPDockingPaneBase* container = pane->GetContainer()) {
-        if (container->GetType() == kDockingTypeTabbedContainer)
-            static_cast<CXTPDockingPaneTabbedContainer*>(container)->SelectPane(pane, TRUE);
+        if (container->GetType() == kDockingTypeTabbedContainer) {
+            auto* tabbed = static_cast<CXTPDockingPaneTabbedContainer*>(container);
+            tabbed->SelectPane(pane, TRUE);
+            tabbed->BringIntoView();
+        }
     } else {
         for (const XTP_DOCKINGPANE_INFO& info : m_layout->GetPaneList()) {
             // One container at a time: a second record must not add the pane twice.
@@ -308,8 +311,12 @@ void CXTPDockingPaneManager::ToggleAutoHide(CXTPDockingPaneBase* object)
     if (object->GetType() == kDockingTypePane && m_hideGroup && object->GetContainer())
         object = object->GetContainer();
     CXTPDockingPaneBase* parent = object->GetContainer();
-    if (!parent || parent->GetType() == kDockingTypeAutoHidePanel)
+    if (!parent)
         return;
+    if (parent->GetType() == kDockingTypeAutoHidePanel) {
+        static_cast<CXTPDockingPaneAutoHidePanel*>(parent)->CloseActiveWindow();
+        return;
+    }
     m_layout->MoveToAutoHide(object);
     DelayRecalcSite();
 }

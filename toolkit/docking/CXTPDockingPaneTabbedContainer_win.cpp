@@ -3,6 +3,7 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 
 #include "CXTPDockingPane.h"
+#include "CXTPDockingPaneAutoHidePanel.h"
 #include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
@@ -173,9 +174,8 @@ BOOL CXTPDockingPaneTabbedContainer::IsTabsVisible() const
 
 BOOL CXTPDockingPaneTabbedContainer::IsInAutoHideWindow() const
 {
-    // Slide-out windows are the only frames that are neither the site nor a floating frame,
-    // and they come with the frame windows; until then no container lives in one.
-    return FALSE;
+    return m_hWnd && dynamic_cast<CXTPDockingPaneAutoHideWnd*>(
+                         CWnd::FromHandlePermanent(::GetParent(m_hWnd))) != nullptr;
 }
 
 void CXTPDockingPaneTabbedContainer::SetShowCaption(BOOL show)
@@ -499,6 +499,14 @@ void CXTPDockingPaneTabbedContainer::BringIntoView()
 {
     if (!m_selectedPane)
         return;
+    if (auto* panel = dynamic_cast<CXTPDockingPaneAutoHidePanel*>(m_parentContainer)) {
+        CXTPDockingPaneAutoHideWnd* out = panel->GetActiveWindow();
+        if (out && out->GetContainer() == this)
+            return;
+        panel->CloseActiveWindow(FALSE);
+        panel->ShowPane(m_selectedPane, TRUE);
+        return;
+    }
     if (auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(m_dockingSite))
         frame->ExpandOnHover();
 }
