@@ -205,10 +205,12 @@ TEST(CXTPDockingPaneAutoHideTest, EdgeLimitsPerSide)
         CRect small = window;
         ASSERT_TRUE(out->GetSplitterLimits(&limits, &small));
         out->GetMinMaxInfo(&info, side == kDockRight || side == kDockBottom);
-        if (side == kDockLeft)
+        if (side == kDockLeft) {
             EXPECT_EQ(limits.right, d.left + info.ptMaxTrackSize.x);
-        if (side == kDockBottom)
+        }
+        if (side == kDockBottom) {
             EXPECT_EQ(limits.top, d.bottom - info.ptMaxTrackSize.y);
+        }
     }
 }
 

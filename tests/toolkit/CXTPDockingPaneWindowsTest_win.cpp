@@ -4,6 +4,7 @@
 #include "ScreenshotSupport.h"
 
 #include "toolkit/common/CXTPDrawHelpers.h"
+#include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
 #include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"
@@ -72,6 +73,15 @@ struct ThreePanes {
     CXTPDockingPane* right;
     CXTPDockingPane* second;
 };
+
+// Six watch ticks away from the frame, then the collapse animation to its end.
+void CollapseFully(HWND frame)
+{
+    for (int tick = 0; tick < 6; ++tick)
+        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
+    for (int step = 0; step < 9; ++step)
+        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+}
 
 }  // namespace
 
@@ -543,10 +553,7 @@ TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
     // Themed frames off: full height again and out of collapsed mode.
     frame->ToggleCollapse();
     frame->ToggleCollapse();
-    for (int tick = 0; tick < 6; ++tick)
-        ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
-    for (int step = 0; step < 9; ++step)
-        ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+    CollapseFully(hwnd);
     ASSERT_EQ(height(), smallest);
     site.manager.SetThemedFloatingFrames(FALSE);
     EXPECT_FALSE(frame->IsCollapsed());
@@ -666,15 +673,28 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     FrameOf(collapsed)->ToggleCollapse();
     ::SetCursorPos(1270, 1010);
     const HWND frame = FrameOf(collapsed)->GetSafeHwnd();
-    for (int tick = 0; tick < 6; ++tick)
-        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
-    for (int step = 0; step < 9; ++step)
-        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+    CollapseFully(frame);
+    CXTPDockingPane* hiddenPane = site.manager.CreatePane(262, CRect(0, 0, 170, 120), kDockLeft);
+    hiddenPane->SetTitle("Auto-hidden");
     site.Idle();
+    site.manager.ToggleAutoHide(hiddenPane);
+    site.Idle();
+    CXTPDockingPaneAutoHidePanel* panel = site.manager.GetCurrentLayout()->GetAutoHidePanel(kDockLeft);
+    ASSERT_TRUE(panel);
+    panel->ShowPane(hiddenPane, FALSE);
+    CXTPDockingPaneAutoHideWnd* out = panel->GetActiveWindow();
+    ASSERT_TRUE(out);
+    for (int tick = 0; tick < 8; ++tick)
+        ::SendMessageA(out->GetSafeHwnd(), WM_TIMER, CXTPDockingPaneAutoHideWnd::kTimerSlideOut, 0);
+    // The cursor over the slid-out pane keeps it out while the screen is taken.
+    CRect outRect;
+    out->CWnd::GetWindowRect(&outRect);
+    ::SetCursorPos(outRect.CenterPoint().x, outRect.CenterPoint().y);
     PumpQueued();
     for (HWND h : {site.GetSafeHwnd(), FrameOf(open)->GetSafeHwnd(), frame})
         ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     PumpQueued();
     SaveScreenshot(::GetDesktopWindow(), "docking-windows");
     EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
+    EXPECT_EQ(panel->GetActiveWindow(), out);
 }

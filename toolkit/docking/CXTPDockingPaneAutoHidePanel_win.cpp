@@ -168,23 +168,7 @@ BOOL CXTPDockingPaneAutoHidePanel::CAutoHidePanelTabManager::DrawIcon(CDC* dc, C
                                                                       CXTPTabManagerItem* item,
                                                                       BOOL draw, CSize& size) const
 {
-    if (!item)
-        return TRUE;
-    const CXTPTabPaintManager* tabs = GetPaintManager();
-    auto* pane = static_cast<CXTPDockingPane*>(item->GetData());
-    if (!tabs || !tabs->m_showIcons)
-        return FALSE;
-    CXTPImageManagerIcon* icon = pane ? pane->GetIcon(size.cx) : nullptr;
-    if (!icon)
-        return FALSE;
-    if (!draw)
-        return TRUE;
-    CXTPIconImage& image = !item->IsEnabled()          ? icon->GetDisabledIcon()
-                           : item == GetHotItem()      ? icon->GetHotIcon()
-                           : item == GetSelectedItem() ? icon->GetCheckedIcon()
-                                                       : icon->GetIcon();
-    icon->Draw(dc, point, image, size);
-    return TRUE;
+    return CXTPDockingPaneTabbedContainer::DrawPaneTabIcon(this, dc, point, item, draw, size);
 }
 
 void CXTPDockingPaneAutoHidePanel::DeleteStrips()

@@ -86,6 +86,9 @@ public:
     CXTPTabPaintManager* GetPaintManager() const override;
     BOOL DrawIcon(CDC* dc, CPoint point, CXTPTabManagerItem* item, BOOL draw,
                   CSize& size) const override;
+    // A pane's tab icon in a strip: hot, checked, normal or disabled by the item's state.
+    static BOOL DrawPaneTabIcon(const CXTPTabManager* strip, CDC* dc, CPoint point,
+                                CXTPTabManagerItem* item, BOOL draw, CSize& size);
 
 protected:
     void OnPaint();

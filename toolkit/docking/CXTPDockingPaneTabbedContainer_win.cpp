@@ -434,19 +434,26 @@ CXTPTabPaintManager* CXTPDockingPaneTabbedContainer::GetPaintManager() const
 BOOL CXTPDockingPaneTabbedContainer::DrawIcon(CDC* dc, CPoint point, CXTPTabManagerItem* item,
                                               BOOL draw, CSize& size) const
 {
+    return DrawPaneTabIcon(this, dc, point, item, draw, size);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::DrawPaneTabIcon(const CXTPTabManager* strip, CDC* dc,
+                                                     CPoint point, CXTPTabManagerItem* item,
+                                                     BOOL draw, CSize& size)
+{
     if (!item)
         return TRUE;
-    const CXTPTabPaintManager* tabs = GetPaintManager();
+    const CXTPTabPaintManager* tabs = strip->GetPaintManager();
     auto* pane = static_cast<CXTPDockingPane*>(item->GetData());
     CXTPImageManagerIcon* icon = pane ? pane->GetIcon(size.cx) : nullptr;
     if (!tabs || !tabs->m_showIcons || !icon)
         return FALSE;
     if (!draw)
         return TRUE;
-    CXTPIconImage& image = !item->IsEnabled()          ? icon->GetDisabledIcon()
-                           : item == GetHotItem()      ? icon->GetHotIcon()
-                           : item == GetSelectedItem() ? icon->GetCheckedIcon()
-                                                       : icon->GetIcon();
+    CXTPIconImage& image = !item->IsEnabled()                 ? icon->GetDisabledIcon()
+                           : item == strip->GetHotItem()      ? icon->GetHotIcon()
+                           : item == strip->GetSelectedItem() ? icon->GetCheckedIcon()
+                                                              : icon->GetIcon();
     icon->Draw(dc, point, image, size);
     return TRUE;
 }
