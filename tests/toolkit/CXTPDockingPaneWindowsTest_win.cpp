@@ -337,6 +337,7 @@ TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
     ASSERT_FALSE(FrameOf(onTab));
     site.Idle();
     tabs = TabbedOf(onTab);
+    tabs->SwapPanes(onTab, stays);  // the pane with a floating holder first
     const HWND emptied = tabs->GetSafeHwnd();
     // Both panes leave: the container's window goes inside its own handler.
     ::SendMessageA(emptied, WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(CPoint(20, 5)));

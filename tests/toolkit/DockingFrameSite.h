@@ -40,7 +40,6 @@ public:
     CRect RecalcLayout(bool query = false)
     {
         ++layoutPasses;
-        layoutPending = false;
         CRect client;
         GetClientRect(&client);
         XTPSizeParentParams params;
@@ -58,6 +57,10 @@ public:
                                            rest.Width(), rest.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
             ::EndDeferWindowPos(params.hDWP);
         }
+        // Requests made by the pass itself are served by it, as a frame's idle flags are
+        // cleared after its layout.
+        if (!query)
+            layoutPending = false;
         return rest;
     }
 

@@ -78,8 +78,14 @@ void CXTPDockingPaneContext::InitLoop()
     m_lastRect.SetRectEmpty();
     m_attachShown = FALSE;
     MSG msg;
-    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+        // A quit comes through any filter: posted again, the loop then ends the drag with it.
+        if (msg.message == WM_QUIT) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
         ::DispatchMessageA(&msg);
+    }
     HWND desktop = ::GetDesktopWindow();
     m_locked = ::LockWindowUpdate(desktop);
     m_dc = ::GetDCEx(desktop, nullptr,

@@ -150,9 +150,18 @@ void CXTPDockingPaneSplitterWnd::TrackLive(const CRect& startBar, const CRect& b
     ::SetCapture(self);
     MSG msg;
     while (::GetCapture() == self) {
-        // Resized panes repaint before the next input is handled.
-        while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-            ::DispatchMessageA(&msg);
+        // Resized panes repaint before the next input is handled. A quit comes through any
+        // filter: it ends the drag and is posted again.
+        BOOL quit = FALSE;
+        while (!quit && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            quit = msg.message == WM_QUIT;
+            if (quit)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            else
+                ::DispatchMessageA(&msg);
+        }
+        if (quit)
+            break;
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == -1)
             break;
