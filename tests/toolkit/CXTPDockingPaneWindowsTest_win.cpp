@@ -330,6 +330,7 @@ TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
     ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
     EXPECT_TRUE(FrameOf(onTab));
     EXPECT_FALSE(FrameOf(stays));
+    site.Idle();  // the frame's layout records the floating holder
 
     // On the caption the whole container floats: the first pane returns to its floating
     // holder and the second, without one, follows it there.
@@ -436,7 +437,7 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
     site.Idle();
     EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), firstBefore + 30);
 
-    // Live: every move lays out at once; a quit ends the loop and is posted again.
+    // Live: every move lays out at once.
     site.manager.UseSplitterTracker(FALSE);
     bars = BarsOf(site.GetSafeHwnd());
     for (CXTPDockingPaneSplitterWnd* candidate : bars)
@@ -444,11 +445,17 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
             bar = candidate;
     const int passes = site.layoutPasses;
     const int width = TabbedOf(a)->GetWindowRect().Width();
+    // Client points are taken where the bar is when they arrive, and it moves with each.
     ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-9, 5)));
-    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-19, 5)));
-    ::PostQuitMessage(7);
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-9, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(CPoint(1, 5)));
     ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
     EXPECT_EQ(site.layoutPasses, passes + 2);
+    EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), width - 20);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    // A quit ends the loop, keeps the bar where it is and is posted again.
+    ::PostQuitMessage(7);
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
     EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), width - 20);
     EXPECT_EQ(::GetCapture(), nullptr);
     MSG msg;
