@@ -668,6 +668,9 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
 {
     DockingFrameSite site(true, CRect(20, 20, 700, 500));
     ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    panes.right->SetTitle("Right");
     CXTPDockingPane* bottom = site.manager.CreatePane(259, CRect(0, 0, 200, 100), kDockBottom, panes.right);
     bottom->SetTitle("Help");
     site.manager.SetThemedFloatingFrames(TRUE);
@@ -682,12 +685,12 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     ::SetCursorPos(1270, 1010);
     const HWND frame = FrameOf(collapsed)->GetSafeHwnd();
     CollapseFully(frame);
-    CXTPDockingPane* hiddenPane = site.manager.CreatePane(262, CRect(0, 0, 170, 120), kDockLeft);
+    CXTPDockingPane* hiddenPane = site.manager.CreatePane(262, CRect(0, 0, 170, 120), kDockBottom);
     hiddenPane->SetTitle("Auto-hidden");
     site.Idle();
     site.manager.ToggleAutoHide(hiddenPane);
     site.Idle();
-    CXTPDockingPaneAutoHidePanel* panel = site.manager.GetCurrentLayout()->GetAutoHidePanel(kDockLeft);
+    CXTPDockingPaneAutoHidePanel* panel = site.manager.GetCurrentLayout()->GetAutoHidePanel(kDockBottom);
     ASSERT_TRUE(panel);
     panel->ShowPane(hiddenPane, FALSE);
     CXTPDockingPaneAutoHideWnd* out = panel->GetActiveWindow();
