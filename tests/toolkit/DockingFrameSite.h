@@ -16,9 +16,9 @@ public:
     explicit DockingFrameSite(bool visible = false, CRect rect = CRect(30, 30, 630, 430))
         : DockingTestSite(visible, rect)
     {
-        bar = ::CreateWindowExA(0, "STATIC", "bar", WS_CHILD | WS_VISIBLE | SS_GRAYRECT, 0, 0, 0,
+        bar = ::CreateWindowExA(0, "STATIC", "bar", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | SS_GRAYRECT, 0, 0, 0,
                                 0, GetSafeHwnd(), nullptr, nullptr, nullptr);
-        view = ::CreateWindowExA(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE, 0, 0, 0,
+        view = ::CreateWindowExA(WS_EX_CLIENTEDGE, "STATIC", "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, 0, 0, 0,
                                  0, GetSafeHwnd(), nullptr, nullptr, nullptr);
         manager.SetSiteRecalc([this](BOOL now) {
             if (now)
