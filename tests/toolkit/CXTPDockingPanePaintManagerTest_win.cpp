@@ -418,8 +418,16 @@ TEST(CXTPDockingPanePaintManagerTest, DefaultThemeFloatingFrame)
     // The inner caption, inactive, below a row of button face.
     EXPECT_EQ(surface.Pixel(50, 2), paint->GetColor(COLOR_BTNFACE));
     EXPECT_EQ(surface.Pixel(50, 5), paint->GetColor(COLOR_INACTIVECAPTION));
-    // Without a window the frame cannot close: only the pin has a place, at the right.
+    // The frame's window can close: close at the right, the pin to its left.
     CXTPDockingPaneCaptionButtons& buttons = frame->GetCaptionButtons();
+    const CRect close = buttons.FindButton(kCaptionButtonClose)->GetRect();
+    EXPECT_EQ(close.right, 200 - 2 - 1 - 2);
+    EXPECT_FALSE(close.IsRectEmpty());
+    EXPECT_LE(buttons.FindButton(kCaptionButtonAutoHide)->GetRect().right, close.left);
+    // Closing is not offered when no pane may close: only the pin has a place, at the right.
+    pane->SetOptions(kPaneNoCloseable);
+    frame->UpdateCaption();
+    paint->DrawFloatingFrame(&surface.dc, frame, CRect(0, 0, 200, 150));
     EXPECT_TRUE(buttons.FindButton(kCaptionButtonClose)->GetRect().IsRectEmpty());
     EXPECT_EQ(buttons.FindButton(kCaptionButtonAutoHide)->GetRect().right, 200 - 2 - 1 - 2);
 }

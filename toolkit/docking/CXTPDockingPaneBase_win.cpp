@@ -131,7 +131,7 @@ XTPSplitterChild CXTPDockingPaneBase::GetSplitterChild() const
 void CXTPDockingPaneBase::DelayRecalcSite() const
 {
     if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
-        manager->DelayRecalcSite();
+        manager->DelayRecalcSite(m_dockingSite);
 }
 
 void CXTPDockingPaneBase::ExchangeDockingSize(CXTPPropExchange* px)

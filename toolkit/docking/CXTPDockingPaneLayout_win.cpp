@@ -201,6 +201,9 @@ BOOL CXTPDockingPaneLayout::LoadFromExchange(CXTPPropExchange* px)
 
 void CXTPDockingPaneLayout::OnSizeParent(CWnd* site, CRect rect, XTPSizeParentParams* params)
 {
+    for (int direction = kDockLeft; direction <= kDockBottom; ++direction)
+        if (CXTPDockingPaneAutoHidePanel* panel = m_autoHidePanels[direction])
+            panel->RepositionPanel(site, rect, params);
     if (m_client)
         m_client->OnSizeParent(site, rect, params);
     if (m_topContainer)

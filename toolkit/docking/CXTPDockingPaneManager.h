@@ -7,12 +7,15 @@
 #include "toolkit/docking/XTPDockingPaneDefines.h"
 #include "toolkit/docking/XTPSplitterArithmetic.h"
 
+#include <functional>
+
 class CXTPDockingPaneLayout;
 class CXTPDockingPanePaintManager;
 class CXTPImageManager;
 class CXTPImageManagerIcon;
 class CXTPDockingPaneBase;
 class CXTPDockingPane;
+class CXTPDockingPaneContext;
 
 class CXTPDockingPaneManager : public CWnd {
 public:
@@ -70,8 +73,12 @@ public:
     CWnd* GetSite() const { return m_site; }
     BOOL IsLayoutRTL() const;
     int MirrorDirection(int direction) const;
-    // Marks the site for a layout pass at its next idle time.
-    void DelayRecalcSite();
+    // Marks a docking site (the frame when none) for a layout pass at its next idle time.
+    void DelayRecalcSite(CWnd* site = nullptr);
+    // Lays a docking site (the frame when none) out at once.
+    void RecalcSiteNow(CWnd* site = nullptr);
+    // How the frame lays itself out: at once (TRUE) or at its next idle time (FALSE).
+    void SetSiteRecalc(std::function<void(BOOL now)> recalc) { m_siteRecalc = std::move(recalc); }
     int GetRecalcRequests() const { return m_recalcRequests; }
 
     int GetSplitterMinimum() const { return m_splitterMinimum; }
@@ -90,6 +97,17 @@ public:
     const CString& GetFloatingFrameCaption() const { return m_floatingCaption; }
     void SetFloatingFrameCaption(const char* caption) { m_floatingCaption = caption; }
     BOOL IsAttachInProgress() const { return m_attachInProgress; }
+    CXTPDockingPaneContext* GetDockingContext() const { return m_context; }
+    // The layout pass of the site's bar layout: panes around the rest, the view's rectangle
+    // written back into the record.
+    void RecalcLayout(XTPSizeParentParams* params);
+
+protected:
+    LRESULT OnSizeParentMessage(WPARAM, LPARAM lParam);
+    LRESULT OnIdleUpdateMessage(WPARAM, LPARAM);
+    LRESULT OnSysColorChangeMessage(WPARAM, LPARAM);
+    LRESULT OnSettingChangeMessage(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
 
 private:
     void ReleasePaintManager();
@@ -114,4 +132,6 @@ private:
     BOOL m_attachInProgress = FALSE;
     BOOL m_oleInitialized = FALSE;
     int m_recalcRequests = 0;
+    CXTPDockingPaneContext* m_context = nullptr;
+    std::function<void(BOOL)> m_siteRecalc;
 };

@@ -4,21 +4,32 @@
 
 #include "CXTPDockingPane.h"
 #include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneMiniWnd.h"
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneThemes.h"
+#include "platform/fw/CMiniFrameWnd.h"
+#include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
 
 #include <ole2.h>
 
 #include <algorithm>
 
+BEGIN_MESSAGE_MAP(CXTPDockingPaneManager, CWnd)
+ON_MESSAGE(kXTPMessageSizeParent, OnSizeParentMessage)
+ON_MESSAGE(kXTPMessageIdleUpdate, OnIdleUpdateMessage)
+ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChangeMessage)
+ON_MESSAGE(WM_SETTINGCHANGE, OnSettingChangeMessage)
+END_MESSAGE_MAP()
+
 CXTPDockingPaneManager::CXTPDockingPaneManager()
 {
     SetTheme(kPaneThemeDefault);
     m_imageManager = new CXTPImageManager;
+    m_context = new CXTPDockingPaneContext(this);
     m_oleInitialized = SUCCEEDED(::OleInitialize(nullptr));
 }
 
@@ -27,6 +38,8 @@ CXTPDockingPaneManager::~CXTPDockingPaneManager()
     delete m_layout;
     m_layout = nullptr;
     ReleasePaintManager();
+    delete m_context;
+    m_context = nullptr;
     m_imageManager->RemoveAll();
     m_imageManager->InternalRelease();
     if (m_oleInitialized)
@@ -100,8 +113,11 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pane)
     if (!pane || !m_layout)
         return;
     if (CXTPDockingPaneBase* container = pane->GetContainer()) {
-        if (container->GetType() == kDockingTypeTabbedContainer)
-            static_cast<CXTPDockingPaneTabbedContainer*>(container)->SelectPane(pane, TRUE);
+        if (container->GetType() == kDockingTypeTabbedContainer) {
+            auto* tabbed = static_cast<CXTPDockingPaneTabbedContainer*>(container);
+            tabbed->SelectPane(pane, TRUE);
+            tabbed->BringIntoView();
+        }
     } else {
         for (const XTP_DOCKINGPANE_INFO& info : m_layout->GetPaneList()) {
             // One container at a time: a second record must not add the pane twice.
@@ -295,8 +311,12 @@ void CXTPDockingPaneManager::ToggleAutoHide(CXTPDockingPaneBase* object)
     if (object->GetType() == kDockingTypePane && m_hideGroup && object->GetContainer())
         object = object->GetContainer();
     CXTPDockingPaneBase* parent = object->GetContainer();
-    if (!parent || parent->GetType() == kDockingTypeAutoHidePanel)
+    if (!parent)
         return;
+    if (parent->GetType() == kDockingTypeAutoHidePanel) {
+        static_cast<CXTPDockingPaneAutoHidePanel*>(parent)->CloseActiveWindow();
+        return;
+    }
     m_layout->MoveToAutoHide(object);
     DelayRecalcSite();
 }
@@ -451,6 +471,11 @@ int CXTPDockingPaneManager::GetCurrentTheme() const
 void CXTPDockingPaneManager::SetThemedFloatingFrames(BOOL themed)
 {
     m_themedFloatingFrames = themed;
+    if (!m_layout)
+        return;
+    for (CXTPDockingPaneBase* object : m_layout->GetObjects())
+        if (object->GetType() == kDockingTypeMiniWnd)
+            static_cast<CXTPDockingPaneMiniWnd*>(object)->ApplyFrameTheme();
 }
 
 void CXTPDockingPaneManager::RedrawPanes()
@@ -459,10 +484,12 @@ void CXTPDockingPaneManager::RedrawPanes()
         return;
     for (const XTP_DOCKINGPANE_INFO& info : m_layout->GetPaneList()) {
         const CXTPDockingPaneBase* container = info.pane->GetContainer();
-        if (container && container->GetDockingSite()) {
-            DelayRecalcSite();
-            return;
-        }
+        if (!container || !container->GetDockingSite())
+            continue;
+        CWnd* site = container->GetDockingSite();
+        DelayRecalcSite(site);
+        if (auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(site))
+            frame->ApplyFrameTheme();
     }
 }
 
@@ -487,8 +514,59 @@ int CXTPDockingPaneManager::MirrorDirection(int direction) const
     return direction;
 }
 
-void CXTPDockingPaneManager::DelayRecalcSite()
+void CXTPDockingPaneManager::DelayRecalcSite(CWnd* site)
 {
-    // The frame's idle layout picks the request up; counted so a burst costs one pass.
+    // The idle layout picks the request up, so a burst costs one pass.
     ++m_recalcRequests;
+    if (auto* frame = dynamic_cast<CMiniFrameWnd*>(site)) {
+        frame->DelayRecalcLayout();
+        return;
+    }
+    if (m_siteRecalc)
+        m_siteRecalc(FALSE);
+}
+
+void CXTPDockingPaneManager::RecalcSiteNow(CWnd* site)
+{
+    if (auto* frame = dynamic_cast<CMiniFrameWnd*>(site)) {
+        frame->RecalcLayout();
+        return;
+    }
+    if (m_siteRecalc)
+        m_siteRecalc(TRUE);
+}
+
+void CXTPDockingPaneManager::RecalcLayout(XTPSizeParentParams* params)
+{
+    if (!m_layout || !m_layout->GetTopContainer() || !params)
+        return;
+    m_layout->OnSizeParent(m_site, CRect(params->rect), params);
+    RecordPaneHolders();
+}
+
+LRESULT CXTPDockingPaneManager::OnSizeParentMessage(WPARAM, LPARAM lParam)
+{
+    RecalcLayout(reinterpret_cast<XTPSizeParentParams*>(lParam));
+    return 0;
+}
+
+LRESULT CXTPDockingPaneManager::OnIdleUpdateMessage(WPARAM, LPARAM)
+{
+    UpdateFocusStates();
+    return 0;
+}
+
+LRESULT CXTPDockingPaneManager::OnSysColorChangeMessage(WPARAM, LPARAM)
+{
+    CXTPColorManager::Instance()->RefreshColors();
+    RedrawPanes();
+    return 0;
+}
+
+LRESULT CXTPDockingPaneManager::OnSettingChangeMessage(WPARAM, LPARAM)
+{
+    if (m_paintManager)
+        m_paintManager->RefreshMetrics();
+    RedrawPanes();
+    return 0;
 }

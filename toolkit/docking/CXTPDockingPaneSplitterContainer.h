@@ -21,11 +21,20 @@ public:
     CXTPDockingPaneSplitterContainer* GetContainer() const { return m_container; }
     CXTPDockingPaneBase* GetFirst() const { return m_first; }
     CXTPDockingPaneBase* GetSecond() const { return m_second; }
+    HCURSOR GetCursor() const { return m_cursor; }
 
 protected:
     void OnPaint();
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    BOOL OnSetCursor(CWnd* window, UINT hitTest, UINT message);
+    void OnLButtonDown(UINT flags, CPoint point);
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Moves the bar with the mouse, relaying the panes out on every move, until the button
+    // is released, Escape is pressed or the capture is lost.
+    void TrackLive(const CRect& bar, const CRect& bounds, const CRect& unionRect, CPoint start);
+    void RecalcSite(BOOL now);
 
 private:
     CXTPDockingPaneSplitterContainer* m_container = nullptr;

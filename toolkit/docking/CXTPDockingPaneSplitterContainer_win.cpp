@@ -6,6 +6,7 @@
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPanePaintManager.h"
 #include "platform/fw/CDC.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/common/CXTPResourceManager.h"
 
@@ -42,6 +43,8 @@ std::vector<XTPSplitterChild> SplitterRowOf(const CXTPDockingPaneBaseList& child
 BEGIN_MESSAGE_MAP(CXTPDockingPaneSplitterWnd, CWnd)
 ON_WM_PAINT()
 ON_WM_ERASEBKGND()
+ON_WM_SETCURSOR()
+ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CXTPDockingPaneSplitterWnd::~CXTPDockingPaneSplitterWnd()
@@ -84,6 +87,107 @@ void CXTPDockingPaneSplitterWnd::ApplyTrackRect(const RECT& bar, const RECT& uni
     const BOOL rtl = m_hWnd && (GetExStyle() & WS_EX_LAYOUTRTL);
     XTPApplyTrackRect(bar, unionRect, SplitterGap(m_container), m_container->IsHorizontal(), rtl,
                       &m_first->m_dockingSize, &m_second->m_dockingSize);
+}
+
+BOOL CXTPDockingPaneSplitterWnd::OnSetCursor(CWnd*, UINT, UINT)
+{
+    const CXTPDockingPaneManager* manager = m_container ? m_container->GetDockingPaneManager() : nullptr;
+    CRect bounds, unionRect;
+    if (manager && !manager->IsSplittersLocked() && m_cursor &&
+        GetTrackBounds(&bounds, &unionRect)) {
+        ::SetCursor(m_cursor);
+        return TRUE;
+    }
+    return static_cast<BOOL>(Default());
+}
+
+void CXTPDockingPaneSplitterWnd::RecalcSite(BOOL now)
+{
+    CXTPDockingPaneManager* manager = m_container ? m_container->GetDockingPaneManager() : nullptr;
+    if (!manager)
+        return;
+    if (now)
+        manager->RecalcSiteNow(m_container->GetDockingSite());
+    else
+        manager->DelayRecalcSite(m_container->GetDockingSite());
+}
+
+void CXTPDockingPaneSplitterWnd::OnLButtonDown(UINT, CPoint point)
+{
+    const CXTPDockingPaneManager* manager = m_container ? m_container->GetDockingPaneManager() : nullptr;
+    if (!manager || manager->IsSplittersLocked())
+        return;
+    CRect bar;
+    CWnd::GetWindowRect(&bar);
+    m_container->FreezeSizes();
+    CRect bounds, unionRect;
+    if (!GetTrackBounds(&bounds, &unionRect))
+        return;
+    CPoint start = point;
+    ClientToScreen(&start);
+    const HWND self = m_hWnd;
+    if (manager->IsSplitterTracker()) {
+        CXTPDragTracker tracker;
+        RECT moved = bar;
+        if (tracker.Track(this, bounds, moved, start, m_container->IsHorizontal())) {
+            ApplyTrackRect(moved, unionRect);
+            RecalcSite(FALSE);
+        }
+    } else {
+        TrackLive(bar, bounds, unionRect, start);
+    }
+    if (::IsWindow(self) && ::GetCapture() == self)
+        ::ReleaseCapture();
+}
+
+void CXTPDockingPaneSplitterWnd::TrackLive(const CRect& startBar, const CRect& bounds,
+                                           const CRect& unionRect, CPoint start)
+{
+    const BOOL horizontal = m_container->IsHorizontal();
+    const int offset = horizontal ? startBar.left - start.x : startBar.top - start.y;
+    CRect bar = startBar;
+    const HWND self = m_hWnd;
+    ::SetCapture(self);
+    MSG msg;
+    while (::GetCapture() == self) {
+        // Resized panes repaint before the next input is handled. A quit comes through any
+        // filter: it ends the drag and is posted again.
+        BOOL quit = FALSE;
+        while (!quit && ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE)) {
+            quit = msg.message == WM_QUIT;
+            if (quit)
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+            else
+                ::DispatchMessageA(&msg);
+        }
+        if (quit)
+            break;
+        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+        if (got == -1)
+            break;
+        if (!got) {
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            break;
+        }
+        if (msg.message == WM_MOUSEMOVE) {
+            POINT pt = {static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+            ::ClientToScreen(msg.hwnd, &pt);
+            const int wanted = (horizontal ? pt.x : pt.y) + offset;
+            const int position = horizontal ? std::clamp<int>(wanted, bounds.left, bounds.right)
+                                            : std::clamp<int>(wanted, bounds.top, bounds.bottom);
+            const int delta = position - (horizontal ? bar.left : bar.top);
+            if (delta == 0)
+                continue;
+            bar.OffsetRect(horizontal ? delta : 0, horizontal ? 0 : delta);
+            ApplyTrackRect(bar, unionRect);
+            RecalcSite(TRUE);
+            continue;
+        }
+        if ((msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) || msg.message == WM_LBUTTONUP)
+            break;
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
 }
 
 void CXTPDockingPaneSplitterWnd::OnPaint()

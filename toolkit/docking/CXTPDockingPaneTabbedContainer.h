@@ -2,6 +2,7 @@
 // the selected pane's content below. Windows exist only in the manager's live layout.
 #pragma once
 
+#include "platform/fw/COleDropTarget.h"
 #include "platform/fw/CWnd.h"
 #include "toolkit/docking/CXTPDockingPaneBase.h"
 #include "toolkit/docking/CXTPTabManager.h"
@@ -18,10 +19,23 @@ public:
     using CXTPDockingPaneBase::GetWindowRect;
     ~CXTPDockingPaneTabbedContainer() override;
 
+    // Selects the tab under OLE data dragged over the container; never accepts a drop.
+    class CContainerDropTarget : public COleDropTarget {
+    public:
+        explicit CContainerDropTarget(CXTPDockingPaneTabbedContainer* container)
+            : m_container(container) {}
+        DWORD OnDragOver(CWnd* window, IDataObject* data, DWORD keyState, POINT point) override;
+
+    private:
+        CXTPDockingPaneTabbedContainer* m_container;
+    };
+
     virtual void SelectPane(CXTPDockingPane* pane, BOOL setFocus = TRUE);
+    virtual void OnCaptionLButtonDown(CPoint screenPoint);
     // Whether a drag at the screen point joins this container (rect: its screen rectangle,
     // cut as the test goes).
     virtual BOOL CanAttachAt(CRect& rect, CPoint point);
+    virtual void OnCaptionButtonClick(CXTPDockingPaneCaptionButton* button);
     virtual void Copy(CXTPDockingPaneTabbedContainer* source, CXTPPaneToPaneMap* map,
                       DWORD optionMask);
 
@@ -43,6 +57,12 @@ public:
     CString GetSelectedTitle() const;
     void SwapPanes(CXTPDockingPane* a, CXTPDockingPane* b);
     void AdjustMinMaxInfo(XTPMinMax& info, BOOL captionOnly) const;
+    void BringIntoView();
+    // The tooltip of the caption button under a client point: the button's string; empty
+    // when there is none or no button there.
+    CString GetCaptionButtonTip(CPoint point, CRect* toolRect = nullptr, int* toolId = nullptr);
+    CContainerDropTarget* GetDropTarget() const { return m_dropTarget; }
+    CXTPDockingPane* GetTrackingPane() const { return m_trackingPane; }
 
     // Pane base.
     BOOL ContainsPane(const CXTPDockingPaneBase* object) const override;
@@ -66,13 +86,32 @@ public:
     CXTPTabPaintManager* GetPaintManager() const override;
     BOOL DrawIcon(CDC* dc, CPoint point, CXTPTabManagerItem* item, BOOL draw,
                   CSize& size) const override;
+    // A pane's tab icon in a strip: hot, checked, normal or disabled by the item's state.
+    static BOOL DrawPaneTabIcon(const CXTPTabManager* strip, CDC* dc, CPoint point,
+                                CXTPTabManagerItem* item, BOOL draw, CSize& size);
 
 protected:
     void OnPaint();
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    void OnCaptureChanged(CWnd* window);
+    LRESULT OnRButtonDownMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateContainerWindow();
+    // Focus to the selected pane's content (the container without one), then every
+    // container's active state.
+    void FocusSelected();
+    // The caption button under a client point, or none.
+    CXTPDockingPaneCaptionButton* CaptionButtonAt(CPoint point) const;
+    // Lays the site out at once, as direct mouse interaction does.
+    void RecalcSiteNow();
+    // The default handling of the current message, unless the window went away meanwhile.
+    void DefaultIfAlive(HWND self);
 
     BOOL m_active = FALSE;
     BOOL m_showCaption = TRUE;
@@ -81,4 +120,5 @@ private:
     CXTPDockingPane* m_trackingPane = nullptr;
     std::vector<CRect> m_tabRects;
     CXTPDockingPaneList m_panes;
+    CContainerDropTarget* m_dropTarget = nullptr;
 };

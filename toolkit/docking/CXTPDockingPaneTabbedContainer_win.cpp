@@ -3,6 +3,8 @@
 #include "CXTPDockingPaneTabbedContainer.h"
 
 #include "CXTPDockingPane.h"
+#include "CXTPDockingPaneAutoHidePanel.h"
+#include "CXTPDockingPaneContext.h"
 #include "CXTPDockingPaneLayout.h"
 #include "CXTPDockingPaneManager.h"
 #include "CXTPDockingPaneMiniWnd.h"
@@ -11,12 +13,20 @@
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/common/CXTPPropExchange.h"
+#include "toolkit/common/CXTPResourceManager.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
 ON_WM_PAINT()
+ON_WM_LBUTTONDOWN()
+ON_WM_LBUTTONDBLCLK()
+ON_WM_LBUTTONUP()
+ON_WM_MOUSEMOVE()
+ON_WM_MOUSELEAVE()
+ON_WM_CAPTURECHANGED()
+ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDownMessage)
 END_MESSAGE_MAP()
 
 CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneLayout* layout)
@@ -28,17 +38,25 @@ CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer(CXTPDockingPaneLa
 
 CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer()
 {
+    if (m_dropTarget)
+        m_dropTarget->Revoke();
     if (m_hWnd)
         DestroyWindow();
+    delete m_dropTarget;
 }
 
 BOOL CXTPDockingPaneTabbedContainer::CreateContainerWindow()
 {
     if (!m_dockingSite || !m_dockingSite->GetSafeHwnd())
         return FALSE;
-    return CreateEx(0, DefaultClassName(), "",
-                    WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
-                    m_dockingSite, 0);
+    if (!CreateEx(0, DefaultClassName(), "",
+                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
+                  m_dockingSite, 0))
+        return FALSE;
+    if (!m_dropTarget)
+        m_dropTarget = new CContainerDropTarget(this);
+    m_dropTarget->Register(this);
+    return TRUE;
 }
 
 void CXTPDockingPaneTabbedContainer::AddPane(CXTPDockingPane* pane)
@@ -75,8 +93,11 @@ void CXTPDockingPaneTabbedContainer::RemovePane(CXTPDockingPaneBase* object)
     pane->SetParentContainer(nullptr);
     if (m_parentContainer)
         m_parentContainer->OnChildContainerChanged(this);
-    if (m_panes.empty() && m_hWnd)
+    if (m_panes.empty() && m_hWnd) {
+        if (m_dropTarget)
+            m_dropTarget->Revoke();
         DestroyWindow();
+    }
     DelayRecalcSite();
     if (pane == m_selectedPane)
         SelectPane(m_panes.empty() ? nullptr : m_panes.back(), TRUE);
@@ -153,9 +174,8 @@ BOOL CXTPDockingPaneTabbedContainer::IsTabsVisible() const
 
 BOOL CXTPDockingPaneTabbedContainer::IsInAutoHideWindow() const
 {
-    // Slide-out windows are the only frames that are neither the site nor a floating frame,
-    // and they come with the frame windows; until then no container lives in one.
-    return FALSE;
+    return m_hWnd && dynamic_cast<CXTPDockingPaneAutoHideWnd*>(
+                         CWnd::FromHandlePermanent(::GetParent(m_hWnd))) != nullptr;
 }
 
 void CXTPDockingPaneTabbedContainer::SetShowCaption(BOOL show)
@@ -414,19 +434,26 @@ CXTPTabPaintManager* CXTPDockingPaneTabbedContainer::GetPaintManager() const
 BOOL CXTPDockingPaneTabbedContainer::DrawIcon(CDC* dc, CPoint point, CXTPTabManagerItem* item,
                                               BOOL draw, CSize& size) const
 {
+    return DrawPaneTabIcon(this, dc, point, item, draw, size);
+}
+
+BOOL CXTPDockingPaneTabbedContainer::DrawPaneTabIcon(const CXTPTabManager* strip, CDC* dc,
+                                                     CPoint point, CXTPTabManagerItem* item,
+                                                     BOOL draw, CSize& size)
+{
     if (!item)
         return TRUE;
-    const CXTPTabPaintManager* tabs = GetPaintManager();
+    const CXTPTabPaintManager* tabs = strip->GetPaintManager();
     auto* pane = static_cast<CXTPDockingPane*>(item->GetData());
     CXTPImageManagerIcon* icon = pane ? pane->GetIcon(size.cx) : nullptr;
     if (!tabs || !tabs->m_showIcons || !icon)
         return FALSE;
     if (!draw)
         return TRUE;
-    CXTPIconImage& image = !item->IsEnabled()          ? icon->GetDisabledIcon()
-                           : item == GetHotItem()      ? icon->GetHotIcon()
-                           : item == GetSelectedItem() ? icon->GetCheckedIcon()
-                                                       : icon->GetIcon();
+    CXTPIconImage& image = !item->IsEnabled()                 ? icon->GetDisabledIcon()
+                           : item == strip->GetHotItem()      ? icon->GetHotIcon()
+                           : item == strip->GetSelectedItem() ? icon->GetCheckedIcon()
+                                                              : icon->GetIcon();
     icon->Draw(dc, point, image, size);
     return TRUE;
 }
@@ -439,4 +466,252 @@ void CXTPDockingPaneTabbedContainer::OnPaint()
     CXTPBufferDC buffer(paint.m_hDC, client);
     if (CXTPDockingPanePaintManager* manager = CXTPDockingPaneBase::GetPaintManager())
         manager->DrawPane(&buffer, this, client);
+}
+
+void CXTPDockingPaneTabbedContainer::FocusSelected()
+{
+    if (m_selectedPane && m_selectedPane->GetHwnd())
+        m_selectedPane->SetFocus();
+    else if (m_hWnd)
+        ::SetFocus(m_hWnd);
+    if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
+        manager->UpdateFocusStates();
+}
+
+CXTPDockingPaneCaptionButton* CXTPDockingPaneTabbedContainer::CaptionButtonAt(CPoint point) const
+{
+    if (!IsCaptionVisible())
+        return nullptr;
+    for (int i = 0; i < m_captionButtons.GetSize(); ++i) {
+        CXTPDockingPaneCaptionButton* button = m_captionButtons.GetAt(i);
+        if (button->PtInRect(point) && button->IsVisible())
+            return button;
+    }
+    return nullptr;
+}
+
+void CXTPDockingPaneTabbedContainer::RecalcSiteNow()
+{
+    if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
+        manager->RecalcSiteNow(m_dockingSite);
+}
+
+void CXTPDockingPaneTabbedContainer::DefaultIfAlive(HWND self)
+{
+    if (self && m_hWnd == self && ::IsWindow(self))
+        Default();
+}
+
+void CXTPDockingPaneTabbedContainer::BringIntoView()
+{
+    if (!m_selectedPane)
+        return;
+    if (auto* panel = dynamic_cast<CXTPDockingPaneAutoHidePanel*>(m_parentContainer)) {
+        CXTPDockingPaneAutoHideWnd* out = panel->GetActiveWindow();
+        if (out && out->GetContainer() == this)
+            return;
+        panel->CloseActiveWindow(FALSE);
+        panel->ShowPane(m_selectedPane, TRUE);
+        return;
+    }
+    if (auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(m_dockingSite))
+        frame->ExpandOnHover();
+}
+
+void CXTPDockingPaneTabbedContainer::OnCaptionLButtonDown(CPoint screenPoint)
+{
+    FocusSelected();
+    if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
+        manager->GetDockingContext()->Drag(this, screenPoint);
+}
+
+void CXTPDockingPaneTabbedContainer::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* button)
+{
+    CXTPDockingPaneManager* manager = GetDockingPaneManager();
+    if (!manager || !m_selectedPane || !button)
+        return;
+    if (button->GetID() == kCaptionButtonClose) {
+        CXTPDockingPaneList closing;
+        if (manager->IsCloseGroup()) {
+            for (auto it = m_panes.rbegin(); it != m_panes.rend(); ++it)
+                if (!((*it)->GetOptions() & kPaneNoCloseable))
+                    closing.push_back(*it);
+        } else {
+            closing.push_back(m_selectedPane);
+        }
+        for (CXTPDockingPane* pane : closing) {
+            if (manager->NotifyAction(kActionClosing, pane) != 0)
+                continue;
+            pane->Close();
+            manager->NotifyAction(kActionClosed, pane);
+        }
+        return;
+    }
+    if (button->GetID() == kCaptionButtonAutoHide) {
+        if (IsInAutoHideWindow()) {
+            manager->ToggleDocking(this);
+            return;
+        }
+        CXTPDockingPane* pane = m_selectedPane;
+        if (manager->NotifyAction(kActionHiding, pane) != 0)
+            return;
+        pane->Hide();
+        manager->NotifyAction(kActionHidden, pane);
+    }
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonDown(UINT, CPoint point)
+{
+    const HWND self = m_hWnd;
+    FocusSelected();
+    if (CXTPDockingPaneCaptionButton* button = CaptionButtonAt(point)) {
+        if (button->Click(this, point) && m_selectedPane)
+            OnCaptionButtonClick(button);
+        return;
+    }
+    if (IsTabsVisible() && PerformClick(m_hWnd, point, TRUE))
+        return;
+    const int hit = HitTest(point);
+    if (hit == -2) {
+        if (!IsInAutoHideWindow()) {
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            // The drag may empty and destroy this container's window.
+            OnCaptionLButtonDown(screen);
+            return;
+        }
+    } else if (hit >= 0) {
+        m_tabRects.clear();
+        for (int i = 0; i < GetItemCount(); ++i)
+            m_tabRects.push_back(GetItem(i)->GetRect());
+        m_trackingPane = GetPaneAt(hit);
+        SelectPane(m_trackingPane, TRUE);
+        if (m_trackingPane)
+            m_trackingPane->SetFocus();
+        RecalcSiteNow();
+        PerformMouseMove(m_hWnd, point);
+        SetCapture();
+        Invalidate(FALSE);
+    }
+    DefaultIfAlive(self);
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseMove(UINT, CPoint point)
+{
+    const HWND self = m_hWnd;
+    if (IsTabsVisible())
+        PerformMouseMove(m_hWnd, point);
+    if (m_trackingPane) {
+        for (int i = 0; i < static_cast<int>(m_tabRects.size()); ++i) {
+            CXTPDockingPane* other = GetPaneAt(i);
+            if (other && other != m_trackingPane && m_tabRects[i].PtInRect(point)) {
+                SwapPanes(m_trackingPane, other);
+                RecalcSiteNow();
+                return;
+            }
+        }
+        if (HitTest(point) < 0) {
+            CXTPDockingPane* dragged = m_selectedPane;
+            m_trackingPane = nullptr;
+            if (::GetCapture() == m_hWnd)
+                ::ReleaseCapture();
+            CPoint screen = point;
+            ClientToScreen(&screen);
+            // The pane may leave this container, which then destroys its window.
+            if (CXTPDockingPaneManager* manager = GetDockingPaneManager(); manager && dragged)
+                manager->GetDockingContext()->Drag(dragged, screen);
+            return;
+        }
+    } else if (m_captionButtons.CheckForMouseOver(point)) {
+        TRACKMOUSEEVENT track = {sizeof(track), TME_LEAVE, m_hWnd, 0};
+        ::TrackMouseEvent(&track);
+    }
+    DefaultIfAlive(self);
+}
+
+void CXTPDockingPaneTabbedContainer::OnMouseLeave()
+{
+    OnMouseMove(0, CPoint(-1, -1));
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonUp(UINT, CPoint)
+{
+    const HWND self = m_hWnd;
+    m_trackingPane = nullptr;
+    if (::GetCapture() == m_hWnd)
+        ::ReleaseCapture();
+    DefaultIfAlive(self);
+}
+
+void CXTPDockingPaneTabbedContainer::OnCaptureChanged(CWnd*)
+{
+    m_trackingPane = nullptr;
+    Default();
+}
+
+void CXTPDockingPaneTabbedContainer::OnLButtonDblClk(UINT, CPoint point)
+{
+    if (IsTabsVisible() && PerformClick(m_hWnd, point, TRUE))
+        return;
+    if (CaptionButtonAt(point))
+        return;
+    CXTPDockingPaneManager* manager = GetDockingPaneManager();
+    if (!manager)
+        return;
+    const int hit = HitTest(point);
+    if (hit == -2) {
+        if (IsInAutoHideWindow() && m_selectedPane &&
+            (m_selectedPane->GetOptions() & kPaneNoHideable))
+            return;
+        manager->ToggleDocking(this);
+    } else if (hit >= 0) {
+        if (CXTPDockingPane* pane = GetPaneAt(hit))
+            manager->ToggleDocking(pane);
+    }
+}
+
+LRESULT CXTPDockingPaneTabbedContainer::OnRButtonDownMessage(WPARAM, LPARAM lParam)
+{
+    const CPoint point(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+    const int hit = HitTest(point);
+    if (hit >= 0) {
+        SelectPane(GetPaneAt(hit), TRUE);
+        RecalcSiteNow();
+    }
+    FocusSelected();
+    if (CXTPDockingPaneManager* manager = GetDockingPaneManager())
+        manager->NotifySite(DockingNotifyRightClick,
+                            reinterpret_cast<LPARAM>(static_cast<CXTPDockingPaneBase*>(this)));
+    return 0;
+}
+
+CString CXTPDockingPaneTabbedContainer::GetCaptionButtonTip(CPoint point, CRect* toolRect,
+                                                            int* toolId)
+{
+    CXTPDockingPaneCaptionButton* button = CaptionButtonAt(point);
+    if (!button)
+        return CString();
+    CString text;
+    CXTPResourceManager::Instance()->LoadString(&text, button->GetID());
+    if (toolRect)
+        *toolRect = button->GetRect();
+    if (toolId)
+        *toolId = button->GetID();
+    return text;
+}
+
+DWORD CXTPDockingPaneTabbedContainer::CContainerDropTarget::OnDragOver(CWnd*, IDataObject*, DWORD,
+                                                                       POINT point)
+{
+    if (!m_container->IsTabsVisible())
+        return DROPEFFECT_NONE;
+    const int hit = m_container->HitTest(point);
+    if (hit >= 0) {
+        CXTPDockingPane* pane = m_container->GetPaneAt(hit);
+        if (pane && pane != m_container->GetSelected()) {
+            m_container->SelectPane(pane, FALSE);
+            m_container->RecalcSiteNow();
+        }
+    }
+    return DROPEFFECT_NONE;
 }

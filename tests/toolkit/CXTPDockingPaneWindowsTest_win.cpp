@@ -1,0 +1,711 @@
+// The docking windows on a frame: the manager's layout pass and idle update, containers under
+// posted mouse messages, toggling, splitter bars, floating frames and the drag-and-dock loop.
+#include "DockingFrameSite.h"
+#include "ScreenshotSupport.h"
+
+#include "toolkit/common/CXTPDrawHelpers.h"
+#include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
+#include "toolkit/docking/CXTPDockingPaneContext.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPTabManagerItem.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const CRect kSitePaneRect(0, 0, 160, 120);
+
+// Runs every message already queued for this thread.
+void PumpQueued()
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+}
+
+LPARAM PackPoint(CPoint p)
+{
+    return MAKELPARAM(static_cast<short>(p.x), static_cast<short>(p.y));
+}
+
+// A screen point as a client point of window.
+CPoint ClientOf(HWND window, CPoint screen)
+{
+    ::ScreenToClient(window, &screen);
+    return screen;
+}
+
+CPoint TabCentre(CXTPDockingPaneTabbedContainer* container, int index)
+{
+    return container->GetItem(index)->GetRect().CenterPoint();
+}
+
+CXTPDockingPaneMiniWnd* FrameOf(CXTPDockingPane* pane)
+{
+    CXTPDockingPaneBase* container = pane ? pane->GetContainer() : nullptr;
+    return container ? dynamic_cast<CXTPDockingPaneMiniWnd*>(container->GetDockingSite()) : nullptr;
+}
+
+std::vector<CXTPDockingPaneSplitterWnd*> BarsOf(HWND site)
+{
+    std::vector<CXTPDockingPaneSplitterWnd*> bars;
+    for (HWND child = ::GetWindow(site, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+        if (auto* bar = dynamic_cast<CXTPDockingPaneSplitterWnd*>(CWnd::FromHandlePermanent(child)))
+            bars.push_back(bar);
+    return bars;
+}
+
+// Three panes: 253 left with 255 as a second tab, 254 right.
+struct ThreePanes {
+    explicit ThreePanes(DockingFrameSite& site)
+    {
+        left = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+        right = site.manager.CreatePane(254, kSitePaneRect, kDockRight);
+        second = site.manager.CreatePane(255, kSitePaneRect, kDockLeft);
+        site.manager.AttachToContainer(second, left);
+        site.manager.ShowPane(left);
+        site.Idle();
+    }
+    CXTPDockingPane* left;
+    CXTPDockingPane* right;
+    CXTPDockingPane* second;
+};
+
+// Six watch ticks away from the frame, then the collapse animation to its end.
+void CollapseFully(HWND frame)
+{
+    for (int tick = 0; tick < 6; ++tick)
+        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
+    for (int step = 0; step < 9; ++step)
+        ::SendMessageA(frame, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+}
+
+}  // namespace
+
+TEST(CXTPDockingPaneWindowsTest, SiteLayoutThroughTheSizeParentRecord)
+{
+    DockingFrameSite site;
+    ThreePanes panes(site);
+    const CRect rest = site.RecalcLayout();
+    CRect view;
+    ::GetWindowRect(site.view, &view);
+    site.ScreenToClient(&view);
+    EXPECT_EQ(view, rest);
+    EXPECT_EQ(view, site.manager.GetCurrentLayout()->GetClient()->GetWindowRectInSite());
+    EXPECT_EQ(view.top, TabbedOf(panes.left)->GetWindowRectInSite().top);
+    EXPECT_GT(view.left, TabbedOf(panes.left)->GetWindowRectInSite().right);
+    EXPECT_LT(view.right, TabbedOf(panes.right)->GetWindowRectInSite().left);
+
+    // A query pass answers the same rectangle and moves no window.
+    CRect before;
+    TabbedOf(panes.right)->CWnd::GetWindowRect(&before);
+    TabbedOf(panes.right)->m_dockingSize.cx = 260;
+    EXPECT_EQ(site.RecalcLayout(true).right, view.right - 100);
+    CRect after;
+    TabbedOf(panes.right)->CWnd::GetWindowRect(&after);
+    EXPECT_EQ(after, before);
+    ::GetWindowRect(site.view, &after);
+    site.ScreenToClient(&after);
+    EXPECT_EQ(after, view);
+
+    // Three arrangement changes before idle time cost one layout pass.
+    site.Idle();
+    const int passes = site.layoutPasses;
+    site.manager.ClosePane(panes.right);
+    site.manager.ShowPane(panes.right);
+    TabbedOf(panes.left)->SelectPane(panes.second, FALSE);
+    EXPECT_EQ(site.layoutPasses, passes);
+    site.Idle();
+    EXPECT_EQ(site.layoutPasses, passes + 1);
+    site.Idle();
+    EXPECT_EQ(site.layoutPasses, passes + 1);
+}
+
+TEST(CXTPDockingPaneWindowsTest, ManagerWindowAnswersIdleAndSettingMessages)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    ::SetForegroundWindow(site.GetSafeHwnd());
+    panes.right->SetFocus();
+    EXPECT_EQ(::SendMessageA(site.manager.GetSafeHwnd(), kXTPMessageIdleUpdate, TRUE, 0), 0);
+    EXPECT_TRUE(TabbedOf(panes.right)->IsActive());
+    EXPECT_FALSE(TabbedOf(panes.left)->IsActive());
+
+    // Colour and setting changes ask for one delayed layout.
+    for (UINT msg : {WM_SYSCOLORCHANGE, WM_SETTINGCHANGE}) {
+        SCOPED_TRACE(msg);
+        site.layoutPending = false;
+        ::SendMessageA(site.manager.GetSafeHwnd(), msg, 0, 0);
+        EXPECT_TRUE(site.layoutPending);
+    }
+}
+
+TEST(CXTPDockingPaneWindowsTest, FirstLayoutShowsTheSelectedPaneAfterAsking)
+{
+    DockingFrameSite site;
+    CXTPDockingPane* one = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    site.notes.clear();
+    site.Idle();
+    ASSERT_EQ(site.attached, std::vector<int>{253});
+    ASSERT_FALSE(site.shownBeforeVisible.empty());
+    EXPECT_TRUE(site.shownBeforeVisible[0]);
+    EXPECT_TRUE(::IsWindowVisible(one->GetHwnd()) || !::IsWindowVisible(site.GetSafeHwnd()));
+    EXPECT_TRUE(::GetWindowLongPtrA(one->GetHwnd(), GWL_STYLE) & WS_VISIBLE);
+    EXPECT_FALSE(TabbedOf(one)->IsTabsVisible());
+
+    CXTPDockingPane* two = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
+    site.manager.AttachToContainer(two, one);
+    site.Idle();
+    EXPECT_TRUE(TabbedOf(one)->IsTabsVisible());
+    // Only the selected pane asked and shows; the other is hidden.
+    EXPECT_EQ(TabbedOf(one)->GetSelected(), two);
+    EXPECT_FALSE(::GetWindowLongPtrA(one->GetHwnd(), GWL_STYLE) & WS_VISIBLE);
+}
+
+TEST(CXTPDockingPaneWindowsTest, TabDragSwapsAndLeavingTheTabsStartsAPaneDrag)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_EQ(tabs->GetItemCount(), 2);
+    const HWND hwnd = tabs->GetSafeHwnd();
+    CXTPDockingPane* first = tabs->GetPaneAt(0);
+
+    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(TabCentre(tabs, 1)));
+    PumpQueued();
+    EXPECT_EQ(tabs->GetPaneAt(1), first);
+    EXPECT_EQ(::GetCapture(), hwnd);
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(TabCentre(tabs, 1)));
+    PumpQueued();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(tabs->GetTrackingPane(), nullptr);
+
+    // Off every tab: the capture goes and the context drags the pane; the drop far from any
+    // edge floats it.
+    CXTPDockingPane* dragged = tabs->GetPaneAt(0);
+    CRect client;
+    tabs->GetClientRect(&client);
+    const CPoint body(client.CenterPoint());
+    CPoint screenBody = body;
+    tabs->ClientToScreen(&screenBody);
+    const CPoint farAway(screenBody.x + 300, screenBody.y + 260);
+    site.notes.clear();
+    ::PostMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(body));
+    ::PostMessageA(site.GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON,
+                   PackPoint(ClientOf(site.GetSafeHwnd(), farAway)));
+    ::PostMessageA(site.GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(ClientOf(site.GetSafeHwnd(), farAway)));
+    PumpQueued();
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_TRUE(FrameOf(dragged));
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionFloating, kActionFloated}));
+    EXPECT_FALSE(site.manager.GetDockingContext()->IsDesktopHeld());
+}
+
+TEST(CXTPDockingPaneWindowsTest, CloseButtonSelectionAndCloseGroup)
+{
+    DockingFrameSite site;
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* c = site.manager.CreatePane(255, kSitePaneRect, kDockLeft);
+    site.manager.AttachToContainer(b, a);
+    site.manager.AttachToContainer(c, a);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(a);
+    tabs->SelectPane(b, FALSE);
+    CXTPDockingPaneCaptionButton* close = tabs->GetCaptionButtons().FindButton(kCaptionButtonClose);
+    tabs->OnCaptionButtonClick(close);
+    EXPECT_TRUE(b->IsClosed());
+    EXPECT_EQ(tabs->GetSelected(), c);  // the last of the list
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionClosing, kActionClosed}));
+
+    // Close group: option 1 and a vetoed closing keep their panes; the rest close, last first.
+    site.manager.ShowPane(b);
+    site.manager.SetCloseGroup(TRUE);
+    a->SetOptions(kPaneNoCloseable);
+    site.notes.clear();
+    site.cancelActions[kActionClosing] = 1;
+    tabs->OnCaptionButtonClick(close);
+    EXPECT_FALSE(b->IsClosed());
+    EXPECT_FALSE(c->IsClosed());
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionClosing, kActionClosing}));
+    site.cancelActions.clear();
+    site.notes.clear();
+    tabs->OnCaptionButtonClick(close);
+    EXPECT_FALSE(a->IsClosed());
+    EXPECT_TRUE(b->IsClosed());
+    EXPECT_TRUE(c->IsClosed());
+    ASSERT_EQ(site.notes.size(), 6u);  // closing, close-pane, closed per pane
+    EXPECT_EQ(site.notes[0].action.pane, b);  // b was shown last, so it is last in the list
+    EXPECT_EQ(site.Actions(),
+              (std::vector<int>{kActionClosing, kActionClosed, kActionClosing, kActionClosed}));
+}
+
+TEST(CXTPDockingPaneWindowsTest, NoCaptionOptionAndRightClick)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    const CPoint captionPoint(20, 5);
+    EXPECT_EQ(tabs->HitTest(captionPoint), -2);
+    tabs->GetSelected()->SetOptions(kPaneNoCaption);
+    site.RecalcLayout();
+    EXPECT_FALSE(tabs->IsCaptionVisible());
+    EXPECT_NE(tabs->HitTest(captionPoint), -2);
+    // A press there starts no drag: nothing is asked and nothing floats.
+    site.notes.clear();
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(captionPoint));
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(captionPoint));
+    EXPECT_TRUE(site.Actions().empty());
+    EXPECT_FALSE(FrameOf(panes.left));
+
+    // A right click on the other tab selects it, then tells the site.
+    CXTPDockingPane* other = tabs->GetPaneAt(0) == tabs->GetSelected() ? tabs->GetPaneAt(1)
+                                                                       : tabs->GetPaneAt(0);
+    const int index = tabs->GetPaneAt(0) == other ? 0 : 1;
+    site.notes.clear();
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_RBUTTONDOWN, MK_RBUTTON, PackPoint(TabCentre(tabs, index)));
+    EXPECT_EQ(tabs->GetSelected(), other);
+    ASSERT_FALSE(site.notes.empty());
+    const auto& last = site.notes.back();
+    EXPECT_EQ(last.code, static_cast<WPARAM>(DockingNotifyRightClick));
+    EXPECT_EQ(reinterpret_cast<CXTPDockingPaneBase*>(last.lParam),
+              static_cast<CXTPDockingPaneBase*>(tabs));
+}
+
+TEST(CXTPDockingPaneWindowsTest, OleDragOverSelectsTheTabAndRefusesTheDrop)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->GetDropTarget());
+    CXTPDockingPane* other = tabs->GetSelected() == tabs->GetPaneAt(0) ? tabs->GetPaneAt(1)
+                                                                       : tabs->GetPaneAt(0);
+    CPoint point = TabCentre(tabs, tabs->GetPaneAt(0) == other ? 0 : 1);
+    tabs->ClientToScreen(&point);
+    const int passes = site.layoutPasses;
+    DWORD effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    IDropTarget* target = tabs->GetDropTarget()->GetInterface();
+    EXPECT_EQ(target->DragOver(0, POINTL{point.x, point.y}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(tabs->GetSelected(), other);
+    EXPECT_EQ(site.layoutPasses, passes + 1);  // laid out at once
+    target->DragLeave();
+}
+
+TEST(CXTPDockingPaneWindowsTest, CaptionButtonTooltips)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.right);
+    struct {
+        int id;
+        const char* text;
+    } cases[] = {{kCaptionButtonAutoHide, "AutoHide"}, {kCaptionButtonClose, "Close"}};
+    int x = 100;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        CXTPDockingPaneCaptionButton* button = tabs->GetCaptionButtons().FindButton(c.id);
+        button->SetRect(CRect(x, 2, x + 14, 16));
+        CRect tool;
+        int id = 0;
+        EXPECT_STREQ(tabs->GetCaptionButtonTip(CPoint(x + 7, 9), &tool, &id).GetString(), c.text);
+        EXPECT_EQ(id, c.id);
+        EXPECT_EQ(tool, CRect(x, 2, x + 14, 16));
+        x += 20;
+    }
+    EXPECT_TRUE(tabs->GetCaptionButtonTip(CPoint(5, 60)).IsEmpty());
+}
+
+TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    CXTPDockingPane* onTab = tabs->GetPaneAt(0);
+    CXTPDockingPane* stays = tabs->GetPaneAt(1);
+    ::SendMessageA(tabs->GetSafeHwnd(), WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(TabCentre(tabs, 0)));
+    EXPECT_TRUE(FrameOf(onTab));
+    EXPECT_FALSE(FrameOf(stays));
+    site.Idle();  // the frame's layout records the floating holder
+
+    // On the caption the whole container floats: the first pane returns to its floating
+    // holder and the second, without one, follows it there.
+    site.manager.ToggleDocking(onTab);  // back home
+    ASSERT_FALSE(FrameOf(onTab));
+    site.Idle();
+    tabs = TabbedOf(onTab);
+    tabs->SwapPanes(onTab, stays);  // the pane with a floating holder first
+    const HWND emptied = tabs->GetSafeHwnd();
+    // Both panes leave: the container's window goes inside its own handler.
+    ::SendMessageA(emptied, WM_LBUTTONDBLCLK, MK_LBUTTON, PackPoint(CPoint(20, 5)));
+    EXPECT_FALSE(::IsWindow(emptied));
+    ASSERT_TRUE(FrameOf(onTab));
+    ASSERT_TRUE(FrameOf(stays));
+    EXPECT_EQ(FrameOf(onTab), FrameOf(stays));
+
+    // A right pane without holders: a container of two floats into two frames.
+    CXTPDockingPane* extra = site.manager.CreatePane(256, kSitePaneRect, kDockRight);
+    site.manager.AttachToContainer(extra, panes.right);
+    site.Idle();
+    site.manager.ToggleDocking(TabbedOf(panes.right));
+    ASSERT_TRUE(FrameOf(panes.right));
+    ASSERT_TRUE(FrameOf(extra));
+    EXPECT_NE(FrameOf(panes.right), FrameOf(extra));
+
+    // Vetoed floating or docking: nothing changes and nothing is reported.
+    CXTPDockingPane* docked = site.manager.CreatePane(257, kSitePaneRect, kDockTop);
+    site.Idle();
+    for (int veto : {kActionFloating, kActionDocking}) {
+        SCOPED_TRACE(veto);
+        CXTPDockingPane* pane = veto == kActionFloating ? docked : panes.right;
+        CXTPDockingPaneBase* before = pane->GetContainer();
+        site.cancelActions = {{veto, 1}};
+        site.notes.clear();
+        EXPECT_FALSE(site.manager.TogglePaneDocking(pane, site.manager.GetPaneHolder(pane, veto != kActionFloating)));
+        EXPECT_EQ(pane->GetContainer(), before);
+        EXPECT_EQ(site.Actions(), std::vector<int>{veto});
+    }
+    site.cancelActions.clear();
+
+    // Option 4 keeps a docked pane docked, but a floating one still docks.
+    docked->SetOptions(kPaneNoFloatable);
+    EXPECT_FALSE(site.manager.TogglePaneDocking(docked, nullptr));
+    panes.right->SetOptions(kPaneNoFloatable);
+    EXPECT_TRUE(site.manager.TogglePaneDocking(panes.right, site.manager.GetPaneHolder(panes.right, FALSE)));
+    EXPECT_FALSE(FrameOf(panes.right));
+}
+
+TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
+{
+    DockingFrameSite site(true);
+    CXTPDockingPane* a = site.manager.CreatePane(253, CRect(0, 0, 100, 150), kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, CRect(0, 0, 300, 150), kDockRight, a);
+    site.Idle();
+    // Two panes beside each other and the client: the top row holds client and one splitter.
+    std::vector<CXTPDockingPaneSplitterWnd*> bars = BarsOf(site.GetSafeHwnd());
+    CXTPDockingPaneSplitterWnd* bar = nullptr;
+    for (CXTPDockingPaneSplitterWnd* candidate : bars)
+        if (candidate->GetFirst() == TabbedOf(a))
+            bar = candidate;
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->GetSecond(), TabbedOf(b));
+    // A closed pane leaves an empty container: no bar next to it.
+    const size_t withAll = bars.size();
+    site.manager.ClosePane(b);
+    site.Idle();
+    EXPECT_EQ(BarsOf(site.GetSafeHwnd()).size(), withAll - 1);
+    site.manager.ShowPane(b);
+    site.Idle();
+    bars = BarsOf(site.GetSafeHwnd());
+    bar = nullptr;
+    for (CXTPDockingPaneSplitterWnd* candidate : bars)
+        if (candidate->GetFirst() == TabbedOf(a))
+            bar = candidate;
+    ASSERT_TRUE(bar);
+
+    // Cursors: the resize cursor while the bar can move, the arrow when locked.
+    HCURSOR resize = ::LoadCursorA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(9970));
+    ASSERT_TRUE(resize);
+    EXPECT_EQ(bar->GetCursor(), resize);
+    ::SetCursor(nullptr);
+    EXPECT_TRUE(::SendMessageA(bar->GetSafeHwnd(), WM_SETCURSOR, (WPARAM)bar->GetSafeHwnd(),
+                               MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+    EXPECT_EQ(::GetCursor(), resize);
+    site.manager.LockSplitters(TRUE);
+    ::SendMessageA(bar->GetSafeHwnd(), WM_SETCURSOR, (WPARAM)bar->GetSafeHwnd(),
+                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_NE(::GetCursor(), resize);
+    // Locked: a press does nothing.
+    const CSize locked = TabbedOf(a)->GetDockingSize();
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(40, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
+    EXPECT_EQ(TabbedOf(a)->GetDockingSize(), locked);
+    PumpQueued();
+    site.manager.LockSplitters(FALSE);
+
+    // Tracked: the released position applies, laid out at idle time.
+    CRect barRect;
+    ::GetWindowRect(bar->GetSafeHwnd(), &barRect);
+    const int firstBefore = TabbedOf(a)->GetWindowRect().Width();
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(31, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(CPoint(31, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
+    site.Idle();
+    EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), firstBefore + 30);
+
+    // Live: every move lays out at once.
+    site.manager.UseSplitterTracker(FALSE);
+    bars = BarsOf(site.GetSafeHwnd());
+    for (CXTPDockingPaneSplitterWnd* candidate : bars)
+        if (candidate->GetFirst() == TabbedOf(a))
+            bar = candidate;
+    const int passes = site.layoutPasses;
+    const int width = TabbedOf(a)->GetWindowRect().Width();
+    // Client points are taken where the bar is when they arrive, and it moves with each.
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-9, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_MOUSEMOVE, MK_LBUTTON, PackPoint(CPoint(-9, 5)));
+    ::PostMessageA(bar->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(CPoint(1, 5)));
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
+    EXPECT_EQ(site.layoutPasses, passes + 2);
+    EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), width - 20);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    // A quit ends the loop, keeps the bar where it is and is posted again.
+    ::PostQuitMessage(7);
+    ::SendMessageA(bar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, PackPoint(CPoint(1, 5)));
+    EXPECT_EQ(TabbedOf(a)->GetWindowRect().Width(), width - 20);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    MSG msg;
+    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+    EXPECT_EQ(msg.wParam, 7u);
+}
+
+TEST(CXTPDockingPaneWindowsTest, FloatingFrameWindows)
+{
+    DockingFrameSite site;
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    CXTPDockingPane* b = site.manager.CreatePane(254, kSitePaneRect, kDockLeft);
+    a->SetTitle("Alpha");
+    b->SetTitle("Beta");
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    // Wholly left of the work area: moved right onto its edge.
+    site.manager.FloatPane(a, CRect(work.left - 400, work.top + 50, work.left - 200, work.top + 250));
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    CRect rect;
+    frame->CWnd::GetWindowRect(&rect);
+    EXPECT_EQ(rect.left, work.left);
+    EXPECT_EQ(rect.Width(), 200);
+    EXPECT_EQ(::GetWindowLongPtrA(frame->GetSafeHwnd(), GWL_STYLE) & 0x80CC0000, 0x80CC0000);
+
+    // One container: the pane's title and no container caption.
+    char text[64] = {};
+    ::GetWindowTextA(frame->GetSafeHwnd(), text, sizeof(text));
+    EXPECT_STREQ(text, "Alpha");
+    EXPECT_FALSE(TabbedOf(a)->GetShowCaption());
+    // Two containers: both captions and the floating caption.
+    site.manager.SetFloatingFrameCaption("Panes");
+    CXTPDockingPaneBase* holder = TabbedOf(a);
+    site.manager.RedockPane(b, kDockBottom, holder);
+    ASSERT_EQ(FrameOf(b), frame);
+    ::GetWindowTextA(frame->GetSafeHwnd(), text, sizeof(text));
+    EXPECT_STREQ(text, "Panes");
+    EXPECT_TRUE(TabbedOf(a)->GetShowCaption());
+    EXPECT_TRUE(TabbedOf(b)->GetShowCaption());
+
+    // All panes with option 1: Close greyed; WM_CLOSE keeps the window.
+    a->SetOptions(kPaneNoCloseable);
+    b->SetOptions(kPaneNoCloseable);
+    frame->UpdateCaption();
+    EXPECT_FALSE(frame->IsCloseEnabled());
+    HMENU menu = ::GetSystemMenu(frame->GetSafeHwnd(), FALSE);
+    EXPECT_TRUE(::GetMenuState(menu, SC_CLOSE, MF_BYCOMMAND) & MF_GRAYED);
+    char item[32] = {};
+    ::GetMenuStringA(menu, SC_CLOSE, item, sizeof(item), MF_BYCOMMAND);
+    EXPECT_STREQ(item, "&Hide");
+    EXPECT_EQ(::GetMenuState(menu, SC_MAXIMIZE, MF_BYCOMMAND), static_cast<UINT>(-1));
+    site.notes.clear();
+    ::SendMessageA(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(site.Actions().empty());
+    EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+    b->SetOptions(0);
+    ::SendMessageA(frame->GetSafeHwnd(), WM_CLOSE, 0, 0);
+    EXPECT_TRUE(b->IsClosed());
+    EXPECT_FALSE(a->IsClosed());
+    EXPECT_TRUE(::IsWindow(frame->GetSafeHwnd()));
+}
+
+TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
+{
+    DockingFrameSite site;
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(a, CRect(work.left + 40, work.top + 40, work.left + 240, work.top + 300));
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    const HWND hwnd = frame->GetSafeHwnd();
+    ::SetCursorPos(work.right - 2, work.bottom - 2);
+    ::SetFocus(nullptr);
+    auto height = [&] {
+        CRect r;
+        ::GetWindowRect(hwnd, &r);
+        return r.Height();
+    };
+    const int full = height();
+    const int smallest = site.manager.GetPaintManager()->GetCaptionHeight() + 8;
+    frame->ToggleCollapse();
+    ASSERT_TRUE(frame->IsCollapsed());
+    for (int tick = 1; tick <= 5; ++tick) {
+        ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
+        EXPECT_FALSE(frame->IsAnimating()) << tick;
+    }
+    ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseWatch, 0);
+    ASSERT_TRUE(frame->IsAnimating());
+    for (int step = 7; step >= 0; --step) {
+        ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+        EXPECT_EQ(height(), std::max(step * full / 8, smallest)) << step;
+    }
+    ::SendMessageA(hwnd, WM_TIMER, CXTPDockingPaneMiniWnd::kTimerCollapseStep, 0);
+    EXPECT_FALSE(frame->IsAnimating());
+    EXPECT_EQ(height(), smallest);
+
+    // Touching the caption grows it back at once; 8 ticks away then start the collapse.
+    frame->ExpandOnHover();
+    EXPECT_EQ(height(), full);
+    EXPECT_EQ(frame->GetCountdown(), 8);
+
+    // Themed frames off: full height again and out of collapsed mode.
+    frame->ToggleCollapse();
+    frame->ToggleCollapse();
+    CollapseFully(hwnd);
+    ASSERT_EQ(height(), smallest);
+    site.manager.SetThemedFloatingFrames(FALSE);
+    EXPECT_FALSE(frame->IsCollapsed());
+    EXPECT_EQ(height(), full);
+}
+
+TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    site.RecalcLayout();
+    const HWND hwnd = site.GetSafeHwnd();
+    CXTPDockingPaneContext* context = site.manager.GetDockingContext();
+    CRect clientRect = site.manager.GetCurrentLayout()->GetClient()->GetWindowRect();
+
+    // A press that moves 4 pixels or less changes nothing.
+    CPoint start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
+    CXTPDockingPaneBase* before = panes.right->GetContainer();
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, start + CPoint(4, -4))));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, start + CPoint(4, -4))));
+    site.notes.clear();
+    context->Drag(panes.right, start);
+    EXPECT_EQ(panes.right->GetContainer(), before);
+    EXPECT_EQ(site.Actions(), std::vector<int>{kActionFloating});
+    EXPECT_FALSE(context->IsDesktopHeld());
+
+    // Near the client's top edge: docks at the top, after asking.
+    const CPoint nearTop(clientRect.CenterPoint().x, clientRect.top + 5);
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, nearTop)));
+    site.notes.clear();
+    context->Drag(panes.right, start);
+    EXPECT_FALSE(FrameOf(panes.right));
+    const std::vector<int> docked = site.Actions();
+    ASSERT_FALSE(docked.empty());
+    EXPECT_EQ(docked.back(), kActionDocked);
+    ASSERT_GE(site.notes.size(), 2u);
+    EXPECT_EQ(site.notes[site.notes.size() - 2].action.direction, kDockTop);
+    site.Idle();
+    EXPECT_EQ(TabbedOf(panes.right)->GetWindowRectInSite().bottom + site.manager.GetPaintManager()->GetSplitterSize(),
+              site.manager.GetCurrentLayout()->GetClient()->GetWindowRectInSite().top);
+
+    // Above the screen: floats with its top at 0.
+    start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
+    const CPoint high(start.x + 200, -30);
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, high)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, high)));
+    context->Drag(panes.right, start);
+    ASSERT_TRUE(FrameOf(panes.right));
+    CRect frameRect;
+    FrameOf(panes.right)->CWnd::GetWindowRect(&frameRect);
+    EXPECT_EQ(frameRect.top, 0);
+
+    // Another window holding the capture: no drag, and the desktop is let go.
+    HWND holder = site.view;
+    ::SetCapture(holder);
+    site.notes.clear();
+    context->Drag(panes.left, TabbedOf(panes.left)->GetWindowRect().CenterPoint());
+    EXPECT_FALSE(context->IsDesktopHeld());
+    EXPECT_EQ(::GetCapture(), holder);
+    ::ReleaseCapture();
+    EXPECT_FALSE(FrameOf(panes.left));
+}
+
+TEST(CXTPDockingPaneWindowsTest, CtrlFloatsAndLeavingEveryWorkAreaStopsFollowing)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    site.RecalcLayout();
+    const HWND hwnd = site.GetSafeHwnd();
+    CXTPDockingPaneContext* context = site.manager.GetDockingContext();
+    const CRect clientRect = site.manager.GetCurrentLayout()->GetClient()->GetWindowRect();
+    const CPoint start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
+    const CPoint nearTop(clientRect.CenterPoint().x, clientRect.top + 5);
+
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, nearTop)));
+    context->Drag(panes.right, start);
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    EXPECT_TRUE(FrameOf(panes.right));
+
+    // Far outside every work area the floating rectangle stays where it last was.
+    const CPoint from = TabbedOf(panes.left)->GetWindowRect().CenterPoint();
+    const CPoint away(from.x + 60, from.y + 40);
+    const CPoint gone(-30000, -30000);
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, away)));
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, gone)));
+    ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    const CRect original = panes.left->GetWindowRect();
+    context->Drag(panes.left, from);
+    CRect expected = original;
+    CXTPDockingPaneContext::AdjustRectangle(expected, from);
+    expected.OffsetRect(60, 40);
+    EXPECT_EQ(context->GetFloatingRect(), expected);
+    EXPECT_FALSE(FrameOf(panes.left));  // Escape cancelled
+}
+
+TEST(CXTPDockingPaneWindowsTest, Screenshot)
+{
+    DockingFrameSite site(true, CRect(20, 20, 700, 500));
+    ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    panes.right->SetTitle("Right");
+    CXTPDockingPane* bottom = site.manager.CreatePane(259, CRect(0, 0, 200, 100), kDockBottom, panes.right);
+    bottom->SetTitle("Help");
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* open = site.manager.CreatePane(260, kSitePaneRect, kDockLeft);
+    open->SetTitle("Open frame");
+    CXTPDockingPane* collapsed = site.manager.CreatePane(261, kSitePaneRect, kDockLeft);
+    collapsed->SetTitle("Collapsed frame");
+    site.manager.FloatPane(open, CRect(740, 60, 960, 300));
+    site.manager.FloatPane(collapsed, CRect(740, 340, 960, 560));
+    site.Idle();
+    FrameOf(collapsed)->ToggleCollapse();
+    ::SetCursorPos(1270, 1010);
+    const HWND frame = FrameOf(collapsed)->GetSafeHwnd();
+    CollapseFully(frame);
+    CXTPDockingPane* hiddenPane = site.manager.CreatePane(262, CRect(0, 0, 170, 120), kDockBottom);
+    hiddenPane->SetTitle("Auto-hidden");
+    site.Idle();
+    site.manager.ToggleAutoHide(hiddenPane);
+    site.Idle();
+    CXTPDockingPaneAutoHidePanel* panel = site.manager.GetCurrentLayout()->GetAutoHidePanel(kDockBottom);
+    ASSERT_TRUE(panel);
+    panel->ShowPane(hiddenPane, FALSE);
+    CXTPDockingPaneAutoHideWnd* out = panel->GetActiveWindow();
+    ASSERT_TRUE(out);
+    for (int tick = 0; tick < 8; ++tick)
+        ::SendMessageA(out->GetSafeHwnd(), WM_TIMER, CXTPDockingPaneAutoHideWnd::kTimerSlideOut, 0);
+    // The cursor over the slid-out pane keeps it out while the screen is taken.
+    CRect outRect;
+    out->CWnd::GetWindowRect(&outRect);
+    ::SetCursorPos(outRect.CenterPoint().x, outRect.CenterPoint().y);
+    PumpQueued();
+    for (HWND h : {site.GetSafeHwnd(), FrameOf(open)->GetSafeHwnd(), frame})
+        ::RedrawWindow(h, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpQueued();
+    SaveScreenshot(::GetDesktopWindow(), "docking-windows");
+    EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
+    EXPECT_EQ(panel->GetActiveWindow(), out);
+}
