@@ -536,7 +536,10 @@ TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
         return r.Height();
     };
     const int full = height();
-    const int smallest = site.manager.GetPaintManager()->GetCaptionHeight() + 8;
+    // Caption height + 8, unless the system's smallest sizable window is taller: a collapsed
+    // frame keeps its sizing border, and the default minimum still applies to it.
+    const int smallest = std::max(site.manager.GetPaintManager()->GetCaptionHeight() + 8,
+                                  ::GetSystemMetrics(SM_CYMINTRACK));
     frame->ToggleCollapse();
     ASSERT_TRUE(frame->IsCollapsed());
     for (int tick = 1; tick <= 5; ++tick) {

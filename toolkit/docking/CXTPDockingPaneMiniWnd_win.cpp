@@ -219,7 +219,7 @@ BOOL CXTPDockingPaneMiniWnd::Create(const RECT& screenRect)
     }
     m_closeEnabled = TRUE;
     if (IsThemed())
-        ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+        ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
     return TRUE;
 }
 
@@ -246,9 +246,9 @@ void CXTPDockingPaneMiniWnd::ApplyFrameTheme()
         return;
     const BOOL themed = IsThemed();
     if (themed)
-        ModifyStyle(WS_THICKFRAME, 0, SWP_FRAMECHANGED);
+        ModifyStyle(WS_BORDER, 0, SWP_FRAMECHANGED);
     else
-        ModifyStyle(0, WS_THICKFRAME, SWP_FRAMECHANGED);
+        ModifyStyle(0, WS_BORDER, SWP_FRAMECHANGED);
     if (m_collapsed && !themed)
         ToggleCollapse();
     SetWindowPos(nullptr, 0, 0, 0, 0,
