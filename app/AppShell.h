@@ -18,6 +18,15 @@ public:
     bool PlaySoundFile(const char* path) override;
     bool LoadBitmapRgb(int id, std::vector<BYTE>& rgb, int& width, int& height) override;
     int GetProfileInt(const char* section, const char* key, int defaultValue) override;
+    // The application's profile and recent-file list, the main frame's menu bar, the template's
+    // document and the main window.
+    CString GetProfileString(const char* section, const char* key,
+                             const char* defaultValue) override;
+    void WriteProfileString(const char* section, const char* key, const char* value) override;
+    void AddToRecentFileList(const char* path) override;
+    void ReloadMenuBar(int menuId) override;
+    BOOL OpenDocumentFile(const char* path) override;
+    HWND GetMainWindow() override;
 
 private:
     MSG m_msg{};

@@ -1,6 +1,10 @@
 // The shell over the application object and the system.
 #include "AppShell.h"
 
+#include "CZELIMApp.h"
+#include "CZELIMDoc.h"
+#include "platform/fw/CDocTemplate.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 
 #include <mmsystem.h>
@@ -118,4 +122,50 @@ int CAppShell::GetProfileInt(const char* section, const char* key, int defaultVa
 {
     CWinApp* app = AfxGetApp();
     return app ? int(app->GetProfileInt(section, key, defaultValue)) : defaultValue;
+}
+
+CString CAppShell::GetProfileString(const char* section, const char* key, const char* defaultValue)
+{
+    CWinApp* app = AfxGetApp();
+    return app ? app->GetProfileString(section, key, defaultValue) : CString(defaultValue);
+}
+
+void CAppShell::WriteProfileString(const char* section, const char* key, const char* value)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileString(section, key, value);
+}
+
+void CAppShell::AddToRecentFileList(const char* path)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->AddToRecentFileList(path);
+}
+
+void CAppShell::ReloadMenuBar(int menuId)
+{
+    if (CZELIMApp* app = GetZelimApp())
+        app->ReloadMenuBar(UINT(menuId));
+}
+
+BOOL CAppShell::OpenDocumentFile(const char* path)
+{
+    // The template's one document takes the file after the save-changes prompt.
+    CWinApp* app = AfxGetApp();
+    CDocTemplate* docTemplate = app ? app->GetDocTemplate() : nullptr;
+    auto* doc = dynamic_cast<CZELIMDoc*>(docTemplate ? docTemplate->GetDocument() : nullptr);
+    if (!doc)
+        doc = GetActiveDoc();
+    if (!path || !*path || !doc || !doc->SaveModified() || !doc->OnOpenDocument(path))
+        return FALSE;
+    AddToRecentFileList(path);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(app ? app->m_pMainWnd : nullptr))
+        frame->OnUpdateFrameTitle(TRUE);
+    return TRUE;
+}
+
+HWND CAppShell::GetMainWindow()
+{
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
 }

@@ -4,6 +4,7 @@
 
 #include "AppShell.h"
 #include "CZELIMDocCommands.h"
+#include "SendToList.h"
 #include "effects/CPluginManager.h"
 #include "platform/base/IMessageSink.h"
 #include "platform/fw/CWinApp.h"
@@ -40,6 +41,8 @@ public:
 
     CString CommandLineText;
     CPluginManager PlugIns;
+    // Declared after the plug-in registry, so the list goes first at exit.
+    SendToList SendTo;
 
     // The main frame's class, chosen by the program's main file.
     static CRuntimeClass* s_frameClass;

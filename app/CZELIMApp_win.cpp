@@ -81,6 +81,7 @@ BOOL CZELIMApp::InitInstance()
     windows.shell = &m_shell;
     windows.hooks.OpenHelpPdf = [this] { OpenHelpPdf(); };
     windows.hooks.OpenHomePage = [] { OpenUrlInBrowser(nullptr, kHomePageAddress); };
+    InstallSendToHooks(windows, SendTo);
     Services().messages = &m_messages;
     Services().progressDialogs = &g_progressDialogs;
     SetContinueStepHandler(this);
@@ -174,7 +175,8 @@ void CZELIMApp::Commands::OnFileNew()
 
 void CZELIMApp::Commands::OnOpenTemplate()
 {
-    // The project templates' open command is not part of this program yet.
+    if (CZELIMDoc* doc = GetActiveDoc())
+        doc->OnOpenProjectTemplate();
 }
 
 void CZELIMApp::Commands::OnPrintSetup()

@@ -13,6 +13,8 @@ public:
 
 protected:
     void OnNewProject();
+    void OnSaveTemplate();
+    void OnSaveTemplateAs();
     void OnManuallyAddFiles();
     void OnSaveHDR();
     void OnSaveToneMapped();

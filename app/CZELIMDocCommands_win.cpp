@@ -7,6 +7,8 @@
 
 BEGIN_MESSAGE_MAP(CZELIMDocCommands, CWnd)
     ON_COMMAND(ID_FILE_NEW_PROJECT, OnNewProject)
+    ON_COMMAND(ID_FILE_SAVE, OnSaveTemplate)
+    ON_COMMAND(ID_FILE_SAVE_AS, OnSaveTemplateAs)
     ON_COMMAND(ID_FILE_ADD_FILES, OnManuallyAddFiles)
     ON_COMMAND(ID_FILE_SAVE_HDR, OnSaveHDR)
     ON_COMMAND(ID_FILE_SAVE_TONEMAPPED, OnSaveToneMapped)
@@ -63,6 +65,18 @@ ZELIM_DOC_COMMAND(OnManageSendTo, OnManageSendTo)
 ZELIM_DOC_COMMAND(OnHelpPdf, OnHelpPdf)
 ZELIM_DOC_COMMAND(OnHomePage, OnHomePage)
 #undef ZELIM_DOC_COMMAND
+
+void CZELIMDocCommands::OnSaveTemplate()
+{
+    if (CZELIMDoc* doc = Document())
+        doc->DoFileSave();
+}
+
+void CZELIMDocCommands::OnSaveTemplateAs()
+{
+    if (CZELIMDoc* doc = Document())
+        doc->DoSave(nullptr);
+}
 
 void CZELIMDocCommands::OnSendTo(UINT id)
 {

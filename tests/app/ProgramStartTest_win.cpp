@@ -266,3 +266,113 @@ TEST_F(ProgramStart, RefusedProfileAndBlockedUserFolderChangeNothing)
         ::DeleteFileA(userFolder.c_str());
     }
 }
+
+namespace {
+
+// A visible window of the program with this title, waited for; null after the timeout.
+HWND WaitForWindow(Program& program, const std::string& title, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < timeoutMs) {
+        for (HWND hwnd : program.Windows())
+            if (Title(hwnd) == title)
+                return hwnd;
+        ::Sleep(100);
+    }
+    return nullptr;
+}
+
+// Waits until the window is gone; false after the timeout.
+bool WaitUntilGone(HWND hwnd, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) {
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(100);
+    }
+    return true;
+}
+
+BOOL CALLBACK FindVisibleEdit(HWND hwnd, LPARAM param)
+{
+    char className[32] = {};
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (_stricmp(className, "Edit") != 0 || !::IsWindowVisible(hwnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+}
+
+// The file-name box of a system file dialog: its one visible edit.
+HWND FileNameBox(HWND dialog)
+{
+    HWND edit = nullptr;
+    ::EnumChildWindows(dialog, FindVisibleEdit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
+}  // namespace
+
+TEST_F(ProgramStart, MenuCommandsReachTheirDialogs)
+{
+    // The template commands of the application's and the document's command maps, and the
+    // send-to manager the start-up hooks up; each dialog is cancelled, which writes nothing.
+    struct Case {
+        UINT command;
+        const char* dialogTitle;
+    } cases[] = {
+        {57601, "Load Project file"},
+        {57603, "Save Template"},  // an untitled project has no file yet
+        {57604, "Save Template"},
+        {32942, "Send to..."},
+    };
+    Program program("", {});
+    ASSERT_TRUE(program.started);
+    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        ::PostMessageA(main, WM_COMMAND, c.command, 0);
+        HWND dialog = WaitForWindow(program, c.dialogTitle, kStartTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "no \"" << c.dialogTitle << "\" window";
+        ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+        ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+    }
+    EXPECT_EQ(program.CloseAndWait(main), 0);
+}
+
+TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
+{
+    const auto folder = testsupport::ProcessTempPath("start-save");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::string target = (folder / "look.zelim").string();
+
+    Program program("", {});
+    ASSERT_TRUE(program.started);
+    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    ::PostMessageA(main, WM_COMMAND, 57604, 0);
+    HWND dialog = WaitForWindow(program, "Save Template", kStartTimeoutMs);
+    ASSERT_NE(dialog, nullptr);
+    HWND name = FileNameBox(dialog);
+    ASSERT_NE(name, nullptr);
+    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+    EXPECT_EQ(program.CloseAndWait(main), 0);
+
+    std::ifstream in(target, std::ios::binary);
+    std::string magic(8, '\0');
+    in.read(magic.data(), 8);
+    EXPECT_EQ(magic, "ZELIM6  ");
+    // The recent-file list is written at exit with the saved file first.
+    EXPECT_EQ(_stricmp(ProfileString("Recent File List", "File1").c_str(), target.c_str()), 0)
+        << ProfileString("Recent File List", "File1");
+    EXPECT_EQ(_stricmp(ProfileString("Document", "outPath").c_str(), folder.string().c_str()), 0)
+        << ProfileString("Document", "outPath");
+    in.close();
+    std::filesystem::remove_all(folder);
+}
