@@ -1,5 +1,16 @@
 #include "CDocumentState.h"
 
+#include <algorithm>
+
+void CDocumentState::SetPathName(const char* path)
+{
+    m_pathName = path ? path : "";
+    if (m_pathName.IsEmpty())
+        return;
+    const int slash = std::max(m_pathName.ReverseFind('\\'), m_pathName.ReverseFind('/'));
+    SetTitle(m_pathName.Mid(slash + 1));
+}
+
 BOOL CDocumentState::OnNewDocument()
 {
     DeleteContents();

@@ -16,7 +16,8 @@ public:
     const CString& GetTitle() const { return m_title; }
     virtual void SetTitle(const char* title) { m_title = title; }
     const CString& GetPathName() const { return m_pathName; }
-    virtual void SetPathName(const char* path) { m_pathName = path; }
+    // A path also names the document: its title becomes the file's name.
+    virtual void SetPathName(const char* path);
     virtual BOOL IsModified() { return m_modified; }
     virtual void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
 
