@@ -7,8 +7,12 @@
 #include "toolkit/docking/CXTPTabManagerItem.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
+#include "toolkit/common/CXTPImageManager.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -235,5 +239,224 @@ TEST(CXTPDockingPaneAutoHideTest, RightPanelPaintsSolid)
         } else {
             EXPECT_NE(leftEdge, rightEdge);
         }
+    }
+}
+
+namespace {
+
+// The client point of the first tab standing for pane, found by probing along the panel.
+CPoint TabOf(CXTPDockingPaneAutoHidePanel* panel, CXTPDockingPane* pane)
+{
+    CRect client;
+    panel->GetClientRect(&client);
+    const bool across = client.Width() > client.Height();
+    for (int i = 0; i < (across ? client.Width() : client.Height()); i += 2) {
+        const CPoint p = across ? CPoint(i, client.CenterPoint().y) : CPoint(client.CenterPoint().x, i);
+        if (panel->HitTest(p) == pane)
+            return p + (across ? CPoint(4, 0) : CPoint(0, 4));
+    }
+    return CPoint(-1, -1);
+}
+
+// A solid 16 x 16 icon of one colour.
+void SolidIcon(CXTPIconImage& image, COLORREF colour)
+{
+    std::vector<BYTE> bits(16 * 16 * 4), mask(16 * 16 / 8, 0);
+    for (size_t i = 0; i < bits.size(); i += 4) {
+        bits[i] = GetBValue(colour);
+        bits[i + 1] = GetGValue(colour);
+        bits[i + 2] = GetRValue(colour);
+    }
+    HBITMAP colourBitmap = ::CreateBitmap(16, 16, 1, 32, bits.data());
+    HBITMAP maskBitmap = ::CreateBitmap(16, 16, 1, 1, mask.data());
+    ICONINFO info{TRUE, 0, 0, maskBitmap, colourBitmap};
+    image.AttachIcon(::CreateIconIndirect(&info));
+    ::DeleteObject(colourBitmap);
+    ::DeleteObject(maskBitmap);
+}
+
+int CountColour(const DibSurface& surface, CRect area, COLORREF colour)
+{
+    int count = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            count += surface.Pixel(x, y) == colour;
+    return count;
+}
+
+}  // namespace
+
+TEST(CXTPDockingPaneAutoHideTest, OleDragOverSlidesOutThePaneUnderItsTabAndRefusesTheDrop)
+{
+    DockingFrameSite site(true);
+    HiddenPane hidden(site, kDockBottom);
+    CXTPDockingPaneAutoHidePanel::CPanelDropTarget* drop = hidden.panel->GetDropTarget();
+    ASSERT_TRUE(drop);
+    EXPECT_EQ(drop->GetWindow(), static_cast<CWnd*>(hidden.panel));
+    const CPoint tab = TabOf(hidden.panel, hidden.pane);
+    ASSERT_GE(tab.x, 0);
+    CPoint screen = tab;
+    hidden.panel->ClientToScreen(&screen);
+    IDropTarget* target = drop->GetInterface();
+
+    // Away from every tab: nothing slides out.
+    CRect client;
+    hidden.panel->GetClientRect(&client);
+    CPoint empty(client.right - 2, client.CenterPoint().y);
+    hidden.panel->ClientToScreen(&empty);
+    site.notes.clear();
+    DWORD effect = DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragOver(0, POINTL{empty.x, empty.y}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(hidden.panel->GetActiveWindow(), nullptr);
+
+    // Over the tab: the pane slides out without the focus, and the drop is refused.
+    effect = DROPEFFECT_COPY | DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(0, POINTL{screen.x, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    CXTPDockingPaneAutoHideWnd* out = hidden.panel->GetActiveWindow();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->GetContainer(), hidden.pane->GetContainer());
+    EXPECT_EQ(site.Actions(), std::vector<int>{kActionExpanding});
+    EXPECT_NE(::GetFocus(), hidden.pane->GetHwnd());
+
+    // Still over the same tab: the window stays, nothing is asked again.
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(target->DragOver(0, POINTL{screen.x + 1, screen.y}, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(hidden.panel->GetActiveWindow(), out);
+    EXPECT_EQ(site.Actions(), std::vector<int>{kActionExpanding});
+    target->DragLeave();
+}
+
+TEST(CXTPDockingPaneAutoHideTest, TabStripsDrawThePanesIcons)
+{
+    DockingFrameSite site(true);
+    HiddenPane hidden(site, kDockBottom);
+    CXTPIconImage red;
+    SolidIcon(red, RGB(255, 0, 0));
+    ASSERT_TRUE(site.manager.GetImageManager()->SetIcon(red, 253 + kDockBottom, SIZE{16, 16}));
+    CXTPTabPaintManager* tabs = site.manager.GetPaintManager()->GetAutoHideTabPaintManager();
+    CRect client;
+    auto draw = [&] {
+        site.RecalcLayout();  // the strips are rebuilt by the layout pass
+        hidden.panel->GetClientRect(&client);
+        auto surface = std::make_unique<DibSurface>(client.Width(), client.Height());
+        hidden.panel->DrawPanel(&surface->dc, client);
+        return surface;
+    };
+    struct {
+        BOOL showIcons;
+        bool drawn;
+    } cases[] = {{TRUE, true}, {FALSE, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.showIcons);
+        tabs->m_showIcons = c.showIcons;
+        const auto surface = draw();
+        ASSERT_EQ(hidden.panel->GetStripCount(), 1);
+        const int red = CountColour(*surface, client, RGB(255, 0, 0));
+        if (c.drawn) {
+            // The whole icon, inside the pane's tab.
+            EXPECT_GE(red, 16 * 16 - 16);
+            const CPoint tab = TabOf(hidden.panel, hidden.pane);
+            ASSERT_GE(tab.x, 0);
+            int first = -1;
+            for (int x = 0; x < client.Width() && first < 0; ++x)
+                if (surface->Pixel(x, tab.y) == RGB(255, 0, 0))
+                    first = x;
+            EXPECT_EQ(hidden.panel->HitTest(CPoint(first, tab.y)), hidden.pane);
+        } else {
+            EXPECT_EQ(red, 0);
+        }
+    }
+    // Measuring with no item answers TRUE; an item without an icon FALSE.
+    tabs->m_showIcons = TRUE;
+    draw();
+    CXTPDockingPaneAutoHidePanel::CAutoHidePanelTabManager strip(hidden.panel);
+    CSize size(16, 16);
+    EXPECT_TRUE(strip.DrawIcon(nullptr, CPoint(), nullptr, FALSE, size));
+    CXTPTabManagerItem* item = strip.AddItem(-1);
+    item->SetData(hidden.pane);
+    EXPECT_TRUE(strip.DrawIcon(nullptr, CPoint(), item, FALSE, size));
+    hidden.pane->SetIconID(999);
+    EXPECT_FALSE(strip.DrawIcon(nullptr, CPoint(), item, FALSE, size));
+}
+
+TEST(CXTPDockingPaneAutoHideTest, DraggingTheEdgeResizesWithinTheLimits)
+{
+    // d: a move of the bar towards the docking area, which widens the window by d.
+    struct {
+        int side;
+        int d;
+    } cases[] = {{kDockLeft, 30}, {kDockRight, 30}, {kDockTop, 20}, {kDockBottom, 20}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.side);
+        DockingFrameSite site(true);
+        HiddenPane hidden(site, c.side);
+        CXTPDockingPaneAutoHideWnd* out = hidden.SlideOut(site);
+        ASSERT_TRUE(out);
+        for (int tick = 0; tick < 8; ++tick)
+            Tick(out, CXTPDockingPaneAutoHideWnd::kTimerSlideOut);
+        const HWND hwnd = out->GetSafeHwnd();
+        const bool vertical = c.side == kDockTop || c.side == kDockBottom;
+        const int sign = c.side == kDockLeft || c.side == kDockTop ? 1 : -1;
+        auto across = [&](const CRect& r) { return vertical ? r.Height() : r.Width(); };
+        const CRect before = InSite(site, hwnd);
+        CRect client;
+        out->GetClientRect(&client);
+        // A press on the bar; moves and release are queued for the tracking loop.
+        const CPoint press = c.side == kDockLeft    ? CPoint(client.right - 2, client.CenterPoint().y)
+                             : c.side == kDockRight ? CPoint(1, client.CenterPoint().y)
+                             : c.side == kDockTop   ? CPoint(client.CenterPoint().x, client.bottom - 2)
+                                                    : CPoint(client.CenterPoint().x, 1);
+        auto drag = [&](int by, UINT end) {
+            const CPoint to = press + (vertical ? CPoint(0, sign * by) : CPoint(sign * by, 0));
+            ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+            // The watch tick during the drag is skipped: the cursor is away, yet it stays out.
+            ::PostMessageA(hwnd, WM_TIMER, CXTPDockingPaneAutoHideWnd::kTimerWatch, 0);
+            if (end == WM_KEYDOWN)
+                ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+            else
+                ::PostMessageA(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+            site.notes.clear();
+            ::SendMessageA(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+            EXPECT_FALSE(out->IsSlidingIn());
+            EXPECT_TRUE(site.Actions().empty());
+            EXPECT_NE(::GetCapture(), hwnd);
+        };
+
+        // Escape: nothing changes.
+        drag(c.d, WM_KEYDOWN);
+        EXPECT_EQ(InSite(site, hwnd), before);
+
+        drag(c.d, WM_LBUTTONUP);
+        const CRect after = InSite(site, hwnd);
+        EXPECT_EQ(across(after), across(before) + c.d);
+        EXPECT_EQ(out->GetTargetRect(), after);
+        const CSize docking = hidden.pane->GetDockingSize();
+        EXPECT_EQ(vertical ? docking.cy : docking.cx, across(after));
+        // The panel side stays where it was.
+        switch (c.side) {
+        case kDockLeft: EXPECT_EQ(after.left, before.left); break;
+        case kDockRight: EXPECT_EQ(after.right, before.right); break;
+        case kDockTop: EXPECT_EQ(after.top, before.top); break;
+        default: EXPECT_EQ(after.bottom, before.bottom); break;
+        }
+
+        // Far past the far limit: the bar stops at it.
+        CRect limits, bar;
+        out->CWnd::GetWindowRect(&bar);
+        ASSERT_TRUE(out->GetSplitterLimits(&limits, &bar));
+        const CRect d = site.manager.GetCurrentLayout()->GetTopContainer()->GetWindowRect();
+        drag(2000, WM_LBUTTONUP);
+        CRect screen;
+        out->CWnd::GetWindowRect(&screen);
+        switch (c.side) {
+        case kDockLeft: EXPECT_EQ(screen.right, limits.right + 4); EXPECT_EQ(screen.left, d.left); break;
+        case kDockRight: EXPECT_EQ(screen.left, limits.left); EXPECT_EQ(screen.right, d.right); break;
+        case kDockTop: EXPECT_EQ(screen.bottom, limits.bottom + 4); EXPECT_EQ(screen.top, d.top); break;
+        default: EXPECT_EQ(screen.top, limits.top); EXPECT_EQ(screen.bottom, d.bottom); break;
+        }
+        EXPECT_LT(across(screen), across(d));
     }
 }

@@ -12,6 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
 namespace {
 
 const CRect kSitePaneRect(0, 0, 160, 120);
@@ -711,4 +716,292 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     SaveScreenshot(::GetDesktopWindow(), "docking-windows");
     EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
     EXPECT_EQ(panel->GetActiveWindow(), out);
+}
+
+TEST(CXTPDockingPaneWindowsTest, FloatingFrameMinMaxInfoBoundsItsSize)
+{
+    DockingFrameSite site;
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    a->SetMinTrackSize(CSize(180, 140));
+    a->SetMaxTrackSize(CSize(260, 220));
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(a, CRect(work.left + 40, work.top + 40, work.left + 260, work.top + 240));
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd() && frame->GetTopContainer());
+    const HWND hwnd = frame->GetSafeHwnd();
+    auto extra = [&] {
+        CRect window, client;
+        ::GetWindowRect(hwnd, &window);
+        ::GetClientRect(hwnd, &client);
+        return CSize(window.Width() - client.Width(), window.Height() - client.Height());
+    };
+    XTPMinMax limits;
+    frame->GetTopContainer()->GetMinMaxInfo(limits);
+    ASSERT_GE(limits.minTrack.x, 180);
+    ASSERT_LE(limits.maxTrack.y, 32000);
+    const CSize e = extra();
+    EXPECT_GT(e.cy, 0);
+
+    struct {
+        const char* name;
+        POINT minGiven, maxGiven, minWanted, maxWanted;
+    } cases[] = {
+        {"the sums", {1, 1}, {5000, 5000},
+         {limits.minTrack.x + e.cx, limits.minTrack.y + e.cy}, {limits.maxTrack.x + e.cx, limits.maxTrack.y + e.cy}},
+        {"larger minimum and smaller maximum given", {1000, 900}, {100, 90}, {1000, 900}, {100, 90}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MINMAXINFO info{};
+        info.ptMinTrackSize = c.minGiven;
+        info.ptMaxTrackSize = c.maxGiven;
+        ::SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+        EXPECT_EQ(info.ptMinTrackSize.x, c.minWanted.x);
+        EXPECT_EQ(info.ptMinTrackSize.y, c.minWanted.y);
+        EXPECT_EQ(info.ptMaxTrackSize.x, c.maxWanted.x);
+        EXPECT_EQ(info.ptMaxTrackSize.y, c.maxWanted.y);
+    }
+
+    // The system keeps a resized frame within them.
+    auto sizeTo = [&](int cx, int cy) {
+        ::SetWindowPos(hwnd, nullptr, 0, 0, cx, cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect r;
+        ::GetWindowRect(hwnd, &r);
+        return r.Size();
+    };
+    EXPECT_EQ(sizeTo(20, 20), CSize(limits.minTrack.x + e.cx, limits.minTrack.y + e.cy));
+    EXPECT_EQ(sizeTo(2000, 2000), CSize(limits.maxTrack.x + e.cx, limits.maxTrack.y + e.cy));
+
+    // Collapsed: the given values stand.
+    site.manager.SetThemedFloatingFrames(TRUE);
+    frame->ToggleCollapse();
+    ASSERT_TRUE(frame->IsCollapsed());
+    MINMAXINFO info{};
+    info.ptMinTrackSize = POINT{1, 1};
+    info.ptMaxTrackSize = POINT{5000, 5000};
+    ::SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
+    EXPECT_EQ(info.ptMinTrackSize.x, 1);
+    EXPECT_EQ(info.ptMaxTrackSize.y, 5000);
+}
+
+TEST(CXTPDockingPaneWindowsTest, ThemedFrameCaptionHitTestButtonsAndDrag)
+{
+    DockingFrameSite site(true);
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    // Well away from the site, so no docking target is near.
+    site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 300));
+    site.Idle();
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    const HWND hwnd = frame->GetSafeHwnd();
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpQueued();
+    CRect window;
+    ::GetWindowRect(hwnd, &window);
+    const int caption = site.manager.GetPaintManager()->GetCaptionHeight();
+
+    // The themed caption band answers as caption, the client as client.
+    const CPoint inCaption(window.left + 12, window.top + caption + 2);
+    EXPECT_EQ(::SendMessageA(hwnd, WM_NCHITTEST, 0, PackPoint(inCaption)), HTCAPTION);
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    CPoint centre = client.CenterPoint();
+    ::ClientToScreen(hwnd, &centre);
+    EXPECT_EQ(::SendMessageA(hwnd, WM_NCHITTEST, 0, PackPoint(centre)), HTCLIENT);
+
+    // Caption buttons: a press tracks the button until the release.
+    CXTPDockingPaneCaptionButton* close = frame->GetCaptionButtons().FindButton(kCaptionButtonClose);
+    CXTPDockingPaneCaptionButton* pin = frame->GetCaptionButtons().FindButton(kCaptionButtonAutoHide);
+    ASSERT_TRUE(close && pin);
+    ASSERT_FALSE(close->GetRect().IsRectEmpty());
+    ASSERT_FALSE(pin->GetRect().IsRectEmpty());
+    auto press = [&](CXTPDockingPaneCaptionButton* button, bool releaseOnIt) {
+        const CPoint on = window.TopLeft() + button->GetRect().CenterPoint();
+        if (!releaseOnIt)
+            ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, centre)));
+        ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, releaseOnIt ? on : centre)));
+        ::SendMessageA(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, PackPoint(on));
+        EXPECT_NE(::GetCapture(), hwnd);
+    };
+    press(close, false);
+    EXPECT_FALSE(a->IsClosed());
+    press(pin, true);
+    EXPECT_TRUE(frame->IsCollapsed());
+    press(pin, true);
+    EXPECT_FALSE(frame->IsCollapsed());
+
+    // A press on the caption activates the frame and drags its content; here it floats
+    // 60, 40 further on.
+    const CPoint from(window.left + 12, window.top + caption / 2 + 1);
+    const CPoint to = from + CPoint(60, 40);
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, to)));
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, to)));
+    site.notes.clear();
+    ::SendMessageA(hwnd, WM_NCLBUTTONDOWN, HTCAPTION, PackPoint(from));
+    EXPECT_EQ(site.Actions(), (std::vector<int>{kActionFloating, kActionFloated}));
+    CRect moved;
+    ::GetWindowRect(hwnd, &moved);
+    EXPECT_EQ(moved, CRect(window.left + 60, window.top + 40, window.right + 60, window.bottom + 40));
+    EXPECT_EQ(::GetActiveWindow(), hwnd);
+    EXPECT_EQ(FrameOf(a), frame);
+
+    // Released on the close button: the pane closes.
+    ::GetWindowRect(hwnd, &window);
+    press(close, true);
+    EXPECT_TRUE(a->IsClosed());
+}
+
+namespace {
+
+// A window that runs a test's action when it receives WM_APP, so an action can run from
+// inside a modal loop that dispatches the messages queued before it.
+struct ProbeWindow {
+    ProbeWindow()
+    {
+        hwnd = ::CreateWindowExA(0, "STATIC", "", 0, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+        ::SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        previous = reinterpret_cast<WNDPROC>(
+            ::SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ProbeWindow::Proc)));
+    }
+    ~ProbeWindow() { ::DestroyWindow(hwnd); }
+    static LRESULT CALLBACK Proc(HWND h, UINT msg, WPARAM w, LPARAM l)
+    {
+        auto* self = reinterpret_cast<ProbeWindow*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
+        if (msg == WM_APP && self && self->action) {
+            self->action();
+            return 0;
+        }
+        return ::CallWindowProcA(self->previous, h, msg, w, l);
+    }
+    HWND hwnd;
+    WNDPROC previous;
+    std::function<void()> action;
+};
+
+// The whole screen as it shows now, read through a desktop context that may draw while the
+// desktop's updates are locked.
+std::unique_ptr<DibSurface> CaptureScreen()
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+    auto surface = std::make_unique<DibSurface>(w, h);
+    HWND desktop = ::GetDesktopWindow();
+    HDC screen = ::GetDCEx(desktop, nullptr, DCX_WINDOW | DCX_CACHE | DCX_LOCKWINDOWUPDATE);
+    ::BitBlt(surface->dc.GetSafeHdc(), 0, 0, w, h, screen, 0, 0, SRCCOPY);
+    ::ReleaseDC(desktop, screen);
+    return surface;
+}
+
+// Pixels of area that differ between two captures.
+int Changed(const DibSurface& a, const DibSurface& b, CRect area)
+{
+    int n = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+        for (int x = area.left; x < area.right; ++x)
+            n += a.Pixel(x, y) != b.Pixel(x, y);
+    return n;
+}
+
+}  // namespace
+
+TEST(CXTPDockingPaneWindowsTest, DragFramesAreInvertedOnTheScreenAndAttachDrops)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    site.RecalcLayout();
+    const HWND hwnd = site.GetSafeHwnd();
+    CXTPDockingPaneContext* context = site.manager.GetDockingContext();
+    ProbeWindow probe;
+    std::unique_ptr<DibSurface> during;
+    CRect shown;
+    BOOL shownAttach = FALSE;
+    probe.action = [&] {
+        during = CaptureScreen();
+        shown = context->GetTargetRect();
+        shownAttach = context->IsAttach();
+    };
+    auto settle = [&] {
+        ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        PumpQueued();
+    };
+    const CPoint start = TabbedOf(panes.right)->GetWindowRect().CenterPoint();
+
+    // Near the client's top edge: a plain 4-pixel frame of the docking rectangle, erased on
+    // Escape.
+    const CRect clientRect = site.manager.GetCurrentLayout()->GetClient()->GetWindowRect();
+    const CPoint nearTop(clientRect.CenterPoint().x, clientRect.top + 5);
+    settle();
+    const auto before = CaptureScreen();
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, nearTop)));
+    ::PostMessageA(probe.hwnd, WM_APP, 0, 0);
+    ::PostMessageA(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    context->Drag(panes.right, start);
+    ASSERT_TRUE(during);
+    ASSERT_FALSE(shownAttach);
+    ASSERT_GT(shown.Width(), 20);
+    ASSERT_GT(shown.Height(), 20);
+    const auto afterEscape = CaptureScreen();
+    {
+        const CRect r = shown;
+        // Every edge of the frame is half inverted (the halftone pattern); the inside is not.
+        const CRect edges[] = {CRect(r.left, r.top + 10, r.left + 4, r.top + 14),
+                               CRect(r.right - 4, r.top + 10, r.right, r.top + 14),
+                               CRect(r.left + 10, r.top, r.left + 14, r.top + 4),
+                               CRect(r.left + 10, r.bottom - 4, r.left + 14, r.bottom)};
+        for (const CRect& edge : edges) {
+            SCOPED_TRACE(testing::Message() << edge.left << "," << edge.top);
+            EXPECT_EQ(Changed(*before, *during, edge), 8);
+            EXPECT_EQ(Changed(*before, *afterEscape, edge), 0);
+        }
+        CRect inside = r;
+        inside.DeflateRect(4, 4);
+        EXPECT_EQ(Changed(*before, *during, inside), 0);
+        CRect around = r;
+        around.InflateRect(6, 6);
+        EXPECT_EQ(Changed(*before, *afterEscape, around), 0);
+    }
+    EXPECT_EQ(panes.right->GetContainer(), TabbedOf(panes.right));
+    EXPECT_FALSE(FrameOf(panes.right));
+
+    // Over the left container's caption: the tab-shaped frame, and the release attaches.
+    CXTPDockingPaneTabbedContainer* leftTabs = TabbedOf(panes.left);
+    const CRect target = leftTabs->CXTPDockingPaneBase::GetWindowRect();
+    const CPoint onCaption(target.left + 30, target.top + 4);
+    during.reset();
+    settle();
+    const auto beforeAttach = CaptureScreen();
+    ::PostMessageA(hwnd, WM_MOUSEMOVE, MK_LBUTTON, PackPoint(ClientOf(hwnd, onCaption)));
+    ::PostMessageA(probe.hwnd, WM_APP, 0, 0);
+    ::PostMessageA(hwnd, WM_LBUTTONUP, 0, PackPoint(ClientOf(hwnd, onCaption)));
+    site.notes.clear();
+    context->Drag(panes.right, start);
+    ASSERT_TRUE(during);
+    EXPECT_TRUE(shownAttach);
+    EXPECT_EQ(shown, target);
+    {
+        const int e = std::min(target.Height() / 2, 20);
+        const int mainBottom = target.bottom - e;
+        const int tabLeft = target.left + 5;
+        const int tabRight = tabLeft + std::min(target.Width() - 5, 50);
+        const int y = mainBottom + e / 2;
+        // The tab's own sides below the main frame.
+        EXPECT_EQ(Changed(*beforeAttach, *during, CRect(tabLeft, y, tabLeft + 4, y + 2)), 4);
+        EXPECT_EQ(Changed(*beforeAttach, *during, CRect(tabRight - 4, y, tabRight, y + 2)), 4);
+        // The main frame ends above the tab's height, beside the tab nothing is drawn.
+        EXPECT_EQ(Changed(*beforeAttach, *during, CRect(tabRight + 6, y, tabRight + 16, y + 2)), 0);
+        // Where tab and main frame meet, the frame is open.
+        EXPECT_EQ(Changed(*beforeAttach, *during,
+                          CRect(tabLeft + 8, mainBottom - 4, tabRight - 8, mainBottom)), 0);
+        // The main frame's bottom beyond the tab is drawn.
+        EXPECT_EQ(Changed(*beforeAttach, *during, CRect(tabRight + 6, mainBottom - 4, tabRight + 10, mainBottom)),
+                  8);
+    }
+    EXPECT_EQ(TabbedOf(panes.right), leftTabs);
+    EXPECT_EQ(leftTabs->GetItemCount(), 3);
+    const std::vector<int> actions = site.Actions();
+    ASSERT_FALSE(actions.empty());
+    EXPECT_EQ(actions.back(), kActionAttached);
+    EXPECT_NE(std::find(actions.begin(), actions.end(), kActionAttaching), actions.end());
+    EXPECT_FALSE(context->IsDesktopHeld());
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/fw/CMiniFrameWnd.h"
+#include "platform/fw/COleDropTarget.h"
 #include "platform/fw/CWnd.h"
 #include "toolkit/docking/CXTPDockingPaneBase.h"
 #include "toolkit/docking/CXTPTabManager.h"
@@ -88,6 +89,17 @@ public:
         CXTPDockingPaneAutoHidePanel* m_panel;
     };
 
+    // Slides out the pane whose tab is under OLE data dragged over the panel; never accepts
+    // a drop.
+    class CPanelDropTarget : public COleDropTarget {
+    public:
+        explicit CPanelDropTarget(CXTPDockingPaneAutoHidePanel* panel) : m_panel(panel) {}
+        DWORD OnDragOver(CWnd* window, IDataObject* data, DWORD keyState, POINT point) override;
+
+    private:
+        CXTPDockingPaneAutoHidePanel* m_panel;
+    };
+
     explicit CXTPDockingPaneAutoHidePanel(CXTPDockingPaneLayout* layout);
     // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.
     using CWnd::GetWindowRect;
@@ -109,6 +121,7 @@ public:
     CXTPDockingPaneAutoHideWnd* GetActiveWindow() const { return m_activeWnd; }
     void OnWindowGone(CXTPDockingPaneAutoHideWnd* window);
     int GetStripCount() const { return static_cast<int>(m_strips.size()); }
+    CPanelDropTarget* GetDropTarget() const { return m_dropTarget; }
     // The background and the tab strips, into dc over the client rectangle.
     void DrawPanel(CDC* dc, CRect client);
 
@@ -132,9 +145,13 @@ protected:
 private:
     void RefreshTabs(CDC* dc, CRect rect);
     void DeleteStrips();
+    // Slides out the pane whose tab is under the client point unless it is already out.
+    void SlideOutAt(CPoint point);
+    void DestroyPanelWindow();
 
     CXTPDockingPaneAutoHideWnd* m_activeWnd = nullptr;
     int m_direction = kDockLeft;
     CXTPDockingPaneBaseList m_containers;
     std::vector<CAutoHidePanelTabManager*> m_strips;
+    CPanelDropTarget* m_dropTarget = nullptr;
 };

@@ -33,6 +33,14 @@ CXTPDockingPaneAutoHidePanel::~CXTPDockingPaneAutoHidePanel()
         window->ForgetPanel();
     }
     DeleteStrips();
+    DestroyPanelWindow();
+    delete m_dropTarget;
+}
+
+void CXTPDockingPaneAutoHidePanel::DestroyPanelWindow()
+{
+    if (m_dropTarget)
+        m_dropTarget->Revoke();
     if (m_hWnd)
         DestroyWindow();
 }
@@ -61,8 +69,8 @@ void CXTPDockingPaneAutoHidePanel::RemovePane(CXTPDockingPaneBase* container)
     if (m_hWnd)
         Invalidate(FALSE);
     DelayRecalcSite();
-    if (m_containers.empty() && m_hWnd)
-        DestroyWindow();
+    if (m_containers.empty())
+        DestroyPanelWindow();
     container->SetParentContainer(nullptr);
 }
 
@@ -182,8 +190,13 @@ BOOL CXTPDockingPaneAutoHidePanel::Create(CWnd* site)
 {
     if (!site || !site->GetSafeHwnd())
         return FALSE;
-    return CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
-                    CRect(), site, 0);
+    if (!CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+                  CRect(), site, 0))
+        return FALSE;
+    if (!m_dropTarget)
+        m_dropTarget = new CPanelDropTarget(this);
+    m_dropTarget->Register(this);
+    return TRUE;
 }
 
 int CXTPDockingPaneAutoHidePanel::GetPanelHeight() const
@@ -202,8 +215,7 @@ void CXTPDockingPaneAutoHidePanel::RepositionPanel(CWnd* site, CRect& frame,
 {
     m_dockingSite = site;
     if (IsEmpty()) {
-        if (m_hWnd)
-            DestroyWindow();
+        DestroyPanelWindow();
         return;
     }
     if (!m_hWnd)
@@ -374,12 +386,26 @@ LRESULT CXTPDockingPaneAutoHidePanel::OnMouseHoverMessage(WPARAM, LPARAM lParam)
     const HWND root = ::GetAncestor(m_hWnd, GA_ROOT);
     if (::GetForegroundWindow() != root)
         return 0;
+    SlideOutAt(point);
+    return 0;
+}
+
+void CXTPDockingPaneAutoHidePanel::SlideOutAt(CPoint point)
+{
+    CXTPDockingPane* pane = HitTest(point);
+    if (!pane)
+        return;
     if (m_activeWnd && m_activeWnd->GetContainer() == pane->GetContainer() &&
         m_activeWnd->GetContainer()->GetSelected() == pane)
-        return 0;
+        return;
     CloseActiveWindow(FALSE);
     ShowPane(pane, FALSE);
-    return 0;
+}
+
+DWORD CXTPDockingPaneAutoHidePanel::CPanelDropTarget::OnDragOver(CWnd*, IDataObject*, DWORD, POINT point)
+{
+    m_panel->SlideOutAt(point);
+    return DROPEFFECT_NONE;
 }
 
 void CXTPDockingPaneAutoHidePanel::OnLButtonDown(UINT, CPoint point)

@@ -26,6 +26,10 @@ void AddFrameRegion(HRGN region, const CRect& rect)
     HRGN outer = ::CreateRectRgnIndirect(&rect);
     CRect inner = rect;
     inner.DeflateRect(kFrameWidth, kFrameWidth);
+    // A rectangle no thicker than two frame widths is all frame; a region made from the
+    // crossed-over inner rectangle would be normalised into a hole.
+    if (inner.IsRectEmpty())
+        inner.SetRectEmpty();
     HRGN hole = ::CreateRectRgnIndirect(&inner);
     ::CombineRgn(outer, outer, hole, RGN_DIFF);
     ::CombineRgn(region, region, outer, RGN_OR);
