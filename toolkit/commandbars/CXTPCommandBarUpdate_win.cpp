@@ -12,7 +12,9 @@ constexpr int kPreUpdateCode = (int)0xBD11FFFF;
 // Buttons that keep their own state are never disabled for lack of a handler.
 BOOL XTPKeepsOwnState(HWND child)
 {
-    if (!(::SendMessageA(child, WM_GETDLGCODE, 0, 0) & DLGC_BUTTON))
+    // A group box answers as a static, so the class tells buttons apart.
+    char name[8] = {};
+    if (!::GetClassNameA(child, name, (int)sizeof(name)) || ::lstrcmpiA(name, "Button") != 0)
         return FALSE;
     const LONG type = ::GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
     return type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON ||
