@@ -8,6 +8,7 @@
 
 #include <oleacc.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -204,6 +205,44 @@ TEST_F(MenuBarFixture, CommandUpdatesSkipHiddenBarsAndFlag8)
     site.checked = {};
     bar.SendMessage(0x0363, TRUE);
     EXPECT_FALSE(help->GetChecked());
+}
+
+TEST_F(MenuBarFixture, ChildWindowsGetTheDialogControlUpdate)
+{
+    struct Child {
+        int id;
+        DWORD style;
+        BOOL enabledAfter;
+    };
+    // No handler disables a push button, but never a button that keeps its own state; a
+    // handled id is enabled and checked by its handler.
+    const Child children[] = {
+        {5001, BS_PUSHBUTTON, FALSE},
+        {5002, BS_CHECKBOX, TRUE},
+        {5003, BS_AUTOCHECKBOX, TRUE},
+        {5004, BS_GROUPBOX, TRUE},
+    };
+    site.handled = {0, 101, 102, 103, 201, 301, 5002};
+    site.checked = {5002};
+    std::vector<HWND> windows;
+    for (const Child& c : children)
+        windows.push_back(::CreateWindowExA(0, "BUTTON", "x", WS_CHILD | WS_VISIBLE | c.style, 0,
+                                            0, 20, 20, bar.GetSafeHwnd(),
+                                            (HMENU)(INT_PTR)c.id, nullptr, nullptr));
+    bar.ShowWindow(SW_HIDE);
+    bar.OnUpdateCmdUI(TRUE);
+    EXPECT_TRUE(::IsWindowEnabled(windows[0])) << "a hidden bar updates nothing";
+    bar.ShowWindow(SW_SHOW);
+    bar.OnUpdateCmdUI(FALSE);
+    EXPECT_TRUE(::IsWindowEnabled(windows[0])) << "without disabling, no handler leaves it";
+    bar.SendMessage(0x0363, TRUE);
+    for (size_t i = 0; i < std::size(children); ++i) {
+        SCOPED_TRACE(children[i].id);
+        EXPECT_EQ(::IsWindowEnabled(windows[i]) != FALSE, children[i].enabledAfter != FALSE);
+    }
+    EXPECT_EQ(::SendMessageA(windows[1], BM_GETCHECK, 0, 0), BST_CHECKED);
+    for (HWND w : windows)
+        ::DestroyWindow(w);
 }
 
 TEST_F(MenuBarFixture, PopupStaysOpenWithoutCloseSubMenuOnClick)

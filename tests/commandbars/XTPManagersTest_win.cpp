@@ -5,8 +5,20 @@
 
 #include "toolkit/commandbars/CXTPKeyboardManager.h"
 #include "toolkit/commandbars/CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlLabel.h"
+#include "toolkit/commandbars/controls/CXTPControlOleItems.h"
+#include "toolkit/commandbars/controls/CXTPControlRecentFileList.h"
+#include "toolkit/commandbars/controls/CXTPControlSelector.h"
+#include "toolkit/commandbars/controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/controls/CXTPControlWindowList.h"
+#include "toolkit/commandbars/controls/CXTPControlWorkspaceActions.h"
+#include "toolkit/common/XTPGlobals.h"
 
 #include <gtest/gtest.h>
+
+#include <thread>
 
 namespace {
 
@@ -205,4 +217,57 @@ TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
     SendClick(CPoint(900, 900));
     ASSERT_TRUE(PumpUntil([&] { return !popup->IsTrackingMode(); }, 3000));
     EXPECT_TRUE(site.Commands().empty());
+}
+
+TEST(XTPBarGlobalsTest, StoredClassesFoundByNameOthersNot)
+{
+    struct Case {
+        const char* name;
+        CRuntimeClass* cls;  // null: must not be found
+    };
+    const Case cases[] = {
+        {"CXTPPopupBar", RUNTIME_CLASS(CXTPPopupBar)},
+        {"CXTPPopupToolBar", RUNTIME_CLASS(CXTPPopupToolBar)},
+        {"CXTPCommandBar", RUNTIME_CLASS(CXTPCommandBar)},
+        {"CXTPControl", RUNTIME_CLASS(CXTPControl)},
+        {"CXTPControlButton", RUNTIME_CLASS(CXTPControlButton)},
+        {"CXTPControlWindowList", RUNTIME_CLASS(CXTPControlWindowList)},
+        {"CXTPControlToolbars", RUNTIME_CLASS(CXTPControlToolbars)},
+        {"CXTPControlOleItems", RUNTIME_CLASS(CXTPControlOleItems)},
+        {"CXTPControlRecentFileList", RUNTIME_CLASS(CXTPControlRecentFileList)},
+        {"CXTPControlSelector", RUNTIME_CLASS(CXTPControlSelector)},
+        {"CXTPControlWorkspaceActions", RUNTIME_CLASS(CXTPControlWorkspaceActions)},
+        {"CXTPControlLabel", RUNTIME_CLASS(CXTPControlLabel)},
+        {"CXTPControlPopup", RUNTIME_CLASS(CXTPControlPopup)},
+        {"CXTPControls", nullptr},  // a run-time class, but never stored by name
+        {"cxtpcontrolbutton", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), c.cls);
+    }
+    // A control stored by name comes back as that class.
+    CObject* made = CRuntimeClass::FromName("CXTPControlLabel")->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(CXTPControlLabel));
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CXTPControl)));
+    static_cast<CXTPControl*>(made)->InternalRelease();
+}
+
+TEST(XTPBarGlobalsTest, ManagersComeFromTheTablePerThread)
+{
+    CXTPKeyboardManager* keyboard = CXTPKeyboardManager::Instance();
+    CXTPMouseManager* mouse = CXTPMouseManager::Instance();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard, XTPGetGlobals().keyboardStates->GetData());
+    EXPECT_EQ(mouse, XTPGetGlobals().mouseStates->GetData());
+    EXPECT_EQ(XTPKeyboardManager(), keyboard);
+    EXPECT_EQ(XTPMouseManager(), mouse);
+    // Another thread gets its own keyboard manager, released with that thread.
+    CXTPKeyboardManager* other = nullptr;
+    std::thread([&] { other = CXTPKeyboardManager::Instance(); }).join();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, keyboard);
+    EXPECT_EQ(CXTPKeyboardManager::Instance(), keyboard);
+    EXPECT_EQ(CXTPShortcutManager::Instance(), XTPGetGlobals().shortcutManager->GetData());
 }

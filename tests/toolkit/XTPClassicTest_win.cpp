@@ -141,19 +141,24 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
         EXPECT_NE(globals.menuSounds, nullptr);
         ASSERT_NE(globals.paintManager, nullptr);
         EXPECT_EQ(*globals.paintManager, nullptr);
+        EXPECT_NE(globals.keyboardStates, nullptr);
+        EXPECT_NE(globals.mouseStates, nullptr);
+        EXPECT_NE(globals.shortcutManager, nullptr);
     }
     exits.RunAll();
     EXPECT_EQ(log, (std::vector<std::string>{
                        "build drawing helpers", "build multi-monitor table", "build paint manager",
-                       "build UxTheme table", "build image manager", "build menu sounds",
-                       "build hook manager", "build empty text", "build theme manager",
-                       "build version record", "build popup shadows", "build resource manager",
-                       "build sticker table", "build recent colours", "build classic shadows",
-                       "build window map", "exit window map", "exit classic shadows",
-                       "exit recent colours", "exit resource manager", "exit popup shadows",
-                       "exit theme manager", "exit empty text", "exit hook manager",
-                       "exit menu sounds", "exit image manager", "exit paint manager",
-                       "exit drawing helpers"}));
+                       "build UxTheme table", "build image manager", "build bar classes",
+                       "build menu sounds", "build control classes", "build hook manager",
+                       "build input states", "build popup control class", "build empty text",
+                       "build theme manager", "build version record", "build popup shadows",
+                       "build shortcut manager", "build resource manager", "build sticker table",
+                       "build recent colours", "build classic shadows", "build window map",
+                       "exit window map", "exit classic shadows", "exit recent colours",
+                       "exit resource manager", "exit shortcut manager", "exit popup shadows",
+                       "exit theme manager", "exit empty text", "exit input states",
+                       "exit hook manager", "exit menu sounds", "exit image manager",
+                       "exit paint manager", "exit drawing helpers"}));
     // The process's own table: UxTheme is there under Wine and stays loaded; its functions
     // are found by name on first use.
     ASSERT_NE(XTPGetGlobals().uxTheme, nullptr);

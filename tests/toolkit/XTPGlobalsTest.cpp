@@ -1,6 +1,9 @@
 // The toolkit's globals: built in table order, released in reverse; the sticker table.
 #include "toolkit/common/XTPGlobals.h"
 
+#include "toolkit/commandbars/CXTPShortcutManager.h"
+#include "platform/base/ProcessLocal.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,10 +36,11 @@ TEST(XTPGlobalsTest, BuiltInOrderReleasedInReverse)
     std::vector<std::string> portable;
     for (const std::string& name : built)
         if (name == "UxTheme table" || name == "empty text" || name == "theme manager" ||
-            name == "sticker table" || name == "window map")
+            name == "shortcut manager" || name == "sticker table" || name == "window map")
             portable.push_back(name);
-    EXPECT_EQ(portable, (std::vector<std::string>{"UxTheme table", "empty text", "theme manager",
-                                                  "sticker table", "window map"}));
+    EXPECT_EQ(portable,
+              (std::vector<std::string>{"UxTheme table", "empty text", "theme manager",
+                                        "shortcut manager", "sticker table", "window map"}));
     ASSERT_FALSE(released.empty());
     EXPECT_EQ(released.front(), "first use");
     // Exit routines run in the reverse of the build order of the objects that have one.
@@ -47,4 +51,14 @@ TEST(XTPGlobalsTest, BuiltInOrderReleasedInReverse)
             expected.push_back(*it);
     EXPECT_EQ(withExit, expected);
     EXPECT_EQ(exits.GetCount(), 0u);
+}
+
+TEST(XTPGlobalsTest, ShortcutManagerIsTheTablesProcessLocal)
+{
+    CProcessLocal<CXTPShortcutManager>* local = XTPGetGlobals().shortcutManager;
+    ASSERT_NE(local, nullptr);
+    CXTPShortcutManager* manager = CXTPShortcutManager::Instance();
+    EXPECT_TRUE(local->IsCreated());
+    EXPECT_EQ(manager, local->GetData());
+    EXPECT_EQ(CXTPShortcutManager::Instance(), manager);
 }

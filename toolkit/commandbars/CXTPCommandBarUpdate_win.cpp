@@ -9,6 +9,33 @@ namespace {
 // Offered to the bar's own routing before each control's id.
 constexpr int kPreUpdateCode = (int)0xBD11FFFF;
 
+// Buttons that keep their own state are never disabled for lack of a handler.
+BOOL XTPKeepsOwnState(HWND child)
+{
+    // A group box answers as a static, so the class tells buttons apart.
+    char name[8] = {};
+    if (!::GetClassNameA(child, name, (int)sizeof(name)) || ::lstrcmpiA(name, "Button") != 0)
+        return FALSE;
+    const LONG type = ::GetWindowLongA(child, GWL_STYLE) & BS_TYPEMASK;
+    return type == BS_AUTOCHECKBOX || type == BS_AUTO3STATE || type == BS_AUTORADIOBUTTON ||
+           type == BS_GROUPBOX;
+}
+
+// The dialog-control update: each child window with an id is asked about like a command.
+void XTPUpdateChildWindows(CWnd* parent, CCmdTarget* target, BOOL disableIfNoHandler)
+{
+    for (HWND child = ::GetWindow(parent->m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        const int id = ::GetDlgCtrlID(child);
+        if (id == 0)
+            continue;
+        CCmdUI state;
+        state.m_pOther = CWnd::FromHandle(child);
+        state.m_nID = (UINT)id;
+        state.DoUpdate(target, disableIfNoHandler && !XTPKeepsOwnState(child));
+    }
+}
+
 }  // namespace
 
 CXTPControl* CXTPCommandBar::CXTPCommandBarCmdUI::GetControl() const
@@ -79,4 +106,6 @@ void CXTPCommandBar::OnUpdateCmdUI(BOOL disableIfNoHandler)
     if (m_pending & kPendingLayout)
         OnRecalcLayout();
     m_pending = 0;
+    if (CWnd* target = GetCommandWindow())
+        XTPUpdateChildWindows(this, target, disableIfNoHandler);
 }

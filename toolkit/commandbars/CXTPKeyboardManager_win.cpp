@@ -4,6 +4,7 @@
 
 #include "CXTPMouseManager.h"
 #include "toolkit/common/CXTPHookManager.h"
+#include "toolkit/common/XTPGlobals.h"
 
 namespace {
 
@@ -15,8 +16,7 @@ constexpr LPARAM kRepeatBit = 0x40000000;
 
 CXTPKeyboardManager* CXTPKeyboardManager::Instance()
 {
-    static CThreadLocal<CXTPKeyboardManager> local;
-    return local.GetData();
+    return XTPGetGlobals().keyboardStates->GetData();
 }
 
 CXTPKeyboardManager* XTPKeyboardManager()

@@ -2,6 +2,7 @@
 #include "CXTPMouseManager.h"
 
 #include "CXTPCommandBar.h"
+#include "toolkit/common/XTPGlobals.h"
 
 #include <vector>
 
@@ -19,8 +20,7 @@ std::vector<CXTPCommandBar*> Snapshot(const CXTPMouseManager::CTrackArray& bars)
 
 CXTPMouseManager* CXTPMouseManager::Instance()
 {
-    static CThreadLocal<CXTPMouseManager> local;
-    return local.GetData();
+    return XTPGetGlobals().mouseStates->GetData();
 }
 
 CXTPMouseManager* XTPMouseManager()

@@ -85,8 +85,8 @@ protected:
     void Animate();
     void CastShadow();
     void TrackScrollArea(ScrollArea& area, CPoint point);
-    // The paint manager's margins and separator height, measured on dc.
-    CRect GetMargins(CDC* dc, int& separatorHeight);
+    // What a layout pass measures with; the bar is in layout while it lives.
+    class CLayoutPass;
 
     CXTPControl* m_controlPopup = nullptr;
     CPoint m_popupOrigin{0, 0};

@@ -60,21 +60,39 @@ LRESULT CXTPPopupBar::OnMouseActivateMessage(WPARAM, LPARAM)
     return MA_NOACTIVATE;
 }
 
-CRect CXTPPopupBar::GetMargins(CDC* dc, int& separatorHeight)
-{
-    CXTPPaintManager* paint = GetPaintManager();
-    separatorHeight = paint ? paint->DrawCommandBarSeparator(dc, this, nullptr, FALSE).cy : 0;
-    return paint ? paint->GetCommandBarBorders(this) : CRect(0, 0, 0, 0);
-}
+// The measuring DC, the paint manager's margins and its separator height.
+class CXTPPopupBar::CLayoutPass {
+public:
+    explicit CLayoutPass(CXTPPopupBar* bar)
+        : m_bar(bar), m_measure(bar->m_hWnd), paint(bar->GetPaintManager())
+    {
+        m_bar->m_inLayout = TRUE;
+        dc = m_measure.get();
+        separatorHeight = paint ? paint->DrawCommandBarSeparator(dc, bar, nullptr, FALSE).cy : 0;
+        margins = paint ? paint->GetCommandBarBorders(bar) : CRect(0, 0, 0, 0);
+    }
+    ~CLayoutPass() { m_bar->m_inLayout = FALSE; }
+    CLayoutPass(const CLayoutPass&) = delete;
+    CLayoutPass& operator=(const CLayoutPass&) = delete;
+
+private:
+    CXTPPopupBar* m_bar;
+    PopupMeasureDC m_measure;
+
+public:
+    CXTPPaintManager* paint;
+    CDC* dc = nullptr;
+    int separatorHeight = 0;
+    CRect margins;
+};
 
 CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
 {
-    m_inLayout = TRUE;
-    PopupMeasureDC measure(m_hWnd);
-    CDC* dc = measure.get();
-    CXTPPaintManager* paint = GetPaintManager();
-    int separatorHeight = 0;
-    const CRect margins = GetMargins(dc, separatorHeight);
+    const CLayoutPass pass(this);
+    CDC* dc = pass.dc;
+    CXTPPaintManager* paint = pass.paint;
+    const int separatorHeight = pass.separatorHeight;
+    const CRect margins = pass.margins;
     // List placeholders regenerate their entries at every layout.
     for (int i = GetControlCount() - 1; i >= 0; --i)
         if (CXTPControl* control = GetControl(i))
@@ -109,7 +127,6 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
         rect.right = rect.left + widest;
         control->SetRect(rect);
     }
-    m_inLayout = FALSE;
     (void)length;
     return CSize(margins.left + margins.right + std::max<int>(widest, kMinimumWidth),
                  anyVisible ? y + margins.bottom : kMinimumWidth + margins.bottom);
@@ -117,12 +134,11 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
 
 void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
 {
-    m_inLayout = TRUE;
-    PopupMeasureDC measure(m_hWnd);
-    CDC* dc = measure.get();
-    CXTPPaintManager* paint = GetPaintManager();
-    int separatorHeight = 0;
-    const CRect margins = GetMargins(dc, separatorHeight);
+    const CLayoutPass pass(this);
+    CDC* dc = pass.dc;
+    CXTPPaintManager* paint = pass.paint;
+    const int separatorHeight = pass.separatorHeight;
+    const CRect margins = pass.margins;
     std::vector<ScrollItem> items((size_t)GetControlCount());
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* control = GetControl(i);
@@ -146,7 +162,6 @@ void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
     m_endPosition = out.end;
     m_scrollUp.rect = out.scrollUp;
     m_scrollDown.rect = out.scrollDown;
-    m_inLayout = FALSE;
     if (redraw && GetSafeHwnd())
         Invalidate(FALSE);
 }

@@ -1,6 +1,8 @@
 // Shortcut texts from accelerator entries, and character upper-casing for mnemonics.
 #include "CXTPShortcutManager.h"
 
+#include "toolkit/common/XTPGlobals.h"
+
 #include <iterator>
 
 namespace {
@@ -118,8 +120,7 @@ CXTPShortcutManager::CXTPShortcutManager() : m_names(XTPSystemKeyNames()) {}
 
 CXTPShortcutManager* CXTPShortcutManager::Instance()
 {
-    static CXTPShortcutManager manager;
-    return &manager;
+    return XTPProcessLocalInstance(XTPGetGlobals().shortcutManager);
 }
 
 const CXTPKeyNameSource* CXTPShortcutManager::SetKeyNameSource(const CXTPKeyNameSource* source)

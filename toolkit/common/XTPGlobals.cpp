@@ -6,6 +6,7 @@
 #include "XTPGlobalsInternal.h"
 #include "XTPUxThemeApi.h"
 #include "platform/base/ProcessLocal.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
 
 namespace {
 
@@ -37,6 +38,14 @@ void BuildThemeManager(XTPGlobals& g, XTPExitList& exits)
     g.themeManager = local;
     exits.Built("theme manager");
     exits.Register("theme manager", [local] { delete local; });
+}
+
+void BuildShortcutManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* local = new CProcessLocal<CXTPShortcutManager>;
+    g.shortcutManager = local;
+    exits.Built("shortcut manager");
+    exits.Register("shortcut manager", [local] { delete local; });
 }
 
 void BuildStickers(XTPGlobals& g, XTPExitList& exits)
@@ -73,12 +82,17 @@ constexpr RowBuilder kRows[] = {
     XTPBuildPaintManagerRef,  // 3
     BuildUxTheme,  // 4
     XTPBuildImageManager,  // 5
+    XTPBuildBarClasses,  // 6
     XTPBuildMenuSoundPlayer,  // 7
+    XTPBuildControlClasses,  // 8
     XTPBuildHookManager,  // 9
+    XTPBuildInputStates,  // 10
+    XTPBuildPopupControlClass,  // 11
     BuildEmptyText,  // 12
     BuildThemeManager,  // 13
     XTPBuildVersionRecord,  // 14
     XTPBuildPopupShadows,  // 16
+    BuildShortcutManager,  // 17
     XTPBuildResourceManager,  // 18
     BuildStickers,  // 19
     BuildRecentColors,  // 20

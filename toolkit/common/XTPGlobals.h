@@ -12,9 +12,12 @@
 class CXTPDrawHelpers;
 class CXTPHookManager;
 class CXTPImageManager;
+class CXTPKeyboardManager;
+class CXTPMouseManager;
 class CXTPMenuSoundPlayer;
 class CXTPPaintManager;
 class CXTPShadowsManager;
+class CXTPShortcutManager;
 class CXTShadowsManager;
 class CXTThemeManager;
 class CXTPResourceManager;
@@ -23,6 +26,7 @@ struct XTPMultiMonitorApi;
 struct XTPUxThemeApi;
 struct XTPVersionRecord;
 template <class T> class CProcessLocal;
+template <class T> class CThreadLocal;
 
 // One drag-and-dock sticker of the docking panes: where it goes and where it is in the image.
 struct XTPStickerEntry {
@@ -44,10 +48,13 @@ struct XTPGlobals {
     CXTPImageManager* imageManager = nullptr;  // 5
     CXTPMenuSoundPlayer* menuSounds = nullptr;  // 7
     CXTPHookManager* hookManager = nullptr;  // 9
+    CThreadLocal<CXTPKeyboardManager>* keyboardStates = nullptr;  // 10
+    CThreadLocal<CXTPMouseManager>* mouseStates = nullptr;  // 10
     CString* emptyText = nullptr;  // 12
     CProcessLocal<CXTThemeManager>* themeManager = nullptr;  // 13
     XTPVersionRecord* version = nullptr;  // 14
     CXTPShadowsManager* popupShadows = nullptr;  // 16
+    CProcessLocal<CXTPShortcutManager>* shortcutManager = nullptr;  // 17
     CProcessLocal<CXTPResourceManager>* resourceManager = nullptr;  // 18
     XTPStickerEntry* stickers = nullptr;  // 19
     std::vector<COLORREF>* recentColors = nullptr;  // 20

@@ -13,3 +13,7 @@ void XTBuildShadowsManager(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildPaintManagerRef(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildMenuSoundPlayer(XTPGlobals& g, XTPExitList& exits);
 void XTPBuildPopupShadows(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildBarClasses(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildControlClasses(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildInputStates(XTPGlobals& g, XTPExitList& exits);
+void XTPBuildPopupControlClass(XTPGlobals& g, XTPExitList& exits);

@@ -11,3 +11,7 @@ void XTBuildShadowsManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildPaintManagerRef(XTPGlobals&, XTPExitList&) {}
 void XTPBuildMenuSoundPlayer(XTPGlobals&, XTPExitList&) {}
 void XTPBuildPopupShadows(XTPGlobals&, XTPExitList&) {}
+void XTPBuildBarClasses(XTPGlobals&, XTPExitList&) {}
+void XTPBuildControlClasses(XTPGlobals&, XTPExitList&) {}
+void XTPBuildInputStates(XTPGlobals&, XTPExitList&) {}
+void XTPBuildPopupControlClass(XTPGlobals&, XTPExitList&) {}

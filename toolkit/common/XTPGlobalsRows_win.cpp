@@ -7,8 +7,20 @@
 #include "CXTPImageManager.h"
 #include "CXTPResourceManager.h"
 #include "CXTShadowsManager.h"
+#include "toolkit/commandbars/CXTPKeyboardManager.h"
 #include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/CXTPShadowsManager.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlLabel.h"
+#include "toolkit/commandbars/controls/CXTPControlOleItems.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
+#include "toolkit/commandbars/controls/CXTPControlRecentFileList.h"
+#include "toolkit/commandbars/controls/CXTPControlSelector.h"
+#include "toolkit/commandbars/controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/controls/CXTPControlWindowList.h"
+#include "toolkit/commandbars/controls/CXTPControlWorkspaceActions.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
 void XTPBuildDrawHelpers(XTPGlobals& g, XTPExitList& exits)
@@ -40,6 +52,50 @@ void XTPBuildPaintManagerRef(XTPGlobals& g, XTPExitList& exits)
         if (manager)
             manager->InternalRelease();
     });
+}
+
+// Classes found by name when archives and the property exchange read them; the menu bar,
+// toolbar and combo-box classes join their lists when they exist.
+void XTPBuildBarClasses(XTPGlobals&, XTPExitList& exits)
+{
+    AfxClassInit(RUNTIME_CLASS(CXTPPopupBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPPopupToolBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPCommandBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPControl));
+    exits.Built("bar classes");
+}
+
+void XTPBuildControlClasses(XTPGlobals&, XTPExitList& exits)
+{
+    AfxClassInit(RUNTIME_CLASS(CXTPControlButton));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlWindowList));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlToolbars));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlOleItems));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlRecentFileList));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlSelector));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlWorkspaceActions));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlLabel));
+    exits.Built("control classes");
+}
+
+void XTPBuildInputStates(XTPGlobals& g, XTPExitList& exits)
+{
+    // Each thread's managers are made on its first use; the holders go at exit.
+    auto* keyboard = new CThreadLocal<CXTPKeyboardManager>;
+    auto* mouse = new CThreadLocal<CXTPMouseManager>;
+    g.keyboardStates = keyboard;
+    g.mouseStates = mouse;
+    exits.Built("input states");
+    exits.Register("input states", [keyboard, mouse] {
+        delete mouse;
+        delete keyboard;
+    });
+}
+
+void XTPBuildPopupControlClass(XTPGlobals&, XTPExitList& exits)
+{
+    AfxClassInit(RUNTIME_CLASS(CXTPControlPopup));
+    exits.Built("popup control class");
 }
 
 void XTPBuildMenuSoundPlayer(XTPGlobals& g, XTPExitList& exits)
