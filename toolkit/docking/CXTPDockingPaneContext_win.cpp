@@ -35,7 +35,19 @@ void AddFrameRegion(HRGN region, const CRect& rect)
 
 }  // namespace
 
-CXTPDockingPaneContext::~CXTPDockingPaneContext() = default;
+CXTPDockingPaneContext::CXTPDockingPaneContext(CXTPDockingPaneManager* manager) : m_manager(manager)
+{
+    // Absent on systems without layered windows: every drag then uses the inverted frame.
+    if (HMODULE user32 = ::GetModuleHandleA("user32.dll"))
+        m_setLayered = reinterpret_cast<SetLayeredFunc>(
+            reinterpret_cast<void*>(::GetProcAddress(user32, "SetLayeredWindowAttributes")));
+}
+
+CXTPDockingPaneContext::~CXTPDockingPaneContext()
+{
+    DestroyStickers();
+    FreeStickerRegions();
+}
 
 void CXTPDockingPaneContext::AdjustRectangle(CRect& rect, CPoint point)
 {
@@ -61,6 +73,8 @@ void CXTPDockingPaneContext::Drag(CXTPDockingPaneBase* object, CPoint point)
     m_target = nullptr;
     m_attach = FALSE;
     m_floatable = TRUE;
+    m_translucent = m_manager->IsTranslucentDrag() && m_setLayered != nullptr;
+    m_useStickers = m_manager->IsStickers() && m_translucent;
     for (CXTPDockingPaneBase* p : DraggedPanes()) {
         auto* pane = static_cast<CXTPDockingPane*>(p);
         if (m_manager->NotifyAction(kActionFloating, pane) != 0 ||
@@ -86,6 +100,10 @@ void CXTPDockingPaneContext::InitLoop()
         }
         ::DispatchMessageA(&msg);
     }
+    m_stickerTarget = nullptr;
+    m_stickerTargetRect.SetRectEmpty();
+    if (m_translucent)
+        return;
     HWND desktop = ::GetDesktopWindow();
     m_locked = ::LockWindowUpdate(desktop);
     m_dc = ::GetDCEx(desktop, nullptr,
@@ -97,6 +115,16 @@ void CXTPDockingPaneContext::EndLoop()
     if (m_dragged && m_dragged->GetDockingSite() &&
         ::GetCapture() == m_dragged->GetDockingSite()->GetSafeHwnd())
         ::ReleaseCapture();
+    if (m_translucent) {
+        for (CXTPDockingPaneContextAlphaWnd* wnd : {&m_previewWnd, &m_tabPreviewWnd})
+            if (wnd->GetSafeHwnd())
+                wnd->DestroyWindow();
+        DestroyStickers();
+        FreeStickerRegions();
+        m_lastRect.SetRectEmpty();
+        m_attachShown = FALSE;
+        return;
+    }
     DrawFocusRect(TRUE);
     if (m_locked)
         ::LockWindowUpdate(nullptr);
@@ -196,8 +224,14 @@ void CXTPDockingPaneContext::Move(CPoint point)
         m_floatingRect = moved;
     m_target = nullptr;
     m_attach = FALSE;
+    m_stickerTarget = nullptr;
+    m_stickerTargetRect.SetRectEmpty();
     if (::GetKeyState(VK_CONTROL) >= 0)
         FindDockTarget(point);
+    if (m_useStickers) {
+        UpdateStickers();
+        StickerHitTest(point);
+    }
     m_currentPoint = point;
     DrawFocusRect(FALSE);
 }
@@ -223,8 +257,26 @@ void CXTPDockingPaneContext::FindDockTarget(CPoint point)
             m_targetRect = container->CXTPDockingPaneBase::GetWindowRect();
             return;
         }
+        if (m_useStickers) {
+            if (rect.PtInRect(point) && !container->CanAttachAt(rect, point)) {
+                m_stickerTarget = container;
+                m_stickerTargetRect = rect;
+                return;
+            }
+            continue;
+        }
         if (TestEdgeDocking(rect, point, container, TRUE))
             return;
+    }
+    if (m_useStickers) {
+        CXTPDockingPaneBase* client = layout->GetClient();
+        if (client && client->GetWindowRect().PtInRect(point)) {
+            m_stickerTarget = client;
+            m_stickerTargetRect = client->GetWindowRect();
+        } else if (CXTPDockingPaneBase* top = layout->GetTopContainer()) {
+            m_stickerTargetRect = top->GetWindowRect();
+        }
+        return;
     }
     if (CXTPDockingPaneBase* client = layout->GetClient())
         if (TestEdgeDocking(client->GetWindowRect(), point, client, TRUE))
@@ -291,6 +343,10 @@ void CXTPDockingPaneContext::GetFocusRegion(HRGN region, const CRect& rect, BOOL
 
 void CXTPDockingPaneContext::DrawFocusRect(BOOL remove)
 {
+    if (m_translucent) {
+        DrawTranslucentFocusRect(remove);
+        return;
+    }
     CRect rect = m_target ? m_targetRect : m_floatingRect;
     if (!m_target && !m_floatable)
         rect.SetRectEmpty();
