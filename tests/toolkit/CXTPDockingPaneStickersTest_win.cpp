@@ -2,6 +2,7 @@
 // the sticker windows and their shapes, keeping and recreating them, the cross without a
 // centre over the view, and a drop on an edge sticker.
 #include "DockingFrameSite.h"
+#include "ScreenshotSupport.h"
 
 #include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "toolkit/docking/CXTPTabManagerItem.h"
@@ -134,6 +135,11 @@ TEST(CXTPDockingPaneStickersTest, TranslucentDragWithStickersDocksAtAnEdgeSticke
     site.Idle();
     site.manager.SetTranslucentDrag(TRUE);
     site.manager.SetStickers(TRUE);
+    // Every pending layout done before the rectangles are taken.
+    PumpStickerQueue();
+    site.RecalcLayout();
+    site.Idle();
+    PumpStickerQueue();
 
     CXTPDockingPaneContext* context = site.manager.GetDockingContext();
     CXTPDockingPaneTabbedContainer* tabs = TabbedOf(left);
@@ -170,6 +176,8 @@ TEST(CXTPDockingPaneStickersTest, TranslucentDragWithStickersDocksAtAnEdgeSticke
         EXPECT_TRUE(context->IsUseStickers());
         EXPECT_FALSE(context->IsDesktopHeld());
         EXPECT_EQ(context->GetStickerTarget(), rightBox);
+        EXPECT_EQ(context->GetStickerTargetRect(), rightRect);
+        EXPECT_EQ(WindowRectOf(rightBox->GetSafeHwnd()), rightRect);
         const auto& stickers = context->GetStickers();
         ASSERT_EQ(stickers.size(), 5u);
         EXPECT_EQ(stickers[0]->GetKind(), kStickerCrossWithCentre);
@@ -208,6 +216,8 @@ TEST(CXTPDockingPaneStickersTest, TranslucentDragWithStickersDocksAtAnEdgeSticke
         ExpectLayeredPreview(context->GetTabPreviewWnd(),
                              CRect(rightRect.left + 5, rightRect.bottom - e,
                                    rightRect.left + 5 + std::min(rightRect.Width() - 5, 50), rightRect.bottom));
+        // Frozen mid-drag, for the screenshot script (nothing without its folder).
+        SaveScreenshot(siteHwnd, "docking-sticker-drag");
     });
 
     // A few pixels on, still in the same container: the same sticker windows.

@@ -251,16 +251,19 @@ void CXTPDockingPaneContext::FindDockTarget(CPoint point)
             continue;
         CRect rect;
         container->CWnd::GetWindowRect(&rect);
-        if (container->CanAttachAt(rect, point) && CanAttach(container)) {
+        // The attach test narrows rect to the caption or tab strip.
+        const CRect whole = rect;
+        const BOOL onStrip = container->CanAttachAt(rect, point);
+        if (onStrip && CanAttach(container)) {
             m_target = container;
             m_attach = TRUE;
             m_targetRect = container->CXTPDockingPaneBase::GetWindowRect();
             return;
         }
         if (m_useStickers) {
-            if (rect.PtInRect(point) && !container->CanAttachAt(rect, point)) {
+            if (!onStrip && whole.PtInRect(point)) {
                 m_stickerTarget = container;
-                m_stickerTargetRect = rect;
+                m_stickerTargetRect = whole;
                 return;
             }
             continue;
