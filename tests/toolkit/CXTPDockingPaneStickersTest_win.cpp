@@ -217,6 +217,10 @@ TEST(CXTPDockingPaneStickersTest, TranslucentDragWithStickersDocksAtAnEdgeSticke
                              CRect(rightRect.left + 5, rightRect.bottom - e,
                                    rightRect.left + 5 + std::min(rightRect.Width() - 5, 50), rightRect.bottom));
         // Frozen mid-drag, for the screenshot script (nothing without its folder).
+        for (const auto* s : stickers)
+            ::UpdateWindow(s->GetSafeHwnd());
+        ::UpdateWindow(context->GetPreviewWnd().GetSafeHwnd());
+        ::UpdateWindow(context->GetTabPreviewWnd().GetSafeHwnd());
         SaveScreenshot(siteHwnd, "docking-sticker-drag");
     });
 
