@@ -113,23 +113,37 @@ HRGN BuildStickerRegion(int kind, SIZE size)
     return region;
 }
 
+// The preview and sticker windows: no background erase, and paint fills the client area.
+template <class Paint>
+bool PaintWithoutErase(HWND hwnd, UINT msg, LRESULT& result, Paint paint)
+{
+    if (msg == WM_ERASEBKGND) {
+        result = TRUE;
+        return true;
+    }
+    if (msg != WM_PAINT)
+        return false;
+    PAINTSTRUCT ps;
+    HDC dc = ::BeginPaint(hwnd, &ps);
+    RECT client;
+    ::GetClientRect(hwnd, &client);
+    paint(dc, client);
+    ::EndPaint(hwnd, &ps);
+    result = 0;
+    return true;
+}
+
 }  // namespace
 
 // ---- preview window
 
 LRESULT CXTPDockingPaneContextAlphaWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_ERASEBKGND)
-        return TRUE;
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT client;
-        ::GetClientRect(m_hWnd, &client);
-        ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_HIGHLIGHT));
-        ::EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+    LRESULT result = 0;
+    if (PaintWithoutErase(m_hWnd, msg, result, [](HDC dc, const RECT& client) {
+            ::FillRect(dc, &client, ::GetSysColorBrush(COLOR_HIGHLIGHT));
+        }))
+        return result;
     return CWnd::WindowProc(msg, wParam, lParam);
 }
 
@@ -191,21 +205,13 @@ int CXTPDockingPaneContextStickerWnd::HitTest(CPoint point) const
 
 LRESULT CXTPDockingPaneContextStickerWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (msg == WM_ERASEBKGND)
-        return TRUE;
-    if (msg == WM_PAINT) {
-        PAINTSTRUCT ps;
-        HDC dc = ::BeginPaint(m_hWnd, &ps);
-        RECT client;
-        ::GetClientRect(m_hWnd, &client);
-        {
+    LRESULT result = 0;
+    if (PaintWithoutErase(m_hWnd, msg, result, [this](HDC dc, const RECT& client) {
             CXTPBufferDC buffer(dc, client);
             ::FillRect(buffer, &client, static_cast<HBRUSH>(::GetStockObject(BLACK_BRUSH)));
             DrawSticker(buffer, m_kind, m_highlighted);
-        }
-        ::EndPaint(m_hWnd, &ps);
-        return 0;
-    }
+        }))
+        return result;
     return CWnd::WindowProc(msg, wParam, lParam);
 }
 
