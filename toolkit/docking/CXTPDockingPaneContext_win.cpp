@@ -39,7 +39,19 @@ void AddFrameRegion(HRGN region, const CRect& rect)
 
 }  // namespace
 
-CXTPDockingPaneContext::~CXTPDockingPaneContext() = default;
+CXTPDockingPaneContext::CXTPDockingPaneContext(CXTPDockingPaneManager* manager) : m_manager(manager)
+{
+    // Absent on systems without layered windows: every drag then uses the inverted frame.
+    if (HMODULE user32 = ::GetModuleHandleA("user32.dll"))
+        m_setLayered = reinterpret_cast<SetLayeredFunc>(
+            reinterpret_cast<void*>(::GetProcAddress(user32, "SetLayeredWindowAttributes")));
+}
+
+CXTPDockingPaneContext::~CXTPDockingPaneContext()
+{
+    DestroyStickers();
+    FreeStickerRegions();
+}
 
 void CXTPDockingPaneContext::AdjustRectangle(CRect& rect, CPoint point)
 {
@@ -65,6 +77,8 @@ void CXTPDockingPaneContext::Drag(CXTPDockingPaneBase* object, CPoint point)
     m_target = nullptr;
     m_attach = FALSE;
     m_floatable = TRUE;
+    m_translucent = m_manager->IsTranslucentDrag() && m_setLayered != nullptr;
+    m_useStickers = m_manager->IsStickers() && m_translucent;
     for (CXTPDockingPaneBase* p : DraggedPanes()) {
         auto* pane = static_cast<CXTPDockingPane*>(p);
         if (m_manager->NotifyAction(kActionFloating, pane) != 0 ||
@@ -90,6 +104,10 @@ void CXTPDockingPaneContext::InitLoop()
         }
         ::DispatchMessageA(&msg);
     }
+    m_stickerTarget = nullptr;
+    m_stickerTargetRect.SetRectEmpty();
+    if (m_translucent)
+        return;
     HWND desktop = ::GetDesktopWindow();
     m_locked = ::LockWindowUpdate(desktop);
     m_dc = ::GetDCEx(desktop, nullptr,
@@ -101,6 +119,16 @@ void CXTPDockingPaneContext::EndLoop()
     if (m_dragged && m_dragged->GetDockingSite() &&
         ::GetCapture() == m_dragged->GetDockingSite()->GetSafeHwnd())
         ::ReleaseCapture();
+    if (m_translucent) {
+        for (CXTPDockingPaneContextAlphaWnd* wnd : {&m_previewWnd, &m_tabPreviewWnd})
+            if (wnd->GetSafeHwnd())
+                wnd->DestroyWindow();
+        DestroyStickers();
+        FreeStickerRegions();
+        m_lastRect.SetRectEmpty();
+        m_attachShown = FALSE;
+        return;
+    }
     DrawFocusRect(TRUE);
     if (m_locked)
         ::LockWindowUpdate(nullptr);
@@ -200,8 +228,14 @@ void CXTPDockingPaneContext::Move(CPoint point)
         m_floatingRect = moved;
     m_target = nullptr;
     m_attach = FALSE;
+    m_stickerTarget = nullptr;
+    m_stickerTargetRect.SetRectEmpty();
     if (::GetKeyState(VK_CONTROL) >= 0)
         FindDockTarget(point);
+    if (m_useStickers) {
+        UpdateStickers();
+        StickerHitTest(point);
+    }
     m_currentPoint = point;
     DrawFocusRect(FALSE);
 }
@@ -221,14 +255,35 @@ void CXTPDockingPaneContext::FindDockTarget(CPoint point)
             continue;
         CRect rect;
         container->CWnd::GetWindowRect(&rect);
-        if (container->CanAttachAt(rect, point) && CanAttach(container)) {
+        // The attach test narrows rect to the caption or tab strip.
+        const CRect whole = rect;
+        const BOOL onStrip = container->CanAttachAt(rect, point);
+        if (onStrip && CanAttach(container)) {
             m_target = container;
             m_attach = TRUE;
             m_targetRect = container->CXTPDockingPaneBase::GetWindowRect();
             return;
         }
+        if (m_useStickers) {
+            if (!onStrip && whole.PtInRect(point)) {
+                m_stickerTarget = container;
+                m_stickerTargetRect = whole;
+                return;
+            }
+            continue;
+        }
         if (TestEdgeDocking(rect, point, container, TRUE))
             return;
+    }
+    if (m_useStickers) {
+        CXTPDockingPaneBase* client = layout->GetClient();
+        if (client && client->GetWindowRect().PtInRect(point)) {
+            m_stickerTarget = client;
+            m_stickerTargetRect = client->GetWindowRect();
+        } else if (CXTPDockingPaneBase* top = layout->GetTopContainer()) {
+            m_stickerTargetRect = top->GetWindowRect();
+        }
+        return;
     }
     if (CXTPDockingPaneBase* client = layout->GetClient())
         if (TestEdgeDocking(client->GetWindowRect(), point, client, TRUE))
@@ -295,6 +350,10 @@ void CXTPDockingPaneContext::GetFocusRegion(HRGN region, const CRect& rect, BOOL
 
 void CXTPDockingPaneContext::DrawFocusRect(BOOL remove)
 {
+    if (m_translucent) {
+        DrawTranslucentFocusRect(remove);
+        return;
+    }
     CRect rect = m_target ? m_targetRect : m_floatingRect;
     if (!m_target && !m_floatable)
         rect.SetRectEmpty();

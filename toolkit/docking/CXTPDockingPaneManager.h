@@ -92,6 +92,10 @@ public:
     void UseSplitterTracker(BOOL set) { m_splitterTracker = set; }
     BOOL IsSplittersLocked() const { return m_lockSplitters; }
     void LockSplitters(BOOL lock) { m_lockSplitters = lock; }
+    BOOL IsTranslucentDrag() const { return m_translucentDrag; }
+    void SetTranslucentDrag(BOOL set) { m_translucentDrag = set; }
+    BOOL IsStickers() const { return m_stickers; }
+    void SetStickers(BOOL set) { m_stickers = set; }
     int GetDefaultPaneOptions() const { return m_defaultPaneOptions; }
     void SetDefaultPaneOptions(int options) { m_defaultPaneOptions = options; }
     const CString& GetFloatingFrameCaption() const { return m_floatingCaption; }
