@@ -23,6 +23,8 @@ namespace {
 constexpr int kPopupToolBarLayout = 0x142;
 constexpr int kScrollArrowColour = 18;
 
+}  // namespace
+
 // A measuring DC: the bar's window, or the screen before the window exists.
 class PopupMeasureDC {
 public:
@@ -44,6 +46,8 @@ private:
     HDC m_hdc;
     CDC m_dc;
 };
+
+namespace {
 
 CSize MeasureControl(CDC* dc, CXTPPaintManager* paint, CXTPCommandBar* bar,
                      CXTPControl* control)
