@@ -188,7 +188,7 @@ bool CMultiControl::HostWindowEnabled() const
 
 bool CMultiControl::HostCtrlDown() const
 {
-    return (::GetKeyState(VK_CONTROL) & 0x8000) != 0;
+    return IsKeyDown(VK_CONTROL);
 }
 
 void CMultiControl::HostOpenColorPopup(int item, const RECT& area)
