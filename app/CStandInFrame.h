@@ -27,7 +27,7 @@ public:
     int OnAppKeyDown(UINT key) override { return 0; }
     HMENU ReloadMenuBar(UINT menuId) override { return nullptr; }
 
-    void RecalcLayout() override;
+    void RecalcLayout(BOOL notify = TRUE) override;
     CHelpPaneDlg HelpPane;
 
     static constexpr int kHelpPaneWidth = 260;

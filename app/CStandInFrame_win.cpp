@@ -60,7 +60,7 @@ void CStandInFrame::ShowHelpPage(const char* page, const char* title, const char
     HelpPane.LoadPage(FrameHelpPageName(page), title, text, flag);
 }
 
-void CStandInFrame::RecalcLayout()
+void CStandInFrame::RecalcLayout(BOOL)
 {
     CRect rc;
     GetClientRect(&rc);

@@ -111,7 +111,7 @@ BOOL CZELIMApp::InitInstance()
     info.m_nShellCommand = CCommandLineInfo::FileNew;
     if (!ProcessShellCommand(info))
         return FALSE;
-    m_pMainWnd->ShowWindow(SW_SHOW);
+    m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;
 }

@@ -37,6 +37,11 @@ BOOL CInvalidArgException::GetErrorMessage(char* buffer, UINT maxChars, UINT* he
     return CopyMessage("Invalid argument.", buffer, maxChars, helpContext);
 }
 
+BOOL CResourceException::GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext) const
+{
+    return CopyMessage("A required resource was unavailable.", buffer, maxChars, helpContext);
+}
+
 CFileException::CFileException(int cause, LONG osError, const char* fileName)
     : m_cause(cause), m_lOsError(osError), m_strFileName(fileName)
 {
@@ -128,6 +133,11 @@ void AfxThrowMemoryException()
     static CMemoryException reserve(false);
     CMemoryException* e = new (std::nothrow) CMemoryException;
     throw e ? e : &reserve;
+}
+
+void AfxThrowResourceException()
+{
+    throw new CResourceException;
 }
 
 void AfxThrowInvalidArgException()

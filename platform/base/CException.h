@@ -38,6 +38,12 @@ public:
     BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
 };
 
+// A window or another system resource could not be made.
+class CResourceException : public CException {
+public:
+    BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const override;
+};
+
 class CFileException : public CException {
 public:
     // The framework's cause codes.
@@ -92,5 +98,6 @@ public:
 
 [[noreturn]] void AfxThrowMemoryException();
 [[noreturn]] void AfxThrowInvalidArgException();
+[[noreturn]] void AfxThrowResourceException();
 [[noreturn]] void AfxThrowFileException(int cause, LONG osError = -1, const char* fileName = nullptr);
 [[noreturn]] void AfxThrowArchiveException(int cause, const char* fileName = nullptr);

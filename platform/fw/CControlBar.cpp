@@ -2,9 +2,46 @@
 
 #include "CDC.h"
 
+IMPLEMENT_DYNAMIC(CControlBar, CWnd)
+namespace {
+
+// The frame's layout pass (WM_SIZEPARENT) and its record.
+constexpr UINT kControlBarSizeParent = 0x0361;
+struct ControlBarSizeParentParams {
+    HDWP hDWP;
+    RECT rect;
+    SIZE sizeTotal;
+    BOOL bStretch;
+};
+constexpr DWORD kControlBarAlignTop = 0x2000;
+constexpr DWORD kControlBarAlignBottom = 0x8000;
+
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_PAINT()
+    ON_MESSAGE(kControlBarSizeParent, OnSizeParent)
 END_MESSAGE_MAP()
+
+LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
+{
+    auto* params = reinterpret_cast<ControlBarSizeParentParams*>(lParam);
+    const BOOL top = (m_dwStyle & kControlBarAlignTop) != 0;
+    const BOOL bottom = (m_dwStyle & kControlBarAlignBottom) != 0;
+    if (!params || (!top && !bottom) || !(GetStyle() & WS_VISIBLE))
+        return 0;
+    RECT& rc = params->rect;
+    const int h = CalcFixedLayout(params->bStretch, TRUE).cy;
+    const int y = top ? rc.top : rc.bottom - h;
+    if (params->hDWP)
+        params->hDWP = ::DeferWindowPos(params->hDWP, m_hWnd, nullptr, rc.left, y,
+                                       rc.right - rc.left, h, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (top)
+        rc.top += h;
+    else
+        rc.bottom -= h;
+    return 0;
+}
 
 CSize CControlBar::CalcFixedLayout(BOOL, BOOL horizontal)
 {

@@ -1,5 +1,5 @@
 // A bar docked along a frame edge: a fixed size the frame's layout asks for and its own
-// painting. Docking itself belongs to the frame.
+// painting. Docking itself belongs to the frame; the layout pass asks each bar for its strip.
 #pragma once
 
 #include "platform/fw/CWnd.h"
@@ -7,6 +7,8 @@
 class CDC;
 
 class CControlBar : public CWnd {
+    DECLARE_DYNAMIC(CControlBar)
+
 public:
     CControlBar() = default;
 
@@ -21,6 +23,8 @@ protected:
     void OnPaint();
     void OnLButtonDown(UINT flags, CPoint point) { Default(); }
     void OnLButtonDblClk(UINT flags, CPoint point) { Default(); }
+    // The frame's layout pass: a bar aligned to the top or the bottom takes its strip there.
+    LRESULT OnSizeParent(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     DWORD m_dwStyle = 0;

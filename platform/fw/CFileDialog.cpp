@@ -76,6 +76,7 @@ CFileDialog::~CFileDialog() = default;
 
 INT_PTR CFileDialog::DoModal()
 {
+    m_neededBuffer = 0;
     if (!m_ofn.lpstrFile || m_ofn.nMaxFile < 2)
         return IDCANCEL;
     FileDialogScript* script = FileDialogScript::Current();
@@ -122,8 +123,10 @@ bool CFileDialog::StoreAnswer(const std::vector<CString>& paths)
         }
     }
     text.push_back('\0');
-    if (text.size() > m_ofn.nMaxFile)
+    if (text.size() > m_ofn.nMaxFile) {
+        m_neededBuffer = DWORD(text.size());
         return false;
+    }
     std::memcpy(m_ofn.lpstrFile, text.data(), text.size());
     return true;
 }

@@ -59,6 +59,9 @@ public:
     BOOL IsOpenDialog() const { return m_open; }
     // The filter as given, with "|" separators.
     const CString& GetFilterText() const { return m_filterText; }
+    // After a DoModal that failed because the chosen files did not fit lpstrFile: the buffer
+    // size they need (the system's figure may be a lower bound); else 0.
+    DWORD GetNeededBufferSize() const { return m_neededBuffer; }
 
     FileDialogFields m_ofn;
 
@@ -75,6 +78,7 @@ private:
     std::vector<char> m_filter;
     CString m_defExt;
     char m_fileBuffer[260] = {};
+    DWORD m_neededBuffer = 0;
 };
 
 // What a file dialog was asked, as a script sees it.

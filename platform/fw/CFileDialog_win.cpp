@@ -2,7 +2,10 @@
 #include "platform/fw/CFileDialog.h"
 
 #include <windows.h>
+#include <cderr.h>
 #include <commdlg.h>
+
+#include <cstring>
 
 bool CFileDialog::RunSystemDialog()
 {
@@ -18,5 +21,11 @@ bool CFileDialog::RunSystemDialog()
     ofn.Flags = m_ofn.Flags | OFN_EXPLORER;  // several files come back zero-separated
     ofn.lpstrDefExt = m_ofn.lpstrDefExt;
     const BOOL chosen = IsOpenDialog() ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
+    if (!chosen && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
+        // The first two bytes then hold the size the choice needs.
+        WORD needed = 0;
+        std::memcpy(&needed, m_ofn.lpstrFile, sizeof needed);
+        m_neededBuffer = needed > m_ofn.nMaxFile ? needed : m_ofn.nMaxFile * 2;
+    }
     return chosen != FALSE;
 }

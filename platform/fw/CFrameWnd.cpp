@@ -7,7 +7,9 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CView.h"
+#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/FrameState.h"
 
 #include <algorithm>
 
@@ -20,11 +22,17 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
     ON_WM_SETCURSOR()
     ON_MESSAGE(WM_CLOSE, OnCloseMessage)
     ON_MESSAGE(WM_INITMENUPOPUP, OnInitMenuPopup)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUI)
+    ON_MESSAGE(WM_SETMESSAGESTRING, OnSetMessageString)
+    ON_MESSAGE(WM_POPMESSAGESTRING, OnPopMessageString)
 END_MESSAGE_MAP()
 
 namespace {
 
 constexpr int kFrameWidth = 1180;
+// The status bar's child id: the prompts go to its first pane.
+constexpr UINT kStatusBarId = 0xE801;
+constexpr int kDeferredWindows = 8;
 constexpr int kFrameHeight = 800;
 
 // Records what the update handlers say without touching any menu or window.
@@ -77,16 +85,30 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     const int h = std::min<int>(kFrameHeight, work.bottom - work.top);
     const int x = work.left + (work.right - work.left - w) / 2;
     const int y = work.top + (work.bottom - work.top - h) / 2;
+    CREATESTRUCTA cs{};
+    cs.hInstance = instance;
+    cs.x = x;
+    cs.y = y;
+    cs.cx = w;
+    cs.cy = h;
+    cs.style = static_cast<LONG>(style);
+    cs.hwndParent = parent ? parent->GetSafeHwnd() : nullptr;
+    if (!PreCreateWindow(cs))
+        return FALSE;
+    // The menu is there while the frame creates itself, so a menu bar made in OnCreate can
+    // take it over.
+    m_hMenu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
     m_pCreateContext = context;
-    const BOOL created = CreateEx(0, FrameClassName(resourceId), title, style,
-                                  RECT{x, y, x + w, y + h}, parent, 0);
+    const BOOL created = CreateEx(cs.dwExStyle, FrameClassName(resourceId), title,
+                                  static_cast<DWORD>(cs.style),
+                                  RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy}, parent, 0);
     m_pCreateContext = nullptr;
     if (!created)
         return FALSE;
-    m_hMenu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
-    if (m_hMenu)
+    if (m_hMenu && ::GetMenu(m_hWnd) != m_hMenu)
         ::SetMenu(m_hWnd, m_hMenu);
     m_hAccelTable = LoadAcceleratorsA(instance, MAKEINTRESOURCEA(resourceId));
+    AfxSetFrameAccelerator(m_hWnd, m_hAccelTable);
     return TRUE;
 }
 
@@ -94,6 +116,8 @@ int CFrameWnd::OnCreate(LPCREATESTRUCTA cs)
 {
     if (Default() == -1)
         return -1;
+    if (m_hMenu)
+        ::SetMenu(m_hWnd, m_hMenu);
     if (m_pCreateContext && m_pCreateContext->m_pNewViewClass && !CreateView(m_pCreateContext))
         return -1;
     return 0;
@@ -127,13 +151,102 @@ void CFrameWnd::InitialUpdateFrame(CDocumentState* doc, BOOL makeVisible)
         ShowWindow(SW_SHOW);
 }
 
-void CFrameWnd::RecalcLayout()
+void CFrameWnd::RecalcLayout(BOOL notify)
 {
-    if (!m_pViewActive || !m_pViewActive->m_hWnd)
+    if (!m_hWnd || m_inRecalcLayout)
         return;
-    RECT rc;
-    GetClientRect(&rc);
-    m_pViewActive->MoveWindow(rc);
+    m_inRecalcLayout = TRUE;
+    CRect leftOver;
+    RepositionBars(leftOver);
+    m_inRecalcLayout = FALSE;
+    // Requests made during the pass are served by it.
+    AfxClearIdleFlags(m_hWnd, kIdleLayout | (notify ? kIdleNotify : 0));
+}
+
+void CFrameWnd::DelayRecalcLayout(BOOL notify)
+{
+    if (m_hWnd)
+        AfxSetIdleFlags(m_hWnd, kIdleLayout | (notify ? kIdleNotify : 0));
+}
+
+void CFrameWnd::RepositionBars(CRect& leftOver, BOOL query)
+{
+    AFX_SIZEPARENTPARAMS params;
+    GetClientRect(&params.rect);
+    params.hDWP = query ? nullptr : ::BeginDeferWindowPos(kDeferredWindows);
+    HWND view = m_pViewActive ? m_pViewActive->m_hWnd : nullptr;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child != view)
+            ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params));
+    }
+    leftOver = CRect(params.rect);
+    if (query)
+        return;
+    if (view && params.hDWP)
+        params.hDWP = ::DeferWindowPos(params.hDWP, view, nullptr, leftOver.left, leftOver.top,
+                                       leftOver.Width(), leftOver.Height(),
+                                       SWP_NOZORDER | SWP_NOACTIVATE);
+    if (params.hDWP)
+        ::EndDeferWindowPos(params.hDWP);
+}
+
+LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
+{
+    const UINT flags = AfxGetIdleFlags(m_hWnd);
+    if (flags & kIdleLayout)
+        RecalcLayout((flags & kIdleNotify) != 0);
+    AfxClearIdleFlags(m_hWnd, kIdleLayout | kIdleNotify);
+    return 0;
+}
+
+LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam)
+{
+    CString text;
+    if (lParam)
+        text = reinterpret_cast<const char*>(lParam);
+    else if (wParam) {
+        char buffer[256] = {};
+        if (::LoadStringA(::GetModuleHandleA(nullptr), static_cast<UINT>(wParam), buffer,
+                          sizeof buffer) > 0)
+            text = buffer;
+    }
+    if (HWND status = ::GetDlgItem(m_hWnd, kStatusBarId))
+        ::SendMessageA(status, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.GetString()));
+    return 0;
+}
+
+LRESULT CFrameWnd::OnPopMessageString(WPARAM wParam, LPARAM lParam)
+{
+    return OnSetMessageString(wParam ? wParam : AFX_IDS_IDLEMESSAGE, lParam);
+}
+
+BOOL CFrameWnd::SetMenu(HMENU menu)
+{
+    m_hMenu = menu;
+    return m_hWnd && ::SetMenu(m_hWnd, menu);
+}
+
+HMENU CFrameWnd::GetMenu() const
+{
+    return m_hWnd ? ::GetMenu(m_hWnd) : nullptr;
+}
+
+BOOL CFrameWnd::HasCommandHandler(UINT id)
+{
+    int handler = 0;
+    return OnCmdMsg(id, CN_COMMAND, nullptr, &handler);
+}
+
+CFrameWnd* CFrameWnd::GetTopLevelFrameOf(HWND window)
+{
+    for (HWND h = window; h; h = ::GetParent(h)) {
+        CWnd* wnd = CWnd::FromHandlePermanent(h);
+        if (wnd && !dynamic_cast<CMiniFrameWnd*>(wnd))
+            if (auto* frame = dynamic_cast<CFrameWnd*>(wnd))
+                return frame;
+    }
+    return nullptr;
 }
 
 void CFrameWnd::OnUpdateFrameTitle(BOOL addToTitle)

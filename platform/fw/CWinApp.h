@@ -78,6 +78,8 @@ private:
 // The one application object, or null before it is built.
 CWinApp* AfxGetApp();
 const char* AfxGetAppName();
+// The idle update of a frame: WM_IDLEUPDATECMDUI to it, then to each framework window in it.
+void AfxSendIdleUpdate(HWND frame);
 // The application's message box, or the system's before there is an application.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // The framework's entry: InitInstance, then the message loop, then ExitInstance.

@@ -43,12 +43,29 @@ bool SetClassValue(const char* subKey, const char* value)
 }
 
 // Messages that do not end the idle state (the loop's own housekeeping).
+constexpr UINT kMsgIdleUpdateCmdUI = 0x0363;
+
+BOOL CALLBACK SendIdleUpdateToChild(HWND child, LPARAM)
+{
+    // Only framework windows know the message.
+    if (CWnd::FromHandlePermanent(child))
+        ::SendMessageA(child, kMsgIdleUpdateCmdUI, TRUE, 0);
+    return TRUE;
+}
+
 bool IsIdleMessage(const MSG& msg)
 {
     return msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != 0x0118;
 }
 
 }  // namespace
+
+void AfxSendIdleUpdate(HWND frame)
+{
+    ::SendMessageA(frame, kMsgIdleUpdateCmdUI, TRUE, 0);
+    if (::IsWindow(frame))
+        ::EnumChildWindows(frame, SendIdleUpdateToChild, 0);
+}
 
 void CWinApp::ReleaseStartupState()
 {
@@ -66,6 +83,10 @@ int CWinApp::ExitInstance()
 
 BOOL CWinApp::OnIdle(LONG count)
 {
+    // The first idle pass updates the main frame and its windows: delayed layouts, command
+    // states of bars.
+    if (count == 0 && m_pMainWnd && m_pMainWnd->m_hWnd)
+        AfxSendIdleUpdate(m_pMainWnd->m_hWnd);
     return count < 1;
 }
 

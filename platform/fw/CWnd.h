@@ -10,6 +10,7 @@
 
 class CDC;
 class CScrollBar;
+struct tagTOOLINFOA;
 
 // Whether the key was held when the message being handled was sent.
 inline bool IsKeyDown(int vk)
@@ -57,6 +58,15 @@ public:
     virtual BOOL OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg) { return FALSE; }
+
+    // Tool tips of the framework: while enabled, the mouse over the window is offered to
+    // OnToolHitTest and the thread's tip window shows what it answers.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    BOOL IsToolTipsEnabled() const { return m_toolTips; }
+    // The tool under a client point: its id, or -1 for none. The base finds a visible child
+    // window (its id, the tip asked of the child). info, when given, receives the tool;
+    // a text it gets is allocated with calloc and freed by the caller.
+    virtual INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* info) const;
     // Sends the message being handled to the default procedure.
     LRESULT Default();
 
@@ -185,6 +195,7 @@ private:
     void AttachCreated(HWND hwnd);
     void Subclass(HWND hwnd);
     bool m_temporary = false;
+    BOOL m_toolTips = FALSE;
 
 protected:
     // Runs create, with a creation hook that attaches this object to the first window made.

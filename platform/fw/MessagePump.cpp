@@ -4,6 +4,7 @@
 
 BOOL FwPreTranslateMessage(MSG* msg)
 {
+    FwFilterToolTipMessage(msg);
     for (HWND h = msg->hwnd; h; h = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr) {
         if (CWnd* wnd = CWnd::FromHandlePermanent(h))
             if (wnd->PreTranslateMessage(msg))

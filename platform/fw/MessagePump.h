@@ -11,3 +11,5 @@ void FwDispatchStep(MSG* msg);
 // Waits for one message and runs the step; FALSE on WM_QUIT, which is posted again so that the
 // program's own loop sees it too.
 BOOL FwPumpMessage();
+// Shows the tool tip of a window with tips for a mouse message (called before pre-translation).
+void FwFilterToolTipMessage(MSG* msg);

@@ -175,13 +175,18 @@ public:
         return long(code);
     }
 
-    // Waits for the main window, checks it stands alone, closes it; the exit code.
+    // Waits for the main window, checks it stands alone once the splash is gone, closes it; the
+    // exit code.
     long RunToClose()
     {
         HWND main = WaitForMainWindow(kStartTimeoutMs);
         EXPECT_NE(main, nullptr) << "no main window within 20 s";
         if (!main)
             return -1;
+        // The start-up picture stands over the frame for 1.5 s; nothing else may stay.
+        const DWORD start = ::GetTickCount();
+        while (Windows().size() > 1 && ::GetTickCount() - start < 4000)
+            ::Sleep(100);
         for (HWND other : Windows())
             EXPECT_EQ(other, main) << "another window: " << Title(other);
         return CloseAndWait(main);

@@ -168,7 +168,22 @@ TEST_F(BarFixture, AddByTypeAndById)
     EXPECT_TRUE(label->IsTemporary());
     EXPECT_STREQ(label->GetParameter(), "p");
     EXPECT_EQ(controls()->Add((XTPControlType)9, 1), nullptr);
-    EXPECT_EQ(controls()->Add(kControlEdit, 1), nullptr);
+    // Edit and combo boxes take their types; a hosted-window control keeps the button's.
+    CXTPControl* edit = controls()->Add(kControlEdit, 1);
+    ASSERT_NE(edit, nullptr);
+    EXPECT_STREQ(edit->GetRuntimeClass()->m_lpszClassName, "CXTPControlEdit");
+    EXPECT_EQ(edit->GetType(), kControlEdit);
+    CXTPControl* combo = controls()->Add(kControlComboBox, 2);
+    ASSERT_NE(combo, nullptr);
+    EXPECT_STREQ(combo->GetRuntimeClass()->m_lpszClassName, "CXTPControlComboBox");
+    EXPECT_EQ(combo->GetType(), kControlComboBox);
+    CXTPControl* custom = controls()->Add(kControlCustom, 3, "q", 0, TRUE);
+    ASSERT_NE(custom, nullptr);
+    EXPECT_STREQ(custom->GetRuntimeClass()->m_lpszClassName, "CXTPControlCustom");
+    EXPECT_EQ(custom->GetType(), kControlButton);
+    EXPECT_EQ(controls()->GetAt(0), custom);
+    EXPECT_TRUE(custom->IsTemporary());
+    EXPECT_STREQ(custom->GetParameter(), "q");
 }
 
 TEST_F(BarFixture, RemoveAndCompare)

@@ -4,6 +4,8 @@
 
 #include "toolkit/ScreenshotSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/commandbars/controls/CXTPControlComboBox.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
 
 #include <gtest/gtest.h>
 
@@ -85,4 +87,51 @@ TEST(CommandBarScreenshot, MenuWithAnOpenSubmenuInTheFlatAndDefaultThemes)
         (void)paint;
     }
     CXTPPaintManager::SetTheme(0);
+}
+
+// A toolbar with an edit box holding typed text and a combo box whose list is open.
+TEST(CommandBarScreenshot, EditBoxAndAnOpenComboList)
+{
+    CXTPPaintManager::SetTheme(0);
+    ::SetCursorPos(1270, 1010);
+    CommandSite site;
+    site.handled = {101, 4100, 4200};  // enabled by their update handlers
+    site.MoveWindow(60, 60, 520, 300);
+    TestBar bar;
+    CRect client;
+    site.GetClientRect(&client);
+    ASSERT_TRUE(bar.Create(&site, CRect(0, 0, client.Width(), 30)));
+    bar.GetControls()->Add(kControlButton, 101)->SetCaption("Open");
+    auto* edit = static_cast<CXTPControlEdit*>(bar.GetControls()->Add(kControlEdit, 4100));
+    edit->SetCaption("Name");
+    edit->SetWidth(160);
+    auto* combo = static_cast<CXTPControlComboBox*>(bar.GetControls()->Add(kControlComboBox, 4200));
+    combo->SetWidth(140);
+    for (const char* item : {"Natural", "Vivid", "Soft", "Black and white", "Sepia"})
+        combo->AddString(item);
+    combo->SetCurSel(1);
+    for (int i = 0; i < bar.GetControlCount(); ++i)
+        bar.GetControl(i)->SetStyle(kButtonCaption);
+    bar.Layout();
+    ::SetWindowTextA(edit->GetEditWindow(), "harbour at dusk");
+    site.UpdateWindow();
+    bar.SetPopuped(combo->GetIndex());
+    CXTPControlComboBoxList* list = combo->GetList();
+    ASSERT_TRUE(list->IsWindowVisible());
+    list->SendMessage(LB_SETCURSEL, 3);
+    PumpPending();
+    bar.UpdateWindow();
+    list->UpdateWindow();
+    EXPECT_TRUE(::IsWindowEnabled(edit->GetEditWindow()));
+
+    // The list opens right below the combo box, as wide as it.
+    CRect listRect, comboRect = combo->GetRect();
+    list->GetWindowRect(&listRect);
+    bar.ClientToScreen(&comboRect);
+    EXPECT_EQ(listRect.left, comboRect.left);
+    EXPECT_EQ(listRect.top, comboRect.bottom);
+    EXPECT_EQ(listRect.Width(), comboRect.Width());
+    SaveScreenshot(site.GetSafeHwnd(), "commandbars-edit-combo");
+    bar.SetTrackingMode(kTrackingOff);
+    bar.DestroyWindow();
 }

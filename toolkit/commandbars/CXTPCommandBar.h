@@ -19,6 +19,7 @@ class CXTPControls;
 class CXTPImageManager;
 class CXTPPaintManager;
 class CXTPPropExchange;
+struct XTPCommandBarsExchangeContext;
 struct IAccessible;
 
 class CXTPCommandBar : public CWnd, public CXTPHookManagerHookAble {
@@ -60,13 +61,17 @@ public:
     virtual void Copy(CXTPCommandBar* source, BOOL recursive = FALSE);
     // 1 inside the bar, 0 outside (the dialog bar also answers -2).
     virtual int IsPointInBar(CPoint screenPoint) const;
-    virtual void GenerateCommandBarList();
-    virtual void RestoreCommandBarList();
+    // Persistence: lists this bar and the popup bars of its controls, numbering popup bars from
+    // counter; after loading, links the popup controls to their bars.
+    virtual void GenerateCommandBarList(DWORD& counter, XTPCommandBarsExchangeContext* context);
+    virtual void RestoreCommandBarList(XTPCommandBarsExchangeContext* context);
     virtual void OnUpdateCmdUI(BOOL disableIfNoHandler = TRUE);
     virtual CXTPCommandBar* Clone(BOOL recursive = FALSE);
 
     int OnHookMessage(HWND window, UINT message, WPARAM& wParam, LPARAM& lParam,
                       LRESULT& result) override;
+    // The control under the point as a tool: its id (-1 none) and, in info, its tip.
+    INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* info) const override;
 
     // Hierarchy and services.
     CXTPCommandBar* GetTopLevelBar() const;
@@ -118,6 +123,10 @@ public:
     int GetMRUWidth() const { return m_mruWidth; }
     void SetMRUWidth(int width) { m_mruWidth = width; }
     void SetActiveEdit(CXTPControl* edit) { m_activeEdit = edit; }
+    CXTPControl* GetActiveEdit() const { return m_activeEdit; }
+    // The window that had the focus when tracking began; it gets the focus back.
+    HWND GetRememberedFocus() const { return m_caretWindow; }
+    void SetRememberedFocus(HWND window) { m_caretWindow = window; }
     BOOL GetTracksRightButton() const { return m_rightButton; }
     void SetTracksRightButton(BOOL right) { m_rightButton = right; }
     BOOL GetNoCommandUpdates() const { return m_noUpdates; }
@@ -138,6 +147,19 @@ public:
     // The accessibility object of the bar (made on first use, counted through the bar).
     IAccessible* GetAccessible();
 
+    // The drop side of a customisation drag. A zero drop effect refuses the bar as target.
+    DWORD OnCustomizeDragEnter(CXTPControl* control, CPoint point);
+    DWORD OnCustomizeDragOver(CXTPControl* control, CPoint point);
+    void OnCustomizeDragLeave();
+    void OnCustomizeDrop(CXTPControl* control, DWORD& dropEffect, CPoint point, CPoint start);
+    // Where a control dropped at point would go: position -1 on an empty bar.
+    void FindDropIndex(CXTPControl* control, CPoint point, CRect& marker, int& position,
+                       BOOL& after, BOOL* verticalMarker = nullptr) const;
+    const CRect& GetInsertionMarker() const { return m_insertionMarker; }
+    BOOL IsVerticalMarker() const { return m_verticalMarker; }
+    // Bars laid out top to bottom: left and right docked bars and popups.
+    BOOL IsVerticalBar() const;
+
 protected:
     // Window messages of every bar.
     int OnCreate(LPCREATESTRUCTA create);
@@ -154,8 +176,13 @@ protected:
     void OnLButtonUp(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     LRESULT OnRButtonUp(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRButtonDown(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     LRESULT OnHelpHitTest(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcHitTestBar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNcLButtonDownBar(WPARAM wParam, LPARAM lParam);
+    // The site frame while it runs context help, else null.
+    BOOL IsSiteInHelpMode() const;
     LRESULT OnGetObject(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
@@ -165,6 +192,8 @@ protected:
     void RedrawNowIfPending();
     void RaiseFocusEvent(int index);
     void ReleaseAccessible();
+    // Customise mode: the marks of the drag control and the insertion marker.
+    void DrawCustomizeMarks(CDC* dc);
 
     int m_mruWidth = kDefaultMruWidth;
     int m_selected = -1;
@@ -203,6 +232,8 @@ protected:
     void* m_accessible = nullptr;  // owned accessibility object, made on first request
 
     friend class CXTPControls;
+    friend class CXTPCommandBars;
+    friend class CXTPControl;
 };
 
 // Holds the bar's redraw lock for a block; the bar redraws once when the last lock goes.

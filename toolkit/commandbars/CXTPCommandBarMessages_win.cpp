@@ -1,12 +1,25 @@
 // The window messages of every bar: painting, hot tracking, clicks, timers and help hits.
 #include "CXTPCommandBar.h"
 
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControls.h"
+#include "CXTPCustomizeDragSource.h"
+#include "CXTPShortcutManager.h"
 #include "XTPCommandBarsInternal.h"
+#include "XTPCommandBarsRules.h"
+#include "XTPCustomizeInternal.h"
 #include "controls/CXTPControl.h"
 #include "controls/CXTPControlPopup.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/XTPDCGuards.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -15,6 +28,8 @@ constexpr UINT kMsgInitialUpdate = 0x0364;
 constexpr UINT kMsgHelpHitTest = 0x0366;
 constexpr LRESULT kHelpBaseCommand = 0x10000;
 constexpr LRESULT kHelpBaseControl = 0x50000;
+// Tool-info records this short have no room for the rectangle and the text.
+constexpr UINT kMinToolInfoSize = 64;
 
 }  // namespace
 
@@ -33,21 +48,110 @@ BEGIN_MESSAGE_MAP(CXTPCommandBar, CWnd)
     ON_WM_LBUTTONUP()
     ON_WM_LBUTTONDBLCLK()
     ON_MESSAGE(WM_RBUTTONUP, OnRButtonUp)
+    ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
     ON_WM_TIMER()
     ON_MESSAGE(kMsgHelpHitTest, OnHelpHitTest)
+    ON_MESSAGE(WM_NCHITTEST, OnNcHitTestBar)
+    ON_MESSAGE(WM_NCLBUTTONDOWN, OnNcLButtonDownBar)
     ON_MESSAGE(WM_GETOBJECT, OnGetObject)
 END_MESSAGE_MAP()
 
 int CXTPCommandBar::OnCreate(LPCREATESTRUCTA)
 {
-    return (int)Default();
+    if (Default() == -1)
+        return -1;
+    CXTPCommandBars* host = GetCommandBars();
+    if (m_barPosition != kBarListBox && host)
+        host->GetDragSource()->AddTarget(this);
+    if (m_barType != kBarTypePopup)
+        EnableToolTips(TRUE);
+    return 0;
 }
 
 void CXTPCommandBar::OnDestroy()
 {
+    CXTPCommandBars* host = GetCommandBars();
+    if (m_barPosition != kBarListBox && host)
+        host->GetDragSource()->RemoveTarget(this);
     if (m_tracking != kTrackingOff)
         SetTrackingMode(kTrackingOff, TRUE);
     Default();
+}
+
+BOOL CXTPCommandBar::IsSiteInHelpMode() const
+{
+    auto* frame = dynamic_cast<CFrameWnd*>(GetSite());
+    return frame && frame->m_bHelpMode;
+}
+
+LRESULT CXTPCommandBar::OnNcHitTestBar(WPARAM, LPARAM lParam)
+{
+    if (!IsSiteInHelpMode())
+        return Default();
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    ScreenToClient(&point);
+    CXTPControl* control = m_controls->HitTest(point);
+    if (control && XTPIsPopupControlType(control->GetType()) && control->GetID() <= 0)
+        return HTMENU;
+    return HTCLIENT;
+}
+
+LRESULT CXTPCommandBar::OnNcLButtonDownBar(WPARAM, LPARAM lParam)
+{
+    if (!IsSiteInHelpMode())
+        return Default();
+    CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    ScreenToClient(&point);
+    OnLButtonDown(MK_LBUTTON, point);
+    return 0;
+}
+
+INT_PTR CXTPCommandBar::OnToolHitTest(CPoint point, tagTOOLINFOA* info) const
+{
+    const INT_PTR child = CWnd::OnToolHitTest(point, info);
+    if (child != -1)
+        return child;
+    CXTPMouseManager* mouse = XTPMouseManager();
+    const BOOL othersTracking =
+        !mouse->IsTrackedEmpty() && !mouse->IsTracked(const_cast<CXTPCommandBar*>(this));
+    if (!XTPToolTipAllowed(othersTracking, mouse->GetDragLock(), m_tracking,
+                           m_barPosition == kBarPopup))
+        return -1;
+    CXTPCommandBars* host = GetCommandBars();
+    BOOL accelTips = FALSE;
+    if (host) {
+        if (!host->GetCommandBarsOptions()->toolBarScreenTips)
+            return -1;
+        accelTips = host->GetCommandBarsOptions()->toolBarAccelTips;
+    }
+    CXTPControl* control = nullptr;
+    for (int i = 0; i < GetControlCount() && !control; ++i) {
+        CXTPControl* candidate = GetControl(i);
+        if (candidate->IsVisible() && candidate->GetRect().PtInRect(point))
+            control = candidate;
+    }
+    if (!control)
+        return -1;
+    CRect rect = control->GetRect();
+    int id = control->GetID();
+    CString tip = control->GetTooltip(&point, &rect, &id);
+    if (tip.IsEmpty())
+        return -1;
+    if (accelTips) {
+        CString shortcut;
+        if (CXTPShortcutManager::Instance()->FindDefaultAccelerator(id, shortcut, host))
+            tip = XTPTipWithShortcut(tip, shortcut);
+    }
+    if (info && info->cbSize >= kMinToolInfoSize) {
+        info->hwnd = m_hWnd;
+        info->rect = rect;
+        info->uId = static_cast<UINT_PTR>(id);
+        auto* text = static_cast<char*>(std::calloc(tip.GetLength() + 1, 1));
+        if (text)
+            std::memcpy(text, tip.GetString(), tip.GetLength());
+        info->lpszText = text;
+    }
+    return id == 0 ? -1 : id;
 }
 
 void CXTPCommandBar::DrawCommandBar(CDC* dc)
@@ -69,6 +173,9 @@ void CXTPCommandBar::DrawCommandBar(CDC* dc)
         CXTPFontDC font(dc, paint->GetCommandBarFont(this, control->GetDefaultItem()));
         control->Draw(dc);
     }
+    // The marker only exists while a customisation drag hovers over the bar.
+    if (IsCustomizeMode() || !m_insertionMarker.IsRectEmpty())
+        DrawCustomizeMarks(dc);
 }
 
 void CXTPCommandBar::OnPaint()
@@ -109,7 +216,12 @@ void CXTPCommandBar::OnMouseMove(UINT, CPoint point)
         return;
     if (!mouse->IsTrackedEmpty() && !mouse->IsTracked(this))
         return;
-    if (mouse->GetDragLock() > 0 || IsCustomizeMode())
+    if (IsCustomizeMode()) {
+        if (CXTPControl* control = m_controls->HitTest(point))
+            control->UpdateCustomizeCursor(point);
+        return;
+    }
+    if (mouse->GetDragLock() > 0)
         return;
     int candidate = -1;
     if (m_tracking != kTrackingOff &&
@@ -154,8 +266,24 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point)
         Default();
         return;
     }
-    if (!IsCustomizeMode())
+    if (!IsCustomizeMode() ||
+        (IsCustomizable() && !(control->GetFlags() & kFlagNoMouseSelect)))
         control->OnClick(FALSE, point);
+}
+
+LRESULT CXTPCommandBar::OnRButtonDown(WPARAM, LPARAM lParam)
+{
+    if (!IsCustomizeMode())
+        return Default();
+    if (!IsCustomizable())
+        return 0;
+    CXTPControl* control = m_controls->HitTest(FW_POINT(lParam));
+    if (control && control->IsVisible() && !(control->GetFlags() & kFlagNoMouseSelect)) {
+        SetPopuped(-1);
+        SetSelected(-1);
+        XTPSetDragControl(this, control);
+    }
+    return 0;
 }
 
 void CXTPCommandBar::OnLButtonUp(UINT, CPoint point)

@@ -1,9 +1,13 @@
 // The command bar: creation, copies, hierarchy and services, metrics, building from a menu.
 #include "CXTPCommandBar.h"
 
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControls.h"
 #include "XTPCommandBarsInternal.h"
+#include "XTPCommandBarsRules.h"
 #include "controls/CXTPControl.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/FrameState.h"
@@ -14,13 +18,6 @@ CObject* CXTPCommandBar::CreateObject()
 {
     return new CXTPCommandBar;
 }
-
-namespace {
-
-constexpr int kDefaultIconSize = 16;
-constexpr int kButtonPadding = 7;
-
-}  // namespace
 
 CXTPCommandBar::CXTPCommandBar()
 {
@@ -143,8 +140,6 @@ CXTPCommandBar* CXTPCommandBar::GetParentCommandBar() const
     return nullptr;
 }
 
-void CXTPCommandBar::DoPropExchange(CXTPPropExchange*) {}
-
 CSize CXTPCommandBar::CalcDynamicLayout(int, DWORD)
 {
     return CSize(0, 0);
@@ -158,9 +153,6 @@ int CXTPCommandBar::IsPointInBar(CPoint screenPoint) const
     GetWindowRect(&rect);
     return rect.PtInRect(screenPoint) ? 1 : 0;
 }
-
-void CXTPCommandBar::GenerateCommandBarList() {}
-void CXTPCommandBar::RestoreCommandBarList() {}
 
 CXTPCommandBar* CXTPCommandBar::GetTopLevelBar() const
 {
@@ -188,6 +180,8 @@ CXTPCommandBars* CXTPCommandBar::GetCommandBars() const
 
 CWnd* CXTPCommandBar::GetSite() const
 {
+    if (CXTPCommandBars* host = GetCommandBars(); host && host->GetSite())
+        return host->GetSite();
     // Popups belong where their top-level bar belongs.
     const CXTPCommandBar* top = GetTopLevelBar();
     if (top->m_owner)
@@ -216,6 +210,8 @@ CXTPPaintManager* CXTPCommandBar::GetPaintManager() const
 {
     if (m_paintManager)
         return m_paintManager;
+    if (CXTPCommandBars* host = GetCommandBars())
+        return host->GetPaintManager();
     if (CXTPPaintManager* top = GetTopLevelBar()->m_paintManager)
         return top;
     return XTPPaintManager();
@@ -225,6 +221,8 @@ CXTPImageManager* CXTPCommandBar::GetImageManager() const
 {
     if (m_imageManager)
         return m_imageManager;
+    if (CXTPCommandBars* host = GetCommandBars())
+        return host->GetImageManager();
     if (CXTPImageManager* top = GetTopLevelBar()->m_imageManager)
         return top;
     return XTPImageManager();
@@ -287,22 +285,21 @@ BOOL CXTPCommandBar::IsVerticalPosition() const
 
 CSize CXTPCommandBar::GetIconSize() const
 {
-    if (m_iconSize.cx != 0 || m_iconSize.cy != 0)
-        return m_iconSize;
-    return CSize(kDefaultIconSize, kDefaultIconSize);
+    const CXTPCommandBars* host = GetCommandBars();
+    return XTPCalcIconSize(m_iconSize, host ? host->GetCommandBarsOptions() : nullptr,
+                          m_barType == kBarTypePopup);
 }
 
 CSize CXTPCommandBar::GetButtonSize() const
 {
-    if (m_buttonSize.cx != 0 || m_buttonSize.cy != 0)
-        return m_buttonSize;
-    const CSize icon = GetIconSize();
-    return CSize(icon.cx + kButtonPadding, icon.cy + kButtonPadding);
+    return XTPCalcButtonSize(m_buttonSize, GetIconSize());
 }
 
 int CXTPCommandBar::GetShowTextBelowIcons() const
 {
-    return m_textBelowIcons == 0 || m_textBelowIcons == 1 ? m_textBelowIcons : 0;
+    const CXTPCommandBars* host = GetCommandBars();
+    return XTPCalcTextBelowIcons(m_textBelowIcons,
+                                host ? host->GetCommandBarsOptions() : nullptr);
 }
 
 void CXTPCommandBar::SetTitle(const CString& title)

@@ -14,6 +14,8 @@ class CDC;
 class CMenu;
 class CXTPCommandBar;
 class CXTPCommandBars;
+class CXTPPropExchange;
+struct XTPCommandBarsExchangeContext;
 class CXTPControl;
 
 // Sent with UWM_CONTROL_CREATING before a control is made from a menu item or a toolbar
@@ -87,6 +89,11 @@ public:
                           int minLength = 0);
 
     BOOL IsEqual(CXTPControls* other) const;
+    // Persistence: the non-temporary controls in "Control" sections by class; an unknown class
+    // raises the archive exception (bad class).
+    void DoPropExchange(CXTPPropExchange* px);
+    void GenerateCommandBarList(DWORD& counter, XTPCommandBarsExchangeContext* context);
+    void RestoreCommandBarList(XTPCommandBarsExchangeContext* context);
     CXTPControls* Duplicate(BOOL recursive = FALSE) const;
     void CreateOriginalControls();
     void ClearOriginalControls();

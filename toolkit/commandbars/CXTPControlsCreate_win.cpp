@@ -6,6 +6,9 @@
 #include "CXTPPopupBar.h"
 #include "XTPCommandBarsInternal.h"
 #include "controls/CXTPControlButton.h"
+#include "controls/CXTPControlComboBox.h"
+#include "controls/CXTPControlCustom.h"
+#include "controls/CXTPControlEdit.h"
 #include "controls/CXTPControlLabel.h"
 #include "controls/CXTPControlOleItems.h"
 #include "controls/CXTPControlPopup.h"
@@ -99,6 +102,17 @@ CXTPControl* CXTPControls::Add(XTPControlType type, int id, const CString& param
         control = new CXTPControlLabel;
         control->SetID(id);
         break;
+    case kControlEdit:
+        control = new CXTPControlEdit;
+        control->SetID(id);
+        break;
+    case kControlComboBox:
+        control = new CXTPControlComboBox;
+        control->SetID(id);
+        break;
+    case kControlCustom:
+        // Keeps the button's type.
+        return AddControl(new CXTPControlCustom, id, parameter, before, temporary);
     case kControlPopup:
     case kControlButtonPopup:
     case kControlSplitButtonPopup: {
@@ -124,7 +138,6 @@ CXTPControl* CXTPControls::Add(XTPControlType type, int id, const CString& param
         break;
     }
     default:
-        // Combo boxes, edit boxes and hosted windows are not made by this collection.
         return nullptr;
     }
     control->m_type = type;

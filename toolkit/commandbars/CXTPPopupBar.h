@@ -16,6 +16,9 @@ public:
     static constexpr int kAnimateFade = 4;
     static constexpr int kAnimateNone = 5;
     static constexpr int kMinimumWidth = 22;
+    static constexpr int kIdExpandButton = 9402;
+
+    class CXTPControlExpandButton;
 
     CXTPPopupBar();
     ~CXTPPopupBar() override;
@@ -35,9 +38,18 @@ public:
     void DelayLayout() override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
     // Appended.
     virtual void UpdateShortcuts();
     virtual void UpdateDirection();
+
+    int OnHookKeyDown(UINT key) override;
+
+    // Rarely used controls: which hide behind the expand button, and showing them.
+    void UpdateExpandingState();
+    void ExpandBar();
+    BOOL IsExpanded() const { return m_expanded; }
+    BOOL IsExpandButtonShown() const { return m_expandButtonShown; }
 
     void AdjustPosition(CSize size);
     int GetAnimationType() const;
@@ -57,6 +69,8 @@ public:
     void SetExcludeRect(const CRect& rect) { m_exclude = rect; }
     const CRect& GetExcludeRect() const { return m_exclude; }
     int GetDirection() const { return m_direction; }
+    // A popup without a control opens rightwards (0) or leftwards (kPopupLeft).
+    void SetDirection(int direction) { m_direction = direction; }
     BOOL IsScrolling() const { return m_scrolling; }
     int GetFirstVisible() const { return m_firstVisible; }
     int GetEndPosition() const { return m_endPosition; }

@@ -101,6 +101,7 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
     for (int i = GetControlCount() - 1; i >= 0; --i)
         if (CXTPControl* control = GetControl(i))
             control->OnCalcDynamicSize(mode);
+    UpdateExpandingState();
     UpdateShortcuts();
 
     RECT workArea{};

@@ -1,7 +1,10 @@
 // The popup bar: showing, direction and position, tracking, closing and the modal loop.
 #include "CXTPPopupBar.h"
 
+#include "CXTPCommandBars.h"
+#include "CXTPCommandBarsOptions.h"
 #include "CXTPControls.h"
+#include "CXTPShortcutManager.h"
 #include "XTPCommandBarsInternal.h"
 #include "controls/CXTPControl.h"
 #include "controls/CXTPControlPopup.h"
@@ -52,7 +55,13 @@ CXTPPopupBar::~CXTPPopupBar() = default;
 
 CXTPPopupBar* CXTPPopupBar::CreatePopupBar(CXTPCommandBars* commandBars)
 {
-    auto* bar = new CXTPPopupBar;
+    CRuntimeClass* cls = CXTPCommandBars::m_pPopupBarClass;
+    CObject* object = cls ? cls->CreateObject() : nullptr;
+    auto* bar = dynamic_cast<CXTPPopupBar*>(object);
+    if (!bar) {
+        delete object;
+        bar = new CXTPPopupBar;
+    }
     bar->SetCommandBars(commandBars);
     return bar;
 }
@@ -131,9 +140,11 @@ void CXTPPopupBar::CastShadow()
 
 int CXTPPopupBar::GetAnimationType() const
 {
-    // The kind is the host's "Animation" option (ChooseAnimation); host-less popups and popups
-    // hosting windows never animate.
-    return kAnimateNone;
+    // Host-less popups and popups hosting windows never animate.
+    CXTPCommandBars* host = GetCommandBars();
+    if (!host || (GetSafeHwnd() && ::GetWindow(m_hWnd, GW_CHILD)))
+        return kAnimateNone;
+    return ChooseAnimation(host->GetCommandBarsOptions()->animation);
 }
 
 int CXTPPopupBar::ChooseAnimation(int option)
@@ -248,6 +259,18 @@ void CXTPPopupBar::DelayLayout()
 void CXTPPopupBar::UpdateShortcuts()
 {
     // The texts come from the frame of the host's site; host-less popups keep their own.
+    CXTPCommandBars* host = GetCommandBars();
+    if (!host || !host->GetSite())
+        return;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        if (!control->IsVisible() || control->GetID() == 0)
+            continue;
+        CString text;
+        if (CXTPShortcutManager::Instance()->FindDefaultAccelerator(control->GetID(), text, host) &&
+            text != control->GetAutoShortcutText())
+            control->SetAutoShortcutText(text);
+    }
 }
 
 void CXTPPopupBar::UpdateDirection()

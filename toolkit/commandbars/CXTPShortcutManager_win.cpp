@@ -1,6 +1,8 @@
 // Key names from the keyboard layout, and shortcut texts from the frame's accelerator table.
 #include "CXTPShortcutManager.h"
 
+#include "CXTPCommandBars.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/FrameState.h"
@@ -36,11 +38,13 @@ const CXTPKeyNameSource* XTPSystemKeyNames()
     return &names;
 }
 
-BOOL CXTPShortcutManager::FindDefaultAccelerator(int id, CString& text, CXTPCommandBars*)
+BOOL CXTPShortcutManager::FindDefaultAccelerator(int id, CString& text, CXTPCommandBars* host)
 {
     // The host's site is the frame; without a host it is the application's main window.
     CWinApp* app = AfxGetApp();
-    HWND frame = app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd() : nullptr;
+    HWND frame = host && host->GetSite() ? host->GetSite()->GetSafeHwnd()
+                 : app && app->m_pMainWnd ? app->m_pMainWnd->GetSafeHwnd()
+                                          : nullptr;
     if (!frame || (::GetWindowLongPtrA(frame, GWL_STYLE) & WS_CHILD))
         return FALSE;
     HACCEL table = AfxGetFrameAccelerator(frame);

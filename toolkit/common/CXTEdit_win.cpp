@@ -5,16 +5,32 @@
 #include "CXTMemDC.h"
 #include "CXTPResourceManager.h"
 
+#include "CXTPImageManager.h"
+
 #include "platform/fw/CDC.h"
 #include "platform/fw/CMenu.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
-BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int)
+BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int toolBarId)
 {
-    // The popup-bar form with icons joins with the command bars' paint manager.
     if (!menu || !menu->GetSafeHmenu())
         return FALSE;
-    return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
-                            owner ? owner->GetSafeHwnd() : nullptr, nullptr);
+    if (!XTPPaintManager())
+        return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
+                                owner ? owner->GetSafeHwnd() : nullptr, nullptr);
+    CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(nullptr);
+    if (toolBarId > 0) {
+        auto* images = new CXTPImageManager;
+        images->SetIcons(static_cast<UINT>(toolBarId));
+        popup->SetImageManager(images);
+    }
+    int result = 0;
+    if (popup->LoadMenu(menu, TRUE))
+        result = CXTPCommandBars::TrackPopupBar(popup, flags | TPM_NONOTIFY, x, y, owner);
+    popup->InternalRelease();
+    return result;
 }
 
 BOOL CXTEdit::CanPaste()

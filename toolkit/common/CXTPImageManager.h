@@ -204,3 +204,5 @@ COLORREF GetBitmapPixel(HBITMAP bitmap, int x, int y);
 // their own reader in place (null: the program's module).
 using XTPResourceDataReader = BOOL (*)(UINT id, LPCSTR type, const void** data, DWORD* size);
 XTPResourceDataReader XTPSetResourceDataReader(XTPResourceDataReader reader);
+// The data of resource id of a type through the store's reader; FALSE when absent.
+BOOL XTPReadResourceData(UINT id, LPCSTR type, const void** data, DWORD* size);

@@ -86,6 +86,11 @@ HBITMAP LoadBitmapResource(UINT id)
 
 }  // namespace
 
+BOOL XTPReadResourceData(UINT id, LPCSTR type, const void** data, DWORD* size)
+{
+    return ReadResource(id, type, data, size);
+}
+
 XTPResourceDataReader XTPSetResourceDataReader(XTPResourceDataReader reader)
 {
     XTPResourceDataReader old = g_reader;

@@ -8,11 +8,16 @@
 #include "CXTPResourceManager.h"
 #include "CXTShadowsManager.h"
 #include "toolkit/commandbars/CXTPKeyboardManager.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
 #include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
 #include "toolkit/commandbars/CXTPMouseManager.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/CXTPShadowsManager.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 #include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlComboBox.h"
+#include "toolkit/commandbars/controls/CXTPControlCustom.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
 #include "toolkit/commandbars/controls/CXTPControlLabel.h"
 #include "toolkit/commandbars/controls/CXTPControlOleItems.h"
 #include "toolkit/commandbars/controls/CXTPControlPopup.h"
@@ -54,13 +59,17 @@ void XTPBuildPaintManagerRef(XTPGlobals& g, XTPExitList& exits)
     });
 }
 
-// Classes found by name when archives and the property exchange read them; the menu bar,
-// toolbar and combo-box classes join their lists when they exist.
+// Classes found by name when archives and the property exchange read them; the combo-box
+// classes join the list when they exist.
 void XTPBuildBarClasses(XTPGlobals&, XTPExitList& exits)
 {
     AfxClassInit(RUNTIME_CLASS(CXTPPopupBar));
     AfxClassInit(RUNTIME_CLASS(CXTPPopupToolBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPMenuBar));
     AfxClassInit(RUNTIME_CLASS(CXTPCommandBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPToolBar));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlComboBox));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlComboBoxList));
     AfxClassInit(RUNTIME_CLASS(CXTPControl));
     exits.Built("bar classes");
 }
@@ -95,6 +104,8 @@ void XTPBuildInputStates(XTPGlobals& g, XTPExitList& exits)
 void XTPBuildPopupControlClass(XTPGlobals&, XTPExitList& exits)
 {
     AfxClassInit(RUNTIME_CLASS(CXTPControlPopup));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlEdit));
+    AfxClassInit(RUNTIME_CLASS(CXTPControlCustom));
     exits.Built("popup control class");
 }
 

@@ -10,6 +10,7 @@
 #include "CXTPDockingPaneSplitterContainer.h"
 #include "CXTPDockingPaneTabbedContainer.h"
 #include "CXTPDockingPaneThemes.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMiniFrameWnd.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
@@ -524,6 +525,8 @@ void CXTPDockingPaneManager::DelayRecalcSite(CWnd* site)
     }
     if (m_siteRecalc)
         m_siteRecalc(FALSE);
+    else if (auto* frame = dynamic_cast<CFrameWnd*>(site ? site : m_site))
+        frame->DelayRecalcLayout();
 }
 
 void CXTPDockingPaneManager::RecalcSiteNow(CWnd* site)
@@ -534,6 +537,8 @@ void CXTPDockingPaneManager::RecalcSiteNow(CWnd* site)
     }
     if (m_siteRecalc)
         m_siteRecalc(TRUE);
+    else if (auto* frame = dynamic_cast<CFrameWnd*>(site ? site : m_site))
+        frame->RecalcLayout();
 }
 
 void CXTPDockingPaneManager::RecalcLayout(XTPSizeParentParams* params)

@@ -143,9 +143,11 @@ TEST(CFileDialogTest, AnswerLongerThanTheBufferFails)
     FileDialogScript script({FileDialogAnswer::Ok(longName), FileDialogAnswer::Ok(CString('m', 258))});
     CFileDialog tooLong(TRUE);
     EXPECT_EQ(IDCANCEL, tooLong.DoModal());
+    EXPECT_EQ(305u, tooLong.GetNeededBufferSize());  // the text and its two zeros
     CFileDialog fits(TRUE);  // 258 characters and two zeros fill the 260 exactly
     EXPECT_EQ(IDOK, fits.DoModal());
     EXPECT_EQ(258, fits.GetPathName().GetLength());
+    EXPECT_EQ(0u, fits.GetNeededBufferSize());
 }
 
 TEST(CFileDialogTest, LongInitialNameIsCut)

@@ -66,7 +66,8 @@ public:
     virtual void OnMouseHover();
     virtual BOOL SetSelected(int selected);
     virtual void OnCustomizeMouseDown(CPoint point);
-    virtual void TrackCustomizeResize();
+    // The width drag of a customised control; TRUE when it ran.
+    virtual BOOL TrackCustomizeResize(CPoint point);
     virtual void OnCustomizeDragOver(CXTPControl* dragged, CPoint point, DWORD& dropEffect);
     virtual BOOL IsCustomizeDropAllowed(CXTPCommandBar* target, CPoint point, DWORD& dropEffect);
     virtual BOOL IsCustomizeResizeAllowed() const;
@@ -156,6 +157,8 @@ public:
     BOOL IsCursorOver() const;
     // The modal press loop; FALSE when it ended without executing. Empty rect: the control's.
     BOOL TrackButtonPress(CRect rect = CRect());
+    // Customise mode: the width-drag cursor over the edges of a resizable control.
+    void UpdateCustomizeCursor(CPoint point);
 
 protected:
     // Sends the execute notification and then, when unanswered, WM_COMMAND.

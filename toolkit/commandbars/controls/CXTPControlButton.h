@@ -13,4 +13,5 @@ public:
     void OnLButtonUp(CPoint point) override;
     void Copy(CXTPControl* source, BOOL recursive = FALSE) override;
     CXTPControl* Clone(BOOL recursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
 };

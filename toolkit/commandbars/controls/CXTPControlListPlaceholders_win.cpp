@@ -7,6 +7,10 @@
 #include "XTPControlListInternal.h"
 #include "XTPControlListRules.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPTabClientWnd.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 
 #define XTP_IMPLEMENT_CONTROL(name, base)                                                      \
@@ -112,15 +116,38 @@ CObject* CXTPControlToolbars::CXTPControlToolbar::CreateObject()
 void CXTPControlToolbars::CXTPControlToolbar::OnExecute()
 {
     // Toggling a toolbar is the host's; the entry plays no sound and sends no command.
+    CXTPCommandBars* host = m_parent ? m_parent->GetCommandBars() : nullptr;
+    const int index = static_cast<int>(m_tag);
+    // Ending the tracking may release the popup that holds this entry.
     XTPMouseManager()->SendTrackLost();
+    if (host)
+        host->ToggleVisible(index);
 }
 
 void CXTPControlToolbars::OnCalcDynamicSize(DWORD)
 {
     XTPRemoveFollowing(this,
                        [](CXTPControl* c) { return c->GetParameter() == "CXTPControlToolbar"; });
-    // The entries come from the host's bars; a host-less bar has none.
     XTPShowPlaceholder(this, IsCustomizeMode());
+    CXTPCommandBars* host = m_parent ? m_parent->GetCommandBars() : nullptr;
+    if (IsCustomizeMode() || !host)
+        return;
+    int after = m_index;
+    for (int i = 0; i < host->GetCount(); ++i) {
+        CXTPToolBar* bar = host->GetAt(i);
+        if (bar->GetType() != kBarTypeNormal || !bar->GetContextMenuPresent() ||
+            !bar->GetCloseable())
+            continue;
+        CXTPControl* entry = m_controls->AddControl(new CXTPControlToolbar, m_id,
+                                                    "CXTPControlToolbar", after + 1, TRUE);
+        if (!entry)
+            break;
+        entry->SetTag(static_cast<ULONG_PTR>(i));
+        entry->SetCaption(bar->GetTitle());
+        entry->SetFlags(kFlagNoUpdate);
+        entry->SetChecked(bar->IsVisible());
+        after = entry->GetIndex();
+    }
 }
 
 XTP_IMPLEMENT_CONTROL(CXTPControlOleItems, CXTPControlButton)
@@ -186,6 +213,25 @@ void CXTPControlWorkspaceActions::OnCalcDynamicSize(DWORD)
         return (UINT)c->GetID() >= kIdFirstWorkspaceAction &&
                (UINT)c->GetID() <= kIdLastWorkspaceAction;
     });
-    // The actions belong to a tabbed MDI client; no such client exists here, so the
-    // placeholder stays as it is.
+    CWnd* site = m_parent->GetSite();
+    CXTPTabClientWnd* client = site ? CXTPTabClientWnd::FromFrame(site->GetSafeHwnd()) : nullptr;
+    if (!client)
+        return;
+    XTPShowPlaceholder(this, FALSE);
+    int after = m_index;
+    CXTPControl* first = nullptr;
+    for (UINT id : {kIdTabGroupNewHorizontal, kIdTabGroupNewVertical, kIdTabGroupPrevious,
+                    kIdTabGroupNext}) {
+        if (!client->IsGroupCommandEnabled(id))
+            continue;
+        // The caption comes from the command's string.
+        CXTPControl* entry = GetControls()->Add(kControlButton, (int)id, CString(), after + 1, TRUE);
+        if (!entry)
+            break;
+        if (!first)
+            first = entry;
+        after = entry->GetIndex();
+    }
+    if (first)
+        first->SetBeginGroup(GetBeginGroup());
 }

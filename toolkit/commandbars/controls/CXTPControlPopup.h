@@ -34,6 +34,7 @@ public:
     BOOL IsEqual(CXTPControl* other) const override;
     void Copy(CXTPControl* source, BOOL recursive = FALSE) override;
     CXTPControl* Clone(BOOL recursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
 
     // Appended operations.
     virtual void UpdateShadow();

@@ -4,6 +4,7 @@
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCustomizeInternal.h"
 
 IMPLEMENT_RUNTIMECLASS(CXTPControlPopup, CXTPControl, VERSIONABLE_SCHEMA | 8,
                        &CXTPControlPopup::CreateObject)
@@ -62,7 +63,10 @@ BOOL CXTPControlPopup::IsContainPopup(CXTPControlPopup* other) const
 
 void CXTPControlPopup::ExpandPopup()
 {
-    // Rarely used items are never hidden here, so an open popup has nothing to show more.
+    if (!XTPGetExpandOptions(m_parent).showFullAfterDelay)
+        return;
+    if (auto* popup = dynamic_cast<CXTPPopupBar*>(m_popupBar))
+        popup->ExpandBar();
 }
 
 void CXTPControlPopup::OnClick(BOOL keyboard, CPoint point)

@@ -140,8 +140,6 @@ CXTPImageManagerIcon* CXTPControl::GetImage(int width) const
     return id == 0 || !images ? nullptr : images->GetImage((UINT)id, width);
 }
 
-void CXTPControl::DoPropExchange(CXTPPropExchange*) {}
-
 int CXTPControl::OnHookKeyDown(UINT)
 {
     return 0;
@@ -236,9 +234,6 @@ BOOL CXTPControl::SetSelected(int selected)
     RedrawParent();
     return TRUE;
 }
-
-void CXTPControl::OnCustomizeMouseDown(CPoint) {}
-void CXTPControl::TrackCustomizeResize() {}
 
 void CXTPControl::OnCustomizeDragOver(CXTPControl*, CPoint, DWORD&)
 {

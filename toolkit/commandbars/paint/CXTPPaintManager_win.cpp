@@ -2,6 +2,7 @@
 #include "CXTPPaintManager.h"
 
 #include "CXTPDefaultTheme.h"
+#include "CXTPNativeXPTheme.h"
 #include "CXTPOffice2003Theme.h"
 #include "CXTPOfficeTheme.h"
 #include "CXTPWhidbeyTheme.h"
@@ -84,7 +85,9 @@ CXTPPaintManager* CXTPPaintManager::CreateTheme(int theme)
     case XTPThemeClass::Whidbey:
         made = new CXTPWhidbeyTheme;
         break;
-    case XTPThemeClass::NativeXP:  // falls back to the classic look it is built on
+    case XTPThemeClass::NativeXP:
+        made = new CXTPNativeXPTheme;
+        break;
     case XTPThemeClass::Default:
         made = new CXTPDefaultTheme;
         break;

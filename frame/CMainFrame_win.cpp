@@ -1,0 +1,481 @@
+// The main frame: creation, placement, layout, the View commands and the pane notifications.
+#include "CMainFrame.h"
+
+#include "CMeasureDialogUnits.h"
+#include "CXTPDockingPaneOffice2003BlackTheme.h"
+#include "CXTPOffice2003BlackTheme.h"
+#include "FrameIcons.h"
+#include "FrameRules.h"
+#include "app/CZELIMDoc.h"
+#include "app/HelpPageRules.h"
+#include "platform/fw/CCmdUI.h"
+#include "platform/fw/CDC.h"
+#include "platform/fw/CView.h"
+#include "platform/fw/CWinApp.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/common/CXTPImageManager.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "ui/controls/CSplashWnd.h"
+
+#include <shellapi.h>
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CMainFrame, CXTPFrameWnd)
+
+namespace {
+
+constexpr UINT kMsgFilterAdd = 1;
+constexpr UINT kWmCopyGlobalData = 0x49;
+
+const char* const kStepLabels[kStepCount] = {"1. Load Files", "2. Align", "3. HDR Tuning",
+                                             "4. Tone-Mapping", "5. Effects"};
+
+CString FrameString(UINT id, const char* fallback)
+{
+    char text[256] = "";
+    if (::LoadStringA(::GetModuleHandleA(nullptr), id, text, sizeof(text)) > 0)
+        return text;
+    return fallback;
+}
+
+DWORD FrameTickCount()
+{
+    return ::GetTickCount();
+}
+
+// The placement's screen: the primary monitor's work area and every monitor's.
+BOOL CALLBACK CollectMonitorWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM data)
+{
+    MONITORINFO info{};
+    info.cbSize = sizeof(info);
+    if (::GetMonitorInfoA(monitor, &info))
+        reinterpret_cast<std::vector<RECT>*>(data)->push_back(info.rcWork);
+    return TRUE;
+}
+
+PlacementScreen CurrentPlacementScreen()
+{
+    PlacementScreen screen;
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &screen.workArea, 0);
+    screen.screenWidth = ::GetSystemMetrics(SM_CXSCREEN);
+    screen.screenHeight = ::GetSystemMetrics(SM_CYSCREEN);
+    screen.iconWidth = ::GetSystemMetrics(SM_CXICON);
+    screen.iconHeight = ::GetSystemMetrics(SM_CYICON);
+    ::EnumDisplayMonitors(nullptr, nullptr, CollectMonitorWorkArea,
+                          reinterpret_cast<LPARAM>(&screen.monitorWorkAreas));
+    return screen;
+}
+
+void SaveLayoutAs(CXTPDockingPaneManager& manager, const char* name)
+{
+    CXTPDockingPaneLayout* layout = manager.CreateLayout();
+    manager.GetLayout(layout);
+    layout->Save(name);
+    delete layout;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_ERASEBKGND()
+    ON_WM_MOUSEWHEEL()
+    ON_MESSAGE(WM_CLOSE, OnCloseMessageSaving)
+    ON_MESSAGE(WM_DROPFILES, OnDropFiles)
+    ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
+    ON_MESSAGE(DockingNotifyMessage, OnDockingPaneNotify)
+    ON_MESSAGE(UWM_CONTROL_CREATING, OnInitCommandsPopup)
+    ON_COMMAND(kStepBarCommand, OnStepBar)
+    ON_COMMAND(32790, OnResetLayout)
+    ON_COMMAND(32792, OnShowObjectsPanel)
+    ON_COMMAND(32794, OnQuickHelp)
+    ON_COMMAND(32795, OnShowAdjustmentPanel)
+    ON_COMMAND(32888, OnLockLayout)
+    ON_UPDATE_COMMAND_UI(32792, OnUpdateShowObjectsPanel)
+    ON_UPDATE_COMMAND_UI(32794, OnUpdateQuickHelp)
+    ON_UPDATE_COMMAND_UI(32795, OnUpdateShowAdjustmentPanel)
+    ON_UPDATE_COMMAND_UI(32888, OnUpdateLockLayout)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame() : HelpPane(nullptr)
+{
+    CreatePages();
+}
+
+CMainFrame::~CMainFrame()
+{
+    if (GetDocWindows().frame == this)
+        GetDocWindows().frame = nullptr;
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs)
+{
+    CWinApp* app = AfxGetApp();
+    StoredPlacement stored;
+    if (app) {
+        stored.status = static_cast<int>(app->GetProfileInt("Frame", "Status", -1));
+        stored.top = static_cast<int>(app->GetProfileInt("Frame", "Top", -10));
+        stored.left = static_cast<int>(app->GetProfileInt("Frame", "Left", -10));
+        stored.bottom = static_cast<int>(app->GetProfileInt("Frame", "Bottom", -10));
+        stored.right = static_cast<int>(app->GetProfileInt("Frame", "Right", -10));
+    }
+    const FramePlacement placed = ComputeFramePlacement(stored, CurrentPlacementScreen());
+    if (app)
+        app->m_nCmdShow = placed.showCommand;
+    if (!placed.useDefaults) {
+        cs.x = placed.x;
+        cs.y = placed.y;
+        cs.cx = placed.cx;
+        cs.cy = placed.cy;
+    }
+    if (!CFrameWnd::PreCreateWindow(cs))
+        return FALSE;
+    cs.dwExStyle &= ~(WS_EX_CLIENTEDGE | WS_EX_WINDOWEDGE);
+    // The system gives an overlapped window its caption back.
+    cs.style &= ~WS_CAPTION;
+    cs.style |= WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    return TRUE;
+}
+
+int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
+{
+    // Known before the view and the document ask for it.
+    GetDocWindows().frame = this;
+    CString versionName;
+    int versionCode = 0;
+    GetWindowsVersionName(versionName, versionCode);
+    if (versionCode != kWindowsXpCode)
+        CSplashWnd::ShowSplashScreen(this);
+
+    if (CXTPFrameWnd::OnCreate(cs) == -1)
+        return -1;
+    if (!CreateStatusBar())
+        return -1;
+    if (!CXTPPaintManager::Instance())
+        CXTPPaintManager::SetTheme(1);
+    if (!CreateCommandBars())
+        return -1;
+
+    PaneManager.SetSiteRecalc([this](BOOL now) {
+        if (now)
+            RecalcLayout();
+        else
+            DelayRecalcLayout();
+    });
+    PaneManager.InstallDockingPanes(this);
+    LayoutLocked = 1;
+    return CreatePanesAndBars();
+}
+
+int CMainFrame::CreatePanesAndBars()
+{
+    {
+        CMeasureDialogUnits measure;
+        if (measure.CreateHidden(this)) {
+            PanelWidth = std::max(240, measure.DialogUnitsToPixelsX(159));
+            FooterHeight = std::max(35, measure.DialogUnitsToPixelsY(22));
+            measure.DestroyWindow();
+        }
+    }
+    const int w = PanelWidth;
+    CXTPDockingPane* left = PaneManager.CreatePane(kLeftPanelPane, RECT{0, 0, w, 500}, 0);
+    CXTPDockingPane* right = PaneManager.CreatePane(kRightPanelPane, RECT{0, 0, w, 250}, 1);
+    CXTPDockingPane* help = PaneManager.CreatePane(kHelpPanePane, RECT{0, 0, w, 80}, 3, right);
+    if (left) {
+        left->SetOptions(3);
+        left->SetTitle(FrameString(kLeftPanelPane, "Images"));
+    }
+    if (right) {
+        right->SetOptions(3);
+        right->SetTitle(FrameString(kRightPanelPane, "Adjustment"));
+    }
+    if (help)
+        help->SetTitle(FrameString(kHelpPanePane, "Quick Help"));
+
+    // A frame without its step bar is not a working frame.
+    if (!StepBar.Create(this, 0x2808, kStepBarId))
+        return -1;
+    for (int i = 0; i < kStepCount; ++i)
+        StepBar.AddTab(kStepLabels[i], kStepBarCommand, -1, i);
+    // The layout pass serves the children in window order: the step bar takes its strip right
+    // after the top dock bar, across the whole width above the panes.
+    if (CXTPDockBar* top = m_pCommandBars->GetDockBarAt(kBarTop))
+        ::SetWindowPos(StepBar.m_hWnd, top->GetSafeHwnd(), 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    PaneManager.ShowPane(kLeftPanelPane);
+    PaneManager.ShowPane(kRightPanelPane);
+
+    XTPImageManager()->SetIcons(243);
+    CWinApp* app = AfxGetApp();
+    // The mark first: a profile that refuses writes gets no layout either.
+    if (app && app->GetProfileInt("Settings", "Layoutsave", 0) == 0 &&
+        app->WriteProfileInt("Settings", "Layoutsave", 1))
+        SaveLayoutAs(PaneManager, "Default");
+    for (UINT id : {128u, 306u, 243u})
+        LoadToolbarIcons(id);
+
+    CXTPPaintManager::SetCustomTheme(new CXTPOffice2003BlackTheme);
+    PaneManager.SetCustomTheme(new CXTPDockingPaneOffice2003BlackTheme);
+    PaneManager.SetThemedFloatingFrames(TRUE);
+    PaneManager.GetPaintManager()->m_showCaption = FALSE;
+
+    ::DragAcceptFiles(m_hWnd, TRUE);
+    if (HMODULE user = ::LoadLibraryA("user32.dll")) {
+        using FilterProc = BOOL(WINAPI*)(UINT, DWORD);
+        if (auto filter =
+                reinterpret_cast<FilterProc>(reinterpret_cast<void*>(
+                    ::GetProcAddress(user, "ChangeWindowMessageFilter")))) {
+            filter(WM_DROPFILES, kMsgFilterAdd);
+            filter(WM_COPYDATA, kMsgFilterAdd);
+            filter(kWmCopyGlobalData, kMsgFilterAdd);
+        }
+        ::FreeLibrary(user);
+    }
+    RecalcLayout();
+    return 0;
+}
+
+void CMainFrame::OnDestroy()
+{
+    if (GetDocWindows().frame == this)
+        GetDocWindows().frame = nullptr;
+    PaneManager.SetSiteRecalc(nullptr);
+    CXTPFrameWnd::OnDestroy();
+}
+
+LRESULT CMainFrame::OnCloseMessageSaving(WPARAM wParam, LPARAM lParam)
+{
+    // The placement first: a profile that refuses writes gets no layout either.
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof(placement);
+    BOOL written = FALSE;
+    if (CWinApp* app = AfxGetApp(); app && ::GetWindowPlacement(m_hWnd, &placement)) {
+        written = app->WriteProfileInt("Frame", "Status", static_cast<int>(placement.showCmd));
+        app->WriteProfileInt("Frame", "Top", placement.rcNormalPosition.top);
+        app->WriteProfileInt("Frame", "Left", placement.rcNormalPosition.left);
+        app->WriteProfileInt("Frame", "Bottom", placement.rcNormalPosition.bottom);
+        app->WriteProfileInt("Frame", "Right", placement.rcNormalPosition.right);
+    }
+    if (written && PaneManager.GetSafeHwnd())
+        SaveLayoutAs(PaneManager, "NormalLayout");
+    return CXTPFrameWnd::OnCloseMessage(wParam, lParam);
+}
+
+BOOL CMainFrame::OnEraseBkgnd(CDC* dc)
+{
+    if (m_pViewActive && m_pViewActive->m_hWnd)
+        return TRUE;
+    return static_cast<BOOL>(Default());
+}
+
+LRESULT CMainFrame::OnDropFiles(WPARAM wParam, LPARAM)
+{
+    // The frame takes no files; the view and the panes have their own drops.
+    ::DragFinish(reinterpret_cast<HDROP>(wParam));
+    return 0;
+}
+
+LRESULT CMainFrame::OnSysColorChange(WPARAM wParam, LPARAM lParam)
+{
+    // The themes set their dark colours again over the new system colours.
+    if (CXTPPaintManager* paint = CXTPPaintManager::Instance())
+        paint->RefreshMetrics();
+    ::SendMessageA(PaneManager.GetSafeHwnd(), WM_SYSCOLORCHANGE, wParam, lParam);
+    if (CXTPDockingPanePaintManager* panes = PaneManager.GetPaintManager())
+        panes->RefreshMetrics();
+    PaneManager.RedrawPanes();
+    return Default();
+}
+
+BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
+{
+    // The document has the frame's one view; the framework's routing serves it.
+    return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+BOOL CMainFrame::OnMouseWheel(UINT flags, short delta, CPoint point)
+{
+    const DWORD now = TickSource ? TickSource() : FrameTickCount();
+    if (static_cast<DWORD>(now - LastWheelTick) > 30) {
+        if (LeftPanel.m_hWnd)
+            LeftPanel.OnPaneMouseWheel(flags, delta, point);
+        if (RightPanel.m_hWnd)
+            RightPanel.OnPaneMouseWheel(flags, delta, point);
+    }
+    LastWheelTick = now;
+    return static_cast<BOOL>(Default());
+}
+
+LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
+{
+    if (wParam != DockingNotifyShowWindow)
+        return 0;
+    auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
+    if (!pane)
+        return 0;
+    if (pane->GetHwnd())
+        return 1;
+    switch (pane->GetID()) {
+    case kLeftPanelPane:
+        if (!LeftPanel.m_hWnd) {
+            for (int i = 0; i < kStepCount; ++i)
+                LeftPanel.AddPage(LeftPages[i].get(), kLeftPageTemplates[i]);
+            LeftPanelHost.EnableScrolling(0);
+            LeftPanelHost.CreatePanes(this, &LeftPanel, 332, &Footer, 333, FooterHeight);
+        }
+        pane->Attach(&LeftPanelHost);
+        break;
+    case kRightPanelPane:
+        if (!RightPanel.m_hWnd) {
+            for (int i = 0; i < kStepCount; ++i)
+                RightPanel.AddPage(RightPages[i].get(), kRightPageTemplates[i]);
+            RightPanel.Create(this);
+        }
+        pane->Attach(&RightPanel);
+        break;
+    case kHelpPanePane:
+        if (!HelpPane.m_hWnd)
+            HelpPane.Create(this);
+        pane->Attach(&HelpPane);
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void CMainFrame::ToggleLayoutLock(int locked)
+{
+    const int options = locked ? 1 : 3;
+    for (int id : {kSpareLockedPane, kLeftPanelPane, kRightPanelPane, kHelpPanePane})
+        if (CXTPDockingPane* pane = PaneManager.FindPane(id))
+            pane->SetOptions(options);
+    LayoutLocked = locked ? 0 : 1;
+    if (CXTPDockingPanePaintManager* paint = PaneManager.GetPaintManager())
+        paint->m_showCaption = locked ? TRUE : FALSE;
+    PaneManager.RedrawPanes();
+}
+
+BOOL CMainFrame::IsPaneOpen(int id)
+{
+    CXTPDockingPane* pane = PaneManager.FindPane(id);
+    return pane && !PaneManager.IsPaneClosed(pane);
+}
+
+void CMainFrame::OnStepBar()
+{
+    if (CZELIMDoc* doc = GetActiveDocument())
+        doc->GoToStep(StepBar.GetCurSel());
+}
+
+void CMainFrame::OnResetLayout()
+{
+    CXTPDockingPaneLayout* layout = PaneManager.CreateLayout();
+    if (layout->Load("Default"))
+        PaneManager.SetLayout(layout);
+    delete layout;
+}
+
+void CMainFrame::OnShowObjectsPanel()
+{
+    PaneManager.ShowPane(kLeftPanelPane);
+}
+
+void CMainFrame::OnQuickHelp()
+{
+    if (IsPaneOpen(kHelpPanePane))
+        PaneManager.ClosePane(kHelpPanePane);
+    else
+        PaneManager.ShowPane(kHelpPanePane);
+}
+
+void CMainFrame::OnShowAdjustmentPanel()
+{
+    PaneManager.ShowPane(kRightPanelPane);
+}
+
+void CMainFrame::OnLockLayout()
+{
+    ToggleLayoutLock(LayoutLocked);
+}
+
+void CMainFrame::OnUpdateShowObjectsPanel(CCmdUI* ui)
+{
+    ui->SetCheck(IsPaneOpen(kLeftPanelPane) ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateQuickHelp(CCmdUI* ui)
+{
+    ui->SetCheck(IsPaneOpen(kHelpPanePane) ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateShowAdjustmentPanel(CCmdUI* ui)
+{
+    ui->SetCheck(IsPaneOpen(kRightPanelPane) ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateLockLayout(CCmdUI* ui)
+{
+    ui->SetCheck(LayoutLocked ? 1 : 0);
+}
+
+// ---- the document's calls ----
+
+CZELIMDoc* CMainFrame::GetActiveDocument()
+{
+    return dynamic_cast<CZELIMDoc*>(CFrameWnd::GetActiveDocument());
+}
+
+int CMainFrame::NotifyPanes(int target, int code, int argument)
+{
+    const int left = LeftPanel.NotifyPages(target, code, argument);
+    const int right = RightPanel.NotifyPages(target, code, argument);
+    return CombinePanelAnswers(left, right);
+}
+
+void CMainFrame::ShowStep(int step)
+{
+    StepBar.SetCurSel(step);
+    if (step < 0 || step >= kStepCount)
+        return;
+    if (LeftPanel.m_hWnd)
+        LeftPanel.ShowPage(step);
+    if (RightPanel.m_hWnd)
+        RightPanel.ShowPage(step);
+}
+
+void CMainFrame::SetContinueText(const char* text)
+{
+    if (Footer.m_hWnd)
+        Footer.SetButtonText(text);
+}
+
+void CMainFrame::ShowHelpPage(const char* page, const char* title, const char* text, int flag)
+{
+    if (!IsPaneOpen(kHelpPanePane))
+        return;
+    HelpPane.LoadPage(FrameHelpPageName(page), title, text, flag);
+}
+
+void CMainFrame::BlinkStepBar()
+{
+    if (StepBar.m_hWnd)
+        StepBar.StartBlink();
+}
+
+RECT CMainFrame::GetCurrentStepRect()
+{
+    RECT rc{0, 0, 0, 0};
+    StepBar.GetCurTabRect(&rc);
+    return rc;
+}
+
+int CMainFrame::OnAppKeyDown(UINT)
+{
+    GetActiveDocument();
+    return 0;
+}

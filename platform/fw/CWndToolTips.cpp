@@ -1,0 +1,120 @@
+// The framework's tool tips: one tip window per thread follows the mouse over windows that
+// enabled tips and shows the tool their OnToolHitTest answers.
+#include "CWnd.h"
+
+#include "MessagePump.h"
+
+#include <commctrl.h>
+
+#include <cstdlib>
+
+namespace {
+
+struct ToolTipState {
+    HWND tip = nullptr;
+    HWND owner = nullptr;
+    INT_PTR hit = -1;
+    TOOLINFOA tool{};
+};
+
+thread_local ToolTipState t_tips;
+
+// The window at or above hwnd that shows tips, or null.
+CWnd* FindTipOwner(HWND hwnd)
+{
+    for (HWND h = hwnd; h; h = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr)
+        if (CWnd* wnd = CWnd::FromHandlePermanent(h); wnd && wnd->IsToolTipsEnabled())
+            return wnd;
+    return nullptr;
+}
+
+void RemoveCurrentTool()
+{
+    if (t_tips.tip && t_tips.hit != -1 && ::IsWindow(t_tips.tool.hwnd))
+        ::SendMessageA(t_tips.tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&t_tips.tool));
+    t_tips.hit = -1;
+    t_tips.owner = nullptr;
+}
+
+HWND TipWindow()
+{
+    if (!t_tips.tip || !::IsWindow(t_tips.tip))
+        t_tips.tip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
+                                       nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    return t_tips.tip;
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
+           message == WM_MBUTTONDOWN || message == WM_LBUTTONUP || message == WM_RBUTTONUP ||
+           message == WM_MBUTTONUP;
+}
+
+}  // namespace
+
+BOOL CWnd::EnableToolTips(BOOL enable)
+{
+    const BOOL old = m_toolTips;
+    m_toolTips = enable;
+    if (!enable && t_tips.owner == m_hWnd)
+        RemoveCurrentTool();
+    return old;
+}
+
+INT_PTR CWnd::OnToolHitTest(CPoint point, tagTOOLINFOA* info) const
+{
+    HWND child = ::ChildWindowFromPointEx(m_hWnd, point, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (!child || child == m_hWnd)
+        return -1;
+    if (info) {
+        info->hwnd = m_hWnd;
+        info->uFlags |= TTF_IDISHWND;
+        info->uId = reinterpret_cast<UINT_PTR>(child);
+        info->lpszText = LPSTR_TEXTCALLBACKA;
+    }
+    return ::GetDlgCtrlID(child);
+}
+
+void FwFilterToolTipMessage(MSG* msg)
+{
+    if (!IsMouseMessage(msg->message))
+        return;
+    CWnd* owner = FindTipOwner(msg->hwnd);
+    if (!owner) {
+        if (t_tips.owner && msg->message == WM_MOUSEMOVE)
+            RemoveCurrentTool();
+        return;
+    }
+    HWND tip = TipWindow();
+    if (!tip)
+        return;
+    if (msg->message != WM_MOUSEMOVE) {
+        // A click hides the tip until the mouse finds the next tool.
+        ::SendMessageA(tip, TTM_POP, 0, 0);
+        return;
+    }
+    POINT point = msg->pt;
+    ::ScreenToClient(owner->m_hWnd, &point);
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    const INT_PTR hit = owner->OnToolHitTest(CPoint(point), &tool);
+    if (hit != t_tips.hit || owner->m_hWnd != t_tips.owner) {
+        RemoveCurrentTool();
+        if (hit != -1) {
+            tool.hinst = nullptr;
+            ::SendMessageA(tip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+            ::SendMessageA(tip, TTM_ACTIVATE, TRUE, 0);
+            t_tips.tool = tool;
+            t_tips.tool.lpszText = nullptr;
+            t_tips.hit = hit;
+            t_tips.owner = owner->m_hWnd;
+        }
+    }
+    if (tool.lpszText && tool.lpszText != LPSTR_TEXTCALLBACKA)
+        std::free(tool.lpszText);
+    if (hit != -1)
+        ::SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(msg));
+}

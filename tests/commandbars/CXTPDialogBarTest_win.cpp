@@ -1,0 +1,175 @@
+// A dialog bar in a frame: the dark child below the caption, docked and floating, resizes
+// that keep the minimum size, the sizing borders it offers and clicks on the child passing
+// through the bar.
+#include "CommandFrameTestSupport.h"
+
+#include "toolkit/ScreenshotSupport.h"
+#include "toolkit/commandbars/CXTPDialogBar.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DialogBarFixture {
+    DialogBarFixture(XTPBarPosition position)
+    {
+        if (!f.host)
+            return;
+        bar = dynamic_cast<CXTPDialogBar*>(
+            f.host->Add("Dialog", position, RUNTIME_CLASS(CXTPDialogBar)));
+        if (!bar)
+            return;
+        child = ::CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0,
+                                  0, 10, 10, bar->GetSafeHwnd(), nullptr, nullptr, nullptr);
+        bar->SetChild(child);
+        f.frame->RecalcLayout();
+        PumpPending();
+    }
+    CRect BarRect() const
+    {
+        CRect r;
+        bar->GetWindowRect(&r);
+        return r;
+    }
+    CRect ChildRect() const
+    {
+        CRect r;
+        ::GetWindowRect(child, &r);
+        return r;
+    }
+    UINT HitAt(CPoint screen) const
+    {
+        return static_cast<UINT>(bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    }
+
+    FrameFixture f{FrameFixture::Options{.toolbar = false}};
+    CXTPDialogBar* bar = nullptr;
+    HWND child = nullptr;
+};
+
+}  // namespace
+
+TEST(CXTPDialogBarTest, FloatingBarHostsItsChildBelowTheCaption)
+{
+    DialogBarFixture d(kBarFloating);
+    ASSERT_NE(d.bar, nullptr);
+    EXPECT_TRUE(d.bar->IsDialogBar());
+    EXPECT_FALSE(d.bar->IsCustomizable());
+    d.bar->SetWindowPos(nullptr, 200, 200, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const CRect margins = d.bar->GetClientMargins();
+    EXPECT_GT(margins.top, 3) << "the caption adds to the top margin";
+
+    // A free resize moves the window; the child fills the client less the margins.
+    d.bar->MoveResize(CRect(200, 200, 460, 400), HTBOTTOMRIGHT);
+    EXPECT_EQ(d.BarRect(), CRect(200, 200, 460, 400));
+    EXPECT_EQ(d.bar->GetCaptionHeight(), margins.top) << "measured by the layout";
+    EXPECT_EQ(d.bar->GetFloatingSize(),
+              CSize(260 - margins.left - margins.right, 200 - margins.top - margins.bottom));
+    CRect client;
+    d.bar->GetClientRect(&client);
+    d.bar->ClientToScreen(&client);
+    EXPECT_EQ(d.ChildRect(), CRect(client.left + margins.left, client.top + margins.top,
+                                   client.right - margins.right, client.bottom - margins.bottom));
+    EXPECT_EQ(d.bar->CalcDynamicLayout(0, 0), CSize(260, 200));
+
+    // Below 50 x 50 nothing changes.
+    const CRect tooSmall[] = {CRect(200, 200, 249, 400), CRect(200, 200, 460, 249)};
+    for (const CRect& r : tooSmall) {
+        d.bar->MoveResize(r, HTBOTTOMRIGHT);
+        EXPECT_EQ(d.BarRect(), CRect(200, 200, 460, 400));
+    }
+
+    // The caption band belongs to the bar; the child's clicks pass through.
+    const CRect bar = d.BarRect();
+    EXPECT_EQ(d.bar->IsPointInBar(CPoint(bar.left + 20, bar.top + 2)), 1);
+    EXPECT_EQ(d.bar->IsPointInBar(d.ChildRect().CenterPoint()), -2);
+
+    // Floating sizing borders: corners outside two edges, then edges.
+    struct Row {
+        const char* name;
+        CPoint at;
+        UINT hit;
+    };
+    const Row rows[] = {
+        {"top left", CPoint(bar.left, bar.top), HTTOPLEFT},
+        {"top right", CPoint(bar.right - 1, bar.top), HTTOPRIGHT},
+        {"bottom left", CPoint(bar.left, bar.bottom - 1), HTBOTTOMLEFT},
+        {"bottom right", CPoint(bar.right - 1, bar.bottom - 1), HTBOTTOMRIGHT},
+        {"top", CPoint(bar.CenterPoint().x, bar.top + 1), HTTOP},
+        {"bottom", CPoint(bar.CenterPoint().x, bar.bottom - 2), HTBOTTOM},
+        {"left", CPoint(bar.left + 1, bar.CenterPoint().y), HTLEFT},
+        {"right", CPoint(bar.right - 2, bar.CenterPoint().y), HTRIGHT},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(d.HitAt(row.at), row.hit);
+    }
+    d.bar->SetResizable(FALSE);
+    EXPECT_NE(d.HitAt(CPoint(bar.left, bar.top)), static_cast<UINT>(HTTOPLEFT));
+
+    // The close button ends the caption at the right margin; a bar that cannot close has none.
+    d.bar->SetCloseable(FALSE);
+    d.bar->CalcDynamicLayout(0, 0);
+    CXTPControl* close = d.bar->FindSpecialControl(XTP_ID_TOOLBAR_HIDE);
+    EXPECT_TRUE(!close || !close->IsVisible());
+    d.bar->SetCloseable(TRUE);
+    const CSize size = d.bar->CalcDynamicLayout(0, 0);
+    close = d.bar->FindSpecialControl(XTP_ID_TOOLBAR_HIDE);
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->IsVisible());
+    EXPECT_EQ(close->GetRect().right, size.cx - 3);
+    EXPECT_EQ(close->GetRect().Size(), CSize(16, 16));
+    close->OnExecute();
+    EXPECT_FALSE(d.bar->IsVisible());
+}
+
+TEST(CXTPDialogBarTest, DockedBarResizesFromItsFreeBorders)
+{
+    DialogBarFixture d(kBarTop);
+    ASSERT_NE(d.bar, nullptr);
+    EXPECT_EQ(d.bar->GetPosition(), kBarTop);
+    const CRect margins = d.bar->GetClientMargins();
+    const CSize docked = d.bar->CalcDockingLayout(32000, XTP_LM_HORZ | XTP_LM_HORZDOCK);
+    EXPECT_EQ(docked, CSize(200 + margins.left + margins.right,
+                            200 + margins.top + margins.bottom));
+
+    // Height from the bottom border, width from the right one; below the minimum nothing.
+    d.bar->MoveResize(CRect(0, 0, 300, 150), HTBOTTOM);
+    EXPECT_EQ(d.bar->GetDockedSize(), CSize(200, 150 - margins.top - margins.bottom));
+    d.bar->MoveResize(CRect(0, 0, 300, 150), HTRIGHT);
+    EXPECT_EQ(d.bar->GetDockedSize(),
+              CSize(300 - margins.left - margins.right, 150 - margins.top - margins.bottom));
+    d.bar->MoveResize(CRect(0, 0, 40, 150), HTRIGHT);
+    EXPECT_EQ(d.bar->GetDockedSize().cx, 300 - margins.left - margins.right);
+
+    // Docked at the top: the bottom and right borders size it, the top and left do not.
+    const CRect bar = d.BarRect();
+    EXPECT_EQ(d.HitAt(CPoint(bar.CenterPoint().x, bar.bottom - 1)), static_cast<UINT>(HTBOTTOM));
+    EXPECT_EQ(d.HitAt(CPoint(bar.right - 1, bar.CenterPoint().y)), static_cast<UINT>(HTRIGHT));
+    EXPECT_NE(d.HitAt(CPoint(bar.CenterPoint().x, bar.top)), static_cast<UINT>(HTTOP));
+    d.bar->SetFlags(d.bar->GetFlags() | xtpFlagStretched);
+    EXPECT_NE(d.HitAt(CPoint(bar.right - 1, bar.CenterPoint().y)), static_cast<UINT>(HTRIGHT))
+        << "a stretched bar has no right border";
+}
+
+TEST(DialogBarScreenshot, FloatingDialogBarWithItsDarkChild)
+{
+    CXTPPaintManager::SetTheme(0);
+    DialogBarFixture d(kBarFloating);
+    ASSERT_NE(d.bar, nullptr);
+    d.f.frame->SetWindowText("Test Frame");
+    d.bar->SetCloseable(TRUE);
+    d.bar->MoveResize(CRect(300, 240, 520, 420), HTBOTTOMRIGHT);
+    PumpPending();
+    d.bar->UpdateWindow();
+    // The child is dark; the caption band above it is not the child's colour.
+    CRect child = d.ChildRect();
+    d.bar->ScreenToClient(&child);
+    auto pixels = CaptureClient(d.bar->GetSafeHwnd());
+    auto inside = CaptureClient(d.child);
+    const COLORREF dark = inside->Pixel(child.Width() / 2, child.Height() / 2) & 0xFFFFFF;
+    EXPECT_LT(GetRValue(dark) + GetGValue(dark) + GetBValue(dark), 3 * 0x80);
+    EXPECT_NE(pixels->Pixel(child.CenterPoint().x, d.bar->GetCaptionHeight() / 2) & 0xFFFFFF, dark);
+    SaveScreenshot(d.f.frame->GetSafeHwnd(), "commandbars-dialog-bar-frame");
+    SaveScreenshot(d.bar->GetSafeHwnd(), "commandbars-dialog-bar");
+}

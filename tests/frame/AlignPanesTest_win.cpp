@@ -1,0 +1,223 @@
+// The Align step's pages as remote controls of a recording editor: typed values, resets,
+// notifications and the wheel.
+#include "FilesPaneFixture.h"
+
+#include "align/AlignEditorState.h"
+#include "frame/AlignPaneEditor.h"
+#include "frame/CPaneAlign2Dlg.h"
+#include "frame/CPaneAlignLDlg.h"
+#include "toolkit/ScreenshotSupport.h"
+#include "ui/WindowTestSupport.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordingAlignEditor : public IAlignPaneEditor {
+public:
+    bool HasCurrentImage() override { return current; }
+    void StoreAlignment() override { calls.emplace_back("store"); }
+    void RenderPreview() override { calls.emplace_back("render"); }
+    void AutoAlignDifference() override { calls.emplace_back("quick"); }
+    void PreciseAlign() override { calls.emplace_back("precise"); }
+    void QuickAlignAll() override { calls.emplace_back("quick all"); }
+    void PreciseAlignAll() override { calls.emplace_back("precise all"); }
+    void SetRotationCentre() override { calls.emplace_back("centre"); }
+    void RefreshAndKeepMaximum() override { calls.emplace_back("refresh"); }
+    void JumpToCenter() override { calls.emplace_back("jump centre"); }
+    void JumpToLeftTop() override { calls.emplace_back("jump left top"); }
+    void JumpToRightTop() override { calls.emplace_back("jump right top"); }
+    void JumpToLeftBottom() override { calls.emplace_back("jump left bottom"); }
+    void JumpToRightBottom() override { calls.emplace_back("jump right bottom"); }
+    void ShowOverlay() override { calls.emplace_back("overlay"); }
+    void ShowDifference() override { calls.emplace_back("difference"); }
+    void ShowXor() override { calls.emplace_back("xor"); }
+
+    bool current = true;
+    std::vector<std::string> calls;
+};
+
+std::string AlignText(HWND dialog, int id)
+{
+    char text[128] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+class AlignPages : public FilesPaneFixture {
+protected:
+    void SetUp() override
+    {
+        FilesPaneFixture::SetUp();
+        doc->AlignDialog = new AlignEditorState;  // the document deletes it
+        SetAlignPaneEditor(&editor);
+        ASSERT_TRUE(left.Create(&parent));
+        ASSERT_TRUE(right.Create(&parent));
+        left.MoveWindow(0, 0, 240, 620, TRUE);
+        right.MoveWindow(250, 0, 240, 620, TRUE);
+        left.ShowWindow(SW_SHOW);
+        right.ShowWindow(SW_SHOW);
+        PumpPending();
+        editor.calls.clear();
+    }
+    void TearDown() override
+    {
+        left.DestroyWindow();
+        right.DestroyWindow();
+        SetAlignPaneEditor(nullptr);
+        FilesPaneFixture::TearDown();
+    }
+    AlignEditorState& State() { return *doc->AlignDialog; }
+    void Click(CWnd& page, int id)
+    {
+        ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(page.m_hWnd, id));
+    }
+
+    NotificationRecorder parent{500, 640};
+    RecordingAlignEditor editor;
+    CPaneAlignLDlg left;
+    CPaneAlign2Dlg right;
+};
+
+TEST_F(AlignPages, AngleTakesOnlyWholeNumbers)
+{
+    ::SetDlgItemTextA(left.m_hWnd, 1004, "1.5");
+    EXPECT_DOUBLE_EQ(1.5, State().RotationAngle);
+    EXPECT_EQ(1, State().AlignmentChanged);
+    EXPECT_EQ((std::vector<std::string>{"store", "render"}), editor.calls);
+    State().AlignmentChanged = 0;
+    editor.calls.clear();
+    ::SetDlgItemTextA(left.m_hWnd, 1004, "1.5x");
+    EXPECT_DOUBLE_EQ(1.5, State().RotationAngle);
+    EXPECT_EQ(0, State().AlignmentChanged);
+    EXPECT_TRUE(editor.calls.empty());
+}
+
+TEST_F(AlignPages, OffsetsNeedACurrentImageAndReadLeadingDigits)
+{
+    ::SetDlgItemTextA(left.m_hWnd, 1062, "12px");
+    EXPECT_EQ(12, State().OffsetX);
+    ::SetDlgItemTextA(left.m_hWnd, 1063, "x");
+    EXPECT_EQ(0, State().OffsetY);
+    editor.current = false;
+    ::SetDlgItemTextA(left.m_hWnd, 1062, "30");
+    EXPECT_EQ(12, State().OffsetX);
+}
+
+TEST_F(AlignPages, AngleResetAlsoClearsTheRotationCentre)
+{
+    State().RotationCentreX = 40;
+    State().RotationCentreY = -7;
+    left.OnPaneNotify(3, 6, 0);
+    EXPECT_EQ("C:40,-7", AlignText(left.m_hWnd, 1071));
+    ::SetDlgItemTextA(left.m_hWnd, 1004, "2.25");
+    editor.current = false;  // the angle reset does not ask for a current image
+    Click(left, 1087);
+    EXPECT_EQ("C:0,0", AlignText(left.m_hWnd, 1071));
+    EXPECT_EQ(0, State().RotationCentreX);
+    EXPECT_EQ(0, State().RotationCentreY);
+    EXPECT_DOUBLE_EQ(0.0, State().RotationAngle);
+    EXPECT_EQ(0, left.GetSliderPos(1005));
+    // The offset resets do.
+    State().OffsetX = 9;
+    Click(left, 1090);
+    EXPECT_EQ(9, State().OffsetX);
+}
+
+TEST_F(AlignPages, EditorValuesReachTheControls)
+{
+    State().OffsetX = -14;
+    State().OffsetY = 3;
+    State().RotationAngle = -1.25;
+    left.OnPaneNotify(3, 5, 0);
+    EXPECT_EQ("-14", AlignText(left.m_hWnd, 1062));
+    EXPECT_EQ("-1.25", AlignText(left.m_hWnd, 1004));
+    EXPECT_EQ(-14, left.GetSliderPos(1064));
+    EXPECT_EQ(3, left.GetSliderPos(1003));
+    EXPECT_EQ(-125, left.GetSliderPos(1005));
+
+    State().PairNames = {"a + b", "a + c"};
+    State().PairImages = {nullptr, nullptr};
+    State().SelectedPair = 1;
+    left.OnPaneNotify(3, 7, 0);
+    EXPECT_EQ(2, left.PairList.GetCount());
+    EXPECT_EQ(1, left.PairList.GetCurSel());
+    left.PairList.SetCurSel(0);
+    ::SendMessageA(left.m_hWnd, WM_COMMAND, MAKEWPARAM(1078, LBN_SELCHANGE),
+                   (LPARAM)left.PairList.m_hWnd);
+    EXPECT_EQ(0, State().SelectedPair);
+    ASSERT_FALSE(editor.calls.empty());
+    EXPECT_EQ("refresh", editor.calls.back());
+
+    State().AutoBrightness = 1;
+    right.OnPaneNotify(4, 5, 0);
+    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(right.m_hWnd, 145));
+}
+
+TEST_F(AlignPages, SearchOptionsAndCommandsGoToTheEditor)
+{
+    ::SendMessageA(::GetDlgItem(left.m_hWnd, 144), BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(1, State().SearchRotation);
+    EXPECT_EQ(1, State().SearchMovement);
+    editor.calls.clear();
+    for (int id : {1065, 1210, 1066, 1211, 1020})
+        Click(left, id);
+    for (int id : {1073, 1074, 1075, 1076, 1077, 1068, 1016, 1017})
+        Click(right, id);
+    EXPECT_EQ((std::vector<std::string>{"quick", "precise", "quick all", "precise all", "centre",
+                                        "jump centre", "jump left top", "jump right top",
+                                        "jump left bottom", "jump right bottom", "overlay",
+                                        "difference", "xor"}),
+              editor.calls);
+}
+
+TEST_F(AlignPages, NothingHappensWithoutTheEditor)
+{
+    SetAlignPaneEditor(nullptr);
+    ::SetDlgItemTextA(left.m_hWnd, 1004, "3");
+    Click(left, 1087);
+    State().OffsetX = 5;
+    left.OnPaneNotify(3, 5, 0);
+    EXPECT_DOUBLE_EQ(0.0, State().RotationAngle);
+    EXPECT_NE("5", AlignText(left.m_hWnd, 1062));
+}
+
+TEST_F(AlignPages, WheelStepsTheLeftPaneOnly)
+{
+    CRect slider;
+    ::GetWindowRect(::GetDlgItem(left.m_hWnd, 1064), &slider);
+    EXPECT_TRUE(left.OnPaneMouseWheel(0, WHEEL_DELTA, slider.CenterPoint()));
+    EXPECT_NE(0, left.GetSliderPos(1064));
+
+    CRect button;
+    ::GetWindowRect(::GetDlgItem(right.m_hWnd, 1073), &button);
+    editor.calls.clear();
+    EXPECT_TRUE(right.OnPaneMouseWheel(0, WHEEL_DELTA, button.CenterPoint()));
+    EXPECT_TRUE(editor.calls.empty());
+    right.ShowWindow(SW_HIDE);
+    EXPECT_FALSE(right.OnPaneMouseWheel(0, WHEEL_DELTA, button.CenterPoint()));
+}
+
+TEST_F(AlignPages, ScreenshotOfBothPages)
+{
+    State().OffsetX = 6;
+    State().OffsetY = -3;
+    State().RotationAngle = 0.35;
+    State().RotationCentreX = 120;
+    State().RotationCentreY = 80;
+    State().PairNames = {"IMG_0002 + IMG_0001", "IMG_0002 + IMG_0003"};
+    State().PairImages = {nullptr, nullptr};
+    left.OnPaneNotify(3, 5, 0);
+    left.OnPaneNotify(3, 6, 0);
+    left.OnPaneNotify(3, 7, 0);
+    auto shot = CaptureClient(left.m_hWnd);
+    // The dark page background, not the system grey.
+    const COLORREF back = shot->Pixel(230, 600);
+    EXPECT_LT(GetRValue(back), 160) << RgbText(back);
+    SaveScreenshot(parent.m_hWnd, "align-panes");
+}
+
+}  // namespace

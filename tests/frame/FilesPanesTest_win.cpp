@@ -1,0 +1,416 @@
+// The Files step's pages built from their templates inside a test parent with a document,
+// driven by real messages: drops, the import dialog, the exposure edit, the batch notifications,
+// the simulator and its resize controls.
+#include "FilesPaneFixture.h"
+
+#include "frame/CPaneFiles2Dlg.h"
+#include "frame/CPaneFilesDlg.h"
+#include "frame/FilesPaneModel.h"
+#include "platform/fw/CFileDialog.h"
+#include "support/TempPaths.h"
+#include "toolkit/ScreenshotSupport.h"
+#include "ui/WindowTestSupport.h"
+#include "ui/controls/CBlackButton.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+HDROP MakeFilesDrop(const std::vector<std::string>& paths)
+{
+    size_t bytes = sizeof(DROPFILES) + 1;
+    for (const std::string& p : paths)
+        bytes += p.size() + 1;
+    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* files = static_cast<DROPFILES*>(::GlobalLock(memory));
+    files->pFiles = sizeof(DROPFILES);
+    char* out = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
+    for (const std::string& p : paths) {
+        memcpy(out, p.c_str(), p.size() + 1);
+        out += p.size() + 1;
+    }
+    ::GlobalUnlock(memory);
+    return static_cast<HDROP>(memory);
+}
+
+std::string ControlText(HWND dialog, int id)
+{
+    char text[256] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+// A JPEG of the given size in the process's temporary folder (Windows path).
+std::string WriteJpeg(const char* name, int width, int height, COLORREF color)
+{
+    const std::string path = testsupport::ProcessTempPath(name).string();
+    CISImageEx image;
+    image.CreateSize(SIZE{width, height}, 24);
+    image.Fill(color);
+    image.SaveFile(path.c_str(), kFileTypeJpeg);
+    return path;
+}
+
+class FilesPage : public FilesPaneFixture {
+protected:
+    void SetUp() override
+    {
+        FilesPaneFixture::SetUp();
+        ASSERT_TRUE(pane.Create(&parent));
+        pane.MoveWindow(0, 0, 240, 600, TRUE);
+        pane.ShowWindow(SW_SHOW);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        pane.DestroyWindow();
+        FilesPaneFixture::TearDown();
+    }
+    void AddThumbInput(const char* path, double ev, COLORREF color)
+    {
+        CISImageEx thumb;
+        FillThumb(thumb, 200, 150, color);
+        doc->AddInputFile(&thumb, path, ev, "Cam");
+    }
+    // The pane's timer ran and whatever it posted was handled.
+    void WaitForEditTimer()
+    {
+        ::Sleep(150);
+        PumpPending();
+        ::Sleep(20);
+        PumpPending();
+    }
+
+    NotificationRecorder parent{260, 640};
+    CPaneFilesDlg pane;
+};
+
+TEST_F(FilesPage, StartsWithTheBatchSectionHidden)
+{
+    EXPECT_EQ(0, pane.BatchShown);
+    EXPECT_EQ("Show", ControlText(pane.m_hWnd, 1161));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(pane.m_hWnd, 1162)));
+    EXPECT_FALSE(::IsWindowVisible(pane.BatchList.m_hWnd));
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(pane.m_hWnd, 1019)));  // caption above "Show"
+    EXPECT_TRUE(::IsWindowVisible(pane.InputList.m_hWnd));
+    EXPECT_FALSE(::IsWindowVisible(pane.InputPlaceholder.m_hWnd));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1163)));
+    EXPECT_GT(pane.MinimumHeight, 300);
+    CRect caption, toggle;
+    ::GetWindowRect(::GetDlgItem(pane.m_hWnd, 1019), &caption);
+    ::GetWindowRect(::GetDlgItem(pane.m_hWnd, 1161), &toggle);
+    EXPECT_LT(caption.bottom, toggle.top + 1);
+}
+
+TEST_F(FilesPage, DropTakesAcceptedNamesAndAddsThemInTheFilesStep)
+{
+    const std::string jpg = WriteJpeg("drop-a.JPG", 400, 300, RGB(200, 10, 10));
+    ::SendMessageA(pane.m_hWnd, WM_DROPFILES,
+                   (WPARAM)MakeFilesDrop({jpg, "C:\\shots\\b.jpeg", "C:\\shots\\c.cr2"}), 0);
+    ASSERT_EQ(1, doc->PendingFiles.GetSize());
+    EXPECT_EQ(jpg, std::string(doc->PendingFiles[0]));
+    EXPECT_TRUE(doc->IsModified());
+    ASSERT_EQ(1u, doc->InputFiles.size());
+    EXPECT_EQ(1, pane.InputList.GetItemCount());
+    EXPECT_EQ(400, doc->WorkWidth);
+    EXPECT_EQ(1u, std::count(frame.notes.begin(), frame.notes.end(), std::make_tuple(2, 1, 0)));
+
+    // Outside the Files step a drop only fills the pending files.
+    doc->Step = kStepAlign;
+    ::SendMessageA(pane.m_hWnd, WM_DROPFILES, (WPARAM)MakeFilesDrop({jpg, jpg}), 0);
+    EXPECT_EQ(2, doc->PendingFiles.GetSize());
+    EXPECT_EQ(1u, doc->InputFiles.size());
+    std::remove(jpg.c_str());
+}
+
+TEST_F(FilesPage, SelectingAnInputIsNoHandEdit)
+{
+    AddThumbInput("C:\\shots\\a.jpg", -1.25, RGB(10, 10, 10));
+    AddThumbInput("C:\\shots\\b.jpg", 2.5, RGB(200, 200, 200));
+    pane.RefreshInputList();
+    doc->NeedReload = 0;
+    pane.InputList.SetCurSel(1);
+    ::SendMessageA(pane.m_hWnd, WM_HSCROLL, MAKEWPARAM(8, 1), (LPARAM)pane.InputList.m_hWnd);
+    EXPECT_EQ("2.5", ControlText(pane.m_hWnd, 1017));
+    WaitForEditTimer();
+    EXPECT_EQ(0, doc->NeedReload);
+    EXPECT_STREQ("2.50 EV", pane.InputList.GetItemCaption(1));
+    EXPECT_EQ(25, pane.GetSliderPos(193));
+
+    // Typing a value is one.
+    ::SetDlgItemTextA(pane.m_hWnd, 1017, "1.5");
+    WaitForEditTimer();
+    EXPECT_EQ(1.5, doc->InputFiles[1]->ExposureValue);
+    EXPECT_STREQ("1.50 EV *", pane.InputList.GetItemCaption(1));
+    EXPECT_EQ(1, doc->NeedReload);
+    EXPECT_EQ(-1.25, doc->InputFiles[0]->ExposureValue);
+
+    // Text that is no number applies the last value: nothing changes.
+    doc->NeedReload = 0;
+    ::SetDlgItemTextA(pane.m_hWnd, 1017, "1.5x");
+    WaitForEditTimer();
+    EXPECT_EQ(1.5, doc->InputFiles[1]->ExposureValue);
+    EXPECT_EQ(0, doc->NeedReload);
+}
+
+TEST_F(FilesPage, ImportGrowsItsBufferUntilALargeChoiceFits)
+{
+    std::vector<CString> chosen;
+    for (int i = 0; i < 60; ++i) {
+        char name[96];
+        std::snprintf(name, sizeof name, "C:\\shots\\bracket_%02d_exposure_with_a_long_name.jpg", i);
+        chosen.emplace_back(name);
+    }
+    FileDialogScript script([&](const FileDialogRequest&) { return FileDialogAnswer{IDOK, chosen}; });
+    ::SendMessageA(pane.m_hWnd, WM_COMMAND, MAKEWPARAM(1140, BN_CLICKED),
+                   (LPARAM)::GetDlgItem(pane.m_hWnd, 1140));
+    ASSERT_GE(script.requests.size(), 2u);
+    EXPECT_EQ(kImportBufferStart, script.requests[0].bufferSize);
+    EXPECT_STREQ("Import Images", script.requests[0].title);
+    EXPECT_TRUE(script.requests[0].flags & OFN_ALLOWMULTISELECT);
+    EXPECT_TRUE(script.requests[0].flags & OFN_FILEMUSTEXIST);
+    EXPECT_EQ(0, script.requests[0].filter.Find("All Supported Image Files|*.bmp;*.jpg;"));
+    ASSERT_EQ(60u, doc->InputFiles.size());
+    EXPECT_STREQ("C:\\shots\\bracket_59_exposure_with_a_long_name.jpg", doc->InputFiles[59]->Path);
+    EXPECT_EQ(60, pane.InputList.GetItemCount());
+    EXPECT_EQ(1, doc->NeedRealign);
+}
+
+TEST_F(FilesPage, CancelledImportStillRefreshes)
+{
+    FileDialogScript script({FileDialogAnswer::Cancel()});
+    pane.OnPaneNotify(1, 13, 0);
+    EXPECT_EQ(1u, script.requests.size());
+    EXPECT_TRUE(doc->InputFiles.empty());
+    EXPECT_EQ(1u, std::count(frame.notes.begin(), frame.notes.end(), std::make_tuple(2, 1, 0)));
+}
+
+TEST_F(FilesPage, BrowserNotificationsSwitchTheButtons)
+{
+    pane.OnPaneNotify(1, 2, 0);
+    EXPECT_EQ("Close File Browser", ControlText(pane.m_hWnd, 1001));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1140)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1141)));
+    pane.OnPaneNotify(1, 3, 0);
+    EXPECT_EQ("Open File Browser", ControlText(pane.m_hWnd, 1001));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1140)));
+    // Another pane's target changes nothing.
+    pane.OnPaneNotify(2, 2, 0);
+    EXPECT_EQ("Open File Browser", ControlText(pane.m_hWnd, 1001));
+    auto* button = dynamic_cast<CBlackButton*>(pane.FindBlackControl(1001));
+    ASSERT_NE(nullptr, button);
+    pane.OnPaneNotify(1, 14, 1);
+    EXPECT_EQ(1, button->m_accentStyle);
+    pane.OnPaneNotify(1, 14, 0);
+    EXPECT_EQ(0, button->m_accentStyle);
+}
+
+TEST_F(FilesPage, GuessNotificationNeedsTwoInputsAtZero)
+{
+    AddThumbInput("C:\\a.jpg", 0.0, RGB(200, 200, 200));
+    AddThumbInput("C:\\b.jpg", 1.0, RGB(100, 100, 100));
+    pane.OnPaneNotify(1, 4, 0);  // one input at 0 EV: no guess
+    EXPECT_EQ(0.0, doc->InputFiles[0]->ExposureValue);
+    pane.OnPaneNotify(1, 4, 1);
+    EXPECT_NEAR(3.12, doc->InputFiles[0]->ExposureValue, 1e-9);
+    EXPECT_EQ(1.0, doc->InputFiles[1]->ExposureValue);
+    EXPECT_STREQ("3.12 EV", pane.InputList.GetItemCaption(0));
+    doc->InputFiles.pop_back();
+    pane.OnPaneNotify(1, 4, 1);
+    ASSERT_EQ(1u, answers.shown.size());
+    EXPECT_EQ("Not Enough images.\nYou need at least two images for the Guess EV function.",
+              answers.shown[0].text);
+}
+
+TEST_F(FilesPage, IndividualSetsNotificationOpensTheSectionFirst)
+{
+    AddThumbInput("C:\\x\\one.jpg", 0.0, RGB(250, 0, 0));
+    AddThumbInput("C:\\x\\two.jpg", 1.0, RGB(0, 250, 0));
+    AddThumbInput("C:\\x\\three.jpg", 2.0, RGB(0, 0, 250));
+    pane.RefreshInputList();
+    pane.OnPaneNotify(1, 16, 1);
+    EXPECT_EQ(1, pane.BatchShown);
+    EXPECT_EQ((std::vector<std::string>{"batch.htm", "batch2.htm"}), frame.helpPages);
+    EXPECT_EQ("Hide", ControlText(pane.m_hWnd, 1161));
+    EXPECT_TRUE(::IsWindowVisible(pane.BatchList.m_hWnd));
+    ASSERT_EQ(3u, doc->BatchSets.size());
+    EXPECT_EQ(3, pane.BatchList.GetItemCount());
+    EXPECT_STREQ("Two.jpg", pane.BatchList.GetItemCaption(1));
+    EXPECT_TRUE(doc->InputFiles.empty());
+    EXPECT_EQ(0, pane.InputList.GetItemCount());
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1163)));
+
+    // A chosen set becomes the inputs again and stays.
+    pane.BatchList.SetCurSel(2);
+    ::SendMessageA(pane.m_hWnd, WM_HSCROLL, MAKEWPARAM(8, 2), (LPARAM)pane.BatchList.m_hWnd);
+    ASSERT_EQ(1u, doc->InputFiles.size());
+    EXPECT_STREQ("C:\\x\\three.jpg", doc->InputFiles[0]->Path);
+    EXPECT_EQ(3u, doc->BatchSets.size());
+
+    // A plain click on "Add Image Set To Batch" makes one set of the inputs.
+    ::SendMessageA(pane.m_hWnd, WM_COMMAND, MAKEWPARAM(1162, BN_CLICKED),
+                   (LPARAM)::GetDlgItem(pane.m_hWnd, 1162));
+    EXPECT_EQ(4u, doc->BatchSets.size());
+    pane.OnPaneNotify(1, 16, 3);
+    EXPECT_TRUE(doc->BatchSets.empty());
+    EXPECT_EQ(0, pane.BatchList.GetItemCount());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1164)));
+}
+
+TEST_F(FilesPage, RemovingTheOnlyInputKeepsTheEditAndSlider)
+{
+    AddThumbInput("C:\\a.jpg", 1.5, RGB(10, 10, 10));
+    pane.RefreshInputList();
+    pane.ShowSelectedEV();
+    WaitForEditTimer();
+    doc->WorkWidth = 100;
+    ::SendMessageA(pane.m_hWnd, WM_COMMAND, MAKEWPARAM(1141, BN_CLICKED),
+                   (LPARAM)::GetDlgItem(pane.m_hWnd, 1141));
+    EXPECT_TRUE(doc->InputFiles.empty());
+    EXPECT_EQ(0, doc->WorkWidth);
+    EXPECT_EQ("1.5", ControlText(pane.m_hWnd, 1017));
+    EXPECT_EQ(15, pane.GetSliderPos(193));
+}
+
+TEST_F(FilesPage, PaintsThumbnailsWithTheirExposure)
+{
+    AddThumbInput("C:\\shots\\img_1.jpg", -2.0, RGB(220, 40, 40));
+    AddThumbInput("C:\\shots\\img_2.jpg", 0.0, RGB(40, 220, 40));
+    AddThumbInput("C:\\shots\\img_3.jpg", 2.0, RGB(40, 40, 220));
+    pane.RefreshInputList();
+    pane.OnPaneNotify(1, 16, 0);  // one set in the opened batch section
+    AddThumbInput("C:\\shots\\img_1.jpg", -2.0, RGB(220, 40, 40));
+    AddThumbInput("C:\\shots\\img_2.jpg", 0.0, RGB(40, 220, 40));
+    pane.RefreshInputList();
+    auto shot = CaptureClient(pane.m_hWnd);
+    // Somewhere in the input list's first row the red thumbnail shows.
+    CRect list;
+    ::GetWindowRect(pane.InputList.m_hWnd, &list);
+    ::MapWindowPoints(nullptr, pane.m_hWnd, reinterpret_cast<POINT*>(&list), 2);
+    bool red = false;
+    for (int y = list.top; y < list.top + 60 && !red; ++y)
+        for (int x = list.left; x < list.right && !red; ++x) {
+            const COLORREF c = shot->Pixel(x, y);
+            red = GetRValue(c) > 180 && GetGValue(c) < 90 && GetBValue(c) < 90;
+        }
+    EXPECT_TRUE(red);
+    SaveScreenshot(parent.m_hWnd, "files-pane");
+}
+
+class Files2Page : public FilesPaneFixture {
+protected:
+    void SetUp() override
+    {
+        FilesPaneFixture::SetUp();
+        ASSERT_TRUE(pane.Create(&parent));
+        pane.MoveWindow(0, 0, 240, 600, TRUE);
+        pane.ShowWindow(SW_SHOW);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        pane.DestroyWindow();
+        FilesPaneFixture::TearDown();
+    }
+    void ClickSegment(int segment)
+    {
+        HWND row = ::GetDlgItem(pane.m_hWnd, 1159);
+        CRect rc;
+        ::GetClientRect(row, &rc);
+        const int x = rc.Width() * segment / 4 + rc.Width() / 8;
+        ::SendMessageA(row, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, rc.Height() / 2));
+        ::SendMessageA(row, WM_LBUTTONUP, 0, MAKELPARAM(x, rc.Height() / 2));
+        PumpPending();
+    }
+
+    NotificationRecorder parent{260, 640};
+    CPaneFiles2Dlg pane;
+};
+
+TEST_F(Files2Page, ResizeTakesTheFullSizeOfTheFirstJpeg)
+{
+    const std::string jpg = WriteJpeg("files2-big.jpg", 4000, 3000, RGB(90, 90, 90));
+    CString hdrPath;
+    AddImageFile(*doc, jpg.c_str(), hdrPath);
+    doc->WorkWidth = 0;
+    doc->ResizeFactor = 0.5;
+    pane.OnPaneNotify(2, 1, 0);
+    EXPECT_EQ(50, pane.GetSliderPos(1158));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1159)));  // resize off
+    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(1, doc->InternalResize);
+    EXPECT_EQ(4000, doc->WorkWidth);
+    EXPECT_EQ("50% (2000 x 1500)", ControlText(pane.m_hWnd, 1157));
+    EXPECT_TRUE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1159)));
+
+    doc->NeedReload = 0;
+    ClickSegment(2);
+    EXPECT_EQ(75, pane.GetSliderPos(1158));
+    EXPECT_DOUBLE_EQ(0.75, doc->ResizeFactor);
+    EXPECT_EQ(1, doc->NeedReload);
+    EXPECT_EQ("75% (3000 x 2250)", ControlText(pane.m_hWnd, 1157));
+    std::remove(jpg.c_str());
+}
+
+TEST_F(Files2Page, RawChoiceGoesToTheDocument)
+{
+    doc->NeedReload = 0;
+    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 181), BM_CLICK, 0, 0);
+    PumpPending();
+    EXPECT_EQ(2, doc->RawMode);
+    EXPECT_EQ(1, doc->NeedReload);
+    doc->RawMode = 3;
+    pane.OnPaneNotify(2, 1, 0);
+    EXPECT_EQ(BST_CHECKED, ::IsDlgButtonChecked(pane.m_hWnd, 182));
+    EXPECT_EQ(BST_UNCHECKED, ::IsDlgButtonChecked(pane.m_hWnd, 181));
+}
+
+TEST_F(Files2Page, SimulatorShowsTheMergeAndStopsForHdrInputs)
+{
+    for (double ev : {-1.0, 0.0, 1.0}) {
+        CISImageEx thumb;
+        FillThumb(thumb, 200, 150, RGB(0, 0, 0));
+        for (int y = 0; y < 150; ++y)
+            for (int x = 0; x < 200; ++x) {
+                BYTE* p = thumb.GetPixels() + y * thumb.GetRowBytes() + x * 3;
+                const int v = std::min(255, (int)(40 * std::pow(2.0, ev + 1)) + x / 2);
+                p[0] = (BYTE)v;
+                p[1] = (BYTE)(x < 100 ? v / 6 : v);
+                p[2] = (BYTE)(x < 100 ? v / 6 : v);
+            }
+        doc->AddInputFile(&thumb, "C:\\a.jpg", ev, "");
+    }
+    pane.OnPaneNotify(2, 1, 0);
+    ASSERT_TRUE(pane.Preview.Display().IsValid());
+    DWORD reds = 0, blues = 0;
+    for (int i = 200; i < 256; ++i) {
+        reds += pane.Red[i];
+        blues += pane.Blue[i];
+    }
+    EXPECT_GT(reds, blues);  // the reddish half lifts the red curve, not the blue one
+    auto shot = CaptureClient(pane.m_hWnd);
+    SaveScreenshot(parent.m_hWnd, "files2-pane");
+
+    const DWORD before = pane.Red[255] + pane.Red[254];
+    doc->AddInputFile(nullptr, "C:\\merged.hdr", 0.0, "HDR Radiance");
+    doc->InputFiles[0]->ExposureValue = 3.0;
+    pane.OnPaneNotify(2, 1, 0);
+    EXPECT_EQ(before, pane.Red[255] + pane.Red[254]);  // nothing recomputed
+
+    doc->ClearInputFiles();
+    pane.OnPaneNotify(2, 1, 0);
+    EXPECT_FALSE(pane.Preview.Display().IsValid());
+    DWORD total = 0;
+    for (DWORD n : pane.Red)
+        total += n;
+    EXPECT_EQ(0u, total);
+}
+
+}  // namespace

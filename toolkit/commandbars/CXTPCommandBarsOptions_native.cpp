@@ -1,0 +1,6 @@
+#include "CXTPCommandBarsOptions.h"
+
+XTPIconOptionRefs XTPResolveIconOptions(CXTPCommandBarsOptions* options)
+{
+    return {&options->iconsWithShadow, &options->useDisabledIcons, &options->useFadedIcons};
+}

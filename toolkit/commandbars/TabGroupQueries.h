@@ -1,0 +1,29 @@
+// Which of the four tab-group commands apply to the active MDI child, over the groups of a tab
+// client: each group holds its items (windows) in display order.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Command ids of the tab-group commands.
+constexpr unsigned kIdTabGroupPrevious = 9420;
+constexpr unsigned kIdTabGroupNext = 9421;
+constexpr unsigned kIdTabGroupNewHorizontal = 9422;
+constexpr unsigned kIdTabGroupNewVertical = 9423;
+
+struct XTPTabGroupModel {
+    using Window = std::uintptr_t;
+    // Groups in display order, each the windows of its tabs in order.
+    std::vector<std::vector<Window>> groups;
+    bool horizontalGroups = false;
+    bool grouping = true;
+
+    int GetGroupCount() const { return (int)groups.size(); }
+    // The group and item index showing window, searching groups then items in order; false
+    // when no tab shows it.
+    bool FindItem(Window window, int& group, int& item) const;
+    // Whether the command applies to active (0: no active child); the item showing it through
+    // group and item when found.
+    bool IsGroupCommandEnabled(unsigned id, Window active, int* group = nullptr,
+                               int* item = nullptr) const;
+};
