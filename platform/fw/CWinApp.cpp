@@ -39,7 +39,10 @@ ScopedKey OpenSectionKey(const CWinApp& app, const char* section, bool create)
 
 }  // namespace
 
-CWinApp::CWinApp(const char* appName) : m_pszAppName(appName), m_pszProfileName(appName)
+// A second application object (a test's answering app) stands in for the first only while it
+// lives: the first is current again afterwards, so later profile calls never reach a null app.
+CWinApp::CWinApp(const char* appName)
+    : m_pszAppName(appName), m_pszProfileName(appName), m_replacedApp(g_app)
 {
     g_app = this;
 }
@@ -48,7 +51,7 @@ CWinApp::~CWinApp()
 {
     ReleaseStartupState();
     if (g_app == this)
-        g_app = nullptr;
+        g_app = m_replacedApp;
 }
 
 CWinApp* AfxGetApp()

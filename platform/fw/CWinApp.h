@@ -73,6 +73,7 @@ private:
     CDocTemplate* m_docTemplate = nullptr;  // owned
     struct RecentFiles* m_recent = nullptr;  // owned
     int m_waitCount = 0;
+    CWinApp* m_replacedApp;  // current before this one, current again after it
 };
 
 // The one application object, or null before it is built.

@@ -104,3 +104,16 @@ TEST_F(ProfileFixture, MismatchedTypesAndUnterminatedStrings)
 }
 
 }  // namespace
+
+TEST(CWinAppTest, AnAppMadeInsideAnotherHandsTheProfileBackWhenItGoes)
+{
+    CWinApp* outer = AfxGetApp();
+    ASSERT_NE(outer, nullptr);
+    {
+        CWinApp inner("ZELIM test");
+        EXPECT_EQ(&inner, AfxGetApp());
+        EXPECT_STREQ("ZELIM test", AfxGetAppName());
+    }
+    EXPECT_EQ(outer, AfxGetApp());
+    EXPECT_STREQ(outer->m_pszAppName, AfxGetAppName());
+}
