@@ -270,11 +270,7 @@ void CPaneHDR1Dlg::OnRemovePreset()
         return;
     if (ShowEngineMessage(kHdr1DeleteQuestion, MB_YESNO) != IDYES)
         return;
-    try {
-        CFile::Remove(m_presetList.GetItemKey(index));
-    } catch (CException* e) {
-        e->Delete();
-    }
+    RemoveFileQuietly(m_presetList.GetItemKey(index));
     FillPresetList();
     m_presetList.SetCurSel(0);
     doc->InvalidateHDR();
