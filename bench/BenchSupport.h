@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace bench {
@@ -23,6 +25,20 @@ std::vector<BYTE> ReadOrMake(const char* path, size_t bytes, Make make)
     }
     make(v);
     return v;
+}
+
+// The first `count` numbers of a comma-separated list such as "-2,0,2": each read as atof
+// reads it, 0 for those missing.
+inline std::vector<double> ParseEvList(const char* list, int count)
+{
+    std::vector<double> evs;
+    const char* rest = list;
+    for (int i = 0; i < count; ++i) {
+        evs.push_back(std::atof(rest));
+        const char* comma = std::strchr(rest, ',');
+        rest = comma ? comma + 1 : "";
+    }
+    return evs;
 }
 
 }  // namespace bench

@@ -6,6 +6,7 @@
 //   ParamChangeBench --run <preview.hdr> <changes> <ev,ev,ev> <in1> <in2> <in3>
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
+#include "BenchSupport.h"
 #include "SizedView.h"
 
 #include <algorithm>
@@ -13,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -47,12 +47,9 @@ int Run(int argc, char** argv)
     SizedView view;
     GetDocWindows().view = &view;
     CZELIMDoc doc;
-    std::string evs = argv[4];
-    for (int i = 0; i < 3; ++i) {
-        doc.AddInputFile(nullptr, argv[5 + i], std::atof(evs.c_str()), "");
-        const size_t comma = evs.find(',');
-        evs = comma == std::string::npos ? std::string() : evs.substr(comma + 1);
-    }
+    const std::vector<double> evs = bench::ParseEvList(argv[4], 3);
+    for (int i = 0; i < 3; ++i)
+        doc.AddInputFile(nullptr, argv[5 + i], evs[i], "");
     auto start = std::chrono::steady_clock::now();
     doc.GoToStep(kStepToneMap);
     if (!doc.DisplayPreview.IsValid()) {

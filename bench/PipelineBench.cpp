@@ -6,13 +6,13 @@
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "app/JpegExifWriter.h"
+#include "BenchSupport.h"
 #include "SizedView.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <vector>
 
 namespace {
@@ -33,13 +33,9 @@ int Run(int argc, char** argv)
     const auto start = std::chrono::steady_clock::now();
     CZELIMDoc doc;
     doc.ToneMapper.SetMethod(std::atoi(argv[2]));
-    std::string evs = argv[4];
-    for (int i = 0; i < 3; ++i) {
-        const double ev = std::atof(evs.c_str());
-        doc.AddInputFile(nullptr, argv[5 + i], ev, "");
-        const size_t comma = evs.find(',');
-        evs = comma == std::string::npos ? std::string() : evs.substr(comma + 1);
-    }
+    const std::vector<double> evs = bench::ParseEvList(argv[4], 3);
+    for (int i = 0; i < 3; ++i)
+        doc.AddInputFile(nullptr, argv[5 + i], evs[i], "");
     doc.GoToStep(kStepToneMap);
     if (!doc.DisplayPreview.IsValid()) {
         std::fprintf(stderr, "no preview\n");

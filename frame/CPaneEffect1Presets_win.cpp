@@ -24,15 +24,6 @@ CString Fx1Lower(const char* text)
     return lower;
 }
 
-void Fx1RemoveQuietly(const char* path)
-{
-    try {
-        CFile::Remove(path);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 }  // namespace
 
 CString CPaneEffect1Dlg::PresetFolder()
@@ -145,7 +136,7 @@ void CPaneEffect1Dlg::OnAddPreset()
     }
     // Without a displayed image the list shows the folder's default picture.
     if (!WriteEffectPresetPicture(doc->DisplayPreview, picturePath))
-        Fx1RemoveQuietly(picturePath);
+        RemoveFileQuietly(picturePath);
     FillPresetList(presetPath);
 }
 
@@ -164,7 +155,7 @@ void CPaneEffect1Dlg::OnDeletePreset()
         "Delete Style\nDo you want to delete the preset: '" + PresetDisplayName(path) + "' ?";
     if (ShowEngineMessage(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    Fx1RemoveQuietly(PresetPicturePath(path));
-    Fx1RemoveQuietly(path);
+    RemoveFileQuietly(PresetPicturePath(path));
+    RemoveFileQuietly(path);
     FillPresetList("");
 }

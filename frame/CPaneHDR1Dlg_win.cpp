@@ -193,11 +193,7 @@ void CPaneHDR1Dlg::CopyCurveToDocument()
     CZELIMDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    CSplineCurve& curve = doc->WeightingCurve;
-    curve.SetTension(m_editor.Model().Tension);
-    curve.RemoveAll();
-    for (int i = 0; i < m_editor.GetPointCount(); ++i)
-        curve.AddPoint(m_editor.GetPointX(i), m_editor.GetPointY(i));
+    CopyEditorCurve(m_editor.Model(), doc->WeightingCurve);
 }
 
 void CPaneHDR1Dlg::ShowDocumentCurve()
@@ -274,11 +270,7 @@ void CPaneHDR1Dlg::OnRemovePreset()
         return;
     if (ShowEngineMessage(kHdr1DeleteQuestion, MB_YESNO) != IDYES)
         return;
-    try {
-        CFile::Remove(m_presetList.GetItemKey(index));
-    } catch (CException* e) {
-        e->Delete();
-    }
+    RemoveFileQuietly(m_presetList.GetItemKey(index));
     FillPresetList();
     m_presetList.SetCurSel(0);
     doc->InvalidateHDR();

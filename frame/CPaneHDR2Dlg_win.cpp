@@ -125,11 +125,7 @@ void CPaneHDR2Dlg::CopyEditorToResponseCurve()
     CZELIMDoc* doc = GetActiveDoc();
     if (!doc)
         return;
-    CSplineCurve& curve = doc->ResponseCurve;
-    curve.SetTension(m_editor.Model().Tension);
-    curve.RemoveAll();
-    for (int i = 0; i < m_editor.GetPointCount(); ++i)
-        curve.AddPoint(m_editor.GetPointX(i), m_editor.GetPointY(i));
+    CopyEditorCurve(m_editor.Model(), doc->ResponseCurve);
 }
 
 void CPaneHDR2Dlg::ApplyResponse()

@@ -36,15 +36,6 @@ CUserData& Tm2UserData()
     return data;
 }
 
-void Tm2RemoveQuietly(const char* path)
-{
-    try {
-        CFile::Remove(path);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPaneTonemap2Dlg, CBlackPaneDlg)
@@ -202,7 +193,7 @@ void CPaneTonemap2Dlg::SavePreset()
     const PresetFileResult picture = WritePresetThumbnail(source, thumbnailPath);
     if (picture == PresetFileResult::kWriteFailed) {
         // A preset without its picture shows the folder's default one.
-        Tm2RemoveQuietly(thumbnailPath);
+        RemoveFileQuietly(thumbnailPath);
         ShowEngineMessage("Cannot Save Preset Picture\nThe picture could not be written to " +
                               thumbnailPath,
                           MB_OK);
@@ -222,8 +213,8 @@ void CPaneTonemap2Dlg::DeletePreset()
                              PresetDisplayName(path) + "' ?";
     if (ShowEngineMessage(question, MB_YESNO) != IDYES)
         return;
-    Tm2RemoveQuietly(PresetPicturePath(path));
-    Tm2RemoveQuietly(path);
+    RemoveFileQuietly(PresetPicturePath(path));
+    RemoveFileQuietly(path);
     FillPresetList("");
 }
 

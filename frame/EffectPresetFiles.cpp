@@ -14,15 +14,6 @@ constexpr int kPresetPngType = 6;
 constexpr int kPresetPictureResample = 20;
 constexpr int kPresetPictureSharpen = 40;
 
-void RemovePresetLeftover(const char* path)
-{
-    try {
-        CFile::Remove(path);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 }  // namespace
 
 PresetReadResult ReadEffectPreset(const char* path, CLayerMaster& stack)
@@ -46,7 +37,7 @@ PresetWriteResult WriteEffectPreset(const char* path, CLayerMaster& stack)
     });
     if (written)
         return PresetWriteResult::Written;
-    RemovePresetLeftover(path);
+    RemoveFileQuietly(path);
     return PresetWriteResult::WriteFailed;
 }
 
@@ -66,6 +57,6 @@ bool WriteEffectPresetPicture(const CQuickBitmap& display, const char* pngPath)
         return false;
     if (picture.SaveFile(pngPath, kPresetPngType) == kImageOk)
         return true;
-    RemovePresetLeftover(pngPath);
+    RemoveFileQuietly(pngPath);
     return false;
 }

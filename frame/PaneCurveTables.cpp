@@ -2,6 +2,9 @@
 // for the same curves, so the backdrop shows what the merge computes.
 #include "PaneCurveTables.h"
 
+#include "hdr/CSplineCurve.h"
+#include "ui/controls/ProfileCurveModel.h"
+
 #include <cmath>
 
 namespace {
@@ -87,4 +90,12 @@ void LinearResponseBackdrop(BYTE table[256])
 {
     for (int i = 0; i < 256; ++i)
         table[i] = BYTE(int(double(i) * 0.00392156862745098 * 255.0));
+}
+
+void CopyEditorCurve(const ProfileCurveModel& editor, CSplineCurve& curve)
+{
+    curve.SetTension(editor.Tension);
+    curve.RemoveAll();
+    for (int i = 0; i < editor.GetPointCount(); ++i)
+        curve.AddPoint(editor.GetPointX(i), editor.GetPointY(i));
 }

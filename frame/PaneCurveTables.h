@@ -1,8 +1,12 @@
 // The curves the HDR panes draw behind their curve editors: the merge's three built-in
-// weighting shapes and the two fixed camera responses, as 256-entry tables.
+// weighting shapes and the two fixed camera responses, as 256-entry tables; and the editor's
+// curve handed to the document.
 #pragma once
 
 #include "WinTypes.h"
+
+class CSplineCurve;
+class ProfileCurveModel;
 
 // Weighting shape indices, as the document's weighting preset numbers them.
 enum : int { kShapeTriLinear = 0, kShapeGaussian = 1, kShapeFlat = 2 };
@@ -15,3 +19,5 @@ bool WeightingBackdrop(int shape, BYTE table[256]);
 void FilmResponseBackdrop(BYTE table[256]);
 // "Ideal Flat": the straight line, one below i where the double product falls short.
 void LinearResponseBackdrop(BYTE table[256]);
+// The document's curve becomes the editor's: its tension and its points, the old ones gone.
+void CopyEditorCurve(const ProfileCurveModel& editor, CSplineCurve& curve);

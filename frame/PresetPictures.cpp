@@ -1,6 +1,8 @@
 #include "PresetPictures.h"
 
 #include "app/CUserData.h"
+#include "platform/base/CException.h"
+#include "platform/base/CFile.h"
 
 #include <algorithm>
 #include <cctype>
@@ -98,4 +100,13 @@ bool EffectPresetPictureSize(int width, int height, int& pictureWidth, int& pict
         pictureHeight = 68;
     }
     return pictureWidth > 0 && pictureHeight > 0;
+}
+
+void RemoveFileQuietly(const char* path)
+{
+    try {
+        CFile::Remove(path);
+    } catch (CException* e) {
+        e->Delete();
+    }
 }

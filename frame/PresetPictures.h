@@ -1,6 +1,6 @@
 // What the effect and tone-mapping preset lists share: the preset files of a folder in list order,
-// their display names and picture paths, the names a preset may be saved under, and the size of
-// an effect preset's picture.
+// their display names and picture paths, the names a preset may be saved under, the size of an
+// effect preset's picture, and removing their files.
 #pragma once
 
 #include "platform/base/CString.h"
@@ -21,3 +21,5 @@ bool IsValidPresetName(const char* name);
 // The effect preset picture for a displayed image of width x height: the image's aspect fitted
 // into 106 x 68. False, and no size, when the image is empty.
 bool EffectPresetPictureSize(int width, int height, int& pictureWidth, int& pictureHeight);
+// Removes the file; a file that cannot be removed (missing, locked) is left without a word.
+void RemoveFileQuietly(const char* path);

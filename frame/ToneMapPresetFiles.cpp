@@ -21,15 +21,6 @@ constexpr int kTmThumbnailSize = 100;
 constexpr int kTmThumbnailResizeMethod = 17;
 constexpr const char* kTmPartSuffix = ".part";
 
-void TmRemoveQuietly(const char* path)
-{
-    try {
-        CFile::Remove(path);
-    } catch (CException* e) {
-        e->Delete();
-    }
-}
-
 bool TmFileExists(const char* path)
 {
     CFile probe;
@@ -50,7 +41,7 @@ PresetFileResult TmWriteCarefully(const char* path, const std::function<void(CFi
         } catch (CException* e) {
             e->Delete();
             file.Abort();
-            TmRemoveQuietly(part);
+            RemoveFileQuietly(part);
             return PresetFileResult::kWriteFailed;
         }
     }
@@ -60,7 +51,7 @@ PresetFileResult TmWriteCarefully(const char* path, const std::function<void(CFi
         CFile::Rename(part, path);
     } catch (CException* e) {
         e->Delete();
-        TmRemoveQuietly(part);
+        RemoveFileQuietly(part);
         return PresetFileResult::kWriteFailed;
     }
     return PresetFileResult::kOk;
@@ -136,7 +127,7 @@ PresetFileResult WritePresetThumbnail(const char* sourcePng, const char* destina
         return PresetFileResult::kWriteFailed;
     const CString part = CString(destination) + kTmPartSuffix;
     if (picture.SaveFile(part, kFileTypeJpeg) != kImageOk) {
-        TmRemoveQuietly(part);
+        RemoveFileQuietly(part);
         return PresetFileResult::kWriteFailed;
     }
     try {
@@ -145,7 +136,7 @@ PresetFileResult WritePresetThumbnail(const char* sourcePng, const char* destina
         CFile::Rename(part, destination);
     } catch (CException* e) {
         e->Delete();
-        TmRemoveQuietly(part);
+        RemoveFileQuietly(part);
         return PresetFileResult::kWriteFailed;
     }
     return PresetFileResult::kOk;

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws splash.bmp (bitmap 132: the start-up picture and the About picture), 24-bit, 320 x 180."""
 import math
-import struct
+
+from bitmap_files import write_bmp
 
 W, H = 320, 180
 FONT = {  # 5 x 7 glyphs, rows top to bottom
@@ -40,22 +41,6 @@ def draw_text(rows, text, scale, left, top, colour):
                     for dy in range(scale):
                         for dx in range(scale):
                             rows[top + gy * scale + dy][left + (i * 6 + gx) * scale + dx] = colour
-
-
-def write_bmp(path, rows):
-    """Writes rows of (r, g, b), top to bottom, as a 24-bit bottom-up BMP."""
-    height, width = len(rows), len(rows[0])
-    stride = (width * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(height - 1, -1, -1):
-        line = bytearray()
-        for r, g, b in rows[y]:
-            line += bytes((b, g, r))
-        data += line + b'\0' * (stride - len(line))
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(header + info + data)
 
 
 def main():

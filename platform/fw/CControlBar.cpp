@@ -1,18 +1,11 @@
 #include "CControlBar.h"
 
 #include "CDC.h"
+#include "CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 namespace {
 
-// The frame's layout pass (WM_SIZEPARENT) and its record.
-constexpr UINT kControlBarSizeParent = 0x0361;
-struct ControlBarSizeParentParams {
-    HDWP hDWP;
-    RECT rect;
-    SIZE sizeTotal;
-    BOOL bStretch;
-};
 constexpr DWORD kControlBarAlignTop = 0x2000;
 constexpr DWORD kControlBarAlignBottom = 0x8000;
 
@@ -20,12 +13,12 @@ constexpr DWORD kControlBarAlignBottom = 0x8000;
 
 BEGIN_MESSAGE_MAP(CControlBar, CWnd)
     ON_WM_PAINT()
-    ON_MESSAGE(kControlBarSizeParent, OnSizeParent)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 LRESULT CControlBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
-    auto* params = reinterpret_cast<ControlBarSizeParentParams*>(lParam);
+    auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     const BOOL top = (m_dwStyle & kControlBarAlignTop) != 0;
     const BOOL bottom = (m_dwStyle & kControlBarAlignBottom) != 0;
     if (!params || (!top && !bottom) || !(GetStyle() & WS_VISIBLE))

@@ -2,6 +2,7 @@
 
 #include "CCmdUI.h"
 #include "CDC.h"
+#include "CFrameWnd.h"
 
 #include <commctrl.h>
 
@@ -11,16 +12,6 @@
 IMPLEMENT_DYNAMIC(CStatusBar, CControlBar)
 
 namespace {
-
-constexpr UINT kMsgSizeParentStatus = 0x0361;
-constexpr UINT kMsgIdleUpdateStatus = 0x0363;
-
-struct StatusSizeParentParams {
-    HDWP hDWP;
-    RECT rect;
-    SIZE sizeTotal;
-    BOOL bStretch;
-};
 
 // The update of one pane: enabling shows its text, SetText replaces it.
 class CStatusPaneCmdUI : public CCmdUI {
@@ -71,8 +62,8 @@ CString StatusString(UINT id)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
-    ON_MESSAGE(kMsgSizeParentStatus, OnSizeParentBar)
-    ON_MESSAGE(kMsgIdleUpdateStatus, OnIdleUpdateCmdUIBar)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParentBar)
+    ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIBar)
     ON_MESSAGE(WM_SIZE, OnSizeBar)
     ON_MESSAGE(SB_SETMINHEIGHT, OnSetMinHeightBar)
 END_MESSAGE_MAP()
@@ -321,7 +312,7 @@ LRESULT CStatusBar::OnIdleUpdateCmdUIBar(WPARAM wParam, LPARAM)
 
 LRESULT CStatusBar::OnSizeParentBar(WPARAM, LPARAM lParam)
 {
-    auto* params = reinterpret_cast<StatusSizeParentParams*>(lParam);
+    auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!params || !(GetStyle() & WS_VISIBLE))
         return 0;
     CRect avail(params->rect);

@@ -4,7 +4,11 @@
 '#' dark grey, '.' white, 'o' orange, anything else magenta (the transparent colour).
 Run from this folder; the .bmp files are committed beside it.
 """
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from bitmap_files import write_bmp  # noqa: E402
 
 COLOURS = {"#": (40, 40, 40), ".": (235, 235, 235), "o": (240, 150, 40)}
 MAGENTA = (255, 0, 255)
@@ -85,15 +89,7 @@ def magnifier(sign):
 
 def write(name, picture):
     rows = [r.ljust(16)[:16] for r in picture]
-    data = bytearray()
-    for row in reversed(rows):  # bottom-up
-        for c in row:
-            r, g, b = COLOURS.get(c, MAGENTA)
-            data += bytes((b, g, r))
-    header = struct.pack("<IiiHHIIiiII", 40, 16, 16, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(name, "wb") as f:
-        f.write(b"BM" + struct.pack("<IHHI", 14 + len(header) + len(data), 0, 0, 54))
-        f.write(header + data)
+    write_bmp(name, [[COLOURS.get(c, MAGENTA) for c in row] for row in rows])
 
 write("tool_paint.bmp", BRUSH)
 write("tool_erase.bmp", ERASER)

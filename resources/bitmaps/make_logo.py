@@ -5,7 +5,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
-from make_splash import draw_text, write_bmp  # noqa: E402
+from bitmap_files import write_bmp  # noqa: E402
+from make_splash import draw_text  # noqa: E402
 
 W, H = 442, 196
 

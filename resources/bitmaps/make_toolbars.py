@@ -4,7 +4,11 @@ their toolbar layouts (resource type 241): toolbar_128 (the "Standard" bar), too
 commands) and toolbar_306 (the View menu's pane commands). Magenta is the transparent colour.
 Run from this folder; the .bmp and .bin files are committed beside it.
 """
-import struct
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from bitmap_files import Canvas, write_bmp, write_toolbar_layout  # noqa: E402
 
 # The standard 16-colour palette, as red, green, blue.
 PALETTE = [(0, 0, 0), (128, 0, 0), (0, 128, 0), (128, 128, 0), (0, 0, 128), (128, 0, 128),
@@ -15,10 +19,11 @@ GREY, RED, LIME, YELLOW, BLUE, MAGENTA, CYAN, WHITE = range(8, 16)
 W, H = 16, 15
 
 
-class Strip:
+class Strip(Canvas):
+    """count icons side by side; drawing goes to the current icon and stays inside it."""
+
     def __init__(self, count):
-        self.width = W * count
-        self.px = [[MAGENTA] * self.width for _ in range(H)]
+        super().__init__(W * count, H, MAGENTA)
         self.o = 0
 
     def icon(self, index):
@@ -28,46 +33,12 @@ class Strip:
         if 0 <= x < W and 0 <= y < H:
             self.px[y][self.o + x] = c
 
-    def hline(self, x0, x1, y, c):
-        for x in range(x0, x1 + 1):
-            self.put(x, y, c)
-
-    def vline(self, x, y0, y1, c):
-        for y in range(y0, y1 + 1):
-            self.put(x, y, c)
-
-    def rect(self, x0, y0, x1, y1, c, fill=None):
-        if fill is not None:
-            for y in range(y0 + 1, y1):
-                self.hline(x0 + 1, x1 - 1, y, fill)
-        self.hline(x0, x1, y0, c)
-        self.hline(x0, x1, y1, c)
-        self.vline(x0, y0, y1, c)
-        self.vline(x1, y0, y1, c)
-
     def write(self, path):
-        stride = (self.width * 4 + 31) // 32 * 4
-        rows = b""
-        for y in range(H - 1, -1, -1):
-            row = bytearray(stride)
-            for x in range(self.width):
-                v = self.px[y][x]
-                row[x // 2] |= v << 4 if x % 2 == 0 else v
-            rows += bytes(row)
-        table = b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in PALETTE)
-        info = struct.pack("<IiiHHIIiiII", 40, self.width, H, 1, 4, 0, len(rows), 2835, 2835,
-                           16, 16)
-        offset = 14 + len(info) + len(table)
-        head = struct.pack("<2sIHHI", b"BM", offset + len(rows), 0, 0, offset)
-        with open(path, "wb") as f:
-            f.write(head + info + table + rows)
+        write_bmp(path, self.px, PALETTE)
 
 
 def layout(path, ids):
-    with open(path, "wb") as f:
-        f.write(struct.pack("<HHHH", 1, W, H, len(ids)))
-        for i in ids:
-            f.write(struct.pack("<H", i))
+    write_toolbar_layout(path, W, H, ids)
 
 
 def page(s, fill=WHITE):

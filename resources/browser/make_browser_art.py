@@ -2,8 +2,13 @@
 """Draws the browser's pictures: the bitmaps and cursor of the resource script and the icon
 files read from the program folder. Run from this folder; the outputs are committed."""
 import math
+import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from bitmap_files import write_bmp  # noqa: E402
 
 
 def png(path, w, h, pixel):
@@ -21,19 +26,8 @@ def png(path, w, h, pixel):
 
 
 def bmp24(path, w, h, pixel):
-    """pixel(x, y) -> (r, g, b); bottom-up rows padded to 4 bytes"""
-    row = (w * 3 + 3) & ~3
-    body = bytearray()
-    for y in range(h - 1, -1, -1):
-        line = bytearray()
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            line.extend((b, g, r))
-        line.extend(b'\0' * (row - len(line)))
-        body.extend(line)
-    header = struct.pack('<2sIHHI', b'BM', 54 + len(body), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(body), 2835, 2835, 0, 0)
-    open(path, 'wb').write(header + info + body)
+    """pixel(x, y) -> (r, g, b)"""
+    write_bmp(path, [[pixel(x, y) for x in range(w)] for y in range(h)])
 
 
 def bmp8(path, w, h, pixel):

@@ -3,24 +3,13 @@
 # scheme, olive, silver) holding each arrow and the centre target, normal and highlighted, at
 # the places the sticker table reads them from. Pure green is transparent; nothing drawn is pure
 # black, because the sticker windows take their shape from every non-black pixel.
-import struct, os
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from bitmap_files import write_bmp  # noqa: E402
 
 GREEN = (0, 255, 0)
-
-def write_bmp(path, px):
-    h, w = len(px), len(px[0])
-    stride = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        row = bytearray()
-        for (r, g, b) in px[y]:
-            row += bytes((b, g, r))
-        row += b'\0' * (stride - w * 3)
-        data += row
-    head = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(head + info + data)
 
 def canvas(w, h):
     return [[GREEN] * w for _ in range(h)]

@@ -2,18 +2,19 @@
 # Draws the icons of the four window commands a maximised MDI child's system menu shows:
 # restore, minimise, maximise and close, 16 x 16 each, side by side in one 64 x 16 24-bit
 # bitmap. The grey of pixel (0, 0) is the mask colour.
-import struct, os
+import os
+import sys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), '..'))
+from bitmap_files import Canvas, write_bmp  # noqa: E402
 
 W, H = 64, 16
 BACK = (192, 192, 192)
 INK = (32, 32, 40)
 TITLE = (40, 70, 140)
 RED = (180, 40, 40)
-px = [[BACK] * W for _ in range(H)]
-
-def put(x, y, c):
-    if 0 <= x < W and 0 <= y < H:
-        px[y][x] = c
+canvas = Canvas(W, H, BACK)
+put = canvas.put
 
 def frame(x0, y0, x1, y1, top):
     # A window outline with a title strip of the given thickness.
@@ -48,18 +49,4 @@ def close(ox):
 for i, draw in enumerate((restore, minimise, maximise, close)):
     draw(i * 16)
 
-def write_bmp(path):
-    stride = (W * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(H - 1, -1, -1):
-        row = bytearray()
-        for (r, g, b) in px[y]:
-            row += bytes((b, g, r))
-        row += b'\0' * (stride - W * 3)
-        data += row
-    head = struct.pack('<2sIHHI', b'BM', 54 + len(data), 0, 0, 54)
-    info = struct.pack('<IiiHHIIiiII', 40, W, H, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    with open(path, 'wb') as f:
-        f.write(head + info + data)
-
-write_bmp(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sysmenu_icons.bmp'))
+write_bmp(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'sysmenu_icons.bmp'), canvas.px)

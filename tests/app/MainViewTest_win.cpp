@@ -6,33 +6,7 @@
 #include "app/GhostEditorState.h"
 #include "resources/resource.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
-
 #include <string>
-
-namespace {
-
-// A real drop handle as the shell builds it: the record, then the ANSI paths, then an empty one.
-HDROP MakeDrop(const std::vector<std::string>& paths)
-{
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const std::string& p : paths)
-        bytes += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* files = static_cast<DROPFILES*>(::GlobalLock(memory));
-    files->pFiles = sizeof(DROPFILES);
-    files->fWide = FALSE;
-    char* out = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
-    for (const std::string& p : paths) {
-        memcpy(out, p.c_str(), p.size() + 1);
-        out += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
-
-}  // namespace
 
 class MainView : public MainViewFixture {};
 
@@ -172,7 +146,7 @@ TEST_F(MainView, DropsTakeAcceptedPathsAndItemDropsAddEffectsInStepFour)
     const std::string longPath = "C:\\" + std::string(300, 'd') + "\\long.png";
     doc->Step = kStepFiles;
     view->SendMessage(WM_DROPFILES,
-                      (WPARAM)MakeDrop({"C:\\shots\\A.JPG", "C:\\shots\\b.jpeg", longPath}), 0);
+                      (WPARAM)MakeDropFiles({"C:\\shots\\A.JPG", "C:\\shots\\b.jpeg", longPath}), 0);
     ASSERT_EQ(doc->PendingFiles.GetSize(), 2);
     EXPECT_STREQ(doc->PendingFiles[0], "C:\\shots\\A.JPG");
     EXPECT_EQ(std::string(doc->PendingFiles[1]), longPath);
@@ -180,7 +154,7 @@ TEST_F(MainView, DropsTakeAcceptedPathsAndItemDropsAddEffectsInStepFour)
     EXPECT_EQ(recorder.Count(kPaneFilesLeft, 18, 0), 1);
 
     doc->Step = kStepHDR;
-    view->SendMessage(WM_DROPFILES, (WPARAM)MakeDrop({"C:\\x.png"}), 0);
+    view->SendMessage(WM_DROPFILES, (WPARAM)MakeDropFiles({"C:\\x.png"}), 0);
     EXPECT_EQ(recorder.Count(kPaneFilesLeft, 18, 0), 1);
     EXPECT_EQ(doc->PendingFiles.GetSize(), 1);
 

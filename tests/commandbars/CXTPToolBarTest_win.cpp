@@ -5,46 +5,22 @@
 #include "platform/fw/CWinApp.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/ResourceReaderScope.h"
 #include "toolkit/common/CXTPImageManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
-using ToolBarBytes = std::vector<BYTE>;
-
-std::map<std::pair<UINT_PTR, UINT>, ToolBarBytes> g_toolBarResources;
-
-BOOL ToolBarTestResources(UINT id, LPCSTR type, const void** data, DWORD* size)
-{
-    auto it = g_toolBarResources.find({reinterpret_cast<UINT_PTR>(type), id});
-    if (it == g_toolBarResources.end())
-        return FALSE;
-    *data = it->second.data();
-    *size = static_cast<DWORD>(it->second.size());
-    return TRUE;
-}
-
 // Toolbar resources of the test, read through the icon store's reader.
-struct ToolBarResourceScope {
-    ToolBarResourceScope() : old(XTPSetResourceDataReader(ToolBarTestResources)) {}
-    ~ToolBarResourceScope()
-    {
-        XTPSetResourceDataReader(old);
-        g_toolBarResources.clear();
-    }
+struct ToolBarResourceScope : ResourceReaderScope {
     void ToolBar(UINT id, std::vector<WORD> ids, WORD cx, WORD cy)
     {
-        std::vector<WORD> words = {1, cx, cy, static_cast<WORD>(ids.size())};
-        words.insert(words.end(), ids.begin(), ids.end());
-        ToolBarBytes bytes(words.size() * 2);
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-        g_toolBarResources[{241, id}] = bytes;
+        Resources()[{241, id}] = ToolBarLayout(std::move(ids), cx, cy);
     }
     // A packed 24-bit strip of n grey images.
     void Bitmap(UINT id, int n, int cx, int cy)
@@ -56,11 +32,10 @@ struct ToolBarResourceScope {
         h.biPlanes = 1;
         h.biBitCount = 24;
         const int stride = (n * cx * 3 + 3) / 4 * 4;
-        ToolBarBytes bytes(40 + static_cast<size_t>(stride) * cy, 0x80);
+        Bytes bytes(40 + static_cast<size_t>(stride) * cy, 0x80);
         std::memcpy(bytes.data(), &h, 40);
-        g_toolBarResources[{2, id}] = bytes;
+        Resources()[{2, id}] = bytes;
     }
-    XTPResourceDataReader old;
 };
 
 std::string Ids(CXTPCommandBar* bar)

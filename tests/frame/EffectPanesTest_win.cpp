@@ -1,5 +1,7 @@
 // The Effects step's two pages with a document, driven by window messages: layer commands, the
 // visibility walk, the eye strip, the parameter page's editors and the styles.
+#include "FilesPaneFixture.h"
+
 #include "frame/CPaneEffect1Dlg.h"
 #include "frame/CPaneEffect2Dlg.h"
 #include "frame/EffectPresetFiles.h"
@@ -53,26 +55,22 @@ protected:
 };
 
 // The main frame's part: notifications reach both pages, as the step panels pass them.
-class PaneRoutingFrame : public IDocFrame {
+class PaneRoutingFrame : public FilesPaneFrame {
 public:
-    CZELIMDoc* GetActiveDocument() override { return doc; }
     int NotifyPanes(int target, int code, int argument) override
     {
-        notes.emplace_back(target, code, argument);
+        FilesPaneFrame::NotifyPanes(target, code, argument);
         if (left && left->m_hWnd)
             left->OnPaneNotify(target, code, argument);
         if (right && right->m_hWnd)
             right->OnPaneNotify(target, code, argument);
         return 0;
     }
-    void ShowStep(int) override {}
-    void SetContinueText(const char*) override {}
+    // A page shown with its flag set is recorded by its title.
     void ShowHelpPage(const char* page, const char* title, const char*, int flag) override
     {
         helpPages.emplace_back(flag ? title : page);
     }
-    void BlinkStepBar() override {}
-    RECT GetCurrentStepRect() override { return RECT{0, 0, 0, 0}; }
     int Count(int target, int code) const
     {
         int n = 0;
@@ -81,11 +79,8 @@ public:
         return n;
     }
 
-    CZELIMDoc* doc = nullptr;
     CBlackPaneDlg* left = nullptr;
     CBlackPaneDlg* right = nullptr;
-    std::vector<std::tuple<int, int, int>> notes;
-    std::vector<std::string> helpPages;
 };
 
 class ScriptedQuestions : public IMessageSink {

@@ -12,32 +12,12 @@
 #include "ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 
-#include <shellapi.h>
-#include <shlobj.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
 
 namespace {
-
-HDROP MakeFilesDrop(const std::vector<std::string>& paths)
-{
-    size_t bytes = sizeof(DROPFILES) + 1;
-    for (const std::string& p : paths)
-        bytes += p.size() + 1;
-    HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-    auto* files = static_cast<DROPFILES*>(::GlobalLock(memory));
-    files->pFiles = sizeof(DROPFILES);
-    char* out = reinterpret_cast<char*>(files) + sizeof(DROPFILES);
-    for (const std::string& p : paths) {
-        memcpy(out, p.c_str(), p.size() + 1);
-        out += p.size() + 1;
-    }
-    ::GlobalUnlock(memory);
-    return static_cast<HDROP>(memory);
-}
 
 std::string ControlText(HWND dialog, int id)
 {
@@ -57,7 +37,9 @@ std::string WriteJpeg(const char* name, int width, int height, COLORREF color)
     return path;
 }
 
-class FilesPage : public FilesPaneFixture {
+// One of the Files step's pages, made from its template on a test parent and shown.
+template <class Pane>
+class FilesStepPage : public FilesPaneFixture {
 protected:
     void SetUp() override
     {
@@ -72,6 +54,13 @@ protected:
         pane.DestroyWindow();
         FilesPaneFixture::TearDown();
     }
+
+    NotificationRecorder parent{260, 640};
+    Pane pane;
+};
+
+class FilesPage : public FilesStepPage<CPaneFilesDlg> {
+protected:
     void AddThumbInput(const char* path, double ev, COLORREF color)
     {
         CISImageEx thumb;
@@ -86,9 +75,6 @@ protected:
         ::Sleep(20);
         PumpPending();
     }
-
-    NotificationRecorder parent{260, 640};
-    CPaneFilesDlg pane;
 };
 
 TEST_F(FilesPage, StartsWithTheBatchSectionHidden)
@@ -112,7 +98,7 @@ TEST_F(FilesPage, DropTakesAcceptedNamesAndAddsThemInTheFilesStep)
 {
     const std::string jpg = WriteJpeg("drop-a.JPG", 400, 300, RGB(200, 10, 10));
     ::SendMessageA(pane.m_hWnd, WM_DROPFILES,
-                   (WPARAM)MakeFilesDrop({jpg, "C:\\shots\\b.jpeg", "C:\\shots\\c.cr2"}), 0);
+                   (WPARAM)MakeDropFiles({jpg, "C:\\shots\\b.jpeg", "C:\\shots\\c.cr2"}), 0);
     ASSERT_EQ(1, doc->PendingFiles.GetSize());
     EXPECT_EQ(jpg, std::string(doc->PendingFiles[0]));
     EXPECT_TRUE(doc->IsModified());
@@ -123,7 +109,7 @@ TEST_F(FilesPage, DropTakesAcceptedNamesAndAddsThemInTheFilesStep)
 
     // Outside the Files step a drop only fills the pending files.
     doc->Step = kStepAlign;
-    ::SendMessageA(pane.m_hWnd, WM_DROPFILES, (WPARAM)MakeFilesDrop({jpg, jpg}), 0);
+    ::SendMessageA(pane.m_hWnd, WM_DROPFILES, (WPARAM)MakeDropFiles({jpg, jpg}), 0);
     EXPECT_EQ(2, doc->PendingFiles.GetSize());
     EXPECT_EQ(1u, doc->InputFiles.size());
     std::remove(jpg.c_str());
@@ -303,21 +289,8 @@ TEST_F(FilesPage, PaintsThumbnailsWithTheirExposure)
     SaveScreenshot(parent.m_hWnd, "files-pane");
 }
 
-class Files2Page : public FilesPaneFixture {
+class Files2Page : public FilesStepPage<CPaneFiles2Dlg> {
 protected:
-    void SetUp() override
-    {
-        FilesPaneFixture::SetUp();
-        ASSERT_TRUE(pane.Create(&parent));
-        pane.MoveWindow(0, 0, 240, 600, TRUE);
-        pane.ShowWindow(SW_SHOW);
-        PumpPending();
-    }
-    void TearDown() override
-    {
-        pane.DestroyWindow();
-        FilesPaneFixture::TearDown();
-    }
     void ClickSegment(int segment)
     {
         HWND row = ::GetDlgItem(pane.m_hWnd, 1159);
@@ -328,9 +301,6 @@ protected:
         ::SendMessageA(row, WM_LBUTTONUP, 0, MAKELPARAM(x, rc.Height() / 2));
         PumpPending();
     }
-
-    NotificationRecorder parent{260, 640};
-    CPaneFiles2Dlg pane;
 };
 
 TEST_F(Files2Page, ResizeTakesTheFullSizeOfTheFirstJpeg)

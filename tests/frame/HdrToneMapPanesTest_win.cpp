@@ -1,6 +1,8 @@
 // The HDR and tone-mapping pages on real windows with a real document: notifications, commands
 // and scroll notices sent as the controls send them, checked through the document, the view's
 // renders and the messages shown.
+#include "FilesPaneFixture.h"
+
 #include "app/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
@@ -39,30 +41,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // The frame passes notifications to the pages, as the main frame does.
-class HdrTmFrame : public IDocFrame {
+class HdrTmFrame : public FilesPaneFrame {
 public:
-    CZELIMDoc* GetActiveDocument() override { return doc; }
     int NotifyPanes(int target, int code, int argument) override
     {
-        sent.push_back({target, code});
+        FilesPaneFrame::NotifyPanes(target, code, argument);
         for (CBlackPaneDlg* page : pages)
             if (page->m_hWnd)
                 page->OnPaneNotify(target, code, argument);
         return 0;
     }
-    void ShowStep(int) override {}
-    void SetContinueText(const char*) override {}
-    void ShowHelpPage(const char* page, const char*, const char*, int) override
-    {
-        helpPages.emplace_back(page);
-    }
-    void BlinkStepBar() override {}
-    RECT GetCurrentStepRect() override { return RECT{0, 0, 0, 0}; }
 
-    CZELIMDoc* doc = nullptr;
     std::vector<CBlackPaneDlg*> pages;
-    std::vector<std::pair<int, int>> sent;
-    std::vector<std::string> helpPages;
 };
 
 class HdrTmStrip : public IProgressStrip {

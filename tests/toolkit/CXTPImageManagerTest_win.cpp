@@ -4,6 +4,7 @@
 #include "toolkit/common/CXTPColorManager.h"
 
 #include "platform/base/CMemFile.h"
+#include "toolkit/ResourceReaderScope.h"
 #include "ui/WindowTestSupport.h"
 
 #include <commctrl.h>
@@ -11,7 +12,6 @@
 
 #include <cstring>
 #include <functional>
-#include <map>
 #include <vector>
 
 namespace {
@@ -224,38 +224,6 @@ TEST(CXTPImageManagerIconTest, DrawScalesIconsAndBlendsAlphaPictures)
 
 namespace {
 
-// Resources the store reads, by (type, ID).
-std::map<std::pair<UINT_PTR, UINT>, Bytes> g_resources;
-
-BOOL TestResources(UINT id, LPCSTR type, const void** data, DWORD* size)
-{
-    auto it = g_resources.find({reinterpret_cast<UINT_PTR>(type), id});
-    if (it == g_resources.end())
-        return FALSE;
-    *data = it->second.data();
-    *size = static_cast<DWORD>(it->second.size());
-    return TRUE;
-}
-
-struct ResourceScope {
-    ResourceScope() : old(XTPSetResourceDataReader(TestResources)) {}
-    ~ResourceScope()
-    {
-        XTPSetResourceDataReader(old);
-        g_resources.clear();
-    }
-    XTPResourceDataReader old;
-};
-
-Bytes ToolBar(std::vector<WORD> ids, WORD cx, WORD cy)
-{
-    std::vector<WORD> words = {1, cx, cy, static_cast<WORD>(ids.size())};
-    words.insert(words.end(), ids.begin(), ids.end());
-    Bytes bytes(words.size() * 2);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    return bytes;
-}
-
 const COLORREF kStrip[] = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 255), RGB(255, 255, 0)};
 
 // A packed 24-bit bitmap resource of n images of cx x cy in the strip's colours.
@@ -322,9 +290,9 @@ std::vector<int> Widths(CXTPImageManagerIconSet* set)
 
 TEST(CXTPImageManagerTest, LoadingRules)
 {
-    ResourceScope resources;
-    g_resources[{241, 500}] = ToolBar({100, 0, 101}, 16, 15);
-    g_resources[{2, 600}] = PackedStrip(2, 24, 15);
+    ResourceReaderScope resources;
+    resources.Resources()[{241, 500}] = ResourceReaderScope::ToolBarLayout({100, 0, 101}, 16, 15);
+    resources.Resources()[{2, 600}] = PackedStrip(2, 24, 15);
 
     struct Case {
         const char* name;

@@ -5,6 +5,8 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"
 
+#include <shellapi.h>
+
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -92,6 +94,10 @@ void SetLeftButtonState(bool down);
 
 // Clicks a dialog button as the keyboard and mouse would.
 void PressButton(HWND dialog, int id);
+
+// A real drop handle as the shell builds it: the record, then the ANSI paths, then an empty one.
+// The window that receives it in WM_DROPFILES frees it.
+HDROP MakeDropFiles(const std::vector<std::string>& paths);
 
 std::string RgbText(COLORREF c);
 

@@ -8,6 +8,7 @@
 #include "XTPCommandBarsInternal.h"
 #include "XTPToolBarHost.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>
@@ -18,14 +19,6 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CWnd)
 namespace {
 
 constexpr DWORD kDockStyleMask = 0x0040FFFF;
-constexpr UINT kMsgSizeParentDock = 0x0361;
-
-struct DockSizeParentParams {
-    HDWP hDWP;
-    RECT rect;
-    SIZE sizeTotal;
-    BOOL bStretch;
-};
 
 const char* DockBarClassName()
 {
@@ -64,7 +57,7 @@ BOOL IsVisibleDockedToolBar(CXTPToolBar* bar)
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CXTPDockBar, CWnd)
-    ON_MESSAGE(kMsgSizeParentDock, OnSizeParent)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
     ON_WM_PAINT()
     ON_MESSAGE(WM_PRINT, OnPrint)
     ON_WM_ERASEBKGND()
@@ -338,7 +331,7 @@ CSize CXTPDockBar::CalcDockLayout(int length, DWORD mode, HDWP* deferred)
 
 LRESULT CXTPDockBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
-    auto* params = reinterpret_cast<DockSizeParentParams*>(lParam);
+    auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!params || !(GetStyle() & WS_VISIBLE))
         return 0;
     const BOOL horizontal = IsHorizontal();

@@ -7,6 +7,7 @@
 #include "XTPCommandBarsInternal.h"
 #include "XTPToolBarHost.h"
 #include "controls/CXTPControl.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMiniFrameWnd.h"
 
 #include <algorithm>
@@ -21,16 +22,7 @@ constexpr WPARAM kFloatDeactivate = 0x08;
 constexpr WPARAM kFloatEnable = 0x10;
 constexpr WPARAM kFloatDisable = 0x20;
 constexpr WPARAM kFloatSyncActive = 0x40;
-constexpr UINT kMsgSizeParentBar = 0x0361;
 constexpr int kFloatingEdge = 3;
-
-// What the frame's layout hands each bar.
-struct ToolBarSizeParentParams {
-    HDWP hDWP;
-    RECT rect;
-    SIZE sizeTotal;
-    BOOL bStretch;
-};
 
 // The top-level window above a window, through parents and owners.
 HWND ToolBarTopLevel(HWND window)
@@ -59,7 +51,7 @@ BEGIN_MESSAGE_MAP(CXTPToolBar, CXTPCommandBar)
     ON_MESSAGE(WM_SETFOCUS, OnSetFocusBar)
     ON_MESSAGE(WM_SETCURSOR, OnSetCursorBar)
     ON_MESSAGE(WM_CLOSE, OnCloseBar)
-    ON_MESSAGE(kMsgSizeParentBar, OnSizeParent)
+    ON_MESSAGE(WM_SIZEPARENT, OnSizeParent)
 END_MESSAGE_MAP()
 
 LRESULT CXTPToolBar::OnNcCreateBar(WPARAM, LPARAM)
@@ -223,7 +215,7 @@ LRESULT CXTPToolBar::OnSetCursorBar(WPARAM, LPARAM)
 
 LRESULT CXTPToolBar::OnSizeParent(WPARAM, LPARAM lParam)
 {
-    auto* params = reinterpret_cast<ToolBarSizeParentParams*>(lParam);
+    auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
     if (!params || !(GetStyle() & WS_VISIBLE))
         return 0;
     DWORD mode = XTP_LM_HORZ | XTP_LM_HORZDOCK | XTP_LM_COMMIT;

@@ -247,30 +247,6 @@ void CXTPControlComboBoxList::DoPropExchange(CXTPPropExchange* px)
 
 // The edit window of an editable combo.
 
-void CXTPControlComboBoxEditCtrl::OnOwnerSetFocus(HWND previous)
-{
-    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(m_control))
-        combo->OnEditSetFocus(previous);
-}
-
-void CXTPControlComboBoxEditCtrl::OnOwnerKillFocus()
-{
-    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(m_control))
-        combo->OnEditKillFocus();
-}
-
-void CXTPControlComboBoxEditCtrl::SaveText()
-{
-    if (auto* combo = dynamic_cast<CXTPControlComboBox*>(m_control))
-        GetWindowText(combo->m_editText);
-}
-
-HBRUSH CXTPControlComboBoxEditCtrl::OwnerEditBrush(HDC dc)
-{
-    auto* combo = dynamic_cast<CXTPControlComboBox*>(m_control);
-    return combo ? combo->GetEditBrush(dc) : nullptr;
-}
-
 LRESULT CXTPControlComboBoxEditCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
     if (msg == WM_PAINT && m_control) {
@@ -282,23 +258,13 @@ LRESULT CXTPControlComboBoxEditCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM 
 
 // The control.
 
-CXTPControlComboBox::CXTPControlComboBox()
+CXTPControlComboBox::CXTPControlComboBox() : CXTPEditFieldControl(FALSE)
 {
     m_type = kControlComboBox;
     auto* list = new CXTPControlComboBoxList;
     list->CreateListWindow();
     SetCommandBar(list);
     list->InternalRelease();
-}
-
-CXTPControlComboBox::~CXTPControlComboBox()
-{
-    if (m_editWnd) {
-        m_editWnd->SetControl(nullptr);
-        if (m_editWnd->GetSafeHwnd())
-            m_editWnd->DestroyWindow();
-        delete m_editWnd;
-    }
 }
 
 CXTPControlComboBoxList* CXTPControlComboBox::GetList() const
@@ -317,12 +283,8 @@ void CXTPControlComboBox::SetDropDownStyle(BOOL dropDown)
     if (dropDown && !m_editWnd) {
         m_editWnd = CreateEditControl();
         m_editWnd->SetControl(this);
-    } else if (!dropDown && m_editWnd) {
-        m_editWnd->SetControl(nullptr);
-        if (m_editWnd->GetSafeHwnd())
-            m_editWnd->DestroyWindow();
-        delete m_editWnd;
-        m_editWnd = nullptr;
+    } else if (!dropDown) {
+        DeleteEditWindow();
     }
 }
 
@@ -370,35 +332,10 @@ CString CXTPControlComboBox::GetListBoxText() const
     return list->GetText(selected);
 }
 
-HWND CXTPControlComboBox::GetEditWindow() const
-{
-    return m_editWnd ? m_editWnd->GetSafeHwnd() : nullptr;
-}
-
-CString CXTPControlComboBox::GetEditText() const
-{
-    if (GetEditWindow())
-        m_editWnd->GetWindowText(const_cast<CXTPControlComboBox*>(this)->m_editText);
-    return m_editText;
-}
-
-void CXTPControlComboBox::SetEditText(const CString& text)
-{
-    m_editText = text;
-    if (HWND window = GetEditWindow())
-        ::SetWindowTextA(window, text);
-}
-
 BOOL CXTPControlComboBox::GetDroppedState() const
 {
     CXTPControlComboBoxList* list = GetList();
     return list && list->IsTrackingMode() && list->GetControlPopup() == this;
-}
-
-void CXTPControlComboBox::SetLabelWidth(int width)
-{
-    m_labelWidth = width;
-    m_recreate = TRUE;
 }
 
 void CXTPControlComboBox::SetDropButtonWidth(int width)
@@ -428,36 +365,13 @@ void CXTPControlComboBox::SetRect(const CRect& rect)
     m_recreate = FALSE;
     if (!m_editWnd)
         return;
-    if (!window) {
-        if (!XTPEditWindows::CreateOn(m_editWnd, this, m_editText))
-            return;
-        window = m_editWnd->GetSafeHwnd();
-    }
-    ::SetParent(window, barWindow);
-    ::SendMessageA(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    window = AttachEditWindow();
+    if (!window)
+        return;
     const int x = rect.left + m_labelWidth + 4;
     const int y = rect.top + 3;
     XTPEditWindows::Place(window, CRect(x, y, rect.right - m_buttonWidth - 3, rect.bottom - 3),
                           m_hideFlags == 0);
-}
-
-void CXTPControlComboBox::SetEnabled(BOOL enabled)
-{
-    if (m_enabled == enabled)
-        return;
-    CXTPControl::SetEnabled(enabled);
-    if (HWND window = GetEditWindow())
-        ::EnableWindow(window, enabled);
-}
-
-void CXTPControlComboBox::SetHideFlags(int hideFlags)
-{
-    if (m_hideFlags == hideFlags)
-        return;
-    m_hideFlags = hideFlags;
-    if (HWND window = GetEditWindow())
-        XTPEditWindows::Show(window, hideFlags == 0);
-    DelayLayoutParent();
 }
 
 void CXTPControlComboBox::SetParent(CXTPCommandBar* parent)
@@ -467,30 +381,13 @@ void CXTPControlComboBox::SetParent(CXTPCommandBar* parent)
             if (CWnd* site = parent->GetSite())
                 ::SetWindowLongPtrA(list->GetSafeHwnd(), GWLP_HWNDPARENT,
                                     (LONG_PTR)site->GetSafeHwnd());
-    if (!parent && m_editWnd && m_editWnd->GetSafeHwnd())
-        m_editWnd->DestroyWindow();
-    CXTPControl::SetParent(parent);
-}
-
-BOOL CXTPControlComboBox::SetSelected(int selected)
-{
-    if (!CXTPControl::SetSelected(selected))
-        return FALSE;
-    if (selected == kSelectedNone && GetEditWindow() && ::GetFocus() == GetEditWindow())
-        XTPEditWindows::ReturnFocus(this, FALSE);
-    return TRUE;
+    CXTPEditFieldControl::SetParent(parent);
 }
 
 void CXTPControlComboBox::OnClick(BOOL keyboard, CPoint point)
 {
-    if (IsCustomizeMode()) {
-        if (m_parent) {
-            m_parent->SetPopuped(-1);
-            m_parent->SetSelected(-1);
-        }
-        OnCustomizeMouseDown(point);
+    if (OnCustomizeClick(point))
         return;
-    }
     if (keyboard && m_dropDown && GetEditWindow()) {
         if (::GetFocus() == GetEditWindow())
             OnExecute();
@@ -505,13 +402,8 @@ int CXTPControlComboBox::OnHookKeyDown(UINT key)
 {
     if (!m_dropDown)
         return 1;
-    if (key == VK_ESCAPE) {
-        HWND window = GetEditWindow();
-        if (!window || ::GetFocus() != window)
-            return 0;
-        XTPEditWindows::ReturnFocus(this, TRUE);
-        return 1;
-    }
+    if (key == VK_ESCAPE)
+        return ReturnFocusOnEscape();
     if (key == VK_F4) {
         CXTPControlPopup::OnClick(FALSE, m_controlRect.CenterPoint());
         return 2;
@@ -546,26 +438,6 @@ void CXTPControlComboBox::OnExecute()
     CXTPControl::OnExecute();
 }
 
-void CXTPControlComboBox::OnCalcDynamicSize(DWORD mode)
-{
-    const int before = m_hideFlags;
-    if (mode & kLayoutVertical)
-        m_hideFlags |= kHideDockingPosition;
-    else
-        m_hideFlags &= ~kHideDockingPosition;
-    if (m_hideFlags != before)
-        if (HWND window = GetEditWindow())
-            XTPEditWindows::Show(window, m_hideFlags == 0);
-}
-
-void CXTPControlComboBox::SetWidth(int width)
-{
-    if (width == m_width)
-        return;
-    m_width = width;
-    DelayLayoutParent();
-}
-
 BOOL CXTPControlComboBox::IsEqual(CXTPControl* other) const
 {
     if (!CXTPControlPopup::IsEqual(other))
@@ -597,14 +469,4 @@ void CXTPControlComboBox::DoPropExchange(CXTPPropExchange* px)
     m_comboStyle = (DWORD)style;
     if (px->IsLoading())
         SetDropDownStyle(dropDown);
-}
-
-void CXTPControlComboBox::OnEditSetFocus(HWND previous)
-{
-    XTPEditWindows::OnSetFocus(this, GetEditWindow(), previous);
-}
-
-void CXTPControlComboBox::OnEditKillFocus()
-{
-    XTPEditWindows::OnKillFocus(this);
 }

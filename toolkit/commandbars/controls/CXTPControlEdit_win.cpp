@@ -15,111 +15,13 @@ CObject* CXTPControlEdit::CreateObject()
     return new CXTPControlEdit;
 }
 
-namespace XTPEditWindows {
-
-BOOL CreateOn(CXTPEdit* edit, CXTPControl* control, const CString& text)
-{
-    CXTPCommandBar* bar = control->GetParent();
-    if (!bar || !bar->GetSafeHwnd())
-        return FALSE;
-    if (!edit->CreateEx(0, "EDIT", "", WS_CHILD | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), bar, 0))
-        return FALSE;
-    if (CXTPPaintManager* paint = control->GetPaintManager())
-        edit->SendMessage(WM_SETFONT, (WPARAM)paint->GetIconFont()->GetSafeHandle(), FALSE);
-    if (!text.IsEmpty())
-        edit->SetWindowText(text);
-    if (!control->GetEnabled())
-        edit->EnableWindow(FALSE);
-    return TRUE;
-}
-
-void Place(HWND window, const CRect& rc, BOOL show)
-{
-    ::SetWindowPos(window, nullptr, rc.left, rc.top, rc.Width(), rc.Height(),
-                   SWP_NOZORDER | SWP_NOACTIVATE | (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-}
-
-void Show(HWND window, BOOL show)
-{
-    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
-                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE |
-                       (show ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
-}
-
-void ReturnFocus(CXTPControl* control, BOOL refreshCommands)
-{
-    CXTPCommandBar* bar = control->GetParent();
-    if (!bar)
-        return;
-    HWND remembered = bar->GetRememberedFocus();
-    ::SetFocus(remembered && ::IsWindow(remembered) ? remembered : nullptr);
-    if (bar->GetSafeHwnd()) {
-        bar->Invalidate(FALSE);
-        if (refreshCommands)
-            bar->OnUpdateCmdUI(TRUE);
-    }
-}
-
-void OnSetFocus(CXTPControl* control, HWND window, HWND previous)
-{
-    CXTPCommandBar* bar = control->GetParent();
-    if (!bar)
-        return;
-    if (!bar->GetRememberedFocus()) {
-        HWND remembered = previous;
-        if (!remembered)
-            if (CWnd* site = bar->GetSite())
-                remembered = site->GetSafeHwnd();
-        bar->SetRememberedFocus(remembered);
-    }
-    bar->SetPopuped(-1);
-    bar->SetTrackingMode(kTrackingOn, FALSE);
-    bar->SetSelected(control->GetIndex(), FALSE);
-    XTPMouseManager()->LockMouseMove();
-    bar->SetActiveEdit(control);
-    ::PostMessageA(window, EM_SETSEL, 0, -1);
-}
-
-void OnKillFocus(CXTPControl* control)
-{
-    XTPMouseManager()->UnlockMouseMove();
-    if (CXTPCommandBar* bar = control->GetParent())
-        if (bar->GetActiveEdit() == control)
-            bar->SetActiveEdit(nullptr);
-}
-
-}  // namespace XTPEditWindows
-
 // The window.
-
-void CXTPControlEditCtrl::OnOwnerSetFocus(HWND previous)
-{
-    if (auto* edit = dynamic_cast<CXTPControlEdit*>(m_control))
-        edit->OnEditSetFocus(previous);
-}
-
-void CXTPControlEditCtrl::OnOwnerKillFocus()
-{
-    if (auto* edit = dynamic_cast<CXTPControlEdit*>(m_control))
-        edit->OnEditKillFocus();
-}
-
-void CXTPControlEditCtrl::SaveText()
-{
-    if (auto* edit = dynamic_cast<CXTPControlEdit*>(m_control))
-        GetWindowText(edit->m_editText);
-}
-
-HBRUSH CXTPControlEditCtrl::OwnerEditBrush(HDC dc)
-{
-    auto* edit = dynamic_cast<CXTPControlEdit*>(m_control);
-    return edit ? edit->GetEditBrush(dc) : nullptr;
-}
 
 BOOL CXTPControlEditCtrl::OnChildNotify(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORSTATIC) {
-        HBRUSH brush = OwnerEditBrush((HDC)wParam);
+        IXTPEditWindowOwner* owner = Owner();
+        HBRUSH brush = owner ? owner->GetEditBrush((HDC)wParam) : nullptr;
         if (!brush)
             return FALSE;
         if (result)
@@ -156,19 +58,22 @@ LRESULT CXTPControlEditCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     switch (msg) {
     case WM_SETFOCUS: {
         const LRESULT result = CXTPEdit::WindowProc(msg, wParam, lParam);
-        if (m_control)
-            OnOwnerSetFocus((HWND)wParam);
+        if (IXTPEditWindowOwner* owner = Owner())
+            owner->OnEditSetFocus((HWND)wParam);
         return result;
     }
     case WM_KILLFOCUS: {
         const LRESULT result = CXTPEdit::WindowProc(msg, wParam, lParam);
-        if (m_control)
-            OnOwnerKillFocus();
+        if (IXTPEditWindowOwner* owner = Owner())
+            owner->OnEditKillFocus();
         return result;
     }
     case WM_DESTROY:
-        if (m_control)
-            SaveText();
+        if (IXTPEditWindowOwner* owner = Owner()) {
+            CString text;
+            GetWindowText(text);
+            owner->KeepEditText(text);
+        }
         break;
     case WM_PAINT:
         if (m_control) {
@@ -226,19 +131,9 @@ LRESULT CXTPControlEditCtrl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 
 // The control.
 
-CXTPControlEdit::CXTPControlEdit()
+CXTPControlEdit::CXTPControlEdit() : CXTPEditFieldControl(TRUE)
 {
     m_type = kControlEdit;
-}
-
-CXTPControlEdit::~CXTPControlEdit()
-{
-    if (m_editWnd) {
-        m_editWnd->SetControl(nullptr);
-        if (m_editWnd->GetSafeHwnd())
-            m_editWnd->DestroyWindow();
-        delete m_editWnd;
-    }
 }
 
 CXTPControlEditCtrl* CXTPControlEdit::CreateEditControl()
@@ -246,38 +141,11 @@ CXTPControlEditCtrl* CXTPControlEdit::CreateEditControl()
     return new CXTPControlEditCtrl;
 }
 
-HWND CXTPControlEdit::GetEditWindow() const
-{
-    return m_editWnd ? m_editWnd->GetSafeHwnd() : nullptr;
-}
-
-CString CXTPControlEdit::GetEditText() const
-{
-    if (GetEditWindow()) {
-        auto* self = const_cast<CXTPControlEdit*>(this);
-        m_editWnd->GetWindowText(self->m_editText);
-    }
-    return m_editText;
-}
-
-void CXTPControlEdit::SetEditText(const CString& text)
-{
-    m_editText = text;
-    if (HWND window = GetEditWindow())
-        ::SetWindowTextA(window, text);
-}
-
 void CXTPControlEdit::SetReadOnly(BOOL readOnly)
 {
     m_readOnly = readOnly;
     if (HWND window = GetEditWindow())
         ::SendMessageA(window, EM_SETREADONLY, readOnly, 0);
-}
-
-void CXTPControlEdit::SetLabelWidth(int width)
-{
-    m_labelWidth = width;
-    m_recreate = TRUE;
 }
 
 void CXTPControlEdit::SetRect(const CRect& rect)
@@ -291,13 +159,9 @@ void CXTPControlEdit::SetRect(const CRect& rect)
     if (rect == m_controlRect && !m_recreate && window && ::GetParent(window) == barWindow)
         return;
     m_controlRect = rect;
-    if (!window) {
-        if (!XTPEditWindows::CreateOn(m_editWnd, this, m_editText))
-            return;
-        window = m_editWnd->GetSafeHwnd();
-    }
-    ::SetParent(window, barWindow);
-    ::SendMessageA(window, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, 0);
+    window = AttachEditWindow();
+    if (!window)
+        return;
     ::SendMessageA(window, EM_SETREADONLY, m_readOnly, 0);
     const int x = rect.left + m_labelWidth + 4;
     const int y = rect.top + 3;
@@ -305,51 +169,10 @@ void CXTPControlEdit::SetRect(const CRect& rect)
     m_recreate = FALSE;
 }
 
-void CXTPControlEdit::SetEnabled(BOOL enabled)
-{
-    if (m_enabled == enabled)
-        return;
-    CXTPControl::SetEnabled(enabled);
-    if (HWND window = GetEditWindow())
-        ::EnableWindow(window, enabled);
-}
-
-void CXTPControlEdit::SetHideFlags(int hideFlags)
-{
-    if (m_hideFlags == hideFlags)
-        return;
-    m_hideFlags = hideFlags;
-    if (HWND window = GetEditWindow())
-        XTPEditWindows::Show(window, hideFlags == 0);
-    DelayLayoutParent();
-}
-
-void CXTPControlEdit::SetParent(CXTPCommandBar* parent)
-{
-    if (!parent && m_editWnd && m_editWnd->GetSafeHwnd())
-        m_editWnd->DestroyWindow();
-    CXTPControl::SetParent(parent);
-}
-
-BOOL CXTPControlEdit::SetSelected(int selected)
-{
-    if (!CXTPControl::SetSelected(selected))
-        return FALSE;
-    if (selected == kSelectedNone && GetEditWindow() && ::GetFocus() == GetEditWindow())
-        XTPEditWindows::ReturnFocus(this, FALSE);
-    return TRUE;
-}
-
 void CXTPControlEdit::OnClick(BOOL keyboard, CPoint point)
 {
-    if (IsCustomizeMode()) {
-        if (m_parent) {
-            m_parent->SetPopuped(-1);
-            m_parent->SetSelected(-1);
-        }
-        OnCustomizeMouseDown(point);
+    if (OnCustomizeClick(point))
         return;
-    }
     HWND window = GetEditWindow();
     if (keyboard && window && ::GetFocus() == window) {
         OnExecute();
@@ -361,13 +184,7 @@ void CXTPControlEdit::OnClick(BOOL keyboard, CPoint point)
 
 int CXTPControlEdit::OnHookKeyDown(UINT key)
 {
-    if (key != VK_ESCAPE)
-        return 2;
-    HWND window = GetEditWindow();
-    if (!window || ::GetFocus() != window)
-        return 0;
-    XTPEditWindows::ReturnFocus(this, TRUE);
-    return 1;
+    return key == VK_ESCAPE ? ReturnFocusOnEscape() : 2;
 }
 
 void CXTPControlEdit::OnMouseHover()
@@ -376,29 +193,9 @@ void CXTPControlEdit::OnMouseHover()
         CXTPControl::OnMouseHover();
 }
 
-void CXTPControlEdit::OnCalcDynamicSize(DWORD mode)
-{
-    const int before = m_hideFlags;
-    if (mode & kLayoutVertical)
-        m_hideFlags |= kHideDockingPosition;
-    else
-        m_hideFlags &= ~kHideDockingPosition;
-    if (m_hideFlags != before)
-        if (HWND window = GetEditWindow())
-            XTPEditWindows::Show(window, m_hideFlags == 0);
-}
-
 int CXTPControlEdit::GetCustomizeMinWidth() const
 {
     return m_hasLabel ? m_labelWidth + 10 : 10;
-}
-
-void CXTPControlEdit::SetWidth(int width)
-{
-    if (width == m_width)
-        return;
-    m_width = width;
-    DelayLayoutParent();
 }
 
 BOOL CXTPControlEdit::IsEqual(CXTPControl* other) const
@@ -433,16 +230,6 @@ void CXTPControlEdit::DoPropExchange(CXTPPropExchange* px)
         if (px->IsLoading())
             SetReadOnly(readOnly);
     }
-}
-
-void CXTPControlEdit::OnEditSetFocus(HWND previous)
-{
-    XTPEditWindows::OnSetFocus(this, GetEditWindow(), previous);
-}
-
-void CXTPControlEdit::OnEditKillFocus()
-{
-    XTPEditWindows::OnKillFocus(this);
 }
 
 HBRUSH CXTPControlEdit::GetEditBrush(HDC dc)
