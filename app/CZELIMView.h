@@ -8,10 +8,14 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/CThreadProgressWnd.h"
 
+#include <memory>
+
+class CAlignDialog;
 class CCmdUI;
 class CHostedStandIn;
 class CZELIMDoc;
 class CQuickBitmap;
+class IEditorHost;
 
 // Timer ids of the view.
 enum ViewTimer : UINT {
@@ -92,8 +96,10 @@ public:
     HCURSOR HandCursor = nullptr;
     CString Notice;
 
-    // Stand-ins for the editors' windows while they are open.
-    CHostedStandIn* AlignWindow = nullptr;
+    // The alignment editor while its window is open, and what the frame keeps of it.
+    CAlignDialog* AlignWindow = nullptr;
+    std::shared_ptr<void> AlignEditorLink;
+    // A stand-in for the ghost-mask editor's window while it is open.
     CHostedStandIn* GhostWindow = nullptr;
 
 protected:
@@ -129,6 +135,8 @@ private:
     HFONT m_viewFont = nullptr;
     HFONT m_panelFont = nullptr;
     HFONT m_panelBoldFont = nullptr;
+    // The document as the editors' host.
+    std::unique_ptr<IEditorHost> m_editorHost;
 };
 
 // The view the document talks to, when it is a CZELIMView.

@@ -7,6 +7,7 @@
 #include "CZELIMDoc.h"
 #include "GhostEditorState.h"
 #include "ViewRules.h"
+#include "align/CAlignDialog.h"
 #include "platform/fw/CCmdUI.h"
 #include "resources/resource.h"
 
@@ -40,6 +41,27 @@ namespace {
 
 constexpr int kBarThickness = 13;
 
+// The view's document as the editors see it: its flags, its help page and the step panes.
+class ViewEditorHost : public IEditorHost {
+public:
+    explicit ViewEditorHost(CZELIMView& view) : m_view(view) {}
+    int* NeedRealign() override
+    {
+        CZELIMDoc* doc = m_view.GetZelimDoc();
+        return doc ? &doc->NeedRealign : nullptr;
+    }
+    int* NeedNewHDR() override
+    {
+        CZELIMDoc* doc = m_view.GetZelimDoc();
+        return doc ? &doc->NeedNewHDR : nullptr;
+    }
+    void ShowHelpPage(const char* page) override { m_view.ShowHelpPage(page); }
+    void NotifyPanes(int pane, int code, int value) override { ::NotifyPanes(pane, code, value); }
+
+private:
+    CZELIMView& m_view;
+};
+
 }  // namespace
 
 CZELIMView* GetZelimView()
@@ -47,7 +69,7 @@ CZELIMView* GetZelimView()
     return dynamic_cast<CZELIMView*>(GetDocWindows().view);
 }
 
-CZELIMView::CZELIMView()
+CZELIMView::CZELIMView() : m_editorHost(std::make_unique<ViewEditorHost>(*this))
 {
     HandCursor = static_cast<HCURSOR>(
         ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_PAN_HAND), IMAGE_CURSOR, 0,
@@ -57,6 +79,7 @@ CZELIMView::CZELIMView()
 CZELIMView::~CZELIMView()
 {
     delete Browser;
+    AlignEditorLink.reset();
     delete AlignWindow;
     delete GhostWindow;
     if (HandCursor)
@@ -132,6 +155,10 @@ void CZELIMView::OnDestroy()
         delete Browser;
         Browser = nullptr;
     }
+    // The editor goes with its window: the panes must not reach it afterwards.
+    AlignEditorLink.reset();
+    delete AlignWindow;
+    AlignWindow = nullptr;
     for (HFONT* f : {&m_viewFont, &m_panelFont, &m_panelBoldFont}) {
         if (*f)
             ::DeleteObject(*f);
@@ -390,8 +417,11 @@ void CZELIMView::ShowAlignEditor()
     if (!doc || !doc->AlignDialog || AlignWindow)
         return;
     ShowBars(SW_HIDE);
-    AlignWindow = new CHostedStandIn("Alignment editor");
-    AlignWindow->CreateOver(this);
+    AlignWindow = new CAlignDialog(this, *doc->AlignDialog, *m_editorHost);
+    // Known to the panes before the window opens: its first notifications fill them.
+    if (const auto& opened = GetDocWindows().alignEditorOpened)
+        AlignEditorLink = opened(*AlignWindow);
+    AlignWindow->CreateOver(this, this);
 }
 
 void CZELIMView::CloseAlignEditor()
@@ -400,6 +430,7 @@ void CZELIMView::CloseAlignEditor()
     if (!doc || !doc->AlignDialog)
         return;
     ShowBars(SW_SHOWNORMAL);
+    AlignEditorLink.reset();
     if (AlignWindow) {
         AlignWindow->DestroyWindow();
         delete AlignWindow;

@@ -6,8 +6,10 @@
 #include "platform/base/CString.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class CAlignDialog;
 class CZELIMDoc;
 class IProgressStrip;
 class SendToList;
@@ -114,6 +116,9 @@ struct DocWindows {
     IDocShell* shell = nullptr;
     DocOutputHooks hooks;
     SendToList* sendTo = nullptr;  // the application's list
+    // Installed by the main frame: what the step panes keep of an open alignment editor window,
+    // made before the window opens and released before it closes.
+    std::function<std::shared_ptr<void>(CAlignDialog&)> alignEditorOpened;
 };
 
 DocWindows& GetDocWindows();

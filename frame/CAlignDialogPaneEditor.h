@@ -3,6 +3,8 @@
 
 #include "AlignPaneEditor.h"
 
+#include <memory>
+
 class CAlignDialog;
 
 class CAlignDialogPaneEditor : public IAlignPaneEditor {
@@ -34,3 +36,7 @@ public:
 private:
     CAlignDialog& m_dialog;
 };
+
+// The main frame's answer to an alignment editor window about to open: the panes reach that
+// editor until the returned object is released.
+std::shared_ptr<void> LinkAlignEditorToPanes(CAlignDialog& dialog);

@@ -31,3 +31,8 @@ void CAlignDialogPaneEditor::JumpToRightBottom() { m_dialog.JumpToRightBottom();
 void CAlignDialogPaneEditor::ShowOverlay() { m_dialog.ShowOverlay(); }
 void CAlignDialogPaneEditor::ShowDifference() { m_dialog.ShowDifference(); }
 void CAlignDialogPaneEditor::ShowXor() { m_dialog.ShowXor(); }
+
+std::shared_ptr<void> LinkAlignEditorToPanes(CAlignDialog& dialog)
+{
+    return std::make_shared<CAlignDialogPaneEditor>(dialog);
+}

@@ -1,6 +1,7 @@
 // The main frame: creation, placement, layout, the View commands and the pane notifications.
 #include "CMainFrame.h"
 
+#include "CAlignDialogPaneEditor.h"
 #include "CMeasureDialogUnits.h"
 #include "CXTPDockingPaneOffice2003BlackTheme.h"
 #include "CXTPOffice2003BlackTheme.h"
@@ -144,6 +145,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
 {
     // Known before the view and the document ask for it.
     GetDocWindows().frame = this;
+    GetDocWindows().alignEditorOpened = LinkAlignEditorToPanes;
     CString versionName;
     int versionCode = 0;
     GetWindowsVersionName(versionName, versionCode);
@@ -241,8 +243,10 @@ int CMainFrame::CreatePanesAndBars()
 
 void CMainFrame::OnDestroy()
 {
-    if (GetDocWindows().frame == this)
+    if (GetDocWindows().frame == this) {
         GetDocWindows().frame = nullptr;
+        GetDocWindows().alignEditorOpened = nullptr;
+    }
     PaneManager.SetSiteRecalc(nullptr);
     CXTPFrameWnd::OnDestroy();
 }

@@ -1,0 +1,239 @@
+// The real program as a process of its own: its path beside the test programs, the profile key it
+// writes, its visible windows, and a start with extra environment that the test ends.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+constexpr const char* kProfileKey = "Software\\Kestrelvane\\ZELIM6";
+constexpr DWORD kStartTimeoutMs = 20000;
+
+inline std::string ModuleFolder()
+{
+    char path[MAX_PATH] = {};
+    ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+    std::string s(path);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+inline std::string ProgramPath()
+{
+    char full[MAX_PATH] = {};
+    ::GetFullPathNameA((ModuleFolder() + "\\..\\program\\ZELIM6.exe").c_str(), MAX_PATH, full,
+                       nullptr);
+    return full;
+}
+
+// Every value under a key, by "subkey\\name", as type and bytes.
+using RegistryValues = std::map<std::string, std::pair<DWORD, std::string>>;
+
+inline void ReadTree(HKEY root, const std::string& path, RegistryValues& out)
+{
+    HKEY key = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
+        return;
+    char name[512];
+    std::vector<BYTE> data(1 << 16);
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = sizeof name, type = 0, size = DWORD(data.size());
+        if (::RegEnumValueA(key, i, name, &nameLength, nullptr, &type, data.data(), &size) !=
+            ERROR_SUCCESS)
+            break;
+        out[path + "\\" + name] = {type, std::string(reinterpret_cast<char*>(data.data()), size)};
+    }
+    std::vector<std::string> subkeys;
+    for (DWORD i = 0;; ++i) {
+        DWORD nameLength = sizeof name;
+        if (::RegEnumKeyExA(key, i, name, &nameLength, nullptr, nullptr, nullptr, nullptr) !=
+            ERROR_SUCCESS)
+            break;
+        subkeys.emplace_back(name);
+    }
+    ::RegCloseKey(key);
+    for (const std::string& sub : subkeys)
+        ReadTree(root, path + "\\" + sub, out);
+}
+
+inline void WriteTree(const RegistryValues& values)
+{
+    for (const auto& [where, value] : values) {
+        const size_t slash = where.find_last_of('\\');
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, where.substr(0, slash).c_str(), 0, nullptr, 0,
+                              KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+            continue;
+        ::RegSetValueExA(key, where.substr(slash + 1).c_str(), 0, value.first,
+                         reinterpret_cast<const BYTE*>(value.second.data()),
+                         DWORD(value.second.size()));
+        ::RegCloseKey(key);
+    }
+}
+
+inline void SetProfileString(const char* section, const char* name, const std::string& value)
+{
+    WriteTree({{std::string(kProfileKey) + "\\" + section + "\\" + name,
+                {REG_SZ, value + std::string(1, '\0')}}});
+}
+
+inline std::string ProfileString(const char* section, const char* name)
+{
+    RegistryValues values;
+    ReadTree(HKEY_CURRENT_USER, kProfileKey, values);
+    auto it = values.find(std::string(kProfileKey) + "\\" + section + "\\" + name);
+    return it == values.end() ? std::string() : std::string(it->second.second.c_str());
+}
+
+struct ProcessWindows {
+    DWORD pid;
+    std::vector<HWND> visible;
+};
+
+inline BOOL CALLBACK CollectVisible(HWND hwnd, LPARAM param)
+{
+    auto* windows = reinterpret_cast<ProcessWindows*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hwnd, &pid);
+    if (pid == windows->pid && ::IsWindowVisible(hwnd))
+        windows->visible.push_back(hwnd);
+    return TRUE;
+}
+
+inline std::string Title(HWND hwnd)
+{
+    char text[256] = {};
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    return text;
+}
+
+// The program under test: started with a command line and extra environment, ended by the test.
+class Program {
+public:
+    Program(const std::string& arguments, const std::vector<std::string>& extraEnvironment)
+    {
+        std::string environment;
+        for (char* e = ::GetEnvironmentStringsA(), *p = e; *p; p += strlen(p) + 1) {
+            environment += p;
+            environment += '\0';
+            if (!p[strlen(p) + 1])
+                ::FreeEnvironmentStringsA(e);
+        }
+        for (const std::string& e : extraEnvironment)
+            environment += e + '\0';
+        environment += '\0';
+        std::string line = "\"" + ProgramPath() + "\" " + arguments;
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        started = ::CreateProcessA(ProgramPath().c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                                   environment.data(), nullptr, &si, &info) != FALSE;
+    }
+    ~Program()
+    {
+        if (!started)
+            return;
+        if (::WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(info.hProcess, 99);
+        ::CloseHandle(info.hThread);
+        ::CloseHandle(info.hProcess);
+    }
+    // The main window, waited for; null after the timeout.
+    HWND WaitForMainWindow(DWORD timeoutMs)
+    {
+        const DWORD start = ::GetTickCount();
+        while (::GetTickCount() - start < timeoutMs) {
+            for (HWND hwnd : Windows())
+                if (Title(hwnd) == "Untitled - ZELIM")
+                    return hwnd;
+            if (::WaitForSingleObject(info.hProcess, 100) != WAIT_TIMEOUT)
+                return nullptr;
+        }
+        return nullptr;
+    }
+    std::vector<HWND> Windows()
+    {
+        ProcessWindows windows{info.dwProcessId, {}};
+        ::EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&windows));
+        return windows.visible;
+    }
+    // The exit code after WM_CLOSE, or -1 when it does not end in time.
+    long CloseAndWait(HWND main)
+    {
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        if (::WaitForSingleObject(info.hProcess, kStartTimeoutMs) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        ::GetExitCodeProcess(info.hProcess, &code);
+        return long(code);
+    }
+
+    // Waits for the main window, checks it stands alone once the splash is gone, closes it; the
+    // exit code.
+    long RunToClose()
+    {
+        HWND main = WaitForMainWindow(kStartTimeoutMs);
+        EXPECT_NE(main, nullptr) << "no main window within 20 s";
+        if (!main)
+            return -1;
+        // The start-up picture stands over the frame for 1.5 s; nothing else may stay.
+        const DWORD start = ::GetTickCount();
+        while (Windows().size() > 1 && ::GetTickCount() - start < 4000)
+            ::Sleep(100);
+        for (HWND other : Windows())
+            EXPECT_EQ(other, main) << "another window: " << Title(other);
+        return CloseAndWait(main);
+    }
+
+    bool started = false;
+    PROCESS_INFORMATION info{};
+};
+
+// A visible window of the program with this title, waited for; null after the timeout.
+inline HWND WaitForWindow(Program& program, const std::string& title, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::GetTickCount() - start < timeoutMs) {
+        for (HWND hwnd : program.Windows())
+            if (Title(hwnd) == title)
+                return hwnd;
+        ::Sleep(100);
+    }
+    return nullptr;
+}
+
+// Waits until the window is gone; false after the timeout.
+inline bool WaitUntilGone(HWND hwnd, DWORD timeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) {
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(100);
+    }
+    return true;
+}
+
+inline BOOL CALLBACK FindVisibleEdit(HWND hwnd, LPARAM param)
+{
+    char className[32] = {};
+    ::GetClassNameA(hwnd, className, sizeof className);
+    if (_stricmp(className, "Edit") != 0 || !::IsWindowVisible(hwnd))
+        return TRUE;
+    *reinterpret_cast<HWND*>(param) = hwnd;
+    return FALSE;
+}
+
+// The file-name box of a system file dialog: its one visible edit.
+inline HWND FileNameBox(HWND dialog)
+{
+    HWND edit = nullptr;
+    ::EnumChildWindows(dialog, FindVisibleEdit, reinterpret_cast<LPARAM>(&edit));
+    return edit;
+}
+
+}  // namespace programtest

@@ -1,0 +1,153 @@
+// The alignment editor the view opens over itself, reached by the real Align pages through the
+// link the main frame installs: pane commands move the document's exposures, and the pages lose
+// the editor when the step ends.
+#include "app/MainViewTestSupport_win.h"
+
+#include "align/AlignTestSupport.h"
+#include "align/CAlignDialog.h"
+#include "frame/AlignPaneEditor.h"
+#include "frame/CAlignDialogPaneEditor.h"
+#include "frame/CPaneAlign2Dlg.h"
+#include "frame/CPaneAlignLDlg.h"
+#include "ui/WindowTestSupport.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Passes the document's pane notifications to the two Align pages, as the main frame does.
+class AlignPagesFrame : public RecordingDocFrame {
+public:
+    int NotifyPanes(int target, int code, int argument) override
+    {
+        RecordingDocFrame::NotifyPanes(target, code, argument);
+        if (left && left->m_hWnd)
+            left->OnPaneNotify(target, code, argument);
+        if (right && right->m_hWnd)
+            right->OnPaneNotify(target, code, argument);
+        return 0;
+    }
+    CPaneAlignLDlg* left = nullptr;
+    CPaneAlign2Dlg* right = nullptr;
+};
+
+std::string Text(HWND dialog, int id)
+{
+    char text[64] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+class AlignEditorLink : public MainViewFixture {
+protected:
+    void SetUp() override
+    {
+        MainViewFixture::SetUp();
+        // The darker and brighter exposures see the scene moved by (3, 2) and (-2, 1) pixels.
+        AddShot(0.5, 3, 2, -2.0f, "C:\\shots\\a.jpg");
+        AddShot(1.0, 0, 0, 0.0f, "C:\\shots\\b.jpg");
+        AddShot(2.0, -2, 1, 2.0f, "C:\\shots\\c.jpg");
+        doc->NeedRealign = 0;  // no automatic run on opening: the pages start it
+        pagesFrame.doc = doc;
+        pagesFrame.left = &left;
+        pagesFrame.right = &right;
+        GetDocWindows().frame = &pagesFrame;
+        GetDocWindows().alignEditorOpened = LinkAlignEditorToPanes;
+        ASSERT_TRUE(left.Create(&pageParent));
+        ASSERT_TRUE(right.Create(&pageParent));
+        left.MoveWindow(0, 0, 240, 620, TRUE);
+        right.MoveWindow(250, 0, 240, 620, TRUE);
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        left.DestroyWindow();
+        right.DestroyWindow();
+        MainViewFixture::TearDown();
+        EXPECT_EQ(GetAlignPaneEditor(), nullptr);
+    }
+    void AddShot(double gain, int dx, int dy, float ev, const char* name)
+    {
+        aligntest::Record r(320, 240, ev, name);
+        BYTE* p = r.Make8();
+        for (int y = 0; y < 240; ++y)
+            for (int x = 0; x < 320; ++x, p += 3)
+                p[0] = p[1] = p[2] = aligntest::Expose(scene.At(x + dx, y + dy), gain);
+        doc->SourceImages.Add(r.rec.release());  // the document frees it
+    }
+    SourceImage& Shot(int i) { return *static_cast<SourceImage*>(doc->SourceImages[i]); }
+    void Click(CWnd& page, int id)
+    {
+        ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(page.m_hWnd, id));
+    }
+
+    aligntest::Scene scene;
+    AlignPagesFrame pagesFrame;
+    NotificationRecorder pageParent{500, 640};
+    CPaneAlignLDlg left;
+    CPaneAlign2Dlg right;
+};
+
+TEST_F(AlignEditorLink, PaneCommandsMoveTheDocumentsExposuresWhileTheEditorIsOpen)
+{
+    // Before the step opens the editor, the pages reach nothing.
+    Click(left, 1066);
+    EXPECT_EQ(GetAlignPaneEditor(), nullptr);
+    EXPECT_EQ(Shot(0).OffsetX, 0);
+
+    doc->EnterAlignStep();
+    ASSERT_NE(view->AlignWindow, nullptr);
+    ASSERT_NE(GetAlignPaneEditor(), nullptr);
+    EXPECT_TRUE(view->AlignWindow->IsWindowVisible());
+    // The editor's first notifications already found the pages: the pair list is filled.
+    HWND pairs = ::GetDlgItem(left.m_hWnd, 1078);
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(::SendMessageA(pairs, LB_GETCOUNT, 0, 0), 2);
+    EXPECT_EQ(::SendMessageA(pairs, LB_GETCURSEL, 0, 0), 0);
+
+    Click(left, 1066);  // "Quick Align All"
+    EXPECT_EQ(doc->AlignDialog->AlignmentChanged, 1);
+    EXPECT_NEAR(Shot(0).OffsetX, 3, 1);
+    EXPECT_NEAR(Shot(0).OffsetY, 2, 1);
+    EXPECT_NEAR(Shot(2).OffsetX, -2, 1);
+    EXPECT_NEAR(Shot(2).OffsetY, 1, 1);
+    EXPECT_EQ(Shot(1).OffsetX, 0);  // the reference stays
+    // The editor brought its current image's offsets back into the page.
+    const SourceImage* current = doc->AlignDialog->Current;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(Text(left.m_hWnd, 1062), std::to_string(current->OffsetX));
+    EXPECT_EQ(Text(left.m_hWnd, 1063), std::to_string(current->OffsetY));
+
+    // A typed angle is stored into the current exposure.
+    ::SetDlgItemTextA(left.m_hWnd, 1004, "1.5");
+    EXPECT_FLOAT_EQ(current->RotationAngle, 1.5f);
+}
+
+TEST_F(AlignEditorLink, LeavingTheStepAppliesTheMoveAndCutsThePagesOff)
+{
+    doc->EnterAlignStep();
+    ASSERT_NE(GetAlignPaneEditor(), nullptr);
+    Click(left, 1066);
+    ASSERT_EQ(doc->AlignDialog->AlignmentChanged, 1);
+    doc->NeedNewHDR = 0;
+
+    doc->GoToStep(kStepFiles);
+    EXPECT_EQ(view->AlignWindow, nullptr);
+    EXPECT_EQ(doc->AlignDialog, nullptr);
+    EXPECT_EQ(GetAlignPaneEditor(), nullptr);
+    EXPECT_EQ(doc->NeedNewHDR, 1);
+    EXPECT_NE(Shot(0).AlignedRgb8, nullptr);
+
+    // The pages now do nothing, and a second opening links the new editor.
+    const int before = Shot(0).OffsetX;
+    ::SetDlgItemTextA(left.m_hWnd, 1062, "9");
+    EXPECT_EQ(Shot(0).OffsetX, before);
+    doc->EnterAlignStep();
+    EXPECT_NE(GetAlignPaneEditor(), nullptr);
+    ::SetDlgItemTextA(left.m_hWnd, 1062, "9");
+    EXPECT_EQ(doc->AlignDialog->OffsetX, 9);
+}
+
+}  // namespace
