@@ -1,6 +1,7 @@
 // Bars and their controls saved and loaded through an archive and the registry: equality after
-// the round trip, temporary controls, schemas, shared popup bars, bad classes and short data.
-#include "CommandBarsTestSupport.h"
+// the round trip, temporary controls, schemas, shared popup bars, bad classes and short data;
+// a host's whole bar list saved and loaded back into another frame.
+#include "CommandFrameTestSupport.h"
 
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
@@ -273,4 +274,98 @@ TEST_F(HostBars, ATruncatedArchiveEndsWithEndOfFile)
                   CArchiveException::endOfFile);
         EXPECT_EQ(bars.GetSize(), 0);
     }
+}
+
+namespace {
+
+constexpr UINT kSavedCustomBarId = 4711;
+const char* const kHostBarsPath = "Software\\ZelimTests\\CommandBarsHost";
+
+// A frame with the menu bar, "Standard" and a floating user bar whose flags differ from the
+// defaults, saved into the registry with a schema.
+void SaveHostBars(UINT schema, bool unreadable = false)
+{
+    XTPRegDeleteTree(nullptr, kHostBarsPath);
+    FrameFixture saved;
+    ASSERT_NE(saved.toolBar, nullptr);
+    CXTPToolBar* custom = saved.host->AddCustomBar("Colours", kSavedCustomBarId, TRUE);
+    ASSERT_NE(custom, nullptr);
+    custom->GetControls()->Add(kControlButton, 1001)->SetCaption("Red");
+    custom->SetCloseable(FALSE);
+    custom->SetContextMenuPresent(FALSE);
+    if (unreadable)
+        custom->GetControls()->AddControl(new UnregisteredControl, 777);
+    CXTPPropExchangeRegistry px(FALSE, HKEY_CURRENT_USER, kHostBarsPath);
+    px.m_schema = schema;
+    saved.host->SaveCommandBars(&px);
+}
+
+}  // namespace
+
+TEST(CXTPCommandBarsHostExchangeTest, ToolBarFlagsReadAtSchemaEightAndSix)
+{
+    struct Case {
+        UINT schema;
+        BOOL closeable;
+        BOOL contextMenuPresent;
+    };
+    // Before schema 7 neither flag is stored: both keep their defaults.
+    for (Case c : {Case{8, FALSE, FALSE}, Case{6, TRUE, TRUE}}) {
+        SCOPED_TRACE(c.schema);
+        SaveHostBars(c.schema);
+        FrameFixture loaded{FrameFixture::Options{.toolbar = false, .menuBar = false}};
+        ASSERT_NE(loaded.host, nullptr);
+        {
+            CXTPPropExchangeRegistry px(TRUE, HKEY_CURRENT_USER, kHostBarsPath);
+            loaded.host->LoadCommandBars(&px);
+            EXPECT_EQ(px.m_schema, c.schema);
+        }
+        XTPRegDeleteTree(nullptr, kHostBarsPath);
+        ASSERT_EQ(loaded.host->GetCount(), 3);
+        CXTPMenuBar* menuBar = loaded.host->GetMenuBar();
+        ASSERT_NE(menuBar, nullptr);
+        EXPECT_EQ(static_cast<CXTPToolBar*>(menuBar), loaded.host->GetAt(0));
+        EXPECT_EQ(menuBar->GetResourceId(), (UINT)IDR_TEST_FRAME);
+        EXPECT_GT(menuBar->GetControlCount(), 0);
+
+        CXTPToolBar* standard = loaded.host->GetAt(1);
+        EXPECT_STREQ(standard->GetTitle(), "Standard");
+        EXPECT_TRUE(standard->IsBuiltIn());
+        EXPECT_FALSE(standard->IsTearOff());
+        EXPECT_TRUE(standard->IsCloseable());
+        EXPECT_EQ(standard->GetPosition(), kBarTop);
+        EXPECT_TRUE(standard->IsDocked());
+
+        CXTPToolBar* custom = loaded.host->GetToolBar(kSavedCustomBarId);
+        ASSERT_NE(custom, nullptr);
+        EXPECT_FALSE(custom->IsBuiltIn());
+        EXPECT_TRUE(custom->IsTearOff());
+        EXPECT_EQ(custom->IsCloseable(), c.closeable);
+        EXPECT_EQ(custom->GetContextMenuPresent(), c.contextMenuPresent);
+        EXPECT_TRUE(custom->IsFloating());
+        EXPECT_TRUE(custom->IsWindowVisible());
+        ASSERT_NE(custom->GetControls()->FindControl(1001), nullptr);
+        EXPECT_STREQ(custom->GetControls()->FindControl(1001)->GetCaption(), "Red");
+    }
+}
+
+TEST(CXTPCommandBarsHostExchangeTest, AnUnreadableSaveLeavesTheHostsBars)
+{
+    SaveHostBars(8, true);
+    FrameFixture loaded;
+    ASSERT_NE(loaded.toolBar, nullptr);
+    int cause = -1;
+    try {
+        CXTPPropExchangeRegistry px(TRUE, HKEY_CURRENT_USER, kHostBarsPath);
+        loaded.host->LoadCommandBars(&px);
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    XTPRegDeleteTree(nullptr, kHostBarsPath);
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    ASSERT_EQ(loaded.host->GetCount(), 2);
+    EXPECT_EQ(loaded.host->GetAt(1), loaded.toolBar);
+    EXPECT_EQ(loaded.host->GetMenuBar(), loaded.menuBar);
+    EXPECT_EQ(loaded.host->GetToolBar(kSavedCustomBarId), nullptr);
 }
