@@ -369,3 +369,46 @@ TEST(CXTPCommandBarsHostExchangeTest, AnUnreadableSaveLeavesTheHostsBars)
     EXPECT_EQ(loaded.host->GetMenuBar(), loaded.menuBar);
     EXPECT_EQ(loaded.host->GetToolBar(kSavedCustomBarId), nullptr);
 }
+
+TEST(CXTPCommandBarsHostExchangeTest, MenuBarKeepsItsResourceAndDocumentMenus)
+{
+    constexpr UINT kDocumentMenu = 200;
+    CMemFile file;
+    {
+        FrameFixture saved{FrameFixture::Options{.toolbar = false}};
+        ASSERT_NE(saved.menuBar, nullptr);
+        // A document menu with a button and a submenu, kept apart from the shown controls.
+        auto* document = new CXTPControls;
+        document->SetParent(saved.menuBar);
+        document->SetCommandBars(saved.host);
+        document->Add(kControlButton, 801)->SetCaption("&Layer");
+        auto* sub = static_cast<CXTPControlPopup*>(document->Add(kControlPopup, 802));
+        sub->SetCaption("&Blend");
+        sub->GetCommandBar()->GetControls()->Add(kControlButton, 901)->SetCaption("Multiply");
+        saved.menuBar->GetMDIMenus().SetAt(kDocumentMenu, document);
+        CArchive ar(&file, CArchive::store);
+        CXTPPropExchangeArchive px(ar);
+        saved.host->SaveCommandBars(&px);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    FrameFixture loaded{FrameFixture::Options{.toolbar = false, .menuBar = false}};
+    {
+        CArchive ar(&file, CArchive::load);
+        CXTPPropExchangeArchive px(ar);
+        px.m_loading = TRUE;
+        loaded.host->LoadCommandBars(&px);
+    }
+    CXTPMenuBar* menuBar = loaded.host->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->GetResourceId(), (UINT)IDR_TEST_FRAME);
+    ASSERT_EQ(menuBar->GetMDIMenus().GetCount(), 1);
+    CXTPControls* document = nullptr;
+    ASSERT_TRUE(menuBar->GetMDIMenus().Lookup(kDocumentMenu, document));
+    ASSERT_EQ(document->GetCount(), 2);
+    EXPECT_STREQ(document->GetAt(0)->GetCaption(), "&Layer");
+    CXTPCommandBar* blend = document->GetAt(1)->GetCommandBar();
+    ASSERT_NE(blend, nullptr) << "the submenu of a document menu is linked after loading";
+    ASSERT_EQ(blend->GetControlCount(), 1);
+    EXPECT_EQ(blend->GetControl(0)->GetID(), 901);
+}
