@@ -251,6 +251,7 @@ TEST_F(TearOffFixture, EscapeLeavesTheBarWhereItIsAndTheNextTearOffFindsIt)
     EXPECT_EQ(kept.CenterPoint().x, out.x);
     EXPECT_EQ(kept.top, out.y - 10);
     EXPECT_FALSE(popup->IsTrackingMode()) << "a torn-off bar ends the menus";
+    EXPECT_EQ(popup->GetTornOffBar(), nullptr) << "the host keeps the bar, the popup forgets it";
     PumpPending();
     EXPECT_EQ(WindowRectOf(torn), kept) << "the popup's keys did not move it";
 

@@ -66,7 +66,7 @@ public:
     const CRect& GetTearOffGripper() const { return m_tearOffGripper; }
     BOOL IsGripperHot() const { return m_gripperHot; }
     BOOL IsTearOffDragging() const { return m_tearOffDragging; }
-    // The bar of the running drag; null while the popup is inside.
+    // The bar of the running drag; null while the popup is inside and after the drag.
     CXTPToolBar* GetTornOffBar() const { return m_tornOffBar; }
     // Shows the popup (inside) or hides it and shows, makes or moves the torn-off bar.
     void TearOff(BOOL inside, CPoint screenPoint);

@@ -69,16 +69,22 @@ void CXTPPopupBar::OnTearOffTimer()
 
 void CXTPPopupBar::OnLButtonDown(UINT flags, CPoint point)
 {
-    if (HasTearOffGripper() && m_tearOffGripper.PtInRect(point)) {
-        ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEALL));
-        CXTPMouseManager* mouse = XTPMouseManager();
-        mouse->LockMouseMove();
-        m_tearOffDragging = TRUE;
-        TrackTearOff();
-        m_tearOffDragging = FALSE;
-        mouse->UnlockMouseMove();
+    if (!HasTearOffGripper() || !m_tearOffGripper.PtInRect(point)) {
+        CXTPCommandBar::OnLButtonDown(flags, point);
+        return;
     }
-    CXTPCommandBar::OnLButtonDown(flags, point);
+    // The drag may end the tracking that holds the popup.
+    InternalAddRef();
+    ::SetCursor(::LoadCursorA(nullptr, IDC_SIZEALL));
+    CXTPMouseManager* mouse = XTPMouseManager();
+    mouse->LockMouseMove();
+    m_tearOffDragging = TRUE;
+    TrackTearOff();
+    m_tearOffDragging = FALSE;
+    mouse->UnlockMouseMove();
+    if (GetSafeHwnd())
+        CXTPCommandBar::OnLButtonDown(flags, point);
+    InternalRelease();
 }
 
 void CXTPPopupBar::TrackTearOff()
@@ -86,8 +92,6 @@ void CXTPPopupBar::TrackTearOff()
     const HWND captured = ::GetCapture();
     if (captured && captured != m_hWnd)
         return;
-    // The loop may end the tracking that holds the popup.
-    InternalAddRef();
     const HWND self = m_hWnd;
     m_tornOffBar = nullptr;
     CRect reference;
@@ -138,9 +142,11 @@ void CXTPPopupBar::TrackTearOff()
     }
     if (::GetCapture() == self)
         ::ReleaseCapture();
-    if (m_tornOffBar)
+    // The bar belongs to the host from now on.
+    CXTPToolBar* torn = m_tornOffBar;
+    m_tornOffBar = nullptr;
+    if (torn)
         XTPMouseManager()->SendTrackLost();
-    InternalRelease();
 }
 
 void CXTPPopupBar::TearOff(BOOL inside, CPoint screenPoint)
