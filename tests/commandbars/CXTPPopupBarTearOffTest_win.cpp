@@ -287,3 +287,26 @@ TEST_F(TearOffFixture, ScreenshotOfTheHotGripperAndTheTornOffBar)
     SaveScreenshot(torn->GetSafeHwnd(), "commandbars-torn-off-bar");
     CXTPPaintManager::SetTheme(0);
 }
+
+TEST(CXTPPopupToolBarTearOffTest, GripperSpansTheBarAboveItsButtons)
+{
+    FrameFixture f{FrameFixture::Options{.toolbar = false}};
+    ASSERT_NE(f.host, nullptr);
+    CXTPPopupToolBar* bar = CXTPPopupToolBar::CreatePopupToolBar(f.host);
+    for (int i = 0; i < 3; ++i)
+        bar->GetControls()->Add(kControlButton, 2001 + i)->SetCaption("Tool");
+    const CSize plain = bar->CalcDynamicLayout(0, 0);
+    const int plainTop = bar->GetControl(0)->GetRect().top;
+    EXPECT_TRUE(bar->GetTearOffGripper().IsRectEmpty());
+
+    bar->SetTearOffPopup("Tools", 4712);
+    const CSize torn = bar->CalcDynamicLayout(0, 0);
+    const CRect gripper = bar->GetTearOffGripper();
+    ASSERT_FALSE(gripper.IsRectEmpty());
+    const CRect& borders = bar->m_borders;
+    EXPECT_EQ(gripper, CRect(borders.left, borders.top, torn.cx - borders.left,
+                             borders.top + gripper.Height()));
+    EXPECT_EQ(torn, CSize(plain.cx, plain.cy + gripper.Height()));
+    EXPECT_EQ(bar->GetControl(0)->GetRect().top, plainTop + gripper.Height());
+    bar->InternalRelease();
+}
