@@ -1,6 +1,7 @@
 // Bars and their controls saved and loaded through an archive and the registry: equality after
-// the round trip, temporary controls, schemas, shared popup bars, bad classes and short data.
-#include "CommandBarsTestSupport.h"
+// the round trip, temporary controls, schemas, shared popup bars, bad classes and short data;
+// a host's whole bar list saved and loaded back into another frame.
+#include "CommandFrameTestSupport.h"
 
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
@@ -273,4 +274,141 @@ TEST_F(HostBars, ATruncatedArchiveEndsWithEndOfFile)
                   CArchiveException::endOfFile);
         EXPECT_EQ(bars.GetSize(), 0);
     }
+}
+
+namespace {
+
+constexpr UINT kSavedCustomBarId = 4711;
+const char* const kHostBarsPath = "Software\\ZelimTests\\CommandBarsHost";
+
+// A frame with the menu bar, "Standard" and a floating user bar whose flags differ from the
+// defaults, saved into the registry with a schema.
+void SaveHostBars(UINT schema, bool unreadable = false)
+{
+    XTPRegDeleteTree(nullptr, kHostBarsPath);
+    FrameFixture saved;
+    ASSERT_NE(saved.toolBar, nullptr);
+    CXTPToolBar* custom = saved.host->AddCustomBar("Colours", kSavedCustomBarId, TRUE);
+    ASSERT_NE(custom, nullptr);
+    custom->GetControls()->Add(kControlButton, 1001)->SetCaption("Red");
+    custom->SetCloseable(FALSE);
+    custom->SetContextMenuPresent(FALSE);
+    if (unreadable)
+        custom->GetControls()->AddControl(new UnregisteredControl, 777);
+    CXTPPropExchangeRegistry px(FALSE, HKEY_CURRENT_USER, kHostBarsPath);
+    px.m_schema = schema;
+    saved.host->SaveCommandBars(&px);
+}
+
+}  // namespace
+
+TEST(CXTPCommandBarsHostExchangeTest, ToolBarFlagsReadAtSchemaEightAndSix)
+{
+    struct Case {
+        UINT schema;
+        BOOL closeable;
+        BOOL contextMenuPresent;
+    };
+    // Before schema 7 neither flag is stored: both keep their defaults.
+    for (Case c : {Case{8, FALSE, FALSE}, Case{6, TRUE, TRUE}}) {
+        SCOPED_TRACE(c.schema);
+        SaveHostBars(c.schema);
+        FrameFixture loaded{FrameFixture::Options{.toolbar = false, .menuBar = false}};
+        ASSERT_NE(loaded.host, nullptr);
+        {
+            CXTPPropExchangeRegistry px(TRUE, HKEY_CURRENT_USER, kHostBarsPath);
+            loaded.host->LoadCommandBars(&px);
+            EXPECT_EQ(px.m_schema, c.schema);
+        }
+        XTPRegDeleteTree(nullptr, kHostBarsPath);
+        ASSERT_EQ(loaded.host->GetCount(), 3);
+        CXTPMenuBar* menuBar = loaded.host->GetMenuBar();
+        ASSERT_NE(menuBar, nullptr);
+        EXPECT_EQ(static_cast<CXTPToolBar*>(menuBar), loaded.host->GetAt(0));
+        EXPECT_EQ(menuBar->GetResourceId(), (UINT)IDR_TEST_FRAME);
+        EXPECT_GT(menuBar->GetControlCount(), 0);
+
+        CXTPToolBar* standard = loaded.host->GetAt(1);
+        EXPECT_STREQ(standard->GetTitle(), "Standard");
+        EXPECT_TRUE(standard->IsBuiltIn());
+        EXPECT_FALSE(standard->IsTearOff());
+        EXPECT_TRUE(standard->IsCloseable());
+        EXPECT_EQ(standard->GetPosition(), kBarTop);
+        EXPECT_TRUE(standard->IsDocked());
+
+        CXTPToolBar* custom = loaded.host->GetToolBar(kSavedCustomBarId);
+        ASSERT_NE(custom, nullptr);
+        EXPECT_FALSE(custom->IsBuiltIn());
+        EXPECT_TRUE(custom->IsTearOff());
+        EXPECT_EQ(custom->IsCloseable(), c.closeable);
+        EXPECT_EQ(custom->GetContextMenuPresent(), c.contextMenuPresent);
+        EXPECT_TRUE(custom->IsFloating());
+        EXPECT_TRUE(custom->IsWindowVisible());
+        ASSERT_NE(custom->GetControls()->FindControl(1001), nullptr);
+        EXPECT_STREQ(custom->GetControls()->FindControl(1001)->GetCaption(), "Red");
+    }
+}
+
+TEST(CXTPCommandBarsHostExchangeTest, AnUnreadableSaveLeavesTheHostsBars)
+{
+    SaveHostBars(8, true);
+    FrameFixture loaded;
+    ASSERT_NE(loaded.toolBar, nullptr);
+    int cause = -1;
+    try {
+        CXTPPropExchangeRegistry px(TRUE, HKEY_CURRENT_USER, kHostBarsPath);
+        loaded.host->LoadCommandBars(&px);
+    } catch (CArchiveException* e) {
+        cause = e->m_cause;
+        e->Delete();
+    }
+    XTPRegDeleteTree(nullptr, kHostBarsPath);
+    EXPECT_EQ(cause, CArchiveException::badClass);
+    ASSERT_EQ(loaded.host->GetCount(), 2);
+    EXPECT_EQ(loaded.host->GetAt(1), loaded.toolBar);
+    EXPECT_EQ(loaded.host->GetMenuBar(), loaded.menuBar);
+    EXPECT_EQ(loaded.host->GetToolBar(kSavedCustomBarId), nullptr);
+}
+
+TEST(CXTPCommandBarsHostExchangeTest, MenuBarKeepsItsResourceAndDocumentMenus)
+{
+    constexpr UINT kDocumentMenu = 200;
+    CMemFile file;
+    {
+        FrameFixture saved{FrameFixture::Options{.toolbar = false}};
+        ASSERT_NE(saved.menuBar, nullptr);
+        // A document menu with a button and a submenu, kept apart from the shown controls.
+        auto* document = new CXTPControls;
+        document->SetParent(saved.menuBar);
+        document->SetCommandBars(saved.host);
+        document->Add(kControlButton, 801)->SetCaption("&Layer");
+        auto* sub = static_cast<CXTPControlPopup*>(document->Add(kControlPopup, 802));
+        sub->SetCaption("&Blend");
+        sub->GetCommandBar()->GetControls()->Add(kControlButton, 901)->SetCaption("Multiply");
+        saved.menuBar->GetMDIMenus().SetAt(kDocumentMenu, document);
+        CArchive ar(&file, CArchive::store);
+        CXTPPropExchangeArchive px(ar);
+        saved.host->SaveCommandBars(&px);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    FrameFixture loaded{FrameFixture::Options{.toolbar = false, .menuBar = false}};
+    {
+        CArchive ar(&file, CArchive::load);
+        CXTPPropExchangeArchive px(ar);
+        px.m_loading = TRUE;
+        loaded.host->LoadCommandBars(&px);
+    }
+    CXTPMenuBar* menuBar = loaded.host->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    EXPECT_EQ(menuBar->GetResourceId(), (UINT)IDR_TEST_FRAME);
+    ASSERT_EQ(menuBar->GetMDIMenus().GetCount(), 1);
+    CXTPControls* document = nullptr;
+    ASSERT_TRUE(menuBar->GetMDIMenus().Lookup(kDocumentMenu, document));
+    ASSERT_EQ(document->GetCount(), 2);
+    EXPECT_STREQ(document->GetAt(0)->GetCaption(), "&Layer");
+    CXTPCommandBar* blend = document->GetAt(1)->GetCommandBar();
+    ASSERT_NE(blend, nullptr) << "the submenu of a document menu is linked after loading";
+    ASSERT_EQ(blend->GetControlCount(), 1);
+    EXPECT_EQ(blend->GetControl(0)->GetID(), 901);
 }

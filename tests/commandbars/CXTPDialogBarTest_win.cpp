@@ -1,23 +1,28 @@
 // A dialog bar in a frame: the dark child below the caption, docked and floating, resizes
-// that keep the minimum size, the sizing borders it offers and clicks on the child passing
-// through the bar.
+// that keep the minimum size, the sizing borders it offers, clicks on the child passing
+// through the bar, and the caption's text and drop-down.
 #include "CommandFrameTestSupport.h"
 
 #include "toolkit/ScreenshotSupport.h"
 #include "toolkit/commandbars/CXTPDialogBar.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "ui/controls/CBlackPaneDlg.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 struct DialogBarFixture {
-    DialogBarFixture(XTPBarPosition position)
+    // Without a child window of its own the test gives the bar one.
+    explicit DialogBarFixture(XTPBarPosition position, bool blackRect = true)
     {
         if (!f.host)
             return;
         bar = dynamic_cast<CXTPDialogBar*>(
             f.host->Add("Dialog", position, RUNTIME_CLASS(CXTPDialogBar)));
-        if (!bar)
+        if (!bar || !blackRect)
             return;
         child = ::CreateWindowExA(0, "STATIC", nullptr, WS_CHILD | WS_VISIBLE | SS_BLACKRECT, 0,
                                   0, 10, 10, bar->GetSafeHwnd(), nullptr, nullptr, nullptr);
@@ -42,10 +47,30 @@ struct DialogBarFixture {
         return static_cast<UINT>(bar->SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
     }
 
+    // The caption control's rectangle in the bar's client area after a fresh layout.
+    CRect CaptionRect() const
+    {
+        bar->OnRecalcLayout();
+        bar->CalcDynamicLayout(0, 0);
+        CXTPControl* caption = bar->GetCaptionControl();
+        return caption ? caption->GetRect() : CRect();
+    }
+
     FrameFixture f{FrameFixture::Options{.toolbar = false}};
     CXTPDialogBar* bar = nullptr;
     HWND child = nullptr;
 };
+
+// Pixels of the caption control's rectangle unlike the band's colour just left of it.
+int InkIn(DibSurface& pixels, const CRect& rect)
+{
+    const COLORREF band = pixels.Pixel(rect.left - 1, rect.CenterPoint().y);
+    int ink = 0;
+    for (int y = rect.top; y < rect.bottom; ++y)
+        for (int x = rect.left; x < rect.right; ++x)
+            ink += pixels.Pixel(x, y) != band ? 1 : 0;
+    return ink;
+}
 
 }  // namespace
 
@@ -172,4 +197,131 @@ TEST(DialogBarScreenshot, FloatingDialogBarWithItsDarkChild)
     EXPECT_NE(pixels->Pixel(child.CenterPoint().x, d.bar->GetCaptionHeight() / 2) & 0xFFFFFF, dark);
     SaveScreenshot(d.f.frame->GetSafeHwnd(), "commandbars-dialog-bar-frame");
     SaveScreenshot(d.bar->GetSafeHwnd(), "commandbars-dialog-bar");
+}
+
+TEST(CXTPDialogBarTest, NoArrowWithoutCaptionControls)
+{
+    CXTPPaintManager::SetTheme(0);
+    DialogBarFixture d(kBarFloating);
+    ASSERT_NE(d.bar, nullptr);
+    d.bar->SetCaption("Layers");
+    d.bar->MoveResize(CRect(300, 240, 520, 420), HTBOTTOMRIGHT);
+    const CRect caption = d.CaptionRect();
+    CXTPDialogBar::CXTPControlCaptionPopup* control = d.bar->GetCaptionControl();
+    ASSERT_NE(control, nullptr);
+    EXPECT_STREQ(control->GetCaption(), "Layers");
+    EXPECT_TRUE(control->IsTemporary());
+    EXPECT_EQ(control->GetFlags(), 0x1E);
+    EXPECT_EQ(caption.Height(), 16);
+    EXPECT_FALSE(control->HasDropDown());
+    // The arrow's corner: where (right - 9, mid) would be filled.
+    const CPoint arrow(caption.right - 9, caption.CenterPoint().y - 1);
+    auto bare = CaptureClient(d.bar->GetSafeHwnd());
+    const COLORREF band = bare->Pixel(caption.left - 1, caption.CenterPoint().y);
+    EXPECT_EQ(bare->Pixel(arrow.x, arrow.y), band) << RgbText(bare->Pixel(arrow.x, arrow.y));
+    EXPECT_GT(InkIn(*bare, caption), 0) << "the caption text is drawn";
+
+    // Clicking the caption opens nothing.
+    CXTPDialogBar::CXTPCaptionPopupBar* popup = d.bar->GetCaptionPopupBar();
+    EXPECT_TRUE(control->OnSetPopup(TRUE));
+    EXPECT_FALSE(popup->IsTrackingMode());
+    EXPECT_EQ(popup->GetSafeHwnd(), nullptr);
+
+    // With an item in the caption popup: the arrow is drawn and the popup hangs below the
+    // caption from its lower-left corner.
+    popup->GetControls()->Add(kControlButton, 501)->SetCaption("Flatten");
+    EXPECT_TRUE(control->HasDropDown());
+    auto dropping = CaptureClient(d.bar->GetSafeHwnd());
+    EXPECT_NE(dropping->Pixel(arrow.x, arrow.y), band);
+    d.bar->SetPopuped(control->GetIndex());
+    PumpPending();
+    ASSERT_TRUE(popup->IsTrackingMode());
+    CRect shown;
+    popup->GetWindowRect(&shown);
+    CPoint corner(caption.left, caption.bottom);
+    d.bar->ClientToScreen(&corner);
+    EXPECT_EQ(shown.TopLeft(), corner);
+    EXPECT_EQ(popup->GetDirection(), 3);
+    d.bar->SetPopuped(-1);
+    EXPECT_FALSE(popup->IsTrackingMode());
+
+    // Turned off, the caption is plain text again even with items.
+    d.bar->SetCaptionPopup(FALSE);
+    EXPECT_FALSE(control->HasDropDown());
+}
+
+TEST(CXTPDialogBarTest, TheCaptionReachesTheMarginWhenNotCloseable)
+{
+    DialogBarFixture d(kBarFloating);
+    ASSERT_NE(d.bar, nullptr);
+    d.bar->MoveResize(CRect(300, 240, 520, 420), HTBOTTOMRIGHT);
+    const CSize size = d.bar->CalcDynamicLayout(0, 0);
+    struct Row {
+        BOOL closeable;
+        int right;
+    } rows[] = {{FALSE, size.cx - 3}, {TRUE, size.cx - 3 - 16}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.closeable);
+        d.bar->SetCloseable(row.closeable);
+        const CRect caption = d.CaptionRect();
+        EXPECT_EQ(caption.right, row.right);
+        EXPECT_STREQ(d.bar->GetCaptionControl()->GetCaption(), "Dialog") << "the title stands in";
+        CXTPControl* close = d.bar->FindSpecialControl(XTP_ID_TOOLBAR_HIDE);
+        EXPECT_EQ(close && close->IsVisible(), row.closeable != FALSE);
+    }
+}
+
+TEST(CXTPDialogBarTest, HostsADarkPaneDockedAndFloating)
+{
+    DialogBarFixture d(kBarTop, false);
+    ASSERT_NE(d.bar, nullptr);
+    d.bar->SetCaption("Layers");
+    CBlackPaneDlg pane(IDD_TEST_PANE);
+    ASSERT_TRUE(pane.Create(d.bar));
+    d.bar->SetChild(pane.GetSafeHwnd());
+    d.child = pane.GetSafeHwnd();
+    struct Step {
+        const char* name;
+        XTPBarPosition position;
+    } steps[] = {{"docked", kBarTop}, {"floating", kBarFloating}, {"docked again", kBarTop}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(d.bar->SetPosition(step.position));
+        if (step.position == kBarFloating)
+            d.bar->MoveResize(CRect(320, 260, 560, 460), HTBOTTOMRIGHT);
+        d.f.frame->RecalcLayout();
+        d.bar->OnRecalcLayout();
+        d.bar->SendMessage(WM_SIZE, 0, 0);
+        PumpPending();
+        EXPECT_EQ(d.bar->GetPosition(), step.position);
+        EXPECT_EQ(d.bar->IsDocked(), step.position != kBarFloating);
+        EXPECT_EQ(::GetParent(d.child), d.bar->GetSafeHwnd());
+        EXPECT_TRUE(::IsWindowVisible(d.child));
+
+        // The pane fills the client less the margins and the caption.
+        CRect client;
+        d.bar->GetClientRect(&client);
+        const CRect margins = d.bar->GetClientMargins();
+        client.DeflateRect(margins.left, margins.top, margins.right, margins.bottom);
+        d.bar->ClientToScreen(&client);
+        EXPECT_EQ(d.ChildRect(), client);
+        if (step.position == kBarFloating)
+            EXPECT_EQ(client.Size(), d.bar->GetFloatingSize());
+        else
+            EXPECT_EQ(client.Size(), d.bar->GetDockedSize());
+
+        // Dark below the caption, the caption text above; clicks on the pane are not the bar's.
+        pane.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+        auto inside = CaptureClient(d.child);
+        EXPECT_EQ(inside->Pixel(4, inside->height - 4), kPaneBackground)
+            << RgbText(inside->Pixel(4, inside->height - 4));
+        auto bar = CaptureClient(d.bar->GetSafeHwnd());
+        const CRect caption = d.CaptionRect();
+        EXPECT_GT(InkIn(*bar, caption), 0);
+        EXPECT_NE(bar->Pixel(caption.CenterPoint().x, caption.CenterPoint().y), kPaneBackground);
+        EXPECT_EQ(d.bar->IsPointInBar(d.ChildRect().CenterPoint()), -2);
+    }
+    SaveScreenshot(d.f.frame->GetSafeHwnd(), "commandbars-dialog-bar-dark-pane-docked");
+    d.bar->SetChild(nullptr);
+    pane.DestroyWindow();
 }

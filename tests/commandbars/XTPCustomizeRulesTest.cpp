@@ -269,6 +269,20 @@ TEST(CustomizeRules, DialogBarLayout)
     EXPECT_EQ(LayoutDialogBar(g, 400, 0x01 | 0x10, CSize(200, 200)).size.cy, 400);
 }
 
+TEST(CustomizeRules, DialogBarCaptionTextAndArrow)
+{
+    const CRect rect(13, 4, 187, 20);  // mid 12
+    const DialogBarCaptionParts plain = DialogBarCaptionLayout(rect, FALSE);
+    EXPECT_EQ(plain.text, CRect(15, 4, 185, 20));
+    EXPECT_FALSE(plain.arrow);
+    const DialogBarCaptionParts dropDown = DialogBarCaptionLayout(rect, TRUE);
+    EXPECT_EQ(dropDown.text, CRect(15, 4, 172, 20)) << "the arrow keeps 15 pixels";
+    ASSERT_TRUE(dropDown.arrow);
+    EXPECT_EQ(dropDown.arrowPoints[0], CPoint(174, 10));
+    EXPECT_EQ(dropDown.arrowPoints[1], CPoint(182, 10));
+    EXPECT_EQ(dropDown.arrowPoints[2], CPoint(178, 14));
+}
+
 TEST(CustomizeRules, DialogBarResizeKeepsMinimum)
 {
     const CRect margins(3, 24, 3, 3);

@@ -238,7 +238,8 @@ void CXTPCommandBar::SetImageManager(CXTPImageManager* manager)
 BOOL CXTPCommandBar::IsCustomizeMode() const
 {
     // Customisation is a mode of the host; host-less bars never customise.
-    return FALSE;
+    CXTPCommandBars* host = GetCommandBars();
+    return host && host->IsCustomizeMode();
 }
 
 CXTPControl* CXTPCommandBar::GetControl(int index) const

@@ -23,6 +23,7 @@ class CXTPImageManager;
 class CXTPMenuBar;
 class CXTPPaintManager;
 class CXTPPopupBar;
+class CXTPPropExchange;
 class CXTPToolBar;
 struct CRuntimeClass;
 
@@ -121,6 +122,12 @@ public:
 
     // Usage hiding.
     void SetCommandUsed(UINT id);
+
+    // Saving and loading the bars of the list with every popup bar their controls reach.
+    // Loading replaces the list by the saved bars, placed where they were saved; a section
+    // that cannot be read leaves the host's bars as they were (the archive exception passes).
+    void SaveCommandBars(CXTPPropExchange* px, BOOL saveOriginalControls = TRUE);
+    void LoadCommandBars(CXTPPropExchange* px);
 
     // The frame's hooks; TRUE when the message was consumed.
     BOOL PreTranslateFrameMessage(MSG* msg);

@@ -3,8 +3,11 @@
 #include "CXTPCommandBarsExchange.h"
 
 #include "CXTPCommandBar.h"
+#include "CXTPCommandBars.h"
 #include "CXTPControls.h"
+#include "CXTPMenuBar.h"
 #include "CXTPPopupBar.h"
+#include "CXTPToolBar.h"
 #include "controls/CXTPControl.h"
 #include "controls/CXTPControlButton.h"
 #include "controls/CXTPControlPopup.h"
@@ -307,6 +310,91 @@ void CXTPPopupBar::DoPropExchange(CXTPPropExchange* px)
     }
 }
 
+void CXTPToolBar::DoPropExchange(CXTPPropExchange* px)
+{
+    CXTPCommandBar::DoPropExchange(px);
+    ExchangeBool(px, "BuiltIn", &m_builtIn, TRUE);
+    ExchangeBool(px, "TearOff", &m_tearOff, FALSE);
+    if (px->m_schema > 6)
+        ExchangeBool(px, "Closeable", &m_closeable, TRUE);
+    if (px->m_schema > 7)
+        ExchangeBool(px, "ContextMenuPresent", &m_contextMenuPresent, TRUE);
+}
+
+void CXTPMenuBar::DoPropExchange(CXTPPropExchange* px)
+{
+    // The frame menu's controls are the bar's own; the document menus are saved apart.
+    if (px->IsStoring() && m_mdiMenus.GetCount() > 0) {
+        SwitchMDIMenu(m_frameMenu);
+        m_mdiMenusSaved = TRUE;
+    }
+    CXTPToolBar::DoPropExchange(px);
+    int resourceId = (int)m_resourceId;
+    ExchangeIntDefault(px, "ResourceId", &resourceId, 0);
+    m_resourceId = (UINT)resourceId;
+    if (px->IsStoring()) {
+        px->WriteCount((DWORD)m_mdiMenus.GetCount());
+        int i = 0;
+        for (POSITION pos = m_mdiMenus.GetStartPosition(); pos; ++i) {
+            UINT id = 0;
+            CXTPControls* controls = nullptr;
+            m_mdiMenus.GetNextAssoc(pos, id, controls);
+            CString name;
+            name.Format("%s%i", "MDIMenu", i);
+            std::unique_ptr<CXTPPropExchange> section(px->GetSection(name));
+            int menuId = (int)id;
+            ExchangeIntDefault(section.get(), "Id", &menuId, 0);
+            controls->DoPropExchange(section.get());
+        }
+        return;
+    }
+    if (px->m_schema <= 4)
+        return;
+    const DWORD count = px->ReadCount();
+    for (DWORD i = 0; i < count; ++i) {
+        CString name;
+        name.Format("%s%i", "MDIMenu", (int)i);
+        std::unique_ptr<CXTPPropExchange> section(px->GetSection(name));
+        int menuId = 0;
+        ExchangeIntDefault(section.get(), "Id", &menuId, 0);
+        auto* controls = new CXTPControls;
+        controls->SetParent(this);
+        controls->SetCommandBars(GetCommandBars());
+        try {
+            controls->DoPropExchange(section.get());
+        } catch (...) {
+            controls->InternalRelease();
+            throw;
+        }
+        CXTPControls* old = nullptr;
+        if (m_mdiMenus.Lookup((UINT)menuId, old))
+            old->InternalRelease();
+        m_mdiMenus.SetAt((UINT)menuId, controls);
+    }
+}
+
+void CXTPMenuBar::GenerateCommandBarList(DWORD& counter, XTPCommandBarsExchangeContext* context)
+{
+    CXTPToolBar::GenerateCommandBarList(counter, context);
+    for (POSITION pos = m_mdiMenus.GetStartPosition(); pos;) {
+        UINT id = 0;
+        CXTPControls* controls = nullptr;
+        m_mdiMenus.GetNextAssoc(pos, id, controls);
+        controls->GenerateCommandBarList(counter, context);
+    }
+}
+
+void CXTPMenuBar::RestoreCommandBarList(XTPCommandBarsExchangeContext* context)
+{
+    CXTPToolBar::RestoreCommandBarList(context);
+    for (POSITION pos = m_mdiMenus.GetStartPosition(); pos;) {
+        UINT id = 0;
+        CXTPControls* controls = nullptr;
+        m_mdiMenus.GetNextAssoc(pos, id, controls);
+        controls->RestoreCommandBarList(context);
+    }
+}
+
 // The passes.
 
 void XTPSaveCommandBars(CXTPPropExchange* px, CXTPCommandBar* const* bars, int count,
@@ -363,4 +451,51 @@ void XTPLoadCommandBars(CXTPPropExchange* px, CArray<CXTPCommandBar*, CXTPComman
         loaded[i]->RestoreCommandBarList(&context);
     for (int i = 0; i < loaded.GetSize(); ++i)
         bars.Add(loaded[i]);
+}
+
+// The host's bars.
+
+void CXTPCommandBars::SaveCommandBars(CXTPPropExchange* px, BOOL saveOriginalControls)
+{
+    XTPCommandBarsExchangeContext context;
+    context.host = this;
+    context.saveOriginalControls = saveOriginalControls;
+    CArray<CXTPCommandBar*, CXTPCommandBar*> bars;
+    for (int i = 0; i < GetCount(); ++i)
+        bars.Add(m_bars[i]);
+    XTPSaveCommandBars(px, bars.GetData(), (int)bars.GetSize(), context);
+}
+
+void CXTPCommandBars::LoadCommandBars(CXTPPropExchange* px)
+{
+    XTPCommandBarsExchangeContext context;
+    context.host = this;
+    CArray<CXTPCommandBar*, CXTPCommandBar*> loaded;
+    // Nothing of the host changes before every section was read.
+    XTPLoadCommandBars(px, loaded, context);
+    LockRecalcLayout();
+    while (GetCount() > 0)
+        RemoveToolBar(GetAt(GetCount() - 1));
+    m_menuBar = nullptr;
+    for (int i = 0; i < loaded.GetSize(); ++i) {
+        auto* bar = dynamic_cast<CXTPToolBar*>(loaded[i]);
+        // Popup bars live on in the controls that open them.
+        if (!bar || loaded[i]->IsKindOf(RUNTIME_CLASS(CXTPPopupBar))) {
+            loaded[i]->InternalRelease();
+            continue;
+        }
+        const XTPBarPosition position = bar->GetPosition();
+        bar->EnableDocking(bar->GetFlags());
+        bar->m_barPosition = kBarNone;
+        if (!bar->SetPosition(position == kBarNone ? kBarTop : position)) {
+            bar->InternalRelease();
+            continue;
+        }
+        AppendBar(bar);
+        if (auto* menuBar = dynamic_cast<CXTPMenuBar*>(bar); menuBar && !m_menuBar)
+            m_menuBar = menuBar;
+        OnToolBarAdded(bar);
+    }
+    UnlockRecalcLayout();
+    RecalcFrameLayout();
 }

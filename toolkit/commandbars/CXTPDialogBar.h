@@ -2,13 +2,21 @@
 // context resizes it within a minimum size, and it keeps one size docked and one floating.
 #pragma once
 
+#include "CXTPPopupBar.h"
 #include "CXTPToolBar.h"
+
+// The caption's control: the bar's text, a drop-down when the caption popup bar has controls.
+constexpr UINT XTP_ID_DIALOGBAR_CAPTION = 9399;
 
 class CXTPDialogBar : public CXTPToolBar {
     DECLARE_DYNCREATE(CXTPDialogBar)
 
 public:
+    class CXTPControlCaptionPopup;
+    class CXTPCaptionPopupBar;
+
     CXTPDialogBar();
+    ~CXTPDialogBar() override;
 
     BOOL IsDialogBar() const override { return TRUE; }
     CSize CalcDynamicLayout(int length, DWORD mode) override;
@@ -24,6 +32,12 @@ public:
     void SetChild(HWND child) { m_child = child; }
     HWND GetChild() const { return m_child; }
     void SetCaption(const CString& caption) { m_caption = caption; }
+    const CString& GetCaption() const { return m_caption; }
+    // The caption's drop-down: shown when this flag is on and the popup has controls.
+    void SetCaptionPopup(BOOL popup) { m_captionPopup = popup; }
+    CXTPCaptionPopupBar* GetCaptionPopupBar() const { return m_captionPopupBar; }
+    // The caption control; null before the first layout with a caption.
+    CXTPControlCaptionPopup* GetCaptionControl() const;
     void SetResizable(BOOL resizable) { m_resizable = resizable; }
     void SetCaptionVisible(BOOL visible) { m_captionVisible = visible; }
     CSize GetDockedSize() const { return m_dockedSize; }
@@ -48,4 +62,23 @@ protected:
     CSize m_floatingSize{200, 200};
     HWND m_child = nullptr;
     CString m_caption;
+    CXTPCaptionPopupBar* m_captionPopupBar = nullptr;  // one reference
+};
+
+class CXTPDialogBar::CXTPControlCaptionPopup : public CXTPControlPopup {
+public:
+    CXTPControlCaptionPopup();
+    // TRUE when the caption opens the caption popup bar.
+    BOOL HasDropDown() const;
+    BOOL OnSetPopup(BOOL popup) override;
+    void AdjustExcludeRect(CRect& rect) override;
+    void Draw(CDC* dc) override;
+    CXTPControl* Clone(BOOL recursive = FALSE) override;
+};
+
+class CXTPDialogBar::CXTPCaptionPopupBar : public CXTPPopupBar {
+public:
+    CXTPCaptionPopupBar();
+    BOOL Popup(CXTPControlPopup* control, BOOL keyboard = FALSE) override;
+    void UpdateDirection() override;
 };

@@ -1,6 +1,7 @@
 #include "CXTPDialogBar.h"
 
 #include "XTPCustomizeRules.h"
+#include "CXTPControls.h"
 #include "controls/CXTPControl.h"
 #include "paint/CXTPPaintManager.h"
 #include "platform/fw/CDC.h"
@@ -16,6 +17,23 @@ END_MESSAGE_MAP()
 CXTPDialogBar::CXTPDialogBar()
 {
     SetCustomizable(FALSE);
+    m_captionPopupBar = new CXTPCaptionPopupBar;
+}
+
+CXTPDialogBar::~CXTPDialogBar()
+{
+    if (m_captionPopupBar)
+        m_captionPopupBar->InternalRelease();
+}
+
+CXTPDialogBar::CXTPControlCaptionPopup* CXTPDialogBar::GetCaptionControl() const
+{
+    for (int i = 0; i < m_controls->GetCount(); ++i) {
+        CXTPControl* control = m_controls->GetAt(i);
+        if (control->GetID() == (int)XTP_ID_DIALOGBAR_CAPTION && control->IsTemporary())
+            return dynamic_cast<CXTPControlCaptionPopup*>(control);
+    }
+    return nullptr;
 }
 
 CSize CXTPDialogBar::MeasureCaption()
@@ -43,6 +61,19 @@ CSize CXTPDialogBar::Layout(int length, DWORD mode, CSize child)
         close->SetRect(result.closeButton);
     } else {
         HideSpecialControl(XTP_ID_TOOLBAR_HIDE);
+    }
+    if (m_captionVisible) {
+        CXTPControlCaptionPopup* caption = GetCaptionControl();
+        if (!caption) {
+            caption = static_cast<CXTPControlCaptionPopup*>(m_controls->AddControl(
+                new CXTPControlCaptionPopup, (int)XTP_ID_DIALOGBAR_CAPTION, CString(), -1, TRUE));
+            caption->SetCommandBar(m_captionPopupBar);
+        }
+        caption->SetHideFlags(caption->GetHideFlags() & ~kHideGeneric);
+        caption->SetRect(result.captionControl);
+        caption->SetCaption(m_caption.IsEmpty() ? m_title : m_caption);
+    } else if (CXTPControlCaptionPopup* caption = GetCaptionControl()) {
+        caption->SetHideFlags(caption->GetHideFlags() | kHideGeneric);
     }
     return result.size;
 }

@@ -44,6 +44,10 @@ public:
     void ResetToolBar() override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;
+    // The toolbar's keys, the menu resource id and the saved control sets of the MDI menus.
+    void DoPropExchange(CXTPPropExchange* px) override;
+    void GenerateCommandBarList(DWORD& counter, XTPCommandBarsExchangeContext* context) override;
+    void RestoreCommandBarList(XTPCommandBarsExchangeContext* context) override;
     CXTPControl* InsertTemporaryControl(CXTPControl* control, int id, const CString& parameter,
                                         int before);
     int OnHookMessage(HWND window, UINT message, WPARAM& wParam, LPARAM& lParam,

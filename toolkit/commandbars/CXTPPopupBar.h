@@ -6,6 +6,8 @@
 #include "CXTPCommandBar.h"
 #include "PopupPlacement.h"
 
+class CXTPToolBar;
+
 class CXTPPopupBar : public CXTPCommandBar {
     DECLARE_DYNCREATE(CXTPPopupBar)
 
@@ -17,6 +19,9 @@ public:
     static constexpr int kAnimateNone = 5;
     static constexpr int kMinimumWidth = 22;
     static constexpr int kIdExpandButton = 9402;
+    // Hover test of the tear-off gripper.
+    static constexpr UINT_PTR kTimerTearOffGripper = 5003;
+    static constexpr UINT kTearOffGripperDelay = 80;
 
     class CXTPControlExpandButton;
 
@@ -50,6 +55,21 @@ public:
     void ExpandBar();
     BOOL IsExpanded() const { return m_expanded; }
     BOOL IsExpandButtonShown() const { return m_expandButtonShown; }
+
+    // Tearing off: a gripper above the items drags the popup's controls out into a floating
+    // toolbar of the host ("TearOffCaption", bar id "TearOffId", width "TearOffWidth").
+    void SetTearOffPopup(const CString& caption, UINT barId, int width = 0);
+    BOOL IsTearOffPopup() const { return m_tearOffPopup; }
+    const CString& GetTearOffCaption() const { return m_tearOffCaption; }
+    UINT GetTearOffId() const { return m_tearOffId; }
+    int GetTearOffWidth() const { return m_tearOffWidth; }
+    const CRect& GetTearOffGripper() const { return m_tearOffGripper; }
+    BOOL IsGripperHot() const { return m_gripperHot; }
+    BOOL IsTearOffDragging() const { return m_tearOffDragging; }
+    // The bar of the running drag; null while the popup is inside and after the drag.
+    CXTPToolBar* GetTornOffBar() const { return m_tornOffBar; }
+    // Shows the popup (inside) or hides it and shows, makes or moves the torn-off bar.
+    void TearOff(BOOL inside, CPoint screenPoint);
 
     void AdjustPosition(CSize size);
     int GetAnimationType() const;
@@ -91,6 +111,7 @@ protected:
     };
 
     void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
     void OnTimer(UINT_PTR id);
     LRESULT OnMouseActivateMessage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
@@ -99,6 +120,13 @@ protected:
     void Animate();
     void CastShadow();
     void TrackScrollArea(ScrollArea& area, CPoint point);
+    // The gripper is offered outside customise mode only.
+    BOOL HasTearOffGripper() const;
+    int TearOffGripperHeight(CDC* dc);
+    void TrackTearOffGripper(CPoint point);
+    void OnTearOffTimer();
+    void TrackTearOff();
+    void MoveTornOffBar(CPoint screenPoint);
     // What a layout pass measures with; the bar is in layout while it lives.
     class CLayoutPass;
 
@@ -113,6 +141,9 @@ protected:
     BOOL m_tearOffPopup = FALSE;
     CRect m_tearOffGripper;
     BOOL m_gripperHot = FALSE;
+    BOOL m_tearOffDragging = FALSE;
+    CSize m_tornOffSize{0, 0};
+    CXTPToolBar* m_tornOffBar = nullptr;  // in the host's list, not owned
     CString m_tearOffCaption;
     UINT m_tearOffId = 0;
     int m_tearOffWidth = 0;

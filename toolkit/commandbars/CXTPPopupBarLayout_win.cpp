@@ -14,6 +14,7 @@
 
 BEGIN_MESSAGE_MAP(CXTPPopupBar, CXTPCommandBar)
     ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONDOWN()
     ON_WM_TIMER()
     ON_MESSAGE(WM_MOUSEACTIVATE, OnMouseActivateMessage)
 END_MESSAGE_MAP()
@@ -74,6 +75,8 @@ public:
         dc = m_measure.get();
         separatorHeight = paint ? paint->DrawCommandBarSeparator(dc, bar, nullptr, FALSE).cy : 0;
         margins = paint ? paint->GetCommandBarBorders(bar) : CRect(0, 0, 0, 0);
+        gripperHeight = bar->TearOffGripperHeight(dc);
+        margins.top += gripperHeight;
     }
     ~CLayoutPass() { m_bar->m_inLayout = FALSE; }
     CLayoutPass(const CLayoutPass&) = delete;
@@ -88,6 +91,7 @@ public:
     CDC* dc = nullptr;
     int separatorHeight = 0;
     CRect margins;
+    int gripperHeight = 0;
 };
 
 CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
@@ -132,6 +136,10 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
         rect.right = rect.left + widest;
         control->SetRect(rect);
     }
+    m_tearOffGripper = pass.gripperHeight
+                           ? CRect(margins.left, margins.top - pass.gripperHeight,
+                                   margins.left + widest, margins.top)
+                           : CRect();
     (void)length;
     return CSize(margins.left + margins.right + std::max<int>(widest, kMinimumWidth),
                  anyVisible ? y + margins.bottom : kMinimumWidth + margins.bottom);
@@ -167,6 +175,10 @@ void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
     m_endPosition = out.end;
     m_scrollUp.rect = out.scrollUp;
     m_scrollDown.rect = out.scrollDown;
+    m_tearOffGripper = pass.gripperHeight
+                           ? CRect(margins.left, margins.top - pass.gripperHeight,
+                                   margins.left + width, margins.top)
+                           : CRect();
     if (redraw && GetSafeHwnd())
         Invalidate(FALSE);
 }
@@ -175,19 +187,21 @@ void CXTPPopupBar::DrawCommandBar(CDC* dc)
 {
     CXTPCommandBar::DrawCommandBar(dc);
     CXTPPaintManager* paint = GetPaintManager();
-    if (!m_scrolling || !paint)
+    if (!paint)
         return;
     const COLORREF colour = GetXtremeColor(kScrollArrowColour);
-    if (!m_scrollDown.rect.IsRectEmpty()) {
+    if (m_scrolling && !m_scrollDown.rect.IsRectEmpty()) {
         const CPoint c = m_scrollDown.rect.CenterPoint();
         paint->Triangle(dc, CPoint(c.x, c.y + 3), CPoint(c.x + 3, c.y), CPoint(c.x - 3, c.y),
                         colour);
     }
-    if (!m_scrollUp.rect.IsRectEmpty()) {
+    if (m_scrolling && !m_scrollUp.rect.IsRectEmpty()) {
         const CPoint c = m_scrollUp.rect.CenterPoint();
         paint->Triangle(dc, CPoint(c.x, c.y - 3), CPoint(c.x + 3, c.y), CPoint(c.x - 3, c.y),
                         colour);
     }
+    if (HasTearOffGripper() && GetControlCount() > 0)
+        paint->DrawTearOffGripper(dc, m_tearOffGripper, m_gripperHot, TRUE);
 }
 
 void CXTPPopupBar::TrackScrollArea(ScrollArea& area, CPoint point)
@@ -218,6 +232,7 @@ void CXTPPopupBar::OnMouseMove(UINT flags, CPoint point)
         TrackScrollArea(m_scrollDown, point);
         TrackScrollArea(m_scrollUp, point);
     }
+    TrackTearOffGripper(point);
     CXTPCommandBar::OnMouseMove(flags, point);
 }
 
@@ -243,6 +258,8 @@ void CXTPPopupBar::OnTimer(UINT_PTR id)
             KillTimer(kTimerScrollUp);
             m_scrollUp.running = 0;
         }
+    } else if (id == kTimerTearOffGripper) {
+        OnTearOffTimer();
     }
     CXTPCommandBar::OnTimer(id);
 }
@@ -250,6 +267,14 @@ void CXTPPopupBar::OnTimer(UINT_PTR id)
 CSize CXTPPopupToolBar::CalcDynamicLayout(int, DWORD)
 {
     PopupMeasureDC measure(m_hWnd);
+    const int gripper = TearOffGripperHeight(measure.get());
+    CRect borders = m_borders;
+    borders.top += gripper;
     UpdateShortcuts();
-    return m_controls->CalcDynamicSize(measure.get(), 0, kPopupToolBarLayout, m_borders);
+    const CSize size =
+        m_controls->CalcDynamicSize(measure.get(), 0, kPopupToolBarLayout, borders);
+    m_tearOffGripper = gripper ? CRect(borders.left, borders.top - gripper,
+                                       size.cx - borders.left, borders.top)
+                               : CRect();
+    return size;
 }

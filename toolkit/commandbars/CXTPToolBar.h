@@ -61,6 +61,7 @@ public:
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
     // Appended operations.
     virtual CSize CalcDockingLayout(int length, DWORD mode, int width = 0);
     virtual void ResetToolBar();
@@ -84,6 +85,7 @@ public:
     BOOL IsTearOff() const { return m_tearOff; }
     void SetTearOff(BOOL tearOff) { m_tearOff = tearOff; }
     void SetCloseable(BOOL closeable) { m_closeable = closeable; }
+    BOOL IsCloseable() const { return m_closeable; }
     void SetContextMenuPresent(BOOL present) { m_contextMenuPresent = present; }
     BOOL IsFloating() const { return m_barPosition == kBarFloating; }
     BOOL IsDocked() const { return m_dockBar != nullptr; }

@@ -213,6 +213,22 @@ DialogBarLayoutResult LayoutDialogBar(const DialogBarGeometry& g, int length, DW
     return out;
 }
 
+DialogBarCaptionParts DialogBarCaptionLayout(const CRect& rect, BOOL dropDown)
+{
+    DialogBarCaptionParts parts;
+    parts.text = rect;
+    parts.text.left += 2;
+    parts.text.right -= dropDown ? 15 : 2;
+    parts.arrow = dropDown;
+    if (dropDown) {
+        const int mid = (rect.top + rect.bottom) / 2;
+        parts.arrowPoints[0] = CPoint(rect.right - 13, mid - 2);
+        parts.arrowPoints[1] = CPoint(rect.right - 5, mid - 2);
+        parts.arrowPoints[2] = CPoint(rect.right - 9, mid + 2);
+    }
+    return parts;
+}
+
 BOOL DialogBarChildSize(CSize size, CSize minimum, const CRect& clientMargins, CSize& child)
 {
     if (size.cx < minimum.cx || size.cy < minimum.cy)

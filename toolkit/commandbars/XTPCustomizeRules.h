@@ -119,5 +119,13 @@ DialogBarLayoutResult LayoutDialogBar(const DialogBarGeometry& geometry, int len
 // The child area for a resize to size; FALSE when below the minimum (nothing changes).
 BOOL DialogBarChildSize(CSize size, CSize minimum, const CRect& clientMargins, CSize& child);
 
+// Where the caption control draws: its text, and with a drop-down the downward arrow.
+struct DialogBarCaptionParts {
+    CRect text;
+    BOOL arrow = FALSE;
+    CPoint arrowPoints[3];
+};
+DialogBarCaptionParts DialogBarCaptionLayout(const CRect& rect, BOOL dropDown);
+
 // Sizing-border hit code of a point for a bar at a position; 0 when none applies.
 int DialogBarHitTest(int position, const CRect& window, CPoint point, BOOL stretched);
