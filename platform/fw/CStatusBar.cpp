@@ -66,6 +66,7 @@ BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
     ON_MESSAGE(WM_IDLEUPDATECMDUI, OnIdleUpdateCmdUIBar)
     ON_MESSAGE(WM_SIZE, OnSizeBar)
     ON_MESSAGE(SB_SETMINHEIGHT, OnSetMinHeightBar)
+    ON_MESSAGE(WM_PAINT, OnPaintBar)
 END_MESSAGE_MAP()
 
 CStatusBar::~CStatusBar()
@@ -336,6 +337,12 @@ LRESULT CStatusBar::OnSizeParentBar(WPARAM, LPARAM lParam)
     else
         MoveWindow(target);
     return 0;
+}
+
+// The common control paints its panes itself; the control-bar paint would leave them blank.
+LRESULT CStatusBar::OnPaintBar(WPARAM, LPARAM)
+{
+    return Default();
 }
 
 LRESULT CStatusBar::OnSizeBar(WPARAM, LPARAM)

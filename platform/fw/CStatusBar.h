@@ -76,6 +76,7 @@ protected:
     LRESULT OnIdleUpdateCmdUIBar(WPARAM wParam, LPARAM lParam);
     LRESULT OnSizeBar(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetMinHeightBar(WPARAM wParam, LPARAM lParam);
+    LRESULT OnPaintBar(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
     CArray<Pane, const Pane&> m_panes;

@@ -135,9 +135,18 @@ TEST_F(StatusFixture, UnthemedLooksLikeTheFrameworkBar)
     auto reference = CaptureClient(framework.GetSafeHwnd());
     ASSERT_EQ(reference->width, unthemed->width);
     ASSERT_EQ(reference->height, unthemed->height);
-    // The background is the framework's.
-    EXPECT_EQ(reference->Pixel(reference->width / 2, 1), unthemed->Pixel(unthemed->width / 2, 1));
-    EXPECT_EQ(reference->Pixel(2, reference->height - 2), unthemed->Pixel(2, unthemed->height - 2));
+    // Every pixel is the framework's: background, pane borders and the indicator texts.
+    int differing = 0;
+    for (int y = 0; y < reference->height; ++y)
+        for (int x = 0; x < reference->width; ++x)
+            differing += reference->Pixel(x, y) != unthemed->Pixel(x, y);
+    EXPECT_EQ(0, differing);
+    // Not a blank bar: the pane borders and texts drew something besides the background.
+    const COLORREF background = reference->Pixel(reference->width / 2, reference->height / 2);
+    int drawn = 0;
+    for (int x = 0; x < reference->width; ++x)
+        drawn += reference->Pixel(x, reference->height / 2) != background;
+    EXPECT_GT(drawn, 0);
     framework.DestroyWindow();
 }
 
