@@ -575,8 +575,9 @@ TEST_F(MainFrameFixture, MenuRowAboveTheToolbarAndTheStepBarBelow)
             EXPECT_GT(box.Height(), 10);
             EXPECT_GE(box.top, 0);
             EXPECT_LE(box.bottom, menu.Height());
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GE(box.left, boxes[i - 1].right);
+            }
             const COLORREF background = printed.Pixel(box.left + 1, box.top + 1);
             int ink = 0;
             for (int y = box.top; y < box.bottom; ++y)
