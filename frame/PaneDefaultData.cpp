@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -140,7 +141,110 @@ constexpr DataStartingPreset kDataStartingPresets[] = {
     {"Film", kMethodNegativeFilm},
 };
 
+// The HDR file picture: a page with "HDR" over a strip from deep shadow to glare, and "FILE".
+constexpr int kHdrPictureWidth = 200;
+constexpr int kHdrPictureHeight = 150;
+constexpr COLORREF kHdrPage = RGB(66, 70, 82);
+constexpr COLORREF kHdrPageEdge = RGB(128, 134, 150);
+constexpr COLORREF kHdrLetters = RGB(255, 196, 80);
+constexpr COLORREF kHdrCaption = RGB(206, 210, 220);
+
+// 5 x 7 letters, one row per entry, the leftmost column in bit 4.
+struct HdrGlyph {
+    char letter;
+    unsigned char rows[7];
+};
+constexpr HdrGlyph kHdrGlyphs[] = {
+    {'H', {0x11, 0x11, 0x11, 0x1F, 0x11, 0x11, 0x11}},
+    {'D', {0x1E, 0x11, 0x11, 0x11, 0x11, 0x11, 0x1E}},
+    {'R', {0x1E, 0x11, 0x11, 0x1E, 0x14, 0x12, 0x11}},
+    {'F', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x10}},
+    {'I', {0x0E, 0x04, 0x04, 0x04, 0x04, 0x04, 0x0E}},
+    {'L', {0x10, 0x10, 0x10, 0x10, 0x10, 0x10, 0x1F}},
+    {'E', {0x1F, 0x10, 0x10, 0x1E, 0x10, 0x10, 0x1F}},
+};
+
+class HdrCanvas {
+public:
+    explicit HdrCanvas(CISImageEx& image) : m_image(image) {}
+    void Set(int x, int y, COLORREF c)
+    {
+        if (x < 0 || y < 0 || x >= int(m_image.Width) || y >= int(m_image.Height))
+            return;
+        BYTE* p = m_image.GetPixels() + size_t(y) * m_image.GetRowBytes() + size_t(x) * 3;
+        p[0] = GetRValue(c);
+        p[1] = GetGValue(c);
+        p[2] = GetBValue(c);
+    }
+    void Fill(int left, int top, int right, int bottom, COLORREF c)
+    {
+        for (int y = top; y < bottom; ++y)
+            for (int x = left; x < right; ++x)
+                Set(x, y, c);
+    }
+    // Text of the letters above, each cell scale pixels square, centred on x.
+    void Text(const char* text, int centreX, int top, int scale, COLORREF c)
+    {
+        const int n = int(std::strlen(text));
+        const int width = n * 5 * scale + (n - 1) * scale;
+        int left = centreX - width / 2;
+        for (const char* t = text; *t; ++t, left += 6 * scale) {
+            for (const HdrGlyph& glyph : kHdrGlyphs) {
+                if (glyph.letter != *t)
+                    continue;
+                for (int row = 0; row < 7; ++row)
+                    for (int col = 0; col < 5; ++col)
+                        if (glyph.rows[row] & (0x10 >> col))
+                            Fill(left + col * scale, top + row * scale,
+                                 left + (col + 1) * scale, top + (row + 1) * scale, c);
+            }
+        }
+    }
+
+private:
+    CISImageEx& m_image;
+};
+
 }  // namespace
+
+bool DrawHdrFilePicture(CISImageEx& picture)
+{
+    if (picture.Create(kHdrPictureWidth, kHdrPictureHeight, 24) != kImageOk)
+        return false;
+    HdrCanvas canvas(picture);
+    canvas.Fill(0, 0, kHdrPictureWidth, kHdrPictureHeight, kDataBackground);
+    // The page with its top-right corner folded.
+    const int left = 46, top = 10, right = 154, bottom = 140, fold = 18;
+    canvas.Fill(left, top, right, bottom, kHdrPageEdge);
+    canvas.Fill(left + 1, top + 1, right - 1, bottom - 1, kHdrPage);
+    for (int i = 0; i < fold; ++i) {
+        canvas.Fill(right - fold + i, top, right, top + i, kDataBackground);
+        canvas.Set(right - fold + i, top + i, kHdrPageEdge);
+        canvas.Fill(right - fold, top + i, right - fold + i, top + i + 1, kHdrPageEdge);
+    }
+    canvas.Text("HDR", 100, 34, 4, kHdrLetters);
+    // Shadow to glare: the range an HDR file holds.
+    const int stripLeft = 60, stripRight = 140;
+    for (int x = stripLeft; x < stripRight; ++x) {
+        const double t = double(x - stripLeft) / double(stripRight - stripLeft - 1);
+        const double v = std::pow(t, 2.2);
+        const auto level = [&](double warm) { return BYTE(std::lround(255.0 * std::min(1.0, v * warm))); };
+        canvas.Fill(x, 78, x + 1, 92, RGB(level(1.25), level(1.05), level(0.8)));
+    }
+    canvas.Text("FILE", 100, 106, 2, kHdrCaption);
+    return true;
+}
+
+bool WriteHdrFilePicture(const char* programFolder, CString& error)
+{
+    const CString path = DataJoin(programFolder, "hdrfile.jpg");
+    CISImageEx picture;
+    if (!DrawHdrFilePicture(picture) || picture.SaveFile(path, kFileTypeJpeg) != kImageOk) {
+        error = "Cannot write " + path;
+        return false;
+    }
+    return true;
+}
 
 void MakeOverExposureCurve(ProfileCurveModel& curve)
 {

@@ -1,4 +1,5 @@
-// Build step: writes the HDR and tone-mapping pages' program-folder data beside the program.
+// Build step: writes the step pages' program-folder data beside the program: the HDR and
+// tone-mapping pages' pictures and presets and the Files pane's HDR file picture.
 #include "PaneDefaultData.h"
 
 #include <cstdio>
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
         return 2;
     }
     CString error;
-    if (!WritePaneDefaultData(argv[1], error)) {
+    if (!WritePaneDefaultData(argv[1], error) || !WriteHdrFilePicture(argv[1], error)) {
         std::fprintf(stderr, "%s\n", (const char*)error);
         return 1;
     }

@@ -62,10 +62,12 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     context.m_pNewViewClass = m_viewClass;
     context.m_pCurrentDoc = m_document;
     context.m_pNewDocTemplate = this;
+    CWndDestroyWatch watch(m_frame);
     if (!m_frame->LoadFrame(m_resourceId, WS_OVERLAPPEDWINDOW, nullptr,
                             &context)) {
-        // A frame whose window was never made is still ours to delete.
-        if (!m_frame->m_hWnd)
+        // A frame whose window was never made is still ours to delete; one whose window was
+        // made and destroyed again deleted itself.
+        if (!watch.Destroyed())
             delete m_frame;
         m_frame = nullptr;
         CloseAllDocuments();

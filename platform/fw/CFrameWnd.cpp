@@ -99,9 +99,13 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateCon
     // take it over.
     m_hMenu = LoadMenuA(instance, MAKEINTRESOURCEA(resourceId));
     m_pCreateContext = context;
+    CWndDestroyWatch watch(this);
     const BOOL created = CreateEx(cs.dwExStyle, FrameClassName(resourceId), title,
                                   static_cast<DWORD>(cs.style),
                                   RECT{cs.x, cs.y, cs.x + cs.cx, cs.y + cs.cy}, parent, 0);
+    // A window made and destroyed again (OnCreate failed) took the frame object with it.
+    if (watch.Destroyed())
+        return FALSE;
     m_pCreateContext = nullptr;
     if (!created)
         return FALSE;

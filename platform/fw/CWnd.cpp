@@ -88,6 +88,7 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             SetWindowLongPtrA(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(wnd->m_superProc));
         wnd->Detach();
         wnd->m_superProc = nullptr;
+        CWndDestroyWatch::NoteDestroyed(wnd);
         wnd->PostNcDestroy();
     }
     --t_dispatchDepth;
@@ -95,6 +96,27 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     t_temporaryScrollBars.Release(t_dispatchDepth);
     ReleaseTemporaryDCs(t_dispatchDepth);
     return result;
+}
+
+namespace {
+thread_local CWndDestroyWatch* t_destroyWatches = nullptr;
+}  // namespace
+
+CWndDestroyWatch::CWndDestroyWatch(const CWnd* wnd) : m_wnd(wnd), m_outer(t_destroyWatches)
+{
+    t_destroyWatches = this;
+}
+
+CWndDestroyWatch::~CWndDestroyWatch()
+{
+    t_destroyWatches = m_outer;
+}
+
+void CWndDestroyWatch::NoteDestroyed(const CWnd* wnd)
+{
+    for (CWndDestroyWatch* watch = t_destroyWatches; watch; watch = watch->m_outer)
+        if (watch->m_wnd == wnd)
+            watch->m_destroyed = true;
 }
 
 CWnd::~CWnd()
@@ -231,11 +253,14 @@ BOOL CWnd::CreateEx(DWORD exStyle, const char* className, const char* windowName
         className = DefaultClassName();
     HWND parentHwnd = parent ? parent->m_hWnd : nullptr;
     HMENU menu = (style & WS_CHILD) ? reinterpret_cast<HMENU>(static_cast<UINT_PTR>(id)) : nullptr;
+    CWndDestroyWatch watch(this);
     HWND hwnd = CreateHooked([&] {
         return CreateWindowExA(exStyle, className, windowName, style, rect.left, rect.top,
                                rect.right - rect.left, rect.bottom - rect.top, parentHwnd, menu,
                                GetModuleHandleA(nullptr), param);
     });
+    if (watch.Destroyed())
+        return FALSE;  // made and destroyed again: detached, and perhaps deleted
     if (!hwnd && m_hWnd)
         Detach();
     return hwnd != nullptr;

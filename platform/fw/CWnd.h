@@ -213,3 +213,22 @@ HWND CWnd::CreateHooked(Fn&& create)
     EndCreate();
     return hwnd;
 }
+
+// Notes whether a window object's window went through WM_NCDESTROY while the watch lives. A
+// creation that fails after the window was made destroys it again, and a self-deleting object
+// (PostNcDestroy) is then gone: its creator must neither touch nor delete it.
+class CWndDestroyWatch {
+public:
+    explicit CWndDestroyWatch(const CWnd* wnd);
+    ~CWndDestroyWatch();
+    CWndDestroyWatch(const CWndDestroyWatch&) = delete;
+    CWndDestroyWatch& operator=(const CWndDestroyWatch&) = delete;
+    bool Destroyed() const { return m_destroyed; }
+    // Called for every window object before its PostNcDestroy.
+    static void NoteDestroyed(const CWnd* wnd);
+
+private:
+    const CWnd* m_wnd;
+    bool m_destroyed = false;
+    CWndDestroyWatch* m_outer;
+};

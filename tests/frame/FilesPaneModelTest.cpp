@@ -3,9 +3,13 @@
 #include "FilesPaneFixture.h"
 
 #include "frame/FilesPaneModel.h"
+#include "app/CUserData.h"
+#include "frame/PaneDefaultData.h"
 #include "support/TempPaths.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -129,6 +133,66 @@ TEST_F(FilesPaneModel, UnreadableFilesStillBecomeInputsWithBlackThumbnails)
     }
     EXPECT_STREQ("HDR Radiance", doc->InputFiles[1]->Info);
     EXPECT_STREQ("C:\\missing\\gone.hdr", hdrPath);
+}
+
+// The program folder's HDR file picture, made as the build makes it, for one test only: without
+// it an HDR input without a preview gets the black thumbnail (above).
+class ProgramFolderHdrPicture {
+public:
+    ProgramFolderHdrPicture()
+    {
+        const CString folder = CUserData::RemoveTrailingBackslash(
+            CUserData("ZELIM6", 100).GetProgramFolderPath(""));
+        CString error;
+        written = WriteHdrFilePicture(folder, error);
+        path = CUserData("ZELIM6", 100).GetProgramFolderPath("hdrfile.jpg");
+    }
+    ~ProgramFolderHdrPicture() { std::remove(path); }
+    bool written = false;
+    CString path;
+};
+
+TEST_F(FilesPaneModel, HdrInputsShowTheirPreviewElseTheProgramFolderPicture)
+{
+    ProgramFolderHdrPicture programPicture;
+    ASSERT_TRUE(programPicture.written);
+    CISImageEx expected;
+    ASSERT_EQ(kImageOk, expected.LoadFile(programPicture.path, kFileTypeNone, 0));
+
+    // The preview that saving an HDR file leaves beside it: its last letter made a "p".
+    const std::string saved = testsupport::ProcessTempPath("files-pane-saved.hdr").string();
+    const std::string preview = saved.substr(0, saved.size() - 1) + "p";
+    {
+        CISImageEx small;
+        FillThumb(small, 64, 48, RGB(20, 200, 40));
+        ASSERT_EQ(kImageOk, small.SaveFile(preview.c_str(), kFileTypePng));
+    }
+    struct Case {
+        std::string path;
+        bool ownPreview;
+    };
+    const Case cases[] = {{saved, true},
+                          {testsupport::ProcessTempPath("files-pane-bare.hdr").string(), false},
+                          {testsupport::ProcessTempPath("files-pane-bare.qvh").string(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        doc->ClearInputFiles();
+        CString hdrPath;
+        AddImageFile(*doc, c.path.c_str(), hdrPath);
+        ASSERT_EQ(1u, doc->InputFiles.size());
+        EXPECT_STREQ("HDR Radiance", doc->InputFiles[0]->Info);
+        const CISImageEx& thumb = doc->InputFiles[0]->Thumbnail;
+        if (c.ownPreview) {
+            ASSERT_EQ(64u, thumb.Width);
+            EXPECT_EQ(200, thumb.GetPixels()[1]);
+            continue;
+        }
+        ASSERT_EQ(expected.Width, thumb.Width);
+        ASSERT_EQ(expected.Height, thumb.Height);
+        EXPECT_EQ(0, std::memcmp(expected.GetPixels(), thumb.GetPixels(),
+                                 size_t(expected.GetRowBytes()) * expected.Height));
+    }
+    std::remove(preview.c_str());
 }
 
 TEST_F(FilesPaneModel, SingleHdrQuestionInBothOrders)

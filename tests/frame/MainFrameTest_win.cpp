@@ -502,4 +502,91 @@ TEST_F(MainFrameFixture, Screenshot)
     SaveScreenshot(frame->m_hWnd, "main_frame_unlocked");
 }
 
+// The menu row: the menu bar docked on top across the whole width with its captions laid out
+// and drawn, the toolbar under it, the step bar right under the dock bar; maximised and in a
+// small window.
+TEST_F(MainFrameFixture, MenuRowAboveTheToolbarAndTheStepBarBelow)
+{
+    struct Case {
+        const char* name;
+        int status;  // stored placement; -1 none (maximised)
+        int width, height;
+    };
+    const Case cases[] = {{"maximised", -1, 0, 0}, {"small", SW_SHOWNORMAL, 640, 480}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.status >= 0) {
+            app->WriteProfileInt("Frame", "Status", c.status);
+            app->WriteProfileInt("Frame", "Left", 20);
+            app->WriteProfileInt("Frame", "Top", 20);
+            app->WriteProfileInt("Frame", "Right", 20 + c.width);
+            app->WriteProfileInt("Frame", "Bottom", 20 + c.height);
+        }
+        ASSERT_NE(Make(), nullptr);
+        CRect client;
+        frame->GetClientRect(&client);
+        CXTPCommandBars* bars = frame->GetCommandBars();
+        CXTPMenuBar* menuBar = bars->GetMenuBar();
+        ASSERT_NE(menuBar, nullptr);
+        CXTPDockBar* topDock = bars->GetDockBarAt(kBarTop);
+        ASSERT_NE(topDock, nullptr);
+        CXTPToolBar* standard = nullptr;
+        for (int i = 0; i < bars->GetCount(); ++i)
+            if (bars->GetAt(i)->GetTitle() == "Standard")
+                standard = dynamic_cast<CXTPToolBar*>(bars->GetAt(i));
+        ASSERT_NE(standard, nullptr);
+
+        ASSERT_EQ(topDock->m_hWnd, ::GetParent(menuBar->m_hWnd));
+        EXPECT_TRUE(::IsWindowVisible(menuBar->m_hWnd));
+        const CRect menu = PaneRect(*menuBar), tools = PaneRect(*standard);
+        const CRect dock = PaneRect(*topDock), step = PaneRect(frame->StepBar);
+        // A row of its own across the frame, at the very top.
+        EXPECT_EQ(CRect(0, 0, client.right, menu.bottom), menu);
+        EXPECT_GE(menu.Height(), 18);
+        // The toolbar in the next row; the dock bar holds both, the step bar follows it.
+        EXPECT_EQ(menu.bottom, tools.top);
+        EXPECT_GT(tools.Height(), 20);
+        EXPECT_GT(tools.Width(), 100);
+        EXPECT_EQ(CRect(0, 0, client.right, tools.bottom), dock);
+        EXPECT_EQ(CRect(0, dock.bottom, client.right, dock.bottom + 25), step);
+        EXPECT_GE(PaneRect(frame->LeftPanelHost).top, step.bottom);
+        EXPECT_GE(PaneRect(frame->RightPanel).top, step.bottom);
+
+        // The four captions side by side inside the row, each drawn: printing the dock bar puts
+        // text pixels into every caption's box.
+        CXTPControls* controls = menuBar->GetControls();
+        std::vector<std::string> captions;
+        std::vector<CRect> boxes;
+        for (int i = 0; i < controls->GetCount(); ++i) {
+            CXTPControl* control = controls->GetAt(i);
+            if (control->IsTemporary() || control->GetHideFlags() != 0)
+                continue;
+            captions.push_back(static_cast<const char*>(control->GetCaption()));
+            boxes.push_back(control->GetRect());
+        }
+        EXPECT_EQ((std::vector<std::string>{"&File", "&Edit", "&View", "&Help"}), captions);
+        DibSurface printed(dock.Width(), dock.Height());
+        topDock->SendMessage(WM_PRINT, reinterpret_cast<WPARAM>(printed.dc.m_hDC),
+                             PRF_CLIENT | PRF_CHILDREN);
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            SCOPED_TRACE(captions[i]);
+            const CRect box = boxes[i];
+            EXPECT_GT(box.Width(), 10);
+            EXPECT_GT(box.Height(), 10);
+            EXPECT_GE(box.top, 0);
+            EXPECT_LE(box.bottom, menu.Height());
+            if (i > 0) {
+                EXPECT_GE(box.left, boxes[i - 1].right);
+            }
+            const COLORREF background = printed.Pixel(box.left + 1, box.top + 1);
+            int ink = 0;
+            for (int y = box.top; y < box.bottom; ++y)
+                for (int x = box.left; x < box.right; ++x)
+                    ink += printed.Pixel(x, y) != background;
+            EXPECT_GT(ink, 10);
+        }
+        CloseFrame();
+    }
+}
+
 }  // namespace

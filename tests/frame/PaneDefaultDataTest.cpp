@@ -95,4 +95,39 @@ TEST_F(PaneDefaultData, StartingPresetsLoadWithTheirThumbnails)
     }
 }
 
+TEST(HdrFilePicture, APageSayingHdrOverAStripFromShadowToGlare)
+{
+    const fs::path folder = testsupport::ProcessTempPath("hdr_file_picture");
+    fs::create_directories(folder);
+    CString error;
+    ASSERT_TRUE(WriteHdrFilePicture(folder.string().c_str(), error)) << (const char*)error;
+    CISImageEx picture;
+    ASSERT_EQ(kImageOk, picture.LoadFile((folder / "hdrfile.jpg").string().c_str(), kFileTypeNone, 0));
+    EXPECT_EQ(kFileTypeJpeg, picture.FileType);
+    // The size of the pane's thumbnails, so it shows like any other input.
+    ASSERT_EQ(200u, picture.Width);
+    ASSERT_EQ(150u, picture.Height);
+    auto luma = [&](int x, int y) {
+        const BYTE* p = picture.GetPixels() + size_t(y) * picture.GetRowBytes() + size_t(x) * 3;
+        return (p[0] * 299 + p[1] * 587 + p[2] * 114) / 1000;
+    };
+    // Bright lettering on the dark page: the "HDR" band has many light pixels, the band of
+    // page above it none.
+    auto lightPixels = [&](int top, int bottom) {
+        int n = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 50; x < 150; ++x)
+                n += luma(x, y) > 150;
+        return n;
+    };
+    EXPECT_GT(lightPixels(34, 62), 400);
+    EXPECT_EQ(0, lightPixels(14, 30));
+    EXPECT_GT(lightPixels(106, 120), 60);  // "FILE"
+    // The strip runs from near black to near white.
+    EXPECT_LT(luma(62, 85), 40);
+    EXPECT_GT(luma(138, 85), 220);
+    EXPECT_LT(luma(5, 5), 70);  // the dark ground around the page
+    fs::remove_all(folder);
+}
+
 }  // namespace

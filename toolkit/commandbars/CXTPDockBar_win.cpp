@@ -49,9 +49,16 @@ void FromDockArray(const XTPDockBarArray& in, CArray<CXTPToolBar*, CXTPToolBar*>
         bars.Add(static_cast<CXTPToolBar*>(bar));
 }
 
+// Any docked bar that shows, the menu bar included: it takes its row like a toolbar does.
+BOOL IsVisibleDockedBar(CXTPToolBar* bar)
+{
+    return bar && bar->IsVisible() && bar->GetSafeHwnd();
+}
+
+// A plain toolbar of a row: the expand button's popups gather only these.
 BOOL IsVisibleDockedToolBar(CXTPToolBar* bar)
 {
-    return bar && bar->GetType() == kBarTypeNormal && bar->IsVisible() && bar->GetSafeHwnd();
+    return IsVisibleDockedBar(bar) && bar->GetType() == kBarTypeNormal;
 }
 
 }  // namespace
@@ -126,7 +133,7 @@ int CXTPDockBar::InsertAt(CPoint clientPoint, CXTPToolBar* bar)
     XTPDockBarArray bars = ToDockArray(m_bars);
     const int index = XTPDockArrayInsert(bars, bar, c, [this, horizontal](void* entry) {
         auto* other = static_cast<CXTPToolBar*>(entry);
-        if (!IsVisibleDockedToolBar(other))
+        if (!IsVisibleDockedBar(other))
             return -1;
         CRect rect;
         other->GetWindowRect(&rect);
@@ -309,7 +316,7 @@ CSize CXTPDockBar::CalcDockLayout(int length, DWORD mode, HDWP* deferred)
     for (int i = 1; i < GetBarCount(); ++i) {
         CXTPToolBar* bar = m_bars[i];
         if (bar) {
-            if (IsVisibleDockedToolBar(bar)) {
+            if (IsVisibleDockedBar(bar)) {
                 row.Add(bar);
                 anyVisible = TRUE;
             }
@@ -402,7 +409,7 @@ LRESULT CXTPDockBar::OnPrint(WPARAM wParam, LPARAM lParam)
     if (lParam & PRF_CHILDREN) {
         for (int i = 0; i < GetBarCount(); ++i) {
             CXTPToolBar* bar = m_bars[i];
-            if (!IsVisibleDockedToolBar(bar))
+            if (!IsVisibleDockedBar(bar))
                 continue;
             CRect rect;
             bar->GetWindowRect(&rect);

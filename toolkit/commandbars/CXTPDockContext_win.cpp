@@ -32,6 +32,17 @@ CRect DockContextWindowRect(CWnd* window)
     return rect;
 }
 
+// Where a docked bar lies now, in its dock bar's client coordinates; empty when not docked.
+CRect CurrentDockedPlace(CXTPToolBar* bar)
+{
+    CXTPDockBar* dockBar = bar->GetDockBar();
+    if (!dockBar || !dockBar->GetSafeHwnd() || !bar->GetSafeHwnd())
+        return CRect();
+    CRect rect = DockContextWindowRect(bar);
+    dockBar->ScreenToClient(&rect);
+    return rect;
+}
+
 }  // namespace
 
 CXTPDockContext::CXTPDockContext(CXTPToolBar* bar) : m_bar(bar)
@@ -46,6 +57,10 @@ void CXTPDockContext::StartDrag(CPoint point)
     m_siteFrame = dynamic_cast<CFrameWnd*>(XTPHostSite(m_bar->GetCommandBars()));
     m_mode = kModeMove;
     const BOOL wasDocked = m_bar->GetDockBar() != nullptr;
+    // A bar docked without a rectangle has no place of its own yet: a later toggle must bring
+    // it back to its row, not to a new row in front of the others.
+    if (wasDocked && m_dockedRect.IsRectEmpty())
+        m_dockedRect = CurrentDockedPlace(m_bar);
     const int savedPosition = m_dockedPosition;
     const CRect savedRect = m_dockedRect;
     m_dockingRect = DockContextWindowRect(m_bar);
@@ -96,6 +111,8 @@ BOOL CXTPDockContext::ToggleDocking()
     } else {
         if (!(flags & xtpFlagFloating) || !XTPHostDblClickFloat(host))
             return FALSE;
+        if (m_dockedRect.IsRectEmpty())
+            m_dockedRect = CurrentDockedPlace(m_bar);
         CPoint corner = m_floatingPosition;
         if (corner.x <= 0 || corner.y <= 0) {
             corner = m_dockedRect.TopLeft();

@@ -20,8 +20,11 @@ void CSplashWnd::ShowSplashScreen(CWnd* parent)
         return;
     CSplashWnd* splash = new CSplashWnd;
     s_splash = splash;
+    CWndDestroyWatch watch(splash);
     if (!splash->CreateSplash(parent)) {
-        delete splash;
+        // A window made and destroyed again took the object with it.
+        if (!watch.Destroyed())
+            delete splash;
         return;
     }
     splash->UpdateWindow();
