@@ -30,8 +30,10 @@ bool GhostEditorState::Build(const CPtrArray& records)
     if (!BuildPairImages(records, Pairs))
         return false;
     const int reference = ReferencePairIndex(records);
-    if (!Pairs.empty())
-        ReferencePair = Pairs[reference >= 0 && reference < int(Pairs.size()) ? reference : 0].get();
+    if (!Pairs.empty()) {
+        const bool listed = reference >= 0 && reference < int(Pairs.size());
+        ReferencePair = Pairs[listed ? size_t(reference) : 0].get();
+    }
     return true;
 }
 
