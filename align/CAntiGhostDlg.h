@@ -4,6 +4,7 @@
 
 #include "align/CPreviewGhostWnd.h"
 #include "align/GhostEditorRules.h"
+#include "align/GhostEditorState.h"
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackDlg.h"
 #include "ui/controls/CBlackListBox.h"

@@ -468,11 +468,8 @@ void CAntiGhostDlg::IdentifyGhosts()
 void CAntiGhostDlg::CopyMergeMask()
 {
     MessageYesNo ask;
-    if (::CopyMergeMask(m_state.PairPointers(), m_state.IndexOf(m_state.ReferencePair),
-                        CurrentIndex(), &ask)) {
-        m_state.Changed = 1;
+    if (m_state.CopyMergeMask(CurrentIndex(), &ask))
         Recompose();
-    }
 }
 
 void CAntiGhostDlg::PrepareMasks()

@@ -84,22 +84,3 @@ int WheelBrushSize(int sliderPosition, int delta)
         size -= kBrushWheelStep;
     return std::clamp(size, kBrushMin, kBrushMax);
 }
-
-GhostEditorState::GhostEditorState() = default;
-GhostEditorState::~GhostEditorState() = default;
-
-std::vector<CISImageEx*> GhostEditorState::PairPointers() const
-{
-    std::vector<CISImageEx*> out;
-    for (const auto& p : Pairs)
-        out.push_back(p.get());
-    return out;
-}
-
-int GhostEditorState::IndexOf(const CISImageEx* pair) const
-{
-    for (size_t i = 0; i < Pairs.size(); ++i)
-        if (Pairs[i].get() == pair)
-            return int(i);
-    return -1;
-}

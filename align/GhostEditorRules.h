@@ -1,13 +1,8 @@
 // The ghost-mask editor's rules without its windows: pair letters, the pair tour, the zoom
-// steps and the wheel's brush steps; and the editor state the document owns.
+// steps and the wheel's brush steps.
 #pragma once
 
 #include "platform/base/CString.h"
-
-#include <memory>
-#include <vector>
-
-class CISImageEx;
 
 constexpr int kBrushMin = 10;
 constexpr int kBrushMax = 200;
@@ -45,20 +40,3 @@ bool FitFactor(int pictureWidth, int pictureHeight, int displayWidth, int displa
 
 // The brush size after one wheel notch over a slider showing ten times the size.
 int WheelBrushSize(int sliderPosition, int delta);
-
-struct GhostEditorState {
-    std::vector<std::unique_ptr<CISImageEx>> Pairs;  // one per record; owned
-    CISImageEx* ReferencePair = nullptr;
-    int BrushSize = 60;
-    double Zoom = 1.0;
-    int Scope = 150;  // the last "Identify Ghosts" values
-    int MaskShape = 100;
-    int Threshold = 150;
-    int ProcessAll = 1;
-    int Changed = 0;  // a mask was painted, cleared, feathered, merged or detected
-
-    GhostEditorState();
-    ~GhostEditorState();
-    std::vector<CISImageEx*> PairPointers() const;
-    int IndexOf(const CISImageEx* pair) const;  // -1 when not listed
-};

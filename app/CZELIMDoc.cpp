@@ -2,7 +2,7 @@
 #include "CZELIMDoc.h"
 
 #include "DocInternal.h"
-#include "GhostEditorState.h"
+#include "align/GhostEditorState.h"
 #include "align/AlignEditorState.h"
 #include "align/SourceImage.h"
 

@@ -3,7 +3,7 @@
 
 #include "DocInternal.h"
 #include "DocMergeTables.h"
-#include "GhostEditorState.h"
+#include "align/GhostEditorState.h"
 #include "align/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"

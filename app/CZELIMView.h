@@ -11,10 +11,12 @@
 #include <memory>
 
 class CAlignDialog;
+class CAntiGhostDlg;
+class CBrowserDlg;
 class CCmdUI;
-class CHostedStandIn;
 class CZELIMDoc;
 class CQuickBitmap;
+class IBrowserHost;
 class IEditorHost;
 
 // Timer ids of the view.
@@ -25,6 +27,8 @@ enum ViewTimer : UINT {
     kNoImagesArrowTimer = 21
 };
 constexpr UINT kItemDroppedMessage = 0x800;
+// Posted by the browser's own close: the dialog must not be deleted inside its own handler.
+constexpr UINT kCloseBrowserMessage = WM_APP + 1;
 
 class CZELIMView : public CView, public IDocView {
     DECLARE_DYNCREATE(CZELIMView)
@@ -92,15 +96,15 @@ public:
     int ScrollX = 0;
     CBlackScrollBar HorzBar;
     CBlackScrollBar VertBar;
-    CHostedStandIn* Browser = nullptr;
+    CBrowserDlg* Browser = nullptr;
     HCURSOR HandCursor = nullptr;
     CString Notice;
 
     // The alignment editor while its window is open, and what the frame keeps of it.
     CAlignDialog* AlignWindow = nullptr;
     std::shared_ptr<void> AlignEditorLink;
-    // A stand-in for the ghost-mask editor's window while it is open.
-    CHostedStandIn* GhostWindow = nullptr;
+    // The ghost-mask editor's window while it is open; it edits the document's editor state.
+    CAntiGhostDlg* GhostWindow = nullptr;
 
 protected:
     int OnCreate(LPCREATESTRUCTA cs);
@@ -118,6 +122,7 @@ protected:
     void OnContextMenu(CWnd*, CPoint) {}
     LRESULT OnDropFiles(WPARAM drop, LPARAM);
     LRESULT OnItemDropped(WPARAM, LPARAM);
+    LRESULT OnCloseBrowserMessage(WPARAM, LPARAM);
     void OnOpenBrowser();
     void OnZoomCommand(UINT id);
     void OnUpdateZoom(CCmdUI* ui);
@@ -137,6 +142,8 @@ private:
     HFONT m_panelBoldFont = nullptr;
     // The document as the editors' host.
     std::unique_ptr<IEditorHost> m_editorHost;
+    // The view and its document as the file browser's host.
+    std::unique_ptr<IBrowserHost> m_browserHost;
 };
 
 // The view the document talks to, when it is a CZELIMView.

@@ -2,7 +2,7 @@
 // dropped from the program's lists.
 #include "CZELIMView.h"
 
-#include "CHostedStandIn.h"
+#include "browser/windows/CBrowserDlg.h"
 #include "CZELIMApp.h"
 #include "CZELIMDoc.h"
 #include "ViewRules.h"
@@ -66,7 +66,9 @@ void CZELIMView::OnLButtonUp(UINT flags, CPoint point)
 
 BOOL CZELIMView::OnMouseWheel(UINT flags, short delta, CPoint point)
 {
-    // The stand-in browser has no thumbnails to scroll; the view itself never scrolls on it.
+    // The wheel scrolls the browser's thumbnails; the view itself never scrolls or zooms on it.
+    if (Browser)
+        return Browser->OnPaneMouseWheel(flags, delta, point);
     return TRUE;
 }
 

@@ -2,12 +2,13 @@
 // and the hosted windows.
 #include "CZELIMView.h"
 
-#include "CHostedStandIn.h"
 #include "CZELIMApp.h"
 #include "CZELIMDoc.h"
-#include "GhostEditorState.h"
+#include "align/GhostEditorState.h"
 #include "ViewRules.h"
 #include "align/CAlignDialog.h"
+#include "align/CAntiGhostDlg.h"
+#include "browser/windows/CBrowserDlg.h"
 #include "platform/fw/CCmdUI.h"
 #include "resources/resource.h"
 
@@ -31,6 +32,7 @@ BEGIN_MESSAGE_MAP(CZELIMView, CView)
     ON_WM_CONTEXTMENU()
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
     ON_MESSAGE(kItemDroppedMessage, OnItemDropped)
+    ON_MESSAGE(kCloseBrowserMessage, OnCloseBrowserMessage)
     ON_COMMAND(ID_FILE_OPEN_BROWSER, OnOpenBrowser)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_BROWSER, OnUpdateOpenBrowser)
     ON_COMMAND_RANGE(ID_VIEW_ZOOM_ACTUAL, ID_VIEW_ZOOM_FIT, OnZoomCommand)
@@ -62,6 +64,36 @@ private:
     CZELIMView& m_view;
 };
 
+// The file browser's picks go to the active document, its notifications to the panes; its own
+// close button comes back to the view once the dialog's handler has returned.
+class ViewBrowserHost : public IBrowserHost {
+public:
+    explicit ViewBrowserHost(CZELIMView& view) : m_view(view) {}
+    bool HasDocument() override { return GetActiveDoc() != nullptr; }
+    void ClearBrowserPicks() override
+    {
+        if (CZELIMDoc* doc = GetActiveDoc())
+            doc->ClearBrowserPicks();
+    }
+    void AddBrowserPick(CISImageEx& image, const CString& path) override
+    {
+        if (CZELIMDoc* doc = GetActiveDoc())
+            doc->AddBrowserPick(image, path);
+    }
+    void NotifyPanes(int target, int code, int argument) override
+    {
+        ::NotifyPanes(target, code, argument);
+    }
+    void CloseBrowser() override
+    {
+        if (m_view.m_hWnd)
+            m_view.PostMessage(kCloseBrowserMessage, 0, 0);
+    }
+
+private:
+    CZELIMView& m_view;
+};
+
 }  // namespace
 
 CZELIMView* GetZelimView()
@@ -69,7 +101,9 @@ CZELIMView* GetZelimView()
     return dynamic_cast<CZELIMView*>(GetDocWindows().view);
 }
 
-CZELIMView::CZELIMView() : m_editorHost(std::make_unique<ViewEditorHost>(*this))
+CZELIMView::CZELIMView()
+    : m_editorHost(std::make_unique<ViewEditorHost>(*this)),
+      m_browserHost(std::make_unique<ViewBrowserHost>(*this))
 {
     HandCursor = static_cast<HCURSOR>(
         ::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(IDC_PAN_HAND), IMAGE_CURSOR, 0,
@@ -159,6 +193,9 @@ void CZELIMView::OnDestroy()
     AlignEditorLink.reset();
     delete AlignWindow;
     AlignWindow = nullptr;
+    // The ghost editor's window refers to the document's editor state.
+    delete GhostWindow;
+    GhostWindow = nullptr;
     for (HFONT* f : {&m_viewFont, &m_panelFont, &m_panelBoldFont}) {
         if (*f)
             ::DeleteObject(*f);
@@ -446,8 +483,8 @@ void CZELIMView::ShowGhostEditor()
     if (!doc || !doc->GhostDialog || GhostWindow)
         return;
     ShowBars(SW_HIDE);
-    GhostWindow = new CHostedStandIn("Ghost-mask editor");
-    GhostWindow->CreateOver(this);
+    GhostWindow = new CAntiGhostDlg(nullptr, *doc->GhostDialog);
+    GhostWindow->CreateOver(this, this);
 }
 
 void CZELIMView::CloseGhostEditor()
@@ -483,6 +520,8 @@ void CZELIMView::CloseHostedWindows()
 
 void CZELIMView::ClearBrowserChecks()
 {
+    if (Browser)
+        Browser->m_browser.ClearChecks();
 }
 
 void CZELIMView::ShowHelpPage(const char* page)
@@ -502,9 +541,26 @@ void CZELIMView::OnOpenBrowser()
         return;
     }
     ShowBars(SW_HIDE);
-    Browser = new CHostedStandIn("File browser");
-    Browser->CreateOver(this);
+    Browser = new CBrowserDlg(nullptr);
+    Browser->m_host = m_browserHost.get();
+    if (!CBrowserDlg::CreateOver(Browser, this, this)) {
+        // No dialog to show: the view stays as it was.
+        delete Browser;
+        Browser = nullptr;
+        ShowBars(SW_SHOWNORMAL);
+        return;
+    }
     NotifyPanes(kPaneFilesLeft, 2, 0);
+}
+
+LRESULT CZELIMView::OnCloseBrowserMessage(WPARAM, LPARAM)
+{
+    if (!Browser)
+        return 0;
+    CloseBrowser();
+    // The Files pane's button must not go on offering to close a closed browser.
+    NotifyPanes(kPaneFilesLeft, 3, 0);
+    return 0;
 }
 
 void CZELIMView::OnUpdateOpenBrowser(CCmdUI* ui)
@@ -524,10 +580,16 @@ void CZELIMView::OnZoomCommand(UINT id)
     CZELIMDoc* doc = GetZelimDoc();
     if (!doc)
         return;
-    const int kind = int(id - ID_VIEW_ZOOM_ACTUAL);
     if (doc->Step == kStepHDR) {
-        if (doc->GhostDialog && GhostWindow)
-            GhostWindow->Zoom(kind);
+        if (!doc->GhostDialog || !GhostWindow)
+            return;
+        switch (id) {
+        case ID_VIEW_ZOOM_ACTUAL: GhostWindow->ZoomActualPixels(); break;
+        case ID_VIEW_ZOOM_IN: GhostWindow->ZoomIn(); break;
+        case ID_VIEW_ZOOM_OUT: GhostWindow->ZoomOut(); break;
+        case ID_VIEW_ZOOM_FIT: GhostWindow->ZoomFit(); break;
+        default: break;
+        }
         return;
     }
     switch (id) {

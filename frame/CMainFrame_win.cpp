@@ -3,6 +3,7 @@
 
 #include "CAlignDialogPaneEditor.h"
 #include "CMeasureDialogUnits.h"
+#include "CPaneHDR2Dlg.h"
 #include "CXTPDockingPaneOffice2003BlackTheme.h"
 #include "CXTPOffice2003BlackTheme.h"
 #include "FrameIcons.h"
@@ -146,6 +147,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCTA cs)
     // Known before the view and the document ask for it.
     GetDocWindows().frame = this;
     GetDocWindows().alignEditorOpened = LinkAlignEditorToPanes;
+    CPaneHDR2Dlg::GhostDetection() = IdentifyGhostsInMainView;
     CString versionName;
     int versionCode = 0;
     GetWindowsVersionName(versionName, versionCode);
@@ -246,6 +248,7 @@ void CMainFrame::OnDestroy()
     if (GetDocWindows().frame == this) {
         GetDocWindows().frame = nullptr;
         GetDocWindows().alignEditorOpened = nullptr;
+        CPaneHDR2Dlg::GhostDetection() = nullptr;
     }
     PaneManager.SetSiteRecalc(nullptr);
     CXTPFrameWnd::OnDestroy();

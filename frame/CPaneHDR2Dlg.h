@@ -27,7 +27,7 @@ public:
     void UpdateHistogram();
 
     // Runs the automatic ghost detection of the open ghost-mask editor; false when the editor's
-    // window does not exist. Installed by the window that hosts the editor.
+    // window does not exist. The main frame installs IdentifyGhostsInMainView.
     static std::function<bool()>& GhostDetection();
 
     CBlackProfile& Editor() { return m_editor; }
@@ -60,3 +60,7 @@ private:
     CStatic m_histogramPlace;
     CHeadStatic m_fileCaption;
 };
+
+// The detection the main frame installs: "Identify Ghosts" on the ghost-mask editor the main view
+// shows; false without that editor window.
+bool IdentifyGhostsInMainView();

@@ -4,6 +4,8 @@
 
 #include "PaneCurveTables.h"
 #include "app/CZELIMDoc.h"
+#include "app/CZELIMView.h"
+#include "align/CAntiGhostDlg.h"
 #include "app/RadioExchange.h"
 #include "platform/fw/CScrollBar.h"
 #include "resources/resource.h"
@@ -43,6 +45,15 @@ std::function<bool()>& CPaneHDR2Dlg::GhostDetection()
 {
     static std::function<bool()> detection;
     return detection;
+}
+
+bool IdentifyGhostsInMainView()
+{
+    CZELIMView* view = GetZelimView();
+    if (!view || !view->GhostWindow || !view->GhostWindow->m_hWnd)
+        return false;
+    view->GhostWindow->IdentifyGhosts();
+    return true;
 }
 
 void CPaneHDR2Dlg::DoDataExchange(CDataExchange* dx)

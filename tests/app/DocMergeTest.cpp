@@ -3,7 +3,7 @@
 #include "DocFakes.h"
 
 #include "app/DocMergeTables.h"
-#include "app/GhostEditorState.h"
+#include "align/GhostEditorState.h"
 #include "align/SourceImage.h"
 #include "platform/base/IYesNoSink.h"
 
@@ -146,10 +146,10 @@ TEST_F(DocMerge, GhostEditorHandsOverOnlyMasksAboveTen)
     EXPECT_EQ(view.ghostShown, 1);
     EXPECT_TRUE(Notified(5, 8, 0));
     EXPECT_EQ(frame.helpPages.back(), "antighost.htm");
-    ASSERT_EQ(doc->GhostDialog->Images.size(), 3u);
-    EXPECT_EQ(doc->GhostDialog->ReferenceIndex, 1);
-    SetPairMask(*doc->GhostDialog->Images[0], 10, 0, 60);
-    SetPairMask(*doc->GhostDialog->Images[2], 200, 10, 30);
+    ASSERT_EQ(doc->GhostDialog->Pairs.size(), 3u);
+    EXPECT_EQ(doc->GhostDialog->ReferenceIndex(), 1);
+    SetPairMask(*doc->GhostDialog->Pairs[0], 10, 0, 60);
+    SetPairMask(*doc->GhostDialog->Pairs[2], 200, 10, 30);
     doc->NeedNewHDR = doc->NeedToneMap = 0;
     doc->OpenGhostEditor();  // the second press applies
     EXPECT_EQ(doc->GhostDialog, nullptr);
@@ -174,7 +174,7 @@ TEST_F(DocMerge, PaintedMaskSurvivesAStepChange)
     doc->GoToStep(kStepHDR);
     doc->OpenGhostEditor();
     ASSERT_NE(doc->GhostDialog, nullptr);
-    SetPairMask(*doc->GhostDialog->Images[0], 255, 0, 20);
+    SetPairMask(*doc->GhostDialog->Pairs[0], 255, 0, 20);
     doc->GhostDialog->MarkChanged();
     doc->NeedNewHDR = 0;
     doc->GoToStep(kStepFiles);
@@ -187,7 +187,7 @@ TEST_F(DocMerge, PaintedMaskSurvivesAStepChange)
     // Without a change the editor closes without a hand-over.
     doc->GoToStep(kStepHDR);
     doc->OpenGhostEditor();
-    SetPairMask(*doc->GhostDialog->Images[2], 255, 0, 20);
+    SetPairMask(*doc->GhostDialog->Pairs[2], 255, 0, 20);
     doc->GoToStep(kStepFiles);
     EXPECT_EQ(Record(doc->SourceImages, 2)->GhostMask, nullptr);
 }
@@ -205,7 +205,7 @@ TEST_F(DocMerge, GhostEditorCommandsMarkTheEditorChanged)
     editor.ClearMask(0);
     EXPECT_EQ(editor.Changed, 1);
     editor.Changed = 0;
-    SetPairMask(*editor.Images[0], 90, 0, 10);
+    SetPairMask(*editor.Pairs[0], 90, 0, 10);
     struct Yes : IYesNoSink {
         bool AskYesNo(const char*) override { return true; }
     } yes;
@@ -216,7 +216,7 @@ TEST_F(DocMerge, GhostEditorCommandsMarkTheEditorChanged)
     EXPECT_EQ(editor.Changed, 0);
     EXPECT_TRUE(editor.CopyMergeMask(0, &yes));
     EXPECT_EQ(editor.Changed, 1);
-    EXPECT_EQ(editor.Images[2]->GetPixels()[3], 90);  // merged into the other pair
+    EXPECT_EQ(editor.Pairs[2]->GetPixels()[3], 90);  // merged into the other pair
 }
 
 TEST_F(DocMerge, RemovingMasksAsksFirst)

@@ -2,11 +2,13 @@
 // effects step, notices, the browser command, hosted windows, drops and printing.
 #include "MainViewTestSupport_win.h"
 
-#include "app/CHostedStandIn.h"
-#include "app/GhostEditorState.h"
+#include "align/AlignTestSupport.h"
+#include "align/CAntiGhostDlg.h"
+#include "align/GhostEditorState.h"
 #include "resources/resource.h"
 
 #include <string>
+#include <vector>
 
 class MainView : public MainViewFixture {};
 
@@ -39,23 +41,34 @@ TEST_F(MainView, ZoomKeysActInTheEffectsStepAndOnTheGhostEditorOnly)
     const double before = view->Zoom;
     PressKey(WM_CHAR, '=', false);
     EXPECT_DOUBLE_EQ(view->Zoom, before);
-    doc->GhostDialog = new GhostEditorState;
-    view->ShowGhostEditor();
+    // Two exposures far larger than the view: the editor opens fitted, several picture pixels
+    // to a screen pixel (its zoom counts picture pixels per display pixel).
+    std::vector<aligntest::Record> shots;
+    for (float ev : {-1.0f, 1.0f}) {
+        shots.emplace_back(2400, 1800, ev);
+        shots.back().Make8();
+        doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
+    }
+    doc->OpenGhostEditor();
     ASSERT_NE(view->GhostWindow, nullptr);
+    CPreviewGhostWnd& preview = view->GhostWindow->Preview();
+    ASSERT_NE(preview.m_hWnd, nullptr);
+    const double fit = preview.GetZoom();
+    ASSERT_GT(fit, 1.5);
     EXPECT_TRUE(PressKey(WM_CHAR, '=', false));
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), fit - 0.5);
     EXPECT_TRUE(PressKey(WM_CHAR, '-', false));
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), fit);
     EXPECT_TRUE(PressKey(WM_KEYDOWN, '1', true));
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), 1.0);
     EXPECT_TRUE(PressKey(WM_KEYDOWN, '0', true));
-    EXPECT_EQ(view->GhostWindow->zoomRequests[0], 1);
-    EXPECT_EQ(view->GhostWindow->zoomRequests[1], 1);
-    EXPECT_EQ(view->GhostWindow->zoomRequests[2], 1);
-    EXPECT_EQ(view->GhostWindow->zoomRequests[3], 1);
+    EXPECT_DOUBLE_EQ(preview.GetZoom(), fit);
     EXPECT_DOUBLE_EQ(view->Zoom, before);
     // No bars under a hosted window; they come back when it closes.
     EXPECT_FALSE(view->HorzBar.IsWindowVisible());
-    view->CloseGhostEditor();
-    delete doc->GhostDialog;
-    doc->GhostDialog = nullptr;
+    doc->CloseHostedWindows();
+    EXPECT_EQ(view->GhostWindow, nullptr);
+    EXPECT_EQ(doc->GhostDialog, nullptr);
     EXPECT_TRUE(view->HorzBar.IsWindowVisible());
 }
 

@@ -2,7 +2,7 @@
 #include "DocFakes.h"
 
 #include "align/SourceImage.h"
-#include "app/GhostEditorState.h"
+#include "align/GhostEditorState.h"
 #include "app/ViewInfoPanel.h"
 #include "app/ViewRules.h"
 

@@ -1,5 +1,6 @@
 // The whole road through the real program, driven from outside as a user would: three bracketed
-// JPEGs dropped on the Files pane, the footer button to Align, "Quick Align All", on to HDR and
+// JPEGs dropped on the Files pane (the file browser opened over the view and closed), the footer
+// button to Align, "Quick Align All", on to HDR (the ghost-mask editor opened and applied) and
 // Tone-mapping (a method chosen), to Effects through the step bar with one effect added, and
 // "Save Image" with both of its dialogs answered. The step bar is read from the screen at every
 // step, the found shift from the Align pane, the layer stack from a template the program saves,
@@ -44,6 +45,10 @@ constexpr DWORD kStepTimeoutMs = 30000;
 // The interface's control ids the test reaches.
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
+constexpr int kOpenBrowser = 1001;
+constexpr int kBrowserClose = 153;
+constexpr int kGhostEditorButton = 1032;
+constexpr int kGhostCopyMerge = 1202;
 constexpr int kQuickAlignAll = 1066;
 constexpr int kOffsetXEdit = 1062;
 constexpr int kOffsetYEdit = 1063;
@@ -478,6 +483,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WriteExposure(bright, 2, 0, kShift);
     ASSERT_FALSE(HasFatalFailure());
 
+    // The file browser opens where the exposures are.
+    SetProfileString("browser", "init", folder);
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
     main = program->WaitForMainWindow(kStartTimeoutMs);
@@ -510,6 +517,21 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     EXPECT_EQ(ProfileString("Settings", "AddImg"), folder) << "the dropped files did not arrive";
     WaitIdle();
     Screenshot("workflow-1-files");
+
+    // The file browser over the view, from the pane's button, which then offers to close it.
+    HWND openBrowser = FindControl(filesPane, kOpenBrowser, "Open File Browser");
+    Click(openBrowser);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) != nullptr; }))
+        << "the file browser did not open";
+    EXPECT_EQ(Text(openBrowser), "Close File Browser");
+    WaitIdle();
+    ::Sleep(1000);  // the thumbnails come from the browser's loader thread
+    Screenshot("workflow-1b-browser");
+    Click(openBrowser);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }))
+        << "the file browser did not close";
+    EXPECT_EQ(Text(openBrowser), "Open File Browser");
+    WaitIdle();
 
     // 2. Align: the footer button; the editor aligns once by itself on opening.
     Click(FindControl(main, kContinueButton));
@@ -552,6 +574,19 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WaitIdle();
     ExpectStep(2, "Continue to Tone-mapping >>");
     Screenshot("workflow-3-hdr");
+    // The ghost-mask editor over the view, applied with nothing painted.
+    HWND maskButton = FindControl(main, kGhostEditorButton, "Open Mask Editor");
+    Click(maskButton);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) != nullptr; }))
+        << "the ghost-mask editor did not open";
+    EXPECT_EQ(Text(maskButton), "Apply/Close");
+    WaitIdle();
+    Screenshot("workflow-3b-ghost");
+    Click(maskButton);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) == nullptr; }))
+        << "the ghost-mask editor did not close";
+    EXPECT_EQ(Text(maskButton), "Open Mask Editor");
+    WaitIdle();
 
     // 4. Tone-mapping, with another method.
     Click(FindControl(main, kContinueButton));

@@ -1,0 +1,164 @@
+// The ghost-mask editor the view shows over itself in the HDR step, driven from the real HDR
+// page: "Open Mask Editor" hosts the real editor on the document's exposures, a painted mask goes
+// back to its exposure on "Apply/Close", and "Auto-Ghost" runs the editor's own detection through
+// the link the main frame installs.
+#include "app/MainViewTestSupport_win.h"
+
+#include "align/AlignTestSupport.h"
+#include "align/CAntiGhostDlg.h"
+#include "align/GhostEditorState.h"
+#include "app/CUserData.h"
+#include "frame/CPaneHDR2Dlg.h"
+#include "frame/PaneDefaultData.h"
+#include "platform/base/EngineServices.h"
+#include "resources/resource.h"
+#include "ui/WindowTestSupport.h"
+
+#include <string>
+
+namespace {
+
+constexpr int kW = 320;
+constexpr int kH = 240;
+
+// Passes the document's pane notifications to the HDR page, as the main frame does.
+class HdrPageFrame : public RecordingDocFrame {
+public:
+    int NotifyPanes(int target, int code, int argument) override
+    {
+        RecordingDocFrame::NotifyPanes(target, code, argument);
+        if (page && page->m_hWnd)
+            page->OnPaneNotify(target, code, argument);
+        return 0;
+    }
+    CPaneHDR2Dlg* page = nullptr;
+};
+
+std::string Text(HWND dialog, int id)
+{
+    char text[64] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
+class HostedGhostEditor : public MainViewFixture {
+protected:
+    void SetUp() override
+    {
+        MainViewFixture::SetUp();
+        // The page's curves come from the program folder's data.
+        CUserData data("ZELIM6", 100);
+        CString error;
+        ASSERT_TRUE(WritePaneDefaultData(
+            CUserData::RemoveTrailingBackslash(data.GetProgramFolderPath("")), error));
+        Services().messages = &messages;
+        // Three exposures of one grey ramp; something bright moved into the last one.
+        for (int i = 0; i < 3; ++i) {
+            aligntest::Record r(kW, kH, float(i - 1) * 2.0f);
+            BYTE* p = r.Make8();
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x, p += 3) {
+                    const bool ghost = i == 2 && x >= 120 && x < 200 && y >= 80 && y < 160;
+                    p[0] = p[1] = p[2] = ghost ? 250 : BYTE(40 + (x + y) / 8);
+                }
+            r->IsReference = i == 1;
+            doc->SourceImages.Add(r.rec.release());  // the document frees it
+        }
+        doc->EnsureAlignedBuffers();  // the masks are handed over at the aligned size
+        doc->Step = kStepHDR;
+        pageFrame.doc = doc;
+        pageFrame.page = &page;
+        GetDocWindows().frame = &pageFrame;
+        ASSERT_TRUE(page.Create(&pageParent));
+        page.MoveWindow(0, 0, 260, 700, TRUE);
+        CPaneHDR2Dlg::GhostDetection() = IdentifyGhostsInMainView;
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        CPaneHDR2Dlg::GhostDetection() = nullptr;
+        page.DestroyWindow();
+        GetDocWindows().frame = &recorder;
+        MainViewFixture::TearDown();
+        Services().messages = nullptr;
+    }
+    void Click(int id)
+    {
+        ::SendMessageA(page.m_hWnd, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(page.m_hWnd, id));
+    }
+    SourceImage& Shot(int i) { return *static_cast<SourceImage*>(doc->SourceImages[i]); }
+    int MaskAt(const SourceImage& rec, int x, int y) const
+    {
+        return rec.GhostMask ? rec.GhostMask[size_t(y) * rec.AlignedWidth + x] : -1;
+    }
+
+    HdrPageFrame pageFrame;
+    NotificationRecorder pageParent{280, 720};
+    CPaneHDR2Dlg page;
+};
+
+TEST_F(HostedGhostEditor, OpenShowsTheRealEditorAndApplyHandsThePaintedMaskBack)
+{
+    Click(IDC_HDR_GHOST_EDITOR);
+    ASSERT_NE(doc->GhostDialog, nullptr);
+    ASSERT_NE(view->GhostWindow, nullptr);
+    CAntiGhostDlg& editor = *view->GhostWindow;
+    EXPECT_EQ(&editor.State(), doc->GhostDialog);  // it edits the document's pairs
+    EXPECT_EQ(::GetParent(editor.m_hWnd), view->m_hWnd);
+    EXPECT_TRUE(editor.IsWindowVisible());
+    CRect client, shown;
+    view->GetClientRect(&client);
+    editor.GetWindowRect(&shown);
+    view->ScreenToClient(&shown);
+    EXPECT_EQ(shown, client);
+    EXPECT_FALSE(view->HorzBar.IsWindowVisible());
+    EXPECT_EQ(Text(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Apply/Close");
+    // The two exposures besides the reference are listed; the first is shown over it.
+    EXPECT_EQ(editor.Panel().PairList.SendMessage(LB_GETCOUNT), 2);
+    EXPECT_EQ(editor.Preview().GetImageA(), doc->GhostDialog->ReferencePair);
+    EXPECT_EQ(doc->GhostDialog->IndexOf(editor.Preview().GetImageB()), 0);
+
+    // A dab of the brush in the middle of the picture.
+    CPreviewGhostWnd& preview = editor.Preview();
+    const GhostView& v = preview.View();
+    const LPARAM middle = MAKELPARAM(v.DisplayWidth / 2, v.DisplayHeight / 2);
+    preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, middle);
+    preview.SendMessage(WM_LBUTTONUP, 0, middle);
+    EXPECT_EQ(doc->GhostDialog->Changed, 1);
+    EXPECT_EQ(Shot(0).GhostMask, nullptr);
+
+    doc->NeedNewHDR = 0;
+    Click(IDC_HDR_GHOST_EDITOR);  // "Apply/Close"
+    EXPECT_EQ(view->GhostWindow, nullptr);
+    EXPECT_EQ(doc->GhostDialog, nullptr);
+    EXPECT_TRUE(view->HorzBar.IsWindowVisible());
+    EXPECT_EQ(Text(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Open Mask Editor");
+    EXPECT_EQ(doc->NeedNewHDR, 1);
+    EXPECT_GT(MaskAt(Shot(0), Shot(0).AlignedWidth / 2, Shot(0).AlignedHeight / 2), 10);
+    EXPECT_EQ(Shot(2).GhostMask, nullptr);  // nothing painted there
+    EXPECT_EQ(Shot(1).GhostMask, nullptr);  // the reference never carries one
+}
+
+TEST_F(HostedGhostEditor, AutoGhostOpensTheEditorAndMarksWhatMoved)
+{
+    {
+        ScriptedResponder identify([](HWND dialog) { PressButton(dialog, IDOK); });
+        Click(IDC_HDR_AUTO_GHOST);
+        EXPECT_TRUE(identify.done);  // the editor's "Identify Ghosts" was asked
+    }
+    ASSERT_NE(view->GhostWindow, nullptr);
+    ASSERT_NE(doc->GhostDialog, nullptr);
+    EXPECT_EQ(doc->GhostDialog->Changed, 1);
+
+    // Leaving the step takes the unapplied masks back: only the moved square is masked.
+    doc->CloseHostedWindows();
+    EXPECT_EQ(view->GhostWindow, nullptr);
+    const SourceImage& moved = Shot(2);
+    ASSERT_NE(moved.GhostMask, nullptr);
+    EXPECT_GT(MaskAt(moved, 160, 120), 10);
+    EXPECT_LE(MaskAt(moved, 20, 20), 10);
+    EXPECT_EQ(Shot(1).GhostMask, nullptr);
+}
+
+}  // namespace
