@@ -271,6 +271,31 @@ TEST(CXTPDialogBarTest, TheCaptionReachesTheMarginWhenNotCloseable)
     }
 }
 
+TEST(CXTPDialogBarTest, ItsOwnCloseButtonDrawsTheCloseGlyphAndHidesTheBar)
+{
+    CXTPPaintManager::SetTheme(0);
+    DialogBarFixture d(kBarFloating);
+    ASSERT_NE(d.bar, nullptr);
+    d.bar->MoveResize(CRect(300, 240, 520, 420), HTBOTTOMRIGHT);
+    d.CaptionRect();
+    auto* close = dynamic_cast<CXTPDialogBar::CXTPControlButtonHide*>(
+        d.bar->FindSpecialControl(XTP_ID_TOOLBAR_HIDE));
+    ASSERT_NE(close, nullptr) << "the dialog bar's own close button, not the toolbar's";
+    EXPECT_EQ(close->GetFlags(), 0x1A);
+    EXPECT_TRUE(close->IsTemporary());
+    const CRect box = close->GetRect();
+    EXPECT_EQ(box.Size(), CSize(16, 16));
+    // The glyph is a cross: ink at its centre, none in the corners of the square.
+    auto pixels = CaptureClient(d.bar->GetSafeHwnd());
+    const COLORREF band = pixels->Pixel(box.left, box.top);
+    EXPECT_NE(pixels->Pixel(box.CenterPoint().x - 1, box.CenterPoint().y - 1), band);
+    EXPECT_EQ(pixels->Pixel(box.right - 1, box.bottom - 1), band);
+    EXPECT_GT(InkIn(*pixels, box), 10);
+
+    close->OnExecute();
+    EXPECT_FALSE(d.bar->IsVisible());
+}
+
 TEST(CXTPDialogBarTest, HostsADarkPaneDockedAndFloating)
 {
     DialogBarFixture d(kBarTop, false);

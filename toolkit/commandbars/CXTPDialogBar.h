@@ -14,6 +14,7 @@ class CXTPDialogBar : public CXTPToolBar {
 public:
     class CXTPControlCaptionPopup;
     class CXTPCaptionPopupBar;
+    class CXTPControlButtonHide;
 
     CXTPDialogBar();
     ~CXTPDialogBar() override;
@@ -72,6 +73,13 @@ public:
     BOOL HasDropDown() const;
     BOOL OnSetPopup(BOOL popup) override;
     void AdjustExcludeRect(CRect& rect) override;
+    void Draw(CDC* dc) override;
+    CXTPControl* Clone(BOOL recursive = FALSE) override;
+};
+
+// The caption's close button: the state background and the close glyph.
+class CXTPDialogBar::CXTPControlButtonHide : public CXTPToolBar::CXTPControlButtonHide {
+public:
     void Draw(CDC* dc) override;
     CXTPControl* Clone(BOOL recursive = FALSE) override;
 };

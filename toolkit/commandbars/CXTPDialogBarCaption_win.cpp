@@ -103,3 +103,17 @@ BOOL CXTPDialogBar::CXTPCaptionPopupBar::Popup(CXTPControlPopup* control, BOOL k
     }
     return TRUE;
 }
+
+void CXTPDialogBar::CXTPControlButtonHide::Draw(CDC* dc)
+{
+    if (CXTPPaintManager* paint = GetPaintManager())
+        paint->DrawControlEntry(dc, this);
+    XTPDrawMarlettGlyph(dc, m_controlRect, "r");
+}
+
+CXTPControl* CXTPDialogBar::CXTPControlButtonHide::Clone(BOOL recursive)
+{
+    auto* copy = new CXTPControlButtonHide;
+    copy->Copy(this, recursive);
+    return copy;
+}

@@ -56,7 +56,10 @@ CSize CXTPDialogBar::Layout(int length, DWORD mode, CSize child)
     const DialogBarLayoutResult result = LayoutDialogBar(geometry, length, mode, child);
     m_captionHeight = result.captionHeight;
     if (m_captionVisible && GetCloseable()) {
-        CXTPControl* close = GetSpecialControl(XTP_ID_TOOLBAR_HIDE);
+        CXTPControl* close = FindSpecialControl(XTP_ID_TOOLBAR_HIDE);
+        if (!close)
+            close = m_controls->AddControl(new CXTPControlButtonHide, (int)XTP_ID_TOOLBAR_HIDE,
+                                           CString(), -1, TRUE);
         close->SetHideFlags(close->GetHideFlags() & ~kHideGeneric);
         close->SetRect(result.closeButton);
     } else {

@@ -75,19 +75,7 @@ void CXTPMenuBar::CXTPControlMDIButton::Draw(CDC* dc)
 {
     if (CXTPPaintManager* paint = GetPaintManager())
         paint->DrawControlEntry(dc, this);
-    LOGFONTA face{};
-    const int dpi = dc->GetDeviceCaps(LOGPIXELSX);
-    // The same pixel size at every resolution: 8 points at 96 pixels per inch.
-    face.lfHeight = -::MulDiv(::MulDiv(80, 96, dpi), dc->GetDeviceCaps(LOGPIXELSY), 720);
-    face.lfCharSet = SYMBOL_CHARSET;
-    lstrcpynA(face.lfFaceName, "Marlett", LF_FACESIZE);
-    CFont font;
-    if (!font.CreateFontIndirect(&face))
-        return;
-    ScopedSelect select(*dc, font);
-    dc->SetBkMode(TRANSPARENT);
-    CRect rc = m_controlRect;
-    dc->DrawText(m_parameter, &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    XTPDrawMarlettGlyph(dc, m_controlRect, m_parameter);
 }
 
 void CXTPMenuBar::CXTPControlMDIButton::OnExecute()

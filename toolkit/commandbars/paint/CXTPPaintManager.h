@@ -238,6 +238,10 @@ XTPAnimationSleeper XTPSetAnimationSleeper(XTPAnimationSleeper sleeper);
 // The 340-byte non-client metrics of the system.
 BOOL GetNonClientMetrics(NONCLIENTMETRICSA* metrics);
 
+// A glyph of the Marlett symbol font, 8 points as at 96 dots per inch whatever the device, centred
+// in rc on one line over a transparent background, in the device's text colour.
+void XTPDrawMarlettGlyph(CDC* dc, const CRect& rc, const char* glyph);
+
 // The process's paint manager (null before the first SetTheme).
 inline CXTPPaintManager* XTPPaintManager()
 {

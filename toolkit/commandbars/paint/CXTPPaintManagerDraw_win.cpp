@@ -14,6 +14,23 @@ const CSize kNoIconImage(23, 23);
 
 }  // namespace
 
+void XTPDrawMarlettGlyph(CDC* dc, const CRect& rc, const char* glyph)
+{
+    const int tenths = 80 * 96 / std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
+    LOGFONTA lf{};
+    lf.lfHeight = -::MulDiv(tenths, dc->GetDeviceCaps(LOGPIXELSY), 720);
+    lf.lfCharSet = DEFAULT_CHARSET;
+    ::lstrcpynA(lf.lfFaceName, "Marlett", LF_FACESIZE);
+    CFont marlett;
+    if (!marlett.CreateFontIndirect(&lf))
+        return;
+    CXTPFontDC font(dc, &marlett);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    CRect box = rc;
+    dc->DrawText(glyph, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    dc->SetBkMode(oldMode);
+}
+
 CSize CXTPPaintManager::DrawControl(CDC* dc, CXTPControl* control, BOOL draw)
 {
     const int type = control->GetType();
@@ -305,16 +322,7 @@ CSize CXTPPaintManager::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contr
         DrawControlEntry(dc, control);
         if (!control->GetPressed() && !control->GetSelected())
             dc->SetTextColor(GetColor(COLOR_HIGHLIGHTTEXT));
-        const int tenths = 80 * 96 / std::max(1, dc->GetDeviceCaps(LOGPIXELSX));
-        LOGFONTA lf{};
-        lf.lfHeight = -::MulDiv(tenths, dc->GetDeviceCaps(LOGPIXELSY), 720);
-        lf.lfCharSet = DEFAULT_CHARSET;
-        ::lstrcpynA(lf.lfFaceName, "Marlett", LF_FACESIZE);
-        CFont marlett;
-        marlett.CreateFontIndirect(&lf);
-        CXTPFontDC font(dc, &marlett);
-        CRect rc = control->GetRect();
-        dc->DrawText("r", &rc, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        XTPDrawMarlettGlyph(dc, control->GetRect(), "r");
         return CSize(0, 0);
     }
     case xtpButtonExpandFloating: {
