@@ -225,6 +225,53 @@ bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
     return true;
 }
 
+// The dark pixels of the "Standard" toolbar as the screen shows it: an enabled zoom button draws
+// its black outline, a disabled one draws grey.
+int ToolbarDarkPixels(HWND main)
+{
+    struct Query {
+        HWND found;
+    } q{nullptr};
+    ::EnumChildWindows(
+        main,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (std::strcmp(name, "XTPToolBarWindow") != 0 || Text(hwnd) != "Standard")
+                return TRUE;
+            reinterpret_cast<Query*>(param)->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    if (!q.found)
+        return -1;
+    RECT rc;
+    ::GetWindowRect(q.found, &rc);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    int dark = 0;
+    const auto* px = static_cast<const unsigned char*>(bits);
+    for (int i = 0; bits && i < w * h; ++i, px += 4)
+        dark += px[0] < 60 && px[1] < 60 && px[2] < 60;
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return dark;
+}
+
 // Sent: returns when the program has handled it, work and all.
 bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -341,9 +388,12 @@ protected:
         DWORD_PTR result = 0;
         return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
     }
-    // Idle at three polls in a row: a step's work pumps messages between its parts.
+    // Idle at three polls in a row: a step's work pumps messages between its parts. The sent
+    // clicks never end the program's idle state, so a posted message stands in for the input
+    // that follows a user's click: its idle pass updates the toolbar's command states.
     void WaitIdle()
     {
+        ::PostMessageA(main, WM_NULL, 0, 0);
         int calm = 0;
         ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }))
             << "the program stays busy";
@@ -389,6 +439,15 @@ protected:
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
+    // The toolbar's dark pixels once the window is painted afresh.
+    int ToolbarDark()
+    {
+        DWORD_PTR result = 0;
+        ::RedrawWindow(main, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result);
+        return ToolbarDarkPixels(main);
+    }
 
     // Clicks the step bar's tab of the step as a user would, where the bar draws it.
     void ClickStepTab(int step)
@@ -574,6 +633,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WaitIdle();
     ExpectStep(2, "Continue to Tone-mapping >>");
     Screenshot("workflow-3-hdr");
+    const int zoomOff = ToolbarDark();
+    ASSERT_GT(zoomOff, 0) << "no toolbar";
     // The ghost-mask editor over the view, applied with nothing painted.
     HWND maskButton = FindControl(main, kGhostEditorButton, "Open Mask Editor");
     Click(maskButton);
@@ -582,11 +643,15 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     EXPECT_EQ(Text(maskButton), "Apply/Close");
     WaitIdle();
     Screenshot("workflow-3b-ghost");
+    // The zoom buttons serve the editor while it is open.
+    const int zoomOn = ToolbarDark();
+    EXPECT_GT(zoomOn, zoomOff) << "the toolbar's zoom buttons look disabled over the editor";
     Click(maskButton);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) == nullptr; }))
         << "the ghost-mask editor did not close";
     EXPECT_EQ(Text(maskButton), "Open Mask Editor");
     WaitIdle();
+    EXPECT_EQ(ToolbarDark(), zoomOff);
 
     // 4. Tone-mapping, with another method.
     Click(FindControl(main, kContinueButton));
@@ -621,6 +686,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(addEffect);
     WaitIdle();
     Screenshot("workflow-5-effects");
+    EXPECT_EQ(ToolbarDark(), zoomOn);
     // The stack as the program saves it: the tone-mapped image and the effect above it.
     const std::string look = folder + "\\look.zelim";
     ::PostMessageA(main, WM_COMMAND, kSaveTemplateAs, 0);
