@@ -47,6 +47,7 @@ constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 constexpr int kOpenBrowser = 1001;
 constexpr int kBrowserClose = 153;
+constexpr int kBrowserGrid = 123456;
 constexpr int kGhostEditorButton = 1032;
 constexpr int kGhostCopyMerge = 1202;
 constexpr int kQuickAlignAll = 1066;
@@ -225,6 +226,38 @@ bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
     return true;
 }
 
+// A screen rectangle as the screen shows it, as COLORREFs row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& rc)
+{
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    std::vector<COLORREF> out;
+    if (w <= 0 || h <= 0)
+        return out;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    if (bits) {
+        const auto* px = static_cast<const unsigned char*>(bits);
+        for (int i = 0; i < w * h; ++i, px += 4)
+            out.push_back(RGB(px[2], px[1], px[0]));
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return out;
+}
+
 // The dark pixels of the "Standard" toolbar as the screen shows it: an enabled zoom button draws
 // its black outline, a disabled one draws grey.
 int ToolbarDarkPixels(HWND main)
@@ -247,29 +280,26 @@ int ToolbarDarkPixels(HWND main)
         return -1;
     RECT rc;
     ::GetWindowRect(q.found, &rc);
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
     int dark = 0;
-    const auto* px = static_cast<const unsigned char*>(bits);
-    for (int i = 0; bits && i < w * h; ++i, px += 4)
-        dark += px[0] < 60 && px[1] < 60 && px[2] < 60;
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    for (COLORREF c : ScreenPixels(rc))
+        dark += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60;
     return dark;
+}
+
+// The share of pixels in a patch of the browser's first cell, the ".." cell, that differ from
+// the folder cells' fill: the patch lies inside the folder-up icon at every cell size the browser
+// uses (cells are at least 150 pixels wide).
+double ParentCellIconShare(HWND browser)
+{
+    RECT rc{25, 40, 60, 80};
+    ::MapWindowPoints(browser, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    const std::vector<COLORREF> px = ScreenPixels(rc);
+    if (px.empty())
+        return 0;
+    int other = 0;
+    for (COLORREF c : px)
+        other += c != RGB(132, 138, 150);
+    return double(other) / double(px.size());
 }
 
 // Sent: returns when the program has handled it, work and all.
@@ -439,13 +469,17 @@ protected:
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
-    // The toolbar's dark pixels once the window is painted afresh.
-    int ToolbarDark()
+    // The whole window painted afresh, for reading the screen.
+    void Repaint()
     {
         DWORD_PTR result = 0;
         ::RedrawWindow(main, nullptr, nullptr,
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result);
+    }
+    int ToolbarDark()
+    {
+        Repaint();
         return ToolbarDarkPixels(main);
     }
 
@@ -586,6 +620,11 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WaitIdle();
     ::Sleep(1000);  // the thumbnails come from the browser's loader thread
     Screenshot("workflow-1b-browser");
+    // The ".." cell shows the folder-up icon the program reads from its folder.
+    HWND grid = FindControl(main, kBrowserGrid);
+    ASSERT_NE(grid, nullptr);
+    Repaint();
+    EXPECT_GT(ParentCellIconShare(grid), 0.9) << "the \"..\" cell has no folder-up icon";
     Click(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }))
         << "the file browser did not close";
