@@ -98,6 +98,12 @@ CLayerMaster::~CLayerMaster() { RemoveAll(); }
 
 void CLayerMaster::InitMainLayer()
 {
+    ClearToMainLayer();
+    SaveSnapshot();
+}
+
+void CLayerMaster::ClearToMainLayer()
+{
     RemoveAll();
     auto layer = std::make_unique<CLayer>();
     layer->Type = kLayerToneMapped;
@@ -112,12 +118,14 @@ void CLayerMaster::InitMainLayer()
                         0, 0, 0, kNoteKind, 0);
     m_layers.push_back(std::move(layer));
     NextId = 1;
-    SaveSnapshot();
 }
 
-int CLayerMaster::ResetLayers()
+int CLayerMaster::ResetLayers(ResetSnapshot snapshot)
 {
-    InitMainLayer();
+    if (snapshot == ResetSnapshot::Take)
+        InitMainLayer();
+    else
+        ClearToMainLayer();
     return 1;
 }
 

@@ -21,11 +21,15 @@ LayerCreator RegisteredLayerClass(int type);
 
 class CLayerMaster : public CUndo {
 public:
+    // Leave: a caller that commits the reset itself (render, then one snapshot) so the reset
+    // stays a single undo step.
+    enum class ResetSnapshot { Take, Leave };
+
     CLayerMaster();
     ~CLayerMaster() override;
 
     void InitMainLayer();
-    int ResetLayers();
+    int ResetLayers(ResetSnapshot snapshot = ResetSnapshot::Take);
     CLayer* CreateLayer(int type);
     CLayer* AddLayer(int type, int listRow, const char* pluginId);
     int DeleteLayer(int id);
@@ -69,6 +73,8 @@ public:
     int EditedLayerId = -1;
 
 private:
+    // The stack emptied down to the main layer, without a snapshot.
+    void ClearToMainLayer();
     void RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inputRgb, int inputWidth,
                       int inputHeight, CQuickBitmap& output, double scale, int makePreviews,
                       IProgressSink* progress);

@@ -351,7 +351,8 @@ void CPaneEffect1Dlg::OnAddEffect()
     if (choice == 0)
         return;
     if (choice == kFx1RemoveAll) {
-        doc->Layers.ResetLayers();
+        // The commit below takes the one snapshot of this step.
+        doc->Layers.ResetLayers(CLayerMaster::ResetSnapshot::Leave);
         RebuildAndSelect(0);
         OnLayerSelected();
         CommitLayerChange();

@@ -51,6 +51,7 @@ TEST_F(MainView, ZoomKeysActInTheEffectsStepAndOnTheGhostEditorOnly)
     }
     doc->OpenGhostEditor();
     ASSERT_NE(view->GhostWindow, nullptr);
+    EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_ZOOM_IN));
     CPreviewGhostWnd& preview = view->GhostWindow->Preview();
     ASSERT_NE(preview.m_hWnd, nullptr);
     const double fit = preview.GetZoom();

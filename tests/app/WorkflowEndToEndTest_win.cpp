@@ -47,6 +47,7 @@ constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 constexpr int kOpenBrowser = 1001;
 constexpr int kBrowserClose = 153;
+constexpr int kBrowserGrid = 123456;
 constexpr int kGhostEditorButton = 1032;
 constexpr int kGhostCopyMerge = 1202;
 constexpr int kQuickAlignAll = 1066;
@@ -225,6 +226,82 @@ bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
     return true;
 }
 
+// A screen rectangle as the screen shows it, as COLORREFs row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& rc)
+{
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    std::vector<COLORREF> out;
+    if (w <= 0 || h <= 0)
+        return out;
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = w;
+    bi.bmiHeader.biHeight = -h;
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    if (bits) {
+        const auto* px = static_cast<const unsigned char*>(bits);
+        for (int i = 0; i < w * h; ++i, px += 4)
+            out.push_back(RGB(px[2], px[1], px[0]));
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return out;
+}
+
+// The dark pixels of the "Standard" toolbar as the screen shows it: an enabled zoom button draws
+// its black outline, a disabled one draws grey.
+int ToolbarDarkPixels(HWND main)
+{
+    struct Query {
+        HWND found;
+    } q{nullptr};
+    ::EnumChildWindows(
+        main,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (std::strcmp(name, "XTPToolBarWindow") != 0 || Text(hwnd) != "Standard")
+                return TRUE;
+            reinterpret_cast<Query*>(param)->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    if (!q.found)
+        return -1;
+    RECT rc;
+    ::GetWindowRect(q.found, &rc);
+    int dark = 0;
+    for (COLORREF c : ScreenPixels(rc))
+        dark += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60;
+    return dark;
+}
+
+// The share of pixels in a patch of the browser's first cell, the ".." cell, that differ from
+// the folder cells' fill: the patch lies inside the folder-up icon at every cell size the browser
+// uses (cells are at least 150 pixels wide).
+double ParentCellIconShare(HWND browser)
+{
+    RECT rc{25, 40, 60, 80};
+    ::MapWindowPoints(browser, nullptr, reinterpret_cast<POINT*>(&rc), 2);
+    const std::vector<COLORREF> px = ScreenPixels(rc);
+    if (px.empty())
+        return 0;
+    int other = 0;
+    for (COLORREF c : px)
+        other += c != RGB(132, 138, 150);
+    return double(other) / double(px.size());
+}
+
 // Sent: returns when the program has handled it, work and all.
 bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -341,9 +418,12 @@ protected:
         DWORD_PTR result = 0;
         return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
     }
-    // Idle at three polls in a row: a step's work pumps messages between its parts.
+    // Idle at three polls in a row: a step's work pumps messages between its parts. The sent
+    // clicks never end the program's idle state, so a posted message stands in for the input
+    // that follows a user's click: its idle pass updates the toolbar's command states.
     void WaitIdle()
     {
+        ::PostMessageA(main, WM_NULL, 0, 0);
         int calm = 0;
         ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }))
             << "the program stays busy";
@@ -389,6 +469,19 @@ protected:
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
+    // The whole window painted afresh, for reading the screen.
+    void Repaint()
+    {
+        DWORD_PTR result = 0;
+        ::RedrawWindow(main, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result);
+    }
+    int ToolbarDark()
+    {
+        Repaint();
+        return ToolbarDarkPixels(main);
+    }
 
     // Clicks the step bar's tab of the step as a user would, where the bar draws it.
     void ClickStepTab(int step)
@@ -527,6 +620,11 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WaitIdle();
     ::Sleep(1000);  // the thumbnails come from the browser's loader thread
     Screenshot("workflow-1b-browser");
+    // The ".." cell shows the folder-up icon the program reads from its folder.
+    HWND grid = FindControl(main, kBrowserGrid);
+    ASSERT_NE(grid, nullptr);
+    Repaint();
+    EXPECT_GT(ParentCellIconShare(grid), 0.9) << "the \"..\" cell has no folder-up icon";
     Click(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }))
         << "the file browser did not close";
@@ -574,6 +672,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     WaitIdle();
     ExpectStep(2, "Continue to Tone-mapping >>");
     Screenshot("workflow-3-hdr");
+    const int zoomOff = ToolbarDark();
+    ASSERT_GT(zoomOff, 0) << "no toolbar";
     // The ghost-mask editor over the view, applied with nothing painted.
     HWND maskButton = FindControl(main, kGhostEditorButton, "Open Mask Editor");
     Click(maskButton);
@@ -582,11 +682,15 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     EXPECT_EQ(Text(maskButton), "Apply/Close");
     WaitIdle();
     Screenshot("workflow-3b-ghost");
+    // The zoom buttons serve the editor while it is open.
+    const int zoomOn = ToolbarDark();
+    EXPECT_GT(zoomOn, zoomOff) << "the toolbar's zoom buttons look disabled over the editor";
     Click(maskButton);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) == nullptr; }))
         << "the ghost-mask editor did not close";
     EXPECT_EQ(Text(maskButton), "Open Mask Editor");
     WaitIdle();
+    EXPECT_EQ(ToolbarDark(), zoomOff);
 
     // 4. Tone-mapping, with another method.
     Click(FindControl(main, kContinueButton));
@@ -621,6 +725,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(addEffect);
     WaitIdle();
     Screenshot("workflow-5-effects");
+    EXPECT_EQ(ToolbarDark(), zoomOn);
     // The stack as the program saves it: the tone-mapped image and the effect above it.
     const std::string look = folder + "\\look.zelim";
     ::PostMessageA(main, WM_COMMAND, kSaveTemplateAs, 0);

@@ -280,8 +280,16 @@ TEST(CLayerMaster, UndoAndRedoRestoreTheStack)
     stack.Redo();
     stack.Redo();
     EXPECT_EQ(stack.GetLayer(1)->Opacity, 70);
+    // A reset is a snapshot of its own unless its caller commits it.
+    const int undo = stack.GetUndoCount();
     EXPECT_EQ(stack.ResetLayers(), 1);
     EXPECT_EQ(stack.GetCount(), 1);
+    EXPECT_EQ(stack.GetUndoCount(), undo + 1);
+    stack.AddLayer(kLayerInputFile, -1, "");
+    EXPECT_EQ(stack.ResetLayers(CLayerMaster::ResetSnapshot::Leave), 1);
+    EXPECT_EQ(stack.GetCount(), 1);
+    EXPECT_EQ(stack.NextId, 1);
+    EXPECT_EQ(stack.GetUndoCount(), undo + 1);
 }
 
 TEST(CLayerMaster, BlendModeNames)

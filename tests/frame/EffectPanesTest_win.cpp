@@ -206,7 +206,17 @@ TEST_F(EffectPanes, AddingAndRemoveAllKeepTheMainLayerWithASnapshot)
     ASSERT_EQ(doc->Layers.GetCount(), 1);
     EXPECT_EQ(doc->Layers.GetLayer(0)->Id, 0);
     EXPECT_EQ(left.LayerList.GetItemCount(), 1);
-    EXPECT_GT(doc->Layers.GetUndoCount(), undoBefore);  // the reset and the commit snapshot it
+    EXPECT_EQ(doc->Layers.GetUndoCount(), undoBefore + 1);  // one undo step, not two
+    // One undo brings the removed layers back.
+    doc->OnUndo();
+    PumpFramework();
+    ASSERT_EQ(doc->Layers.GetCount(), 3);
+    EXPECT_EQ(doc->Layers.GetLayer(1)->Type, kBlurType);
+    EXPECT_EQ(doc->Layers.GetLayer(2)->Type, kInvertType);
+    EXPECT_EQ(left.LayerList.GetItemCount(), 3);
+    doc->OnRedo();
+    PumpFramework();
+    ASSERT_EQ(doc->Layers.GetCount(), 1);
     // A dismissed menu adds nothing.
     add->m_clickResult = 0;
     Click(1165);

@@ -589,4 +589,45 @@ TEST_F(MainFrameFixture, MenuRowAboveTheToolbarAndTheStepBarBelow)
     }
 }
 
+// The Files step's right page in the real panel: the green "Best Results" badge lies inside the
+// part of the page the panel shows, and its caption fits the badge (no text on its edges).
+TEST_F(MainFrameFixture, FilesRightPageShowsTheWholeBestResultsBadge)
+{
+    ASSERT_NE(Make(false), nullptr);
+    frame->ShowStep(0);
+    PumpPending();
+    CBlackPaneDlg* page = frame->RightPages[0].get();
+    ASSERT_TRUE(page && page->IsWindowVisible());
+    HWND badge = ::GetDlgItem(page->m_hWnd, 211);
+    ASSERT_TRUE(badge && ::IsWindowVisible(badge));
+    // What the page shows: its client cut by every window above it up to the frame.
+    CRect shown;
+    page->GetClientRect(&shown);
+    page->ClientToScreen(&shown);
+    for (HWND w = ::GetParent(page->m_hWnd); w && w != frame->m_hWnd; w = ::GetParent(w)) {
+        CRect client;
+        ::GetClientRect(w, &client);
+        ::MapWindowPoints(w, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        shown &= client;
+    }
+    CRect box;
+    ::GetWindowRect(badge, &box);
+    EXPECT_EQ(box & shown, box) << "the badge reaches past the panel";
+    // It does not cover the radio button beside it.
+    CRect radio;
+    ::GetWindowRect(::GetDlgItem(page->m_hWnd, 180), &radio);
+    EXPECT_TRUE((radio & box).IsRectEmpty());
+
+    auto shot = CaptureClient(badge);
+    const COLORREF fill = RGB(125, 182, 134);
+    int ink = 0;
+    for (int y = 0; y < shot->height; ++y) {
+        EXPECT_EQ(shot->Pixel(0, y), fill) << "text on the left edge, row " << y;
+        EXPECT_EQ(shot->Pixel(shot->width - 1, y), fill) << "text on the right edge, row " << y;
+        for (int x = 0; x < shot->width; ++x)
+            ink += shot->Pixel(x, y) != fill;
+    }
+    EXPECT_GT(ink, 20);  // the caption is drawn
+}
+
 }  // namespace
