@@ -53,9 +53,11 @@ BOOL CALLBACK SendIdleUpdateToChild(HWND child, LPARAM)
     return TRUE;
 }
 
+// A timer can change what the bars show (a finished render), so it ends the idle state like input;
+// painting and the caret's blink do not.
 bool IsIdleMessage(const MSG& msg)
 {
-    return msg.message != WM_PAINT && msg.message != WM_TIMER && msg.message != 0x0118;
+    return msg.message != WM_PAINT && msg.message != 0x0118;
 }
 
 }  // namespace

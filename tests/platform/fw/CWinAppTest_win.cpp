@@ -117,3 +117,41 @@ TEST(CWinAppTest, AnAppMadeInsideAnotherHandsTheProfileBackWhenItGoes)
     EXPECT_EQ(outer, AfxGetApp());
     EXPECT_STREQ(outer->m_pszAppName, AfxGetAppName());
 }
+
+namespace {
+
+int g_ticks = 0;
+
+void CALLBACK QuitOnThirdTick(HWND, UINT, UINT_PTR id, DWORD)
+{
+    if (++g_ticks == 3) {
+        ::KillTimer(nullptr, id);
+        ::PostQuitMessage(0);
+    }
+}
+
+// Counts the idle passes that start afresh, and wants no more idle time after each.
+class IdleCountingApp : public CWinApp {
+public:
+    IdleCountingApp() : CWinApp("ZELIM test") {}
+    BOOL OnIdle(LONG count) override
+    {
+        if (count == 0)
+            ++freshPasses;
+        return FALSE;
+    }
+    int freshPasses = 0;
+};
+
+}  // namespace
+
+TEST(CWinAppTest, EachTimerTickStartsAFreshIdlePassAsInputDoes)
+{
+    IdleCountingApp app;
+    g_ticks = 0;
+    ASSERT_NE(::SetTimer(nullptr, 0, 10, QuitOnThirdTick), 0u);
+    app.Run();
+    EXPECT_EQ(3, g_ticks);
+    // One pass before the first tick, one after each of the two ticks that did not end the loop.
+    EXPECT_GE(app.freshPasses, 3);
+}
