@@ -8,6 +8,7 @@
 #include "app/CZELIMView.h"
 #include "platform/fw/CDocTemplate.h"
 #include "ui/WindowTestSupport.h"
+#include "ui/controls/CBlackPaneDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,20 @@ public:
     }
     CZELIMDoc* doc = nullptr;
     std::vector<std::tuple<int, int, int>> notes;
+};
+
+// Passes the pane notifications on to the step pages a test shows, as the main frame does.
+class PageRoutingFrame : public RecordingDocFrame {
+public:
+    int NotifyPanes(int target, int code, int argument) override
+    {
+        RecordingDocFrame::NotifyPanes(target, code, argument);
+        for (CBlackPaneDlg* page : pages)
+            if (page && page->m_hWnd)
+                page->OnPaneNotify(target, code, argument);
+        return 0;
+    }
+    std::vector<CBlackPaneDlg*> pages;
 };
 
 class MainViewFixture : public testing::Test {

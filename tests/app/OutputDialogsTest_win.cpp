@@ -57,13 +57,6 @@ void MakePicture(CQuickBitmap& bitmap, int w, int h, int seed)
     bitmap.FromRGB(rgb.data(), w, h);
 }
 
-std::string ItemText(HWND dialog, int id)
-{
-    char text[300] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 bool Enabled(HWND dialog, int id)
 {
     return ::IsWindowEnabled(::GetDlgItem(dialog, id)) != FALSE;
@@ -156,7 +149,7 @@ TEST_F(OutputDialogs, KindsSwitchTheExifFieldsAndKeepTheirValues)
         for (int id : jpegOnly)
             if (!Enabled(d, id))
                 failures.push_back("still disabled " + std::to_string(id));
-        if (ItemText(d, 149) != "300" || ItemText(d, 1020) != "Mine")
+        if (ControlText(d, 149) != "300" || ControlText(d, 1020) != "Mine")
             failures.push_back("values lost");
         PressButton(d, IDOK);
     });

@@ -16,29 +16,6 @@
 
 namespace {
 
-// Passes the document's pane notifications to the two Align pages, as the main frame does.
-class AlignPagesFrame : public RecordingDocFrame {
-public:
-    int NotifyPanes(int target, int code, int argument) override
-    {
-        RecordingDocFrame::NotifyPanes(target, code, argument);
-        if (left && left->m_hWnd)
-            left->OnPaneNotify(target, code, argument);
-        if (right && right->m_hWnd)
-            right->OnPaneNotify(target, code, argument);
-        return 0;
-    }
-    CPaneAlignLDlg* left = nullptr;
-    CPaneAlign2Dlg* right = nullptr;
-};
-
-std::string Text(HWND dialog, int id)
-{
-    char text[64] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 class AlignEditorLink : public MainViewFixture {
 protected:
     void SetUp() override
@@ -50,8 +27,7 @@ protected:
         AddShot(2.0, -2, 1, 2.0f, "C:\\shots\\c.jpg");
         doc->NeedRealign = 0;  // no automatic run on opening: the pages start it
         pagesFrame.doc = doc;
-        pagesFrame.left = &left;
-        pagesFrame.right = &right;
+        pagesFrame.pages = {&left, &right};
         GetDocWindows().frame = &pagesFrame;
         GetDocWindows().alignEditorOpened = LinkAlignEditorToPanes;
         ASSERT_TRUE(left.Create(&pageParent));
@@ -84,7 +60,7 @@ protected:
     }
 
     aligntest::Scene scene;
-    AlignPagesFrame pagesFrame;
+    PageRoutingFrame pagesFrame;
     NotificationRecorder pageParent{500, 640};
     CPaneAlignLDlg left;
     CPaneAlign2Dlg right;
@@ -117,8 +93,8 @@ TEST_F(AlignEditorLink, PaneCommandsMoveTheDocumentsExposuresWhileTheEditorIsOpe
     // The editor brought its current image's offsets back into the page.
     const SourceImage* current = doc->AlignDialog->Current;
     ASSERT_NE(current, nullptr);
-    EXPECT_EQ(Text(left.m_hWnd, 1062), std::to_string(current->OffsetX));
-    EXPECT_EQ(Text(left.m_hWnd, 1063), std::to_string(current->OffsetY));
+    EXPECT_EQ(ControlText(left.m_hWnd, 1062), std::to_string(current->OffsetX));
+    EXPECT_EQ(ControlText(left.m_hWnd, 1063), std::to_string(current->OffsetY));
 
     // A typed angle is stored into the current exposure.
     ::SetDlgItemTextA(left.m_hWnd, 1004, "1.5");

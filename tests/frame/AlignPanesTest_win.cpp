@@ -38,13 +38,6 @@ public:
     std::vector<std::string> calls;
 };
 
-std::string AlignText(HWND dialog, int id)
-{
-    char text[128] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 class AlignPages : public FilesPaneFixture {
 protected:
     void SetUp() override
@@ -111,11 +104,11 @@ TEST_F(AlignPages, AngleResetAlsoClearsTheRotationCentre)
     State().RotationCentreX = 40;
     State().RotationCentreY = -7;
     left.OnPaneNotify(3, 6, 0);
-    EXPECT_EQ("C:40,-7", AlignText(left.m_hWnd, 1071));
+    EXPECT_EQ("C:40,-7", ControlText(left.m_hWnd, 1071));
     ::SetDlgItemTextA(left.m_hWnd, 1004, "2.25");
     editor.current = false;  // the angle reset does not ask for a current image
     Click(left, 1087);
-    EXPECT_EQ("C:0,0", AlignText(left.m_hWnd, 1071));
+    EXPECT_EQ("C:0,0", ControlText(left.m_hWnd, 1071));
     EXPECT_EQ(0, State().RotationCentreX);
     EXPECT_EQ(0, State().RotationCentreY);
     EXPECT_DOUBLE_EQ(0.0, State().RotationAngle);
@@ -132,8 +125,8 @@ TEST_F(AlignPages, EditorValuesReachTheControls)
     State().OffsetY = 3;
     State().RotationAngle = -1.25;
     left.OnPaneNotify(3, 5, 0);
-    EXPECT_EQ("-14", AlignText(left.m_hWnd, 1062));
-    EXPECT_EQ("-1.25", AlignText(left.m_hWnd, 1004));
+    EXPECT_EQ("-14", ControlText(left.m_hWnd, 1062));
+    EXPECT_EQ("-1.25", ControlText(left.m_hWnd, 1004));
     EXPECT_EQ(-14, left.GetSliderPos(1064));
     EXPECT_EQ(3, left.GetSliderPos(1003));
     EXPECT_EQ(-125, left.GetSliderPos(1005));
@@ -182,7 +175,7 @@ TEST_F(AlignPages, NothingHappensWithoutTheEditor)
     State().OffsetX = 5;
     left.OnPaneNotify(3, 5, 0);
     EXPECT_DOUBLE_EQ(0.0, State().RotationAngle);
-    EXPECT_NE("5", AlignText(left.m_hWnd, 1062));
+    EXPECT_NE("5", ControlText(left.m_hWnd, 1062));
 }
 
 TEST_F(AlignPages, WheelStepsTheLeftPaneOnly)

@@ -19,13 +19,6 @@
 
 namespace {
 
-std::string ControlText(HWND dialog, int id)
-{
-    char text[256] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 // A JPEG of the given size in the process's temporary folder (Windows path).
 std::string WriteJpeg(const char* name, int width, int height, COLORREF color)
 {

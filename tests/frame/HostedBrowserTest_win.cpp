@@ -15,27 +15,6 @@
 
 namespace {
 
-// Passes the document's and the browser's pane notifications to the Files page, as the main
-// frame does.
-class FilesPageFrame : public RecordingDocFrame {
-public:
-    int NotifyPanes(int target, int code, int argument) override
-    {
-        RecordingDocFrame::NotifyPanes(target, code, argument);
-        if (page && page->m_hWnd)
-            page->OnPaneNotify(target, code, argument);
-        return 0;
-    }
-    CPaneFilesDlg* page = nullptr;
-};
-
-std::string Text(HWND dialog, int id)
-{
-    char text[64] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 class HostedBrowser : public MainViewFixture {
 protected:
     void SetUp() override
@@ -47,7 +26,7 @@ protected:
         AfxGetApp()->WriteProfileInt("browser", "offset", 0);
         AfxGetApp()->WriteProfileInt("browser", "selected", -1);
         pageFrame.doc = doc;
-        pageFrame.page = &page;
+        pageFrame.pages = {&page};
         GetDocWindows().frame = &pageFrame;
         ASSERT_TRUE(page.Create(&pageParent));
         page.MoveWindow(0, 0, 240, 600, TRUE);
@@ -95,7 +74,7 @@ protected:
     }
 
     PictureFolder pictures;
-    FilesPageFrame pageFrame;
+    PageRoutingFrame pageFrame;
     NotificationRecorder pageParent{260, 640};
     CPaneFilesDlg page;
 };
@@ -117,7 +96,7 @@ TEST_F(HostedBrowser, ThePageButtonOpensItOverTheViewAndPicksBecomeInputs)
     EXPECT_EQ(shown, client);  // it covers the whole view
     EXPECT_FALSE(view->HorzBar.IsWindowVisible());
     EXPECT_FALSE(view->VertBar.IsWindowVisible());
-    EXPECT_EQ(Text(page.m_hWnd, 1001), "Close File Browser");
+    EXPECT_EQ(ControlText(page.m_hWnd, 1001), "Close File Browser");
     EXPECT_EQ(browser.m_browser.m_model.CurrentFolder(), pictures.Path() + "\\");
 
     // Each click hands the checked files to the document, and the page makes them the inputs.
@@ -139,7 +118,7 @@ TEST_F(HostedBrowser, ThePageButtonOpensItOverTheViewAndPicksBecomeInputs)
 
     ClickPageButton();
     EXPECT_EQ(view->Browser, nullptr);
-    EXPECT_EQ(Text(page.m_hWnd, 1001), "Open File Browser");
+    EXPECT_EQ(ControlText(page.m_hWnd, 1001), "Open File Browser");
     EXPECT_TRUE(view->HorzBar.IsWindowVisible());
     EXPECT_EQ(InputPaths(), (std::vector<std::string>{base + "\\a.jpg"}));
 
@@ -159,7 +138,7 @@ TEST_F(HostedBrowser, ItsOwnCloseButtonClosesItOnceItsHandlerReturned)
     PumpPending();
     EXPECT_EQ(view->Browser, nullptr);
     EXPECT_TRUE(view->VertBar.IsWindowVisible());
-    EXPECT_EQ(Text(page.m_hWnd, 1001), "Open File Browser");
+    EXPECT_EQ(ControlText(page.m_hWnd, 1001), "Open File Browser");
     EXPECT_EQ(doc->InputFiles.size(), 1u);  // the picks stay after closing
 
     // Escape closes it the same way; the document's closing of hosted windows at once.

@@ -21,26 +21,6 @@ namespace {
 constexpr int kW = 320;
 constexpr int kH = 240;
 
-// Passes the document's pane notifications to the HDR page, as the main frame does.
-class HdrPageFrame : public RecordingDocFrame {
-public:
-    int NotifyPanes(int target, int code, int argument) override
-    {
-        RecordingDocFrame::NotifyPanes(target, code, argument);
-        if (page && page->m_hWnd)
-            page->OnPaneNotify(target, code, argument);
-        return 0;
-    }
-    CPaneHDR2Dlg* page = nullptr;
-};
-
-std::string Text(HWND dialog, int id)
-{
-    char text[64] = {};
-    ::GetDlgItemTextA(dialog, id, text, sizeof text);
-    return text;
-}
-
 class HostedGhostEditor : public MainViewFixture {
 protected:
     void SetUp() override
@@ -67,7 +47,7 @@ protected:
         doc->EnsureAlignedBuffers();  // the masks are handed over at the aligned size
         doc->Step = kStepHDR;
         pageFrame.doc = doc;
-        pageFrame.page = &page;
+        pageFrame.pages = {&page};
         GetDocWindows().frame = &pageFrame;
         ASSERT_TRUE(page.Create(&pageParent));
         page.MoveWindow(0, 0, 260, 700, TRUE);
@@ -93,7 +73,7 @@ protected:
         return rec.GhostMask ? rec.GhostMask[size_t(y) * rec.AlignedWidth + x] : -1;
     }
 
-    HdrPageFrame pageFrame;
+    PageRoutingFrame pageFrame;
     NotificationRecorder pageParent{280, 720};
     CPaneHDR2Dlg page;
 };
@@ -113,7 +93,7 @@ TEST_F(HostedGhostEditor, OpenShowsTheRealEditorAndApplyHandsThePaintedMaskBack)
     view->ScreenToClient(&shown);
     EXPECT_EQ(shown, client);
     EXPECT_FALSE(view->HorzBar.IsWindowVisible());
-    EXPECT_EQ(Text(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Apply/Close");
+    EXPECT_EQ(ControlText(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Apply/Close");
     // The two exposures besides the reference are listed; the first is shown over it.
     EXPECT_EQ(editor.Panel().PairList.SendMessage(LB_GETCOUNT), 2);
     EXPECT_EQ(editor.Preview().GetImageA(), doc->GhostDialog->ReferencePair);
@@ -133,7 +113,7 @@ TEST_F(HostedGhostEditor, OpenShowsTheRealEditorAndApplyHandsThePaintedMaskBack)
     EXPECT_EQ(view->GhostWindow, nullptr);
     EXPECT_EQ(doc->GhostDialog, nullptr);
     EXPECT_TRUE(view->HorzBar.IsWindowVisible());
-    EXPECT_EQ(Text(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Open Mask Editor");
+    EXPECT_EQ(ControlText(page.m_hWnd, IDC_HDR_GHOST_EDITOR), "Open Mask Editor");
     EXPECT_EQ(doc->NeedNewHDR, 1);
     EXPECT_GT(MaskAt(Shot(0), Shot(0).AlignedWidth / 2, Shot(0).AlignedHeight / 2), 10);
     EXPECT_EQ(Shot(2).GhostMask, nullptr);  // nothing painted there

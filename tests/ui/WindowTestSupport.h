@@ -101,6 +101,9 @@ HDROP MakeDropFiles(const std::vector<std::string>& paths);
 
 std::string RgbText(COLORREF c);
 
+// The text of a dialog's control.
+std::string ControlText(HWND dialog, int id);
+
 // Takes the program's messages while it lives, answering each with IDOK.
 class MessageSinkRecorder : public IMessageSink {
 public:

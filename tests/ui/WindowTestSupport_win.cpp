@@ -197,6 +197,13 @@ std::string RgbText(COLORREF c)
     return text;
 }
 
+std::string ControlText(HWND dialog, int id)
+{
+    char text[512] = {};
+    ::GetDlgItemTextA(dialog, id, text, sizeof text);
+    return text;
+}
+
 MessageSinkRecorder::MessageSinkRecorder() : m_previous(Services().messages)
 {
     Services().messages = this;
