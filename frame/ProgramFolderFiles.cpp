@@ -168,13 +168,13 @@ std::vector<BYTE> DrawPluginIcon(int width, int height)
     for (int y = 0; y < bigHeight; ++y)
         for (int x = 0; x < bigWidth; ++x) {
             const double px = x + 0.5, py = y + 0.5;
-            auto near = [&](double ax, double ay, double r) { return std::hypot(px - ax, py - ay) < r; };
+            auto inCircle = [&](double ax, double ay, double r) { return std::hypot(px - ax, py - ay) < r; };
             // A square with knobs on the top and right and sockets on the left and bottom.
             bool inside = px >= left && px < right && py >= top && py < bottom;
-            inside = (inside || near(cx, top - reach, knob) || near(right + reach, cy, knob) ||
+            inside = (inside || inCircle(cx, top - reach, knob) || inCircle(right + reach, cy, knob) ||
                       (std::abs(px - cx) < knob * 0.55 && py >= top - reach && py < top) ||
                       (std::abs(py - cy) < knob * 0.55 && px >= right && px < right + reach)) &&
-                     !near(left + reach, cy, knob) && !near(cx, bottom - reach, knob) &&
+                     !inCircle(left + reach, cy, knob) && !inCircle(cx, bottom - reach, knob) &&
                      !(std::abs(py - cy) < knob * 0.55 && px >= left && px < left + reach) &&
                      !(std::abs(px - cx) < knob * 0.55 && py >= bottom - reach && py < bottom);
             Rgb c = ground;

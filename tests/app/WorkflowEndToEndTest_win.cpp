@@ -302,6 +302,19 @@ double ParentCellIconShare(HWND browser)
     return double(other) / double(px.size());
 }
 
+// The share of clearly green pixels in a screen rectangle: the effect pictures' hills; the
+// dark theme and the grey stand-ins for missing pictures have none.
+double GreenShare(const RECT& rc)
+{
+    const std::vector<COLORREF> px = ScreenPixels(rc);
+    if (px.empty())
+        return 0;
+    int green = 0;
+    for (COLORREF c : px)
+        green += GetGValue(c) > GetRValue(c) + 30 && GetGValue(c) > GetBValue(c) + 30;
+    return double(green) / double(px.size());
+}
+
 // Sent: returns when the program has handled it, work and all.
 bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {
@@ -715,6 +728,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
         HWND effectsPane = ::GetParent(addEffect);
         RECT place;
         ::GetWindowRect(::GetDlgItem(effectsPane, kEffectsLibrary), &place);
+        // The library's pictures come from the program folder's "Modules".
+        EXPECT_GT(GreenShare(place), 0.01) << "the effects library shows no effect pictures";
         POINT first{place.left + 30, place.top + 10};  // inside the library's first row
         HWND library = ::WindowFromPoint(first);
         ASSERT_NE(library, nullptr);
