@@ -120,6 +120,22 @@ std::vector<BYTE> DrawIconSampleScene(int width, int height)
     return rgb;
 }
 
+bool RenderSampleScene(CLayerMaster& stack, int width, int height, CQuickBitmap& output)
+{
+    if (width <= 0 || height <= 0)
+        return false;
+    const std::vector<BYTE> scene = DrawIconSampleScene(width, height);
+    // The 0 EV exposure the input layer shows: the scene before tone mapping, darker and harder.
+    std::vector<BYTE> input(scene.size());
+    for (size_t i = 0; i < scene.size(); ++i)
+        input[i] = ToByte(255.0 * std::pow(scene[i] / 255.0, 1.8));
+    CQuickBitmap toneMapped;
+    toneMapped.FromRGB(scene.data(), width, height);
+    output.Create(width, height);
+    stack.Render(toneMapped, input.data(), width, height, output, 1.0, 0, nullptr);
+    return true;
+}
+
 bool RenderEffectIcon(int type, int width, int height, std::vector<BYTE>& rgb, CString& key)
 {
     if (width <= 0 || height <= 0)
@@ -135,14 +151,8 @@ bool RenderEffectIcon(int type, int width, int height, std::vector<BYTE>& rgb, C
 
     const int bigWidth = width * kIconOversample, bigHeight = height * kIconOversample;
     const std::vector<BYTE> scene = DrawIconSampleScene(bigWidth, bigHeight);
-    // The 0 EV exposure the input layer shows: the scene before tone mapping, darker and harder.
-    std::vector<BYTE> input(scene.size());
-    for (size_t i = 0; i < scene.size(); ++i)
-        input[i] = ToByte(255.0 * std::pow(scene[i] / 255.0, 1.8));
-    CQuickBitmap toneMapped, output;
-    toneMapped.FromRGB(scene.data(), bigWidth, bigHeight);
-    output.Create(bigWidth, bigHeight);
-    stack.Render(toneMapped, input.data(), bigWidth, bigHeight, output, 1.0, 0, nullptr);
+    CQuickBitmap output;
+    RenderSampleScene(stack, bigWidth, bigHeight, output);
     std::vector<BYTE> big(scene.size());
     output.ToRGB(big.data(), bigWidth, bigHeight);
     // A layer that gives one flat colour (a colour source) shows it beside the scene, split

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+class CLayerMaster;
+class CQuickBitmap;
+
 // The effect pictures' size: the effects library's cell, which asks for exactly this.
 constexpr int kModuleIconWidth = 80;
 constexpr int kModuleIconHeight = 50;
@@ -16,6 +19,10 @@ constexpr int kModuleIconHeight = 50;
 // The drawn landscape the pictures start from: sky, sun, hills, a lake and a red house;
 // width x height top-down 8-bit RGB.
 std::vector<BYTE> DrawIconSampleScene(int width, int height);
+
+// The stack rendered over the landscape drawn at width x height (the tone-mapped image; the input
+// layer shows it darker, as a 0 EV exposure) into output, made that size. False for an empty size.
+bool RenderSampleScene(CLayerMaster& stack, int width, int height, CQuickBitmap& output);
 
 // The layer type applied with its default parameters over the landscape (rendered at twice the
 // size through the stack, then averaged down), width x height top-down RGB, and the layer's key.

@@ -1,7 +1,10 @@
 // Effect preset files: the stack round trip, damaged files, failed writes and the picture; the
-// preset lists' order, names and the names a preset may take.
+// preset lists' order, names and the names a preset may take; the default presets and their
+// pictures.
+#include "frame/DefaultEffectPresets.h"
 #include "frame/EffectPresetFiles.h"
 #include "frame/PresetPictures.h"
+#include "frame/ProgramFolderFiles.h"
 
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
@@ -181,4 +184,130 @@ TEST(PresetNames, OnlyNamesInsideTheFolderAreAccepted)
         EXPECT_TRUE(IsValidPresetName(good)) << good;
     for (const char* bad : std::initializer_list<const char*>{"", "..\\x", "../x", "a/b", "c:x", "C:\\temp\\x", "   ", "..", ". .", nullptr})
         EXPECT_FALSE(IsValidPresetName(bad)) << (bad ? bad : "(null)");
+}
+
+namespace {
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<BYTE> rgb;  // top-down, 3 bytes a pixel
+
+    const BYTE* At(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+    double MeanLevel() const
+    {
+        double sum = 0;
+        for (BYTE v : rgb)
+            sum += v;
+        return rgb.empty() ? 0 : sum / double(rgb.size());
+    }
+};
+
+Picture LoadPicture(const std::string& path)
+{
+    Picture picture;
+    CISImageEx image;
+    if (image.LoadFile(path.c_str(), kFileTypePng, 0) != kImageOk || image.ConvertTo24Bit() != kImageOk)
+        return picture;
+    picture.width = int(image.Width);
+    picture.height = int(image.Height);
+    for (int y = 0; y < picture.height; ++y) {
+        const BYTE* row = image.GetPixels() + size_t(y) * image.GetRowBytes();
+        picture.rgb.insert(picture.rgb.end(), row, row + size_t(picture.width) * 3);
+    }
+    return picture;
+}
+
+double MeanDifference(const Picture& a, const Picture& b)
+{
+    if (a.rgb.size() != b.rgb.size() || a.rgb.empty())
+        return -1;
+    double sum = 0;
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        sum += std::abs(int(a.rgb[i]) - int(b.rgb[i]));
+    return sum / double(a.rgb.size());
+}
+
+// Mean level of a square of side n at the given corner of the picture.
+double CornerLevel(const Picture& p, bool right, bool bottom, int n = 8)
+{
+    double sum = 0;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const BYTE* px = p.At(right ? p.width - 1 - x : x, bottom ? p.height - 1 - y : y);
+            sum += px[0] + px[1] + px[2];
+        }
+    return sum / (3.0 * n * n);
+}
+
+}  // namespace
+
+TEST_F(PresetFolder, DefaultPresetsShowTheLandscapeWithTheirOwnLayersApplied)
+{
+    CString error;
+    ASSERT_TRUE(WriteDefaultEffectPresets(folder.string().c_str(), error)) << (const char*)error;
+
+    // The plain landscape made into a picture the same way, through a stack of the main layer only.
+    CLayerMaster plainStack;
+    plainStack.InitMainLayer();
+    CQuickBitmap display;
+    ASSERT_TRUE(RenderSampleScene(plainStack, kPresetSceneWidth, kPresetSceneHeight, display));
+    ASSERT_TRUE(WriteEffectPresetPicture(display, PathOf("plain.png").c_str()));
+    const Picture plain = LoadPicture(PathOf("plain.png"));
+    // An 8:5 landscape fits the box's width.
+    ASSERT_EQ(plain.width, 106);
+    ASSERT_EQ(plain.height, 66);
+
+    const std::vector<DefaultEffectPreset>& presets = DefaultEffectPresets();
+    ASSERT_EQ(presets.size(), 4u);
+    std::vector<Picture> pictures;
+    for (const DefaultEffectPreset& preset : presets) {
+        const std::string prs = PathOf(std::string(preset.name) + ".prs");
+        CLayerMaster expected, loaded;
+        expected.InitMainLayer();
+        preset.build(expected);
+        ASSERT_EQ(ReadEffectPreset(prs.c_str(), loaded), PresetReadResult::Loaded) << preset.name;
+        EXPECT_EQ(StoreToBytes(loaded), StoreToBytes(expected)) << preset.name;
+
+        // The list finds the picture beside the preset, not the shared one.
+        const Picture picture = LoadPicture(std::string(PresetPicturePath(prs.c_str())));
+        ASSERT_EQ(picture.width, plain.width) << preset.name;
+        ASSERT_EQ(picture.height, plain.height) << preset.name;
+        EXPECT_GT(MeanDifference(picture, plain), 2.0) << preset.name << " looks like the plain landscape";
+        for (size_t i = 0; i < pictures.size(); ++i)
+            EXPECT_GT(MeanDifference(picture, pictures[i]), 2.0) << preset.name << " looks like " << presets[i].name;
+        pictures.push_back(picture);
+    }
+
+    // Each picture shows what its preset does: the glow brightens, black and white leaves no
+    // colour, the curve spreads the levels, the vignette darkens the corners but not the middle.
+    const Picture &glow = pictures[0], &bw = pictures[1], &contrast = pictures[2], &corners = pictures[3];
+    EXPECT_GT(glow.MeanLevel(), plain.MeanLevel() + 5);
+    for (size_t i = 0; i + 2 < bw.rgb.size(); i += 3) {
+        ASSERT_NEAR(bw.rgb[i], bw.rgb[i + 1], 3) << "pixel " << i / 3;
+        ASSERT_NEAR(bw.rgb[i + 1], bw.rgb[i + 2], 3) << "pixel " << i / 3;
+    }
+    const BYTE* sky = plain.At(4, 4);
+    const BYTE* punchySky = contrast.At(4, 4);
+    EXPECT_LT(punchySky[0] + punchySky[1] + punchySky[2], sky[0] + sky[1] + sky[2]) << "a dark sky darker";
+    for (bool right : {false, true})
+        for (bool bottom : {false, true})
+            EXPECT_LT(CornerLevel(corners, right, bottom), CornerLevel(plain, right, bottom) - 15)
+                << "corner " << right << bottom;
+    const BYTE* middle = plain.At(plain.width / 2, plain.height / 2);
+    const BYTE* darkMiddle = corners.At(plain.width / 2, plain.height / 2);
+    EXPECT_NEAR(darkMiddle[0] + darkMiddle[1] + darkMiddle[2], middle[0] + middle[1] + middle[2], 30);
+
+    // Presets without a picture of their own still get the shared one, the size of the box.
+    const Picture shared = LoadPicture(PathOf("_default_.png"));
+    EXPECT_EQ(shared.width, 106);
+    EXPECT_EQ(shared.height, 68);
+    EXPECT_EQ(ListPresetFiles(folder.string().c_str()).size(), presets.size());
+}
+
+TEST_F(PresetFolder, DefaultPresetsReportAFolderThatCannotBeMade)
+{
+    Touch("blocker");
+    CString error;
+    EXPECT_FALSE(WriteDefaultEffectPresets(PathOf("blocker/Effects").c_str(), error));
+    EXPECT_NE(std::string((const char*)error).find("Cannot write"), std::string::npos);
 }
