@@ -695,15 +695,18 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     EXPECT_EQ(Text(maskButton), "Apply/Close");
     WaitIdle();
     Screenshot("workflow-3b-ghost");
-    // The zoom buttons serve the editor while it is open.
-    const int zoomOn = ToolbarDark();
-    EXPECT_GT(zoomOn, zoomOff) << "the toolbar's zoom buttons look disabled over the editor";
+    // The zoom buttons serve the editor while it is open. The bar repaints after the program's
+    // idle update, which may come a moment after the step looks settled.
+    int zoomOn = 0;
+    EXPECT_TRUE(Poll([&] { return (zoomOn = ToolbarDark()) > zoomOff; }))
+        << "the toolbar's zoom buttons look disabled over the editor";
     Click(maskButton);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) == nullptr; }))
         << "the ghost-mask editor did not close";
     EXPECT_EQ(Text(maskButton), "Open Mask Editor");
     WaitIdle();
-    EXPECT_EQ(ToolbarDark(), zoomOff);
+    EXPECT_TRUE(Poll([&] { return ToolbarDark() == zoomOff; }))
+        << "the zoom buttons still look enabled after the editor closed";
 
     // 4. Tone-mapping, with another method.
     Click(FindControl(main, kContinueButton));
@@ -740,7 +743,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(addEffect);
     WaitIdle();
     Screenshot("workflow-5-effects");
-    EXPECT_EQ(ToolbarDark(), zoomOn);
+    EXPECT_TRUE(Poll([&] { return ToolbarDark() == zoomOn; }))
+        << "the zoom buttons look disabled in the Effects step";
     // The stack as the program saves it: the tone-mapped image and the effect above it.
     const std::string look = folder + "\\look.zelim";
     ::PostMessageA(main, WM_COMMAND, kSaveTemplateAs, 0);
