@@ -1,7 +1,7 @@
 #include "DefaultEffectPresets.h"
 
 #include "EffectPresetFiles.h"
-#include "ProgramFolderFiles.h"
+#include "EffectPictures.h"
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"

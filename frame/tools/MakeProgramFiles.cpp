@@ -1,9 +1,25 @@
 // Build step: writes the program folder's effect pictures ("Modules"), the export chime
 // "done.wav" and the manual "help.pdf" made from the help pages.
-#include "ProgramFolderFiles.h"
+#include "EffectPictures.h"
+#include "ExportChime.h"
+#include "ManualPdf.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
+
+namespace {
+
+bool WriteBytesToFile(const std::string& path, const std::vector<BYTE>& bytes)
+{
+    std::ofstream out(std::filesystem::path(path), std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -17,7 +33,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", (const char*)error);
         return 1;
     }
-    if (!WriteBytesToFile((folder + "/done.wav").c_str(), MakeChimeWave())) {
+    if (!WriteBytesToFile(folder + "/done.wav", MakeChimeWave())) {
         std::fprintf(stderr, "cannot write %s/done.wav\n", folder.c_str());
         return 1;
     }
@@ -26,7 +42,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "%s\n", (const char*)error);
         return 1;
     }
-    if (!WriteBytesToFile((folder + "/help.pdf").c_str(), MakeManualPdf("ZELIM 6 User Manual", pages))) {
+    if (!WriteBytesToFile(folder + "/help.pdf", MakeManualPdf("ZELIM 6 User Manual", pages))) {
         std::fprintf(stderr, "cannot write %s/help.pdf\n", folder.c_str());
         return 1;
     }

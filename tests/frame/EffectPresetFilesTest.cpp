@@ -4,7 +4,7 @@
 #include "frame/DefaultEffectPresets.h"
 #include "frame/EffectPresetFiles.h"
 #include "frame/PresetPictures.h"
-#include "frame/ProgramFolderFiles.h"
+#include "frame/EffectPictures.h"
 
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"

@@ -1,6 +1,8 @@
 // The program folder's build-time files: effect pictures rendered by the stack, the export
 // chime and the manual made from the help pages, read back the way a reader takes them apart.
-#include "frame/ProgramFolderFiles.h"
+#include "frame/EffectPictures.h"
+#include "frame/ExportChime.h"
+#include "frame/ManualPdf.h"
 
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -132,7 +135,7 @@ TEST(ProgramFolderFiles, ModulesFolderHoldsAPictureForEveryLayerKeyAndThePlugInP
 
     // A folder that cannot be made is a reported failure.
     const fs::path blocker = testsupport::ProcessTempPath("program_modules_file");
-    WriteBytesToFile(blocker.string().c_str(), {1, 2, 3});
+    std::ofstream(blocker) << "a file where the folder goes";
     EXPECT_FALSE(WriteModuleIcons((blocker / "Modules").string().c_str(), error));
     EXPECT_NE(std::string((const char*)error).find("Cannot write"), std::string::npos);
 }
