@@ -25,10 +25,10 @@ std::vector<unsigned char> ToolBarResource(int width, int height, std::vector<in
     return out;
 }
 
-std::string Buttons(const std::vector<XTPToolBarButtonSpec>& specs)
+std::string Buttons(const std::vector<XTPToolBarButton>& buttons)
 {
     std::string out;
-    for (const XTPToolBarButtonSpec& s : specs)
+    for (const XTPToolBarButton& s : buttons)
         out += (s.beginGroup ? "|" : " ") + std::to_string(s.id) + "@" +
                std::to_string(s.resourceIndex);
     return out;

@@ -359,3 +359,15 @@ void CXTPCommandBar::SetStatusText(CXTPControl* control)
         site->SendMessage(kPopMessageString, kIdleMessage, 0);
     site->SendMessage(UWM_CONTROL_SELECTED, (WPARAM)control, 0);
 }
+
+const char* XTPRegisterBarClass(const char* name, UINT style)
+{
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = name;
+    ::RegisterClassA(&wc);
+    return name;
+}

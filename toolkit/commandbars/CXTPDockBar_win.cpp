@@ -22,15 +22,7 @@ constexpr DWORD kDockStyleMask = 0x0040FFFF;
 
 const char* DockBarClassName()
 {
-    static const char* name = [] {
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "XTPDockBarWindow";
-        ::RegisterClassA(&wc);
-        return "XTPDockBarWindow";
-    }();
+    static const char* name = XTPRegisterBarClass("XTPDockBarWindow", 0);
     return name;
 }
 

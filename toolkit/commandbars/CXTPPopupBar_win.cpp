@@ -27,16 +27,7 @@ constexpr DWORD kPopupStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
 const char* PopupBarClassName()
 {
-    static const char* name = [] {
-        WNDCLASSA wc{};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "XTPPopupBarWindow";
-        ::RegisterClassA(&wc);
-        return "XTPPopupBarWindow";
-    }();
+    static const char* name = XTPRegisterBarClass("XTPPopupBarWindow", CS_DBLCLKS);
     return name;
 }
 

@@ -29,16 +29,7 @@ constexpr int kFloatingCaptionExtra = 4;
 
 const char* ToolBarClassName()
 {
-    static const char* name = [] {
-        WNDCLASSA wc{};
-        wc.style = CS_DBLCLKS;
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-        wc.lpszClassName = "XTPToolBarWindow";
-        ::RegisterClassA(&wc);
-        return "XTPToolBarWindow";
-    }();
+    static const char* name = XTPRegisterBarClass("XTPToolBarWindow", CS_DBLCLKS);
     return name;
 }
 
@@ -116,11 +107,11 @@ BOOL CXTPToolBar::SetButtons(const UINT* ids, int count)
 {
     m_controls->RemoveAll();
     CWnd* site = GetSite();
-    for (const XTPToolBarButtonSpec& spec : XTPToolBarButtons(ids, count)) {
+    for (const XTPToolBarButton& button : XTPToolBarButtons(ids, count)) {
         XTP_CONTROL_CREATE create{};
-        create.nID = (int)spec.id;
+        create.nID = (int)button.id;
         create.bToolBar = 1;
-        create.nIndex = spec.resourceIndex;
+        create.nIndex = button.resourceIndex;
         create.pCommandBar = this;
         create.strCaption = m_title;
         create.controlType = kControlButton;
@@ -138,7 +129,7 @@ BOOL CXTPToolBar::SetButtons(const UINT* ids, int count)
                     control->SetIconId(create.nID);
             }
         }
-        if (control && spec.beginGroup)
+        if (control && button.beginGroup)
             control->SetBeginGroup(TRUE);
     }
     return TRUE;

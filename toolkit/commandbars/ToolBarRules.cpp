@@ -30,9 +30,9 @@ BOOL XTPReadToolBarItems(const void* data, size_t size, XTPToolBarResourceData& 
     return TRUE;
 }
 
-std::vector<XTPToolBarButtonSpec> XTPToolBarButtons(const UINT* ids, int count)
+std::vector<XTPToolBarButton> XTPToolBarButtons(const UINT* ids, int count)
 {
-    std::vector<XTPToolBarButtonSpec> out;
+    std::vector<XTPToolBarButton> out;
     BOOL group = FALSE;
     for (int i = 0; i < count; ++i) {
         if (ids[i] == 0) {

@@ -19,12 +19,12 @@ BOOL XTPReadToolBarItems(const void* data, size_t size, XTPToolBarResourceData& 
 
 // One button of a resource: its command id, its index among the resource's items and
 // whether it begins a group (a separator came before it).
-struct XTPToolBarButtonSpec {
+struct XTPToolBarButton {
     UINT id = 0;
     int resourceIndex = 0;
     BOOL beginGroup = FALSE;
 };
-std::vector<XTPToolBarButtonSpec> XTPToolBarButtons(const UINT* ids, int count);
+std::vector<XTPToolBarButton> XTPToolBarButtons(const UINT* ids, int count);
 
 // The icon size a loaded resource gives its bar: 0 x 0 (not set) for 16-pixel images.
 CSize XTPToolBarIconSizeFor(int imageWidth, int imageHeight);

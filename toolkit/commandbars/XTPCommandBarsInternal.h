@@ -8,3 +8,7 @@
 #include "toolkit/commandbars/CXTPShadowsManager.h"
 #include "toolkit/commandbars/XTPAccessibilityApi.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
+
+// Registers a bar window class (default procedure, arrow cursor) once per call site that keeps
+// the result in a static; returns the name.
+const char* XTPRegisterBarClass(const char* name, UINT style);
