@@ -5,8 +5,8 @@
 #include "toolkit/common/CXTPResourceManager.h"
 
 #include "platform/fw/CMenu.h"
-#include "ui/WindowTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 
