@@ -157,7 +157,8 @@ int CZELIMApp::MessageSink::ShowMessage(const char* text, UINT type)
 
 BOOL CZELIMApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    return m_commands.OnCmdMsg(id, code, extra, handlerInfo);
+    return m_commands.OnCmdMsg(id, code, extra, handlerInfo) ||
+           CWinApp::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CZELIMApp::ContinueActiveDocument()

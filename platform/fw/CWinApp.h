@@ -33,8 +33,10 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Every framework message box goes through here.
     virtual int DoMessageBox(const char* text, UINT type, UINT helpId);
-    // The application's own commands, last in the routing.
-    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) { return FALSE; }
+    // The application's own commands, last in the routing: here File Exit.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+    // File Exit: the main window is asked to close, as its close box does.
+    void OnAppExit();
 
     // Documents: one template, new document, shell registration, the command line.
     void AddDocTemplate(CDocTemplate* docTemplate);
