@@ -9,6 +9,7 @@
 
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
+#include "effects/CPluginManager.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
 #include "support/ArchiveBytes.h"
@@ -185,6 +186,20 @@ protected:
     TestEffectsPane left;
     CPaneEffect2Dlg right;
 };
+
+// The application's plug-in registry fills the end of the library; its items add plug-in layers.
+TEST_F(EffectPanes, TheLibraryEndsWithTheInstalledPlugIns)
+{
+    CPluginManager registry;
+    SetAppPluginManager(&registry);
+    left.FillEffectsLibrary();
+    SetAppPluginManager(nullptr);
+    const int count = left.EffectsLibrary.GetItemCount();
+    ASSERT_EQ(count, 29) << "the test plug-in DLL beside the tests is not listed";
+    EXPECT_EQ(std::string(left.EffectsLibrary.GetItemCaption(count - 1)), "Test Tone Shift (Plug-in)");
+    EXPECT_EQ(std::string(left.EffectsLibrary.GetItemKey(count - 1)), "zelimtestplugin");
+    EXPECT_EQ(left.EffectsLibrary.GetItemData(count - 1), kLayerPlugin);
+}
 
 TEST_F(EffectPanes, AddingAndRemoveAllKeepTheMainLayerWithASnapshot)
 {
