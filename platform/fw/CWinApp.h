@@ -22,6 +22,8 @@ public:
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    // FALSE: every profile write fails, as under a registry key the user may not write.
+    virtual BOOL CanWriteProfile() const { return TRUE; }
 
     // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
     virtual BOOL InitInstance() { return TRUE; }
