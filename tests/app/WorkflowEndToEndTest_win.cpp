@@ -12,6 +12,7 @@
 #include "app/CZELIMDoc.h"
 #include "effects/CLayer.h"
 #include "image/CISImageEx.h"
+#include "resources/resource.h"
 #include "ui/controls/CTabBar.h"
 #include "ui/controls/KitFonts.h"
 #include "ui/controls/KitLayoutModel.h"
@@ -65,6 +66,7 @@ constexpr UINT kSaveTemplate = 57603;
 constexpr UINT kOpenTemplate = 57601;
 constexpr UINT kSaveToneMapped = 32928;
 constexpr UINT kSaveFinalEffect = 32931;
+constexpr UINT kNewProject = 32929;
 
 // ---- the three exposures ----
 
@@ -579,6 +581,20 @@ protected:
         ASSERT_TRUE(Send(target, WM_DROPFILES, (WPARAM)remote, 0));
     }
 
+    // Clicks the button with this answer's id in the program's message box with this heading.
+    void AnswerMessageBox(const std::string& heading, int answer)
+    {
+        HWND box = nullptr;
+        ASSERT_TRUE(Poll([&] {
+            for (HWND w : program->Windows())
+                if (HWND text = ::GetDlgItem(w, IDC_MESSAGE_HEADING); text && Text(text) == heading)
+                    box = w;
+            return box != nullptr;
+        })) << "no \"" << heading << "\" message";
+        ClickIntoDialog(::GetDlgItem(box, answer));
+        ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs));
+    }
+
     // Types the path into the system file dialog with this title and confirms it.
     void AnswerFileDialog(const char* title, const std::string& path)
     {
@@ -993,6 +1009,54 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
     ::PostMessageA(main, WM_COMMAND, kSaveTemplate, 0);
     WaitIdle();
     EXPECT_EQ(program->CloseAndWait(main), 0);
+    program.reset();
+    main = nullptr;
+}
+
+// The automatic alignment on opening marks the alignment changed; New Project right after it
+// must not touch the exposures it frees. The program starts afresh and a second project goes
+// through Align as the first did.
+TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
+{
+    const std::string dark = folder + "\\pair-a.jpg", bright = folder + "\\pair-b.jpg";
+    WriteExposure(dark, -2, kShift, 0);
+    WriteExposure(bright, 0, 0, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    program = std::make_unique<Program>("", std::vector<std::string>{});
+    ASSERT_TRUE(program->started);
+    main = program->WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    WaitIdle();
+    HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
+    ASSERT_NE(filesPane, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark, bright}));
+        WaitIdle();
+        Click(FindControl(main, kContinueButton));
+        HWND quickAll = nullptr;
+        ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; }))
+            << "the Align step did not come";
+        HWND offsetX = ::GetDlgItem(::GetParent(quickAll), kOffsetXEdit);
+        ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
+            << "no alignment on opening: " << Text(offsetX);
+        WaitIdle();
+        ExpectStep(1, "Continue to HDR >>");
+
+        ::PostMessageA(main, WM_COMMAND, kNewProject, 0);
+        AnswerMessageBox("New Project", IDYES);
+        WaitIdle();
+        ExpectStep(0, "Continue to Align >>");
+        EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
+        EXPECT_EQ(Title(main), "Untitled - ZELIM");
+    }
+    // The drops left the project modified; it goes unsaved.
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    AnswerMessageBox("Save changes", IDNO);
+    DWORD code = 1;
+    EXPECT_EQ(::WaitForSingleObject(program->info.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
+    ::GetExitCodeProcess(program->info.hProcess, &code);
+    EXPECT_EQ(code, 0u);
     program.reset();
     main = nullptr;
 }
