@@ -1014,8 +1014,8 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
 }
 
 // The automatic alignment on opening marks the alignment changed; New Project right after it
-// must not touch the exposures it frees. The program starts afresh and a second project goes
-// through Align as the first did.
+// must not touch the exposures it frees. The program starts afresh, a second project goes
+// through Align as the first did, and closing offers to save it.
 TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
 {
     const std::string dark = folder + "\\pair-a.jpg", bright = folder + "\\pair-b.jpg";
@@ -1050,15 +1050,22 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
         EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
         EXPECT_EQ(Title(main), "Untitled - ZELIM");
     }
-    // The drops left the project modified; it goes unsaved.
+    // The drops left the project modified. Saving it at the question goes through the Save
+    // Template dialog, as the project has no file yet; the program then ends.
+    const std::string look = folder + "\\closing.zelim";
     ::PostMessageA(main, WM_CLOSE, 0, 0);
-    AnswerMessageBox("Save changes", IDNO);
+    AnswerMessageBox("Save changes", IDYES);
+    AnswerFileDialog("Save Template", look);
     DWORD code = 1;
     EXPECT_EQ(::WaitForSingleObject(program->info.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
     ::GetExitCodeProcess(program->info.hProcess, &code);
     EXPECT_EQ(code, 0u);
     program.reset();
     main = nullptr;
+    std::ifstream saved(look, std::ios::binary);
+    std::string magic(8, '\0');
+    saved.read(magic.data(), 8);
+    EXPECT_EQ(magic, "ZELIM6  ");
 }
 
 }  // namespace
