@@ -73,6 +73,8 @@ CZELIMApp::~CZELIMApp()
         Services().messages = nullptr;
     if (GetContinueStepHandler() == this)
         SetContinueStepHandler(nullptr);
+    if (GetAppPluginManager() == &PlugIns)
+        SetAppPluginManager(nullptr);
 }
 
 BOOL CZELIMApp::InitInstance()
@@ -85,6 +87,8 @@ BOOL CZELIMApp::InitInstance()
     Services().messages = &m_messages;
     Services().progressDialogs = &g_progressDialogs;
     SetContinueStepHandler(this);
+    // The effects library and the layer stack find the plug-ins through it.
+    SetAppPluginManager(&PlugIns);
 
     SetRegistryKey("Kestrelvane");
     m_pszProfileName = "ZELIM6";
@@ -118,6 +122,7 @@ BOOL CZELIMApp::InitInstance()
 
 int CZELIMApp::ExitInstance()
 {
+    SetAppPluginManager(nullptr);
     _is6_Exit();
     return CWinApp::ExitInstance();
 }
@@ -157,7 +162,8 @@ int CZELIMApp::MessageSink::ShowMessage(const char* text, UINT type)
 
 BOOL CZELIMApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
-    return m_commands.OnCmdMsg(id, code, extra, handlerInfo);
+    return m_commands.OnCmdMsg(id, code, extra, handlerInfo) ||
+           CWinApp::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 void CZELIMApp::ContinueActiveDocument()

@@ -86,6 +86,11 @@ void CZELIMDoc::OnNewProject()
         return;
     NeedReload = NeedRealign = NeedNewHDR = NeedToneMap = 1;
     BatchRunning = 0;
+    // The alignment editor points into the source records: it closes before they go, and an
+    // alignment it holds goes with them.
+    if (AlignDialog)
+        CloseHostedWindows();
+    CloseAlignEditor();
     ClearProjectLists();
     DisplayPreviewLive.Free();
     EffectPreview.Free();

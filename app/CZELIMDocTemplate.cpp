@@ -157,6 +157,8 @@ BOOL CZELIMDoc::OnOpenDocument(const char* path)
     CFile file;
     if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
+    // A refused file changes nothing, so it must not leave the project asking to be saved.
+    const BOOL wasModified = IsModified();
     SetModifiedFlag(TRUE);
     m_notATemplate = false;
     try {
@@ -171,10 +173,13 @@ BOOL CZELIMDoc::OnOpenDocument(const char* path)
         file.Abort();
         ReportOpenFailed(path, e);
         e->Delete();
+        SetModifiedFlag(wasModified);
         return FALSE;
     }
-    if (m_notATemplate)
+    if (m_notATemplate) {
+        SetModifiedFlag(wasModified);
         return FALSE;
+    }
     SetModifiedFlag(TRUE);
     SetPathName(path);
     ReturnToFilesStep();

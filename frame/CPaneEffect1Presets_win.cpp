@@ -131,7 +131,7 @@ void CPaneEffect1Dlg::OnAddPreset()
         text.Format("Style not saved\nThe style '%s' could not be written to\n%s",
                     (const char*)name, (const char*)folder);
         ShowEngineMessage(text, MB_OK | MB_ICONEXCLAMATION);
-        FillPresetList("");
+        FillPresetList(presetPath);
         return;
     }
     // Without a displayed image the list shows the folder's default picture.
@@ -142,6 +142,8 @@ void CPaneEffect1Dlg::OnAddPreset()
 
 void CPaneEffect1Dlg::OnDeletePreset()
 {
+    if (!GetActiveDoc())
+        return;
     const int current = PresetList.GetCurSel();
     if (current < 0)
         return;

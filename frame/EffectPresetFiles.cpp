@@ -7,6 +7,7 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/TempFiles.h"
 
 namespace {
 
@@ -28,17 +29,20 @@ PresetReadResult ReadEffectPreset(const char* path, CLayerMaster& stack)
 
 PresetWriteResult WriteEffectPreset(const char* path, CLayerMaster& stack)
 {
+    if (!path || !*path)
+        return PresetWriteResult::NotCreated;
+    // Written beside the preset and moved over it only when whole: a failed overwrite keeps the
+    // style the user had.
+    ReplacingFile target(path);
     CFile file;
-    if (!path || !*path || !file.Open(path, CFile::modeCreate | CFile::modeWrite))
+    if (target.TempPath().IsEmpty() ||
+        !file.Open(target.TempPath(), CFile::modeCreate | CFile::modeWrite))
         return PresetWriteResult::NotCreated;
     const bool written = ArchiveFile(file, CArchive::store, [&](CArchive& ar) {
         stack.Serialize(ar);
         ar << int(0);
     });
-    if (written)
-        return PresetWriteResult::Written;
-    RemoveFileQuietly(path);
-    return PresetWriteResult::WriteFailed;
+    return written && target.Commit() ? PresetWriteResult::Written : PresetWriteResult::WriteFailed;
 }
 
 bool WriteEffectPresetPicture(const CQuickBitmap& display, const char* pngPath)

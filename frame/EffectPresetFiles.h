@@ -14,7 +14,7 @@ enum class PresetReadResult {
 enum class PresetWriteResult {
     Written,
     NotCreated,   // the file could not be made
-    WriteFailed,  // a write failed; the partial file is removed
+    WriteFailed,  // a write failed; a preset already there stays as it was
 };
 
 // Replaces the stack by the file's; a damaged file changes nothing.

@@ -41,7 +41,7 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     if (path && *path)
         return nullptr;  // the program opens no file through the template
     if (m_document) {
-        if (!m_document->OnNewDocument())
+        if (!m_document->SaveModified() || !m_document->OnNewDocument())
             return nullptr;
         if (m_frame)
             m_frame->OnUpdateFrameTitle(TRUE);

@@ -38,7 +38,8 @@ public:
 
     UINT GetResourceId() const { return m_resourceId; }
     BOOL GetDocString(CString& text, DocStringIndex index) const;
-    // Null path: a new document (the one document reset when it exists). Null on failure.
+    // Null path: a new document (the one document reset when it exists, after its save-changes
+    // prompt). Null on failure or when the prompt is cancelled.
     virtual CDocumentState* OpenDocumentFile(const char* path) = 0;
     // Destroys the frame (with its view) and then the document.
     virtual void CloseAllDocuments() = 0;

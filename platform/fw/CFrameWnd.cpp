@@ -281,6 +281,12 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
         RecalcLayout();
 }
 
+BOOL CFrameWnd::CanCloseFrame()
+{
+    CDocumentState* doc = GetActiveDocument();
+    return !doc || doc->SaveModified();
+}
+
 LRESULT CFrameWnd::OnCloseMessage(WPARAM, LPARAM)
 {
     if (!CanCloseFrame())

@@ -52,8 +52,9 @@ public:
     void RepositionBars(CRect& leftOver, BOOL query = FALSE);
     // The title: the document's title and the application's ("Untitled - ZELIM").
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
-    // Asked before the frame closes; FALSE keeps it open.
-    virtual BOOL CanCloseFrame() { return TRUE; }
+    // Asked before the frame closes: the active document's save-changes prompt; FALSE keeps it
+    // open.
+    virtual BOOL CanCloseFrame();
 
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* view) { m_pViewActive = view; }

@@ -14,18 +14,10 @@ struct KeyCloser {
 };
 using ScopedKey = ScopedResource<HKEY, KeyCloser>;
 
-// Set in a test's environment, the profile refuses every write as a registry whose key security
-// is enforced would (Wine does not enforce it).
-bool ProfileRefusesWrites()
-{
-    static const bool refuses = GetEnvironmentVariableA("ZELIM_PROFILE_READ_ONLY", nullptr, 0) > 0;
-    return refuses;
-}
-
 // Opens (creating when asked) Software\company\profile\section of the current user.
 ScopedKey OpenSectionKey(const CWinApp& app, const char* section, bool create)
 {
-    if (create && ProfileRefusesWrites())
+    if (create && !app.CanWriteProfile())
         return ScopedKey(nullptr);
     CString path;
     path.Format("Software\\%s\\%s\\%s", app.m_pszRegistryKey.GetString(),

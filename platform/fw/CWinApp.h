@@ -22,6 +22,8 @@ public:
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    // FALSE: every profile write fails, as under a registry key the user may not write.
+    virtual BOOL CanWriteProfile() const { return TRUE; }
 
     // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
     virtual BOOL InitInstance() { return TRUE; }
@@ -33,8 +35,10 @@ public:
     virtual BOOL PreTranslateMessage(MSG* msg);
     // Every framework message box goes through here.
     virtual int DoMessageBox(const char* text, UINT type, UINT helpId);
-    // The application's own commands, last in the routing.
-    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) { return FALSE; }
+    // The application's own commands, last in the routing: here File Exit.
+    virtual BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo);
+    // File Exit: the main window is asked to close, as its close box does.
+    void OnAppExit();
 
     // Documents: one template, new document, shell registration, the command line.
     void AddDocTemplate(CDocTemplate* docTemplate);

@@ -24,6 +24,7 @@ struct RecentFiles {
 namespace {
 
 constexpr UINT kFileNewCommand = 57600;
+constexpr UINT kAppExitCommand = 57665;
 constexpr const char* kRecentSection = "Recent File List";
 
 struct ClassKeyCloser {
@@ -171,6 +172,21 @@ void CWinApp::OnFileNew()
 {
     if (m_docTemplate)
         m_docTemplate->OpenDocumentFile(nullptr);
+}
+
+BOOL CWinApp::OnCmdMsg(UINT id, int code, void*, void* handlerInfo)
+{
+    if (id != kAppExitCommand || code != CN_COMMAND)
+        return FALSE;
+    if (!handlerInfo)  // a query only asks whether the command is handled
+        OnAppExit();
+    return TRUE;
+}
+
+void CWinApp::OnAppExit()
+{
+    if (m_pMainWnd && m_pMainWnd->m_hWnd)
+        m_pMainWnd->SendMessage(WM_CLOSE);
 }
 
 void CWinApp::OnFilePrintSetup()

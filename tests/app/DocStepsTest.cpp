@@ -139,6 +139,39 @@ TEST_F(DocSteps, LeavingAnEditedAlignmentAppliesIt)
     EXPECT_EQ(doc->AlignDialog, nullptr);  // closed with the hosted windows
 }
 
+// Every automatic alignment marks the editor changed, so "Align, then New Project" is a common
+// road: the editor's record pointers must not outlive the records.
+TEST_F(DocSteps, NewProjectFromAnEditedAlignmentDropsTheEditorFirst)
+{
+    for (const bool withView : {true, false}) {
+        SCOPED_TRACE(withView ? "with the view" : "without a view");
+        GetDocWindows().view = withView ? &view : nullptr;
+        auto doc = MakeDoc();
+        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
+        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
+        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+        SourceImage* moved = AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+        doc->NeedReload = 0;
+        doc->GoToStep(kStepAlign);
+        ASSERT_EQ(doc->Step, kStepAlign);
+        ASSERT_NE(doc->AlignDialog, nullptr);
+        doc->AlignDialog->Current = moved;
+        doc->AlignDialog->OffsetX = 5;
+        doc->AlignDialog->AlignmentChanged = 1;
+
+        questions.answer = IDYES;
+        doc->OnNewProject();
+        EXPECT_EQ(doc->Step, kStepFiles);
+        EXPECT_EQ(doc->AlignDialog, nullptr);
+        EXPECT_EQ(doc->SourceImages.GetSize(), 0);
+        EXPECT_EQ(doc->NeedNewHDR, 1);
+        EXPECT_STREQ(doc->GetTitle(), "Untitled");
+        // A second reset finds nothing of the first.
+        doc->OnNewProject();
+        EXPECT_EQ(doc->Step, kStepFiles);
+    }
+}
+
 TEST_F(DocSteps, FilesStepReportsTheBrowserState)
 {
     auto doc = MakeDoc();

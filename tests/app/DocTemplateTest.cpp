@@ -205,6 +205,11 @@ TEST_F(DocTemplate, RefusedFilesLeaveTheDocumentAsItWas)
         ASSERT_EQ(questions.texts.size(), 1u);
         EXPECT_EQ(questions.texts[0].rfind(c.message, 0), 0u) << questions.texts[0];
         EXPECT_EQ(view.LastNotice(), "");
+        // Nothing changed, so closing must not offer to save; a project changed before stays so.
+        EXPECT_FALSE(doc->IsModified());
+        doc->SetModifiedFlag(TRUE);
+        EXPECT_FALSE(doc->OnOpenDocument(path.c_str()));
+        EXPECT_TRUE(doc->IsModified());
     }
     std::remove(path.c_str());
 }

@@ -31,6 +31,12 @@ inline std::string ProgramPath()
     return full;
 }
 
+// The program built with a profile that refuses every write, beside the test programs.
+inline std::string ReadOnlyProfileProgramPath()
+{
+    return ModuleFolder() + "\\ZELIM6ReadOnlyProfile.exe";
+}
+
 // Every value under a key, by "subkey\\name", as type and bytes.
 using RegistryValues = std::map<std::string, std::pair<DWORD, std::string>>;
 
@@ -115,7 +121,8 @@ inline std::string Title(HWND hwnd)
 // The program under test: started with a command line and extra environment, ended by the test.
 class Program {
 public:
-    Program(const std::string& arguments, const std::vector<std::string>& extraEnvironment)
+    Program(const std::string& arguments, const std::vector<std::string>& extraEnvironment,
+            const std::string& program = ProgramPath())
     {
         std::string environment;
         for (char* e = ::GetEnvironmentStringsA(), *p = e; *p; p += strlen(p) + 1) {
@@ -127,10 +134,10 @@ public:
         for (const std::string& e : extraEnvironment)
             environment += e + '\0';
         environment += '\0';
-        std::string line = "\"" + ProgramPath() + "\" " + arguments;
+        std::string line = "\"" + program + "\" " + arguments;
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        started = ::CreateProcessA(ProgramPath().c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+        started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
                                    environment.data(), nullptr, &si, &info) != FALSE;
     }
     ~Program()

@@ -1,6 +1,7 @@
-// The real program started by this test: command-line arguments open nothing, the program folder
-// is noted in the profile, and with a profile that refuses writes and a file where the user-data
-// folder goes the main window still comes, alone, closes with 0 and changes nothing.
+// The real program started by this test: command-line arguments and the environment open or
+// switch nothing, the program folder is noted in the profile, and built with a profile that
+// refuses writes and with a file where the user-data folder goes the main window still comes,
+// alone, closes with 0 and changes nothing.
 #include "tests/app/ProgramProcess_win.h"
 #include "tests/support/TempPaths.h"
 
@@ -50,7 +51,9 @@ TEST_F(ProgramStart, CommandLineOpensNothingAndTheProgramFolderIsNoted)
     std::ofstream(file, std::ios::binary) << "not a project";
     SetProfileString("Settings", "path", "C:\\elsewhere");
 
-    Program program("\"" + file.string() + "\" /p", {});
+    // The program reads no switch from its environment: a name a test build once used is
+    // nothing to it.
+    Program program("\"" + file.string() + "\" /p", {"ZELIM_PROFILE_READ_ONLY=1"});
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.RunToClose(), 0);
 
@@ -79,7 +82,8 @@ TEST_F(ProgramStart, RefusedProfileAndBlockedUserFolderChangeNothing)
         placedFile = true;
     }
 
-    Program program("", {"ZELIM_PROFILE_READ_ONLY=1"});
+    ASSERT_NE(::GetFileAttributesA(ReadOnlyProfileProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+    Program program("", {}, ReadOnlyProfileProgramPath());
     ASSERT_TRUE(program.started);
     EXPECT_EQ(program.RunToClose(), 0);
 

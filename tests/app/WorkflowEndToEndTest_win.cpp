@@ -11,6 +11,8 @@
 #include "tests/align/AlignTestSupport.h"
 #include "app/CZELIMDoc.h"
 #include "effects/CLayer.h"
+#include "image/CISImageEx.h"
+#include "resources/resource.h"
 #include "ui/controls/CTabBar.h"
 #include "ui/controls/KitFonts.h"
 #include "ui/controls/KitLayoutModel.h"
@@ -60,6 +62,11 @@ constexpr int kEffectsLibrary = 1056;
 constexpr int kAddEffect = 1165;
 constexpr int kJpegWithExif = 178;
 constexpr UINT kSaveTemplateAs = 57604;
+constexpr UINT kSaveTemplate = 57603;
+constexpr UINT kOpenTemplate = 57601;
+constexpr UINT kSaveToneMapped = 32928;
+constexpr UINT kSaveFinalEffect = 32931;
+constexpr UINT kNewProject = 32929;
 
 // ---- the three exposures ----
 
@@ -554,6 +561,40 @@ protected:
         y = std::atoi(Text(::GetDlgItem(pane, kOffsetYEdit)).c_str());
     }
 
+    // A drop of these files on the window, as the shell makes it.
+    void DropFiles(HWND target, const std::vector<std::string>& paths)
+    {
+        std::string names;
+        for (const std::string& p : paths)
+            names += p + '\0';
+        names += '\0';
+        Bytes drop(sizeof(DROPFILES) + names.size());
+        DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
+        std::memcpy(drop.data(), &header, sizeof header);
+        std::memcpy(drop.data() + sizeof header, names.data(), names.size());
+        // The handle a drop carries is the receiver's memory.
+        void* remote = ::VirtualAllocEx(program->info.hProcess, nullptr, drop.size(),
+                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+        ASSERT_NE(remote, nullptr);
+        ASSERT_TRUE(::WriteProcessMemory(program->info.hProcess, remote, drop.data(), drop.size(),
+                                         nullptr));
+        ASSERT_TRUE(Send(target, WM_DROPFILES, (WPARAM)remote, 0));
+    }
+
+    // Clicks the button with this answer's id in the program's message box with this heading.
+    void AnswerMessageBox(const std::string& heading, int answer)
+    {
+        HWND box = nullptr;
+        ASSERT_TRUE(Poll([&] {
+            for (HWND w : program->Windows())
+                if (HWND text = ::GetDlgItem(w, IDC_MESSAGE_HEADING); text && Text(text) == heading)
+                    box = w;
+            return box != nullptr;
+        })) << "no \"" << heading << "\" message";
+        ClickIntoDialog(::GetDlgItem(box, answer));
+        ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs));
+    }
+
     // Types the path into the system file dialog with this title and confirms it.
     void AnswerFileDialog(const char* title, const std::string& path)
     {
@@ -602,23 +643,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     HWND addImages = FindControl(main, kAddImages, "Add Images");
     ASSERT_NE(addImages, nullptr);
     HWND filesPane = ::GetParent(addImages);
-    {
-        std::string names;
-        for (const std::string& p : {dark, mid, bright})
-            names += p + '\0';
-        names += '\0';
-        Bytes drop(sizeof(DROPFILES) + names.size());
-        DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
-        std::memcpy(drop.data(), &header, sizeof header);
-        std::memcpy(drop.data() + sizeof header, names.data(), names.size());
-        // The handle a drop carries is the receiver's memory.
-        void* remote = ::VirtualAllocEx(program->info.hProcess, nullptr, drop.size(),
-                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        ASSERT_NE(remote, nullptr);
-        ASSERT_TRUE(::WriteProcessMemory(program->info.hProcess, remote, drop.data(), drop.size(),
-                                         nullptr));
-        ASSERT_TRUE(Send(filesPane, WM_DROPFILES, (WPARAM)remote, 0));
-    }
+    ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark, mid, bright}));
     // The pane notes the folder of the files it added.
     EXPECT_EQ(ProfileString("Settings", "AddImg"), folder) << "the dropped files did not arrive";
     WaitIdle();
@@ -803,6 +828,244 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     const size_t thumb = out.find("ThumbnailLength: ");
     ASSERT_NE(thumb, std::string::npos) << out;
     EXPECT_GT(std::atoi(out.c_str() + thumb + 17), 0) << out;
+}
+
+// ---- a plug-in in the program ----
+
+// The mean of every colour byte of a JPEG file; negative when it cannot be read.
+double JpegMean(const std::string& path)
+{
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return -1;
+    jpeg_decompress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_decompress(&cinfo);
+    jpeg_stdio_src(&cinfo, f);
+    jpeg_read_header(&cinfo, TRUE);
+    cinfo.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&cinfo);
+    Bytes row(size_t(cinfo.output_width) * cinfo.output_components);
+    double sum = 0;
+    size_t count = 0;
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW rows[] = {row.data()};
+        jpeg_read_scanlines(&cinfo, rows, 1);
+        for (unsigned char v : row)
+            sum += v;
+        count += row.size();
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    std::fclose(f);
+    return count ? sum / double(count) : -1;
+}
+
+// The test plug-in and a magenta picture of its own in the program folder's "Plugins", for as
+// long as the object lives.
+class InstalledTestPlugin {
+public:
+    InstalledTestPlugin()
+    {
+        const std::string program = ProgramPath();
+        folder = program.substr(0, program.find_last_of('\\')) + "\\Plugins";
+        madeFolder = !std::filesystem::exists(folder);
+        std::filesystem::create_directories(folder);
+        dll = folder + "\\ZelimTestPlugin.dll";
+        picture = folder + "\\ZelimTestPlugin.png";
+        copied = ::CopyFileA((ModuleFolder() + "\\Plugins\\ZelimTestPlugin.dll").c_str(),
+                             dll.c_str(), FALSE) != 0;
+        Bytes magenta(size_t(32) * 32 * 3);
+        for (size_t i = 0; i < magenta.size(); i += 3)
+            magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255;
+        CISImageEx image;
+        pictured = image.CopyFromRGB(magenta.data(), 32, 32) == kImageOk &&
+                   image.SaveFile(picture.c_str(), kFileTypePng) == kImageOk;
+    }
+    ~InstalledTestPlugin()
+    {
+        ::DeleteFileA(dll.c_str());
+        ::DeleteFileA(picture.c_str());
+        if (madeFolder)
+            ::RemoveDirectoryA(folder.c_str());
+    }
+    std::string folder, dll, picture;
+    bool madeFolder = false, copied = false, pictured = false;
+};
+
+// Where a screen rectangle shows magenta, the test plug-in's picture; false when nowhere.
+bool FindMagenta(const RECT& area, POINT& at)
+{
+    const std::vector<COLORREF> px = ScreenPixels(area);
+    const int width = area.right - area.left;
+    for (size_t i = 0; i < px.size(); ++i) {
+        const COLORREF c = px[i];
+        if (GetRValue(c) > 200 && GetGValue(c) < 60 && GetBValue(c) > 200) {
+            at = {area.left + int(i % size_t(width)), area.top + int(i / size_t(width))};
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
+{
+    InstalledTestPlugin plugin;
+    ASSERT_TRUE(plugin.copied) << "the test plug-in DLL is not built";
+    ASSERT_TRUE(plugin.pictured);
+    const std::string shot = folder + "\\shot.jpg";
+    WriteExposure(shot, 0, 0, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    program = std::make_unique<Program>("", std::vector<std::string>{});
+    ASSERT_TRUE(program->started);
+    main = program->WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    WaitIdle();
+    HWND addImages = FindControl(main, kAddImages, "Add Images");
+    ASSERT_NE(addImages, nullptr);
+    ASSERT_NO_FATAL_FAILURE(DropFiles(::GetParent(addImages), {shot}));
+    WaitIdle();
+
+    // Straight to Effects; the library ends with the plug-in, under its own picture.
+    ClickStepTab(4);
+    HWND addEffect = nullptr;
+    ASSERT_TRUE(Poll([&] { return (addEffect = FindControl(main, kAddEffect)) != nullptr; }))
+        << "the Effects step did not come";
+    WaitIdle();
+    HWND library = ::GetDlgItem(::GetParent(addEffect), kEffectsLibrary);
+    ASSERT_NE(library, nullptr);
+    RECT place;
+    ::GetWindowRect(library, &place);
+    POINT item{};
+    Repaint();
+    // The list scrolls under the wheel, a part of a row a notch, until its last row shows.
+    for (int turn = 0; turn < 80 && !FindMagenta(place, item); ++turn) {
+        POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+        HWND under = ::WindowFromPoint(middle);
+        Send(under, WM_MOUSEWHEEL, MAKEWPARAM(0, WORD(-WHEEL_DELTA)), MAKELPARAM(middle.x, middle.y));
+        WaitIdle();
+        Repaint();
+    }
+    Screenshot("plugin-1-library");
+    ASSERT_TRUE(FindMagenta(place, item)) << "the effects library lists no plug-in";
+    HWND cell = ::WindowFromPoint(item);
+    ASSERT_NE(cell, nullptr);
+    POINT local = item;
+    ::ScreenToClient(cell, &local);
+    ClickAt(cell, local.x, local.y);
+    WaitIdle();
+    Click(addEffect);
+    WaitIdle();
+    Screenshot("plugin-2-layer");
+
+    // The plug-in's layer lifts every byte by its "Shift" of 10 over the tone-mapped image.
+    const std::string toneMapped = folder + "\\tone-mapped.jpg", withPlugin = folder + "\\plugin.jpg";
+    const auto exportImage = [&](UINT command, const std::string& path) {
+        ::PostMessageA(main, WM_COMMAND, command, 0);
+        HWND options = nullptr;
+        ASSERT_TRUE(Poll([&] {
+            for (HWND w : program->Windows())
+                if (Title(w) == "Save Final Image" && ::GetDlgItem(w, kJpegWithExif))
+                    options = w;
+            return options != nullptr;
+        })) << "no save options";
+        ClickIntoDialog(::GetDlgItem(options, IDOK));
+        ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+        AnswerFileDialog("Save Final Image", path);
+        WaitIdle();
+        ASSERT_TRUE(std::filesystem::exists(path)) << path;
+    };
+    ASSERT_NO_FATAL_FAILURE(exportImage(kSaveFinalEffect, withPlugin));
+    ASSERT_NO_FATAL_FAILURE(exportImage(kSaveToneMapped, toneMapped));
+    const double plain = JpegMean(toneMapped), shifted = JpegMean(withPlugin);
+    ASSERT_GT(plain, 20);
+    ASSERT_LT(plain, 230);
+    EXPECT_NEAR(shifted - plain, 10.0, 2.0) << "the plug-in layer did not render";
+
+    // The template keeps the layer by the plug-in's id; loaded again, it renders again.
+    const std::string look = folder + "\\plugin.zelim";
+    ::PostMessageA(main, WM_COMMAND, kSaveTemplateAs, 0);
+    AnswerFileDialog("Save Template", look);
+    WaitIdle();
+    {
+        CZELIMDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(look.c_str()));
+        ASSERT_EQ(saved.Layers.GetCount(), 2);
+        EXPECT_EQ(saved.Layers.GetLayer(1)->Type, kLayerPlugin);
+        EXPECT_STREQ(saved.Layers.GetLayer(1)->PluginId, "zelimtestplugin");
+    }
+    ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
+    AnswerFileDialog("Load Project file", look);
+    WaitIdle();
+    ExpectStep(0, "Continue to Align >>");
+    ClickStepTab(4);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kAddEffect) != nullptr; }));
+    WaitIdle();
+    const std::string again = folder + "\\plugin-again.jpg";
+    ASSERT_NO_FATAL_FAILURE(exportImage(kSaveFinalEffect, again));
+    EXPECT_NEAR(JpegMean(again), shifted, 1.0) << "the plug-in layer did not survive the template";
+    // Saved, so the program closes without asking, and lets go of the plug-in.
+    ::PostMessageA(main, WM_COMMAND, kSaveTemplate, 0);
+    WaitIdle();
+    EXPECT_EQ(program->CloseAndWait(main), 0);
+    program.reset();
+    main = nullptr;
+}
+
+// The automatic alignment on opening marks the alignment changed; New Project right after it
+// must not touch the exposures it frees. The program starts afresh, a second project goes
+// through Align as the first did, and closing offers to save it.
+TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
+{
+    const std::string dark = folder + "\\pair-a.jpg", bright = folder + "\\pair-b.jpg";
+    WriteExposure(dark, -2, kShift, 0);
+    WriteExposure(bright, 0, 0, 0);
+    ASSERT_FALSE(HasFatalFailure());
+    program = std::make_unique<Program>("", std::vector<std::string>{});
+    ASSERT_TRUE(program->started);
+    main = program->WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    WaitIdle();
+    HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
+    ASSERT_NE(filesPane, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark, bright}));
+        WaitIdle();
+        Click(FindControl(main, kContinueButton));
+        HWND quickAll = nullptr;
+        ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; }))
+            << "the Align step did not come";
+        HWND offsetX = ::GetDlgItem(::GetParent(quickAll), kOffsetXEdit);
+        ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
+            << "no alignment on opening: " << Text(offsetX);
+        WaitIdle();
+        ExpectStep(1, "Continue to HDR >>");
+
+        ::PostMessageA(main, WM_COMMAND, kNewProject, 0);
+        AnswerMessageBox("New Project", IDYES);
+        WaitIdle();
+        ExpectStep(0, "Continue to Align >>");
+        EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
+        EXPECT_EQ(Title(main), "Untitled - ZELIM");
+    }
+    // The drops left the project modified. Saving it at the question goes through the Save
+    // Template dialog, as the project has no file yet; the program then ends.
+    const std::string look = folder + "\\closing.zelim";
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    AnswerMessageBox("Save changes", IDYES);
+    AnswerFileDialog("Save Template", look);
+    DWORD code = 1;
+    EXPECT_EQ(::WaitForSingleObject(program->info.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
+    ::GetExitCodeProcess(program->info.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    program.reset();
+    main = nullptr;
+    std::ifstream saved(look, std::ios::binary);
+    std::string magic(8, '\0');
+    saved.read(magic.data(), 8);
+    EXPECT_EQ(magic, "ZELIM6  ");
 }
 
 }  // namespace

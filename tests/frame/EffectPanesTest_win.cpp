@@ -9,6 +9,7 @@
 
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
+#include "effects/CPluginManager.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
 #include "tests/support/ArchiveBytes.h"
@@ -185,6 +186,20 @@ protected:
     TestEffectsPane left;
     CPaneEffect2Dlg right;
 };
+
+// The application's plug-in registry fills the end of the library; its items add plug-in layers.
+TEST_F(EffectPanes, TheLibraryEndsWithTheInstalledPlugIns)
+{
+    CPluginManager registry;
+    SetAppPluginManager(&registry);
+    left.FillEffectsLibrary();
+    SetAppPluginManager(nullptr);
+    const int count = left.EffectsLibrary.GetItemCount();
+    ASSERT_EQ(count, 29) << "the test plug-in DLL beside the tests is not listed";
+    EXPECT_EQ(std::string(left.EffectsLibrary.GetItemCaption(count - 1)), "Test Tone Shift (Plug-in)");
+    EXPECT_EQ(std::string(left.EffectsLibrary.GetItemKey(count - 1)), "zelimtestplugin");
+    EXPECT_EQ(left.EffectsLibrary.GetItemData(count - 1), kLayerPlugin);
+}
 
 TEST_F(EffectPanes, AddingAndRemoveAllKeepTheMainLayerWithASnapshot)
 {
@@ -484,6 +499,50 @@ TEST_F(EffectPanes, BadNamesAndFailedSavesWriteNothing)
     left.answerName = false;
     Click(1145);
     EXPECT_TRUE(questions.texts.empty());
+}
+
+TEST_F(EffectPanes, AFailedOverwriteKeepsTheStyleAndItsPlaceInTheList)
+{
+    WritePreset("alpha", [](CLayerMaster& s) { s.AddLayer(kBlurType, -1, ""); });
+    const std::string beta = WritePreset("beta", [](CLayerMaster& s) { s.AddLayer(kInvertType, -1, ""); });
+    std::ifstream in(beta, std::ios::binary);
+    const std::string before{std::istreambuf_iterator<char>(in), {}};
+    in.close();
+    // Held open by another program that shares it with no one: it cannot be replaced.
+    HANDLE held = ::CreateFileA(beta.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    AddFromLibrary(kCurvesType);
+    left.FillPresetList("");
+    left.nextName = "beta";
+    questions.answer = IDYES;
+    Click(1145);
+    ::CloseHandle(held);
+
+    ASSERT_EQ(questions.texts.size(), 2u);
+    EXPECT_EQ(questions.texts[1].rfind("Style not saved\n", 0), 0u);
+    std::ifstream again(beta, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(again), {}), before);
+    again.close();
+    // The style stays current in the list, as after a save.
+    ASSERT_EQ(left.PresetList.GetItemCount(), 2);
+    EXPECT_EQ(left.PresetList.GetCurSel(), 1);
+    int files = 0;
+    for (const auto& entry : fs::directory_iterator(folderPath))
+        files += entry.is_regular_file();
+    EXPECT_EQ(files, 2) << "a file written aside was left";
+}
+
+TEST_F(EffectPanes, WithoutADocumentDeleteLeavesTheStyle)
+{
+    const std::string path = WritePreset("keep", [](CLayerMaster& s) { s.AddLayer(kBlurType, -1, ""); });
+    left.FillPresetList("");
+    ASSERT_EQ(left.PresetList.GetCurSel(), 0);
+    frame.doc = nullptr;
+    Click(1146);
+    frame.doc = doc.get();
+    EXPECT_TRUE(questions.texts.empty());
+    EXPECT_TRUE(fs::exists(path));
+    EXPECT_EQ(left.PresetList.GetItemCount(), 1);
 }
 
 TEST_F(EffectPanes, WithNothingDisplayedThePresetTakesTheDefaultPicture)

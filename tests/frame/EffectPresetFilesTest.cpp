@@ -9,6 +9,7 @@
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
+#include "tests/support/AllocationFailure.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/TempPaths.h"
@@ -17,6 +18,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -108,8 +110,15 @@ TEST_F(PresetFolder, ADamagedPresetLeavesTheStackAsItWas)
     EXPECT_EQ(StoreToBytes(current), before);
 }
 
-TEST_F(PresetFolder, AFailedWriteLeavesNoPartialPreset)
+TEST_F(PresetFolder, AFailedWriteLeavesNoPartialPresetAndKeepsTheOldOne)
 {
+    CLayerMaster old;
+    old.InitMainLayer();
+    old.AddLayer(kPresetInvert, -1, "")->Opacity = 12;
+    const std::string kept = PathOf("kept.prs");
+    ASSERT_EQ(WriteEffectPreset(kept.c_str(), old), PresetWriteResult::Written);
+    const std::vector<BYTE> before = FileBytes(kept);
+
     CLayerMaster stack;
     MakePresetStack(stack);
     const std::string path = PathOf("full.prs");
@@ -118,10 +127,54 @@ TEST_F(PresetFolder, AFailedWriteLeavesNoPartialPreset)
         if (!fullDisk.Active())
             GTEST_SKIP() << "no file-size limit on this system";
         EXPECT_EQ(WriteEffectPreset(path.c_str(), stack), PresetWriteResult::WriteFailed);
+        EXPECT_EQ(WriteEffectPreset(kept.c_str(), stack), PresetWriteResult::WriteFailed);
     }
     EXPECT_FALSE(fs::exists(path));
+    EXPECT_EQ(FileBytes(kept), before);
+    // Nothing written aside stays behind.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
     EXPECT_EQ(WriteEffectPreset(PathOf("no-such-folder/x.prs").c_str(), stack),
               PresetWriteResult::NotCreated);
+
+    // A whole write replaces it.
+    ASSERT_EQ(WriteEffectPreset(kept.c_str(), stack), PresetWriteResult::Written);
+    CLayerMaster loaded;
+    ASSERT_EQ(ReadEffectPreset(kept.c_str(), loaded), PresetReadResult::Loaded);
+    EXPECT_EQ(StoreToBytes(loaded), StoreToBytes(stack));
+}
+
+// An overwrite cut short anywhere (here by memory running out at each allocation in turn) keeps
+// the style that was there, and leaves no file of its own.
+TEST_F(PresetFolder, AnOverwriteCutShortKeepsTheOldPreset)
+{
+    CLayerMaster old;
+    old.InitMainLayer();
+    old.AddLayer(kPresetInvert, -1, "")->Opacity = 12;
+    const std::string kept = PathOf("kept.prs");
+    ASSERT_EQ(WriteEffectPreset(kept.c_str(), old), PresetWriteResult::Written);
+    const std::vector<BYTE> before = FileBytes(kept);
+
+    CLayerMaster stack;
+    MakePresetStack(stack);
+    std::vector<BYTE> after = StoreToBytes(stack);
+    after.insert(after.end(), 4, 0);
+    PresetWriteResult result = PresetWriteResult::NotCreated;
+    const long failures = ForEachAllocationFailure(
+        [&] {
+            result = PresetWriteResult::NotCreated;
+            result = WriteEffectPreset(kept.c_str(), stack);
+        },
+        [&](long index, bool, bool threw) {
+            if (!threw && result == PresetWriteResult::Written)
+                EXPECT_EQ(FileBytes(kept), after) << index;
+            else
+                ASSERT_EQ(FileBytes(kept), before) << "allocation " << index;
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1)
+                << "allocation " << index;
+            std::ofstream(kept, std::ios::binary | std::ios::trunc)
+                .write(reinterpret_cast<const char*>(before.data()), std::streamsize(before.size()));
+        });
+    EXPECT_GT(failures, 0);
 }
 
 TEST_F(PresetFolder, ThePictureFitsTheDisplayIntoItsBox)

@@ -103,6 +103,35 @@ TEST_F(ProfileFixture, MismatchedTypesAndUnterminatedStrings)
     EXPECT_STREQ(app->GetProfileString(kSection, "Raw"), "abc");
 }
 
+// An application whose user may not write the profile: every write fails and changes nothing,
+// reads still find what is there.
+class ReadOnlyProfileApp : public CWinApp {
+public:
+    ReadOnlyProfileApp() : CWinApp("ZELIM test")
+    {
+        SetRegistryKey("Kestrelvane");
+        m_pszProfileName = "ZELIM6";
+    }
+    BOOL CanWriteProfile() const override { return FALSE; }
+};
+
+TEST_F(ProfileFixture, AProfileThatRefusesWritesChangesNothing)
+{
+    constexpr const char* kNewSectionKey = "Software\\Kestrelvane\\ZELIM6\\ProfileTestNew";
+    RegDeleteKeyA(HKEY_CURRENT_USER, kNewSectionKey);
+    ASSERT_TRUE(app->WriteProfileString(kSection, "Kept", "before"));
+    ReadOnlyProfileApp readOnly;
+    EXPECT_FALSE(readOnly.WriteProfileString(kSection, "Kept", "after"));
+    EXPECT_FALSE(readOnly.WriteProfileString(kSection, "Kept", nullptr));
+    EXPECT_FALSE(readOnly.WriteProfileInt(kSection, "New", 7));
+    EXPECT_STREQ(readOnly.GetProfileString(kSection, "Kept", "gone"), "before");
+    EXPECT_EQ(readOnly.GetProfileInt(kSection, "New", 3), 3u);
+    EXPECT_FALSE(readOnly.WriteProfileInt("ProfileTestNew", "x", 1));
+    HKEY key;
+    EXPECT_NE(RegOpenKeyExA(HKEY_CURRENT_USER, kNewSectionKey, 0, KEY_READ, &key), ERROR_SUCCESS);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kNewSectionKey);
+}
+
 }  // namespace
 
 TEST(CWinAppTest, AnAppMadeInsideAnotherHandsTheProfileBackWhenItGoes)
