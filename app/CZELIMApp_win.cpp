@@ -93,6 +93,7 @@ BOOL CZELIMApp::InitInstance()
     _is6_Initialize();
     HtmlViewInitialize(m_hInstance ? m_hInstance : ::GetModuleHandleA(nullptr));
 
+    AutoRotateJPEG = static_cast<int>(GetProfileInt("Settings", "AutoRotateJPEG", 1));
     // The program folder, for the helpers that find the program's files. A profile that
     // refuses the write only loses this note.
     WriteProfileString("Settings", "path", GetProgramFolder());
