@@ -18,8 +18,7 @@ using ScopedKey = ScopedResource<HKEY, KeyCloser>;
 // is enforced would (Wine does not enforce it).
 bool ProfileRefusesWrites()
 {
-    static const bool refuses = GetEnvironmentVariableA("ZELIM_PROFILE_READ_ONLY", nullptr, 0) > 0;
-    return refuses;
+    return GetEnvironmentVariableA("ZELIM_PROFILE_READ_ONLY", nullptr, 0) > 0;
 }
 
 // Opens (creating when asked) Software\company\profile\section of the current user.
@@ -78,6 +77,13 @@ UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultV
         type != REG_DWORD || size != sizeof value)
         return static_cast<UINT>(defaultValue);
     return value;
+}
+
+HKEY CWinApp::GetSectionKey(const char* section) const
+{
+    if (m_pszRegistryKey.IsEmpty())
+        return nullptr;
+    return OpenSectionKey(*this, section, true).release();
 }
 
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)

@@ -22,6 +22,9 @@ public:
     BOOL WriteProfileInt(const char* section, const char* entry, int value);
     CString GetProfileString(const char* section, const char* entry, const char* defaultValue = nullptr);
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+    // The section's key opened for writing (created when missing), for stores that write their
+    // own values under the profile; the caller closes it. Null when the profile takes no writes.
+    HKEY GetSectionKey(const char* section) const;
 
     // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
     virtual BOOL InitInstance() { return TRUE; }

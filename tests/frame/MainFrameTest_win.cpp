@@ -182,6 +182,26 @@ TEST_F(MainFrameFixture, FirstStartDocksThePanelsAndSavesTheDefaultLayoutOnce)
     EXPECT_FALSE(KeyExists("DockingPaneLayouts\\Default"));
 }
 
+TEST_F(MainFrameFixture, ProfileRefusingWritesKeepsNoLayout)
+{
+    // The layouts are stored first, then the marks and the placement: a profile that takes no
+    // writes must hold none of them afterwards.
+    ::SetEnvironmentVariableA("ZELIM_PROFILE_READ_ONLY", "1");
+    ASSERT_NE(Make(), nullptr);
+    frame->SendMessage(WM_CLOSE);
+    frame = nullptr;
+    ::SetEnvironmentVariableA("ZELIM_PROFILE_READ_ONLY", nullptr);
+    EXPECT_FALSE(KeyExists("DockingPaneLayouts\\Default"));
+    EXPECT_FALSE(KeyExists("DockingPaneLayouts\\NormalLayout"));
+    EXPECT_EQ(0u, app->GetProfileInt("Settings", "Layoutsave", 0));
+    EXPECT_EQ(-1, static_cast<int>(app->GetProfileInt("Frame", "Status", -1)));
+
+    // With writes taken again, the first start stores "Default" and its mark.
+    ASSERT_NE(Make(), nullptr);
+    EXPECT_TRUE(KeyExists("DockingPaneLayouts\\Default"));
+    EXPECT_EQ(1u, app->GetProfileInt("Settings", "Layoutsave", 0));
+}
+
 TEST_F(MainFrameFixture, StoredPlacementAndRemovedMonitor)
 {
     app->WriteProfileInt("Frame", "Status", SW_SHOWNORMAL);
