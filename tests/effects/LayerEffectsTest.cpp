@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -48,8 +49,9 @@ TEST(DynamicLight, EqualisationRaisesLocalContrastWithTilesNotPixels)
     MakeLayer(kDynaLight)->Apply(small, 1.0);
     EXPECT_GT(PixelAt(small, 4, 0).r - PixelAt(small, 0, 0).r, 20);
 
-    // Tiles thinner than two pixels leave rows between the bands: they keep gain 1.
-    for (auto [w, h] : {std::pair{60, 45}, std::pair{12, 9}}) {
+    // Tiles thinner than two pixels leave rows between the bands: the mapped plane stays
+    // zero there, and the area says so.
+    for (auto [w, h, leftOut] : {std::tuple{60, 45, false}, std::tuple{12, 9, true}}) {
         SCOPED_TRACE(w);
         CPlanarBitmap l, m;
         l.Create(w, h, 1);
@@ -57,11 +59,43 @@ TEST(DynamicLight, EqualisationRaisesLocalContrastWithTilesNotPixels)
         const int n = w * h;
         for (int i = 0; i < n; ++i)
             l.GetData()[i] = 0.2f + 0.5f * float(i) / float(n);
-        CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
+        const auto area = CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
         EXPECT_NEAR(l.GetData()[n - 1], 1.0f, 1e-6);  // normalised in place
         EXPECT_EQ(l.GetData()[0], 0.0f);
-        for (int i = 1; i < n; ++i)
-            ASSERT_NEAR(m.GetData()[i], l.GetData()[i], 0.01) << i;  // blend 0: the identity
+        int unmapped = 0;
+        for (int i = 1; i < n; ++i) {
+            const bool reached = area.rows[size_t(i / w)] && area.columns[size_t(i % w)];
+            unmapped += !reached;
+            // Blend 0 maps through the identity; what no band reaches stays zero.
+            ASSERT_NEAR(m.GetData()[i], reached ? l.GetData()[i] : 0.0f, 0.01) << i;
+        }
+        EXPECT_EQ(unmapped > 0, leftOut);
+    }
+}
+
+TEST(DynamicLight, PixelsNoBandReachesKeepTheirLevels)
+{
+    // Find a row the 5.5 tiles of a 12 x 9 picture leave out, and put the darkest pixel there.
+    constexpr int w = 12, h = 9;
+    CPlanarBitmap l, m;
+    l.Create(w, h, 1);
+    m.Create(w, h, 1);
+    const auto area = CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
+    int row = 0;
+    while (row < h && area.rows[size_t(row)])
+        ++row;
+    ASSERT_LT(row, h);
+    CQuickBitmap bitmap, before;
+    MakeBitmap(bitmap, w, h, [&](int x, int y) {
+        const double v = y == row && x == 3 ? 20.25 : 90 + 7 * ((x + y) % 5);
+        return Rgb{v, v + 10, v + 20};
+    });
+    CopyBitmap(before, bitmap);
+    MakeLayer(kDynaLight)->Apply(bitmap, 1.0);
+    for (int x = 0; x < w; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(PixelAt(bitmap, x, row).r, PixelAt(before, x, row).r);
+        EXPECT_EQ(PixelAt(bitmap, x, row).b, PixelAt(before, x, row).b);
     }
 }
 
