@@ -71,6 +71,8 @@ CZELIMApp::~CZELIMApp()
         windows = DocWindows{};
     if (Services().messages == &m_messages)
         Services().messages = nullptr;
+    if (Services().waitCursor == &m_shell)
+        Services().waitCursor = nullptr;
     if (GetContinueStepHandler() == this)
         SetContinueStepHandler(nullptr);
 }
@@ -84,6 +86,7 @@ BOOL CZELIMApp::InitInstance()
     InstallSendToHooks(windows, SendTo);
     Services().messages = &m_messages;
     Services().progressDialogs = &g_progressDialogs;
+    Services().waitCursor = &m_shell;
     SetContinueStepHandler(this);
 
     SetRegistryKey("Kestrelvane");
