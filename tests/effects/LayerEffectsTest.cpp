@@ -207,23 +207,49 @@ TEST(LittlePlanet, SizesZoomAndRotation)
     layer.Project(a, b);  // different sizes: untouched
     EXPECT_TRUE(SamePixels(b, before));
 
+    // A 41 x 21 panorama whose stored rows (from the bottom) are grey 5 + 10 r, alpha 200. The
+    // centre looks at stored row 0 at any zoom. Zoom 100 (k = 10) sees only the two bottom
+    // rows everywhere; zoom 10 (k = 10 / 90) bends the corners round to the top rows.
+    constexpr int w = 41, h = 21;
+    const auto rows = [](CQuickBitmap& bitmap) {
+        bitmap.Create(w, h);
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x) {
+                BYTE* p = bitmap.Bits + (size_t(r) * w + x) * 4;
+                p[0] = p[1] = p[2] = BYTE(5 + 10 * r);
+                p[3] = 200;
+            }
+    };
+    const auto at = [](const CQuickBitmap& bitmap, int x, int r, int c) {
+        return int(bitmap.Bits[(size_t(r) * w + x) * 4 + c]);
+    };
     const struct {
         double zoom, rotation;
-    } cases[] = {{10, 0}, {100, 0}, {55, 360}};
-    CQuickBitmap reference;
+        int lowestCorner, highestPixel;
+    } cases[] = {{10, 0, 150, 255}, {100, 0, 5, 40}, {55, 360, 5, 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         auto planet = MakeLayer(kPlanet);
         planet->SetParamValue(1, c.zoom);
+        planet->SetParamValue(3, 0);  // no edge blending
         planet->SetParamValue(5, c.rotation);
         CQuickBitmap out;
-        MakeFixture(out, 40, 20);
+        rows(out);
         EXPECT_EQ(planet->Apply(out, 1.0), 1);
-        for (int i = 0; i < 40 * 20 * 4; ++i)
-            ASSERT_LE(out.Bits[i], 255);  // filled, no undefined values
+        EXPECT_EQ(at(out, 20, 10, 2), 5);  // the centre
+        int highest = 0;
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x) {
+                highest = std::max(highest, at(out, x, r, 2));
+                ASSERT_EQ(at(out, x, r, 3), 200);  // alpha stays
+                ASSERT_EQ(at(out, x, r, 0), at(out, x, r, 2));  // grey stays grey
+            }
+        EXPECT_LE(highest, c.highestPixel);
+        for (auto [x, r] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
+            EXPECT_GE(at(out, x, r, 2), c.lowestCorner) << x << "," << r;
         if (c.zoom == 55) {
             CQuickBitmap unrotated;
-            MakeFixture(unrotated, 40, 20);
+            rows(unrotated);
             planet->SetParamValue(5, 0);
             planet->Apply(unrotated, 1.0);
             EXPECT_LE(MaxLevelDifference(out, unrotated), 1.0);
