@@ -120,7 +120,6 @@ void ClearMask(CISImageEx* pair)
 {
     if (!IsPairImage(pair))
         return;
-    ScopedEngineWait wait;
     BYTE* p = pair->GetPixels();
     const size_t pixels = size_t(pair->Width) * pair->Height;
     for (size_t i = 0; i < pixels; ++i)
@@ -131,6 +130,7 @@ void FeatherMask(CISImageEx* pair)
 {
     if (!IsPairImage(pair))
         return;
+    ScopedEngineWait wait;
     BYTE* p = pair->GetPixels();
     const size_t pixels = size_t(pair->Width) * pair->Height;
     std::unique_ptr<BYTE[]> plane(new (std::nothrow) BYTE[pixels]);
