@@ -495,7 +495,9 @@ TEST(CMultiControlTest, BrowseButtonsAskTheFileDialog)
     EXPECT_TRUE(r.flags & OFN_FILEMUSTEXIST);
     const std::string filter = r.filter.GetString();
     EXPECT_EQ(filter.rfind("All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|", 0), 0u);
-    EXPECT_NE(filter.find("|" + std::string(23, '\t') + "  PSD Files (*.PSD)|*.PSD|"), std::string::npos);
+    for (const char* pair : {"ZSoft PCX Files (*.PCX)|*.PCX|", "Targa TGA Files (*.TGA)|*.TGA|",
+                             "Adobe Photoshop (*.PSD)|*.PSD|", "Kodak PhotoCD (*.PCD)|*.PCD|"})
+        EXPECT_NE(filter.find("|" + std::string(23, '\t') + "  " + pair), std::string::npos) << pair;
     const std::string last = "All files (*.*)|*.*||";
     ASSERT_GE(filter.size(), last.size());
     EXPECT_EQ(filter.substr(filter.size() - last.size()), last);
@@ -652,7 +654,7 @@ TEST(CMultiControlTest, ColourPopupPickBecomesTheValue)
 TEST(CMultiControlTest, LongMixedListPaintsDownToTheFileList)
 {
     TextureFolder folder(8);
-    McFixture f(300, 1500);
+    McFixture f(300, 2300);
     CMultiControl& c = f.control;
     c.m_textureFolder = folder.dir.string().c_str();
     const int kinds[] = {kParamSlider, kParamCheckBox, kParamCaption, kParamOptionList, kParamColor,
@@ -667,7 +669,7 @@ TEST(CMultiControlTest, LongMixedListPaintsDownToTheFileList)
     f.Show(29);
     EXPECT_EQ(c.m_fileList.size(), 8u);
     const RECT list = f.Rect(28);
-    ASSERT_LE(list.bottom, 1500);
+    ASSERT_LE(list.bottom, 2300);
     auto s = f.Paint();
     for (int row = 0; row < 4; ++row) {
         SCOPED_TRACE(row);
