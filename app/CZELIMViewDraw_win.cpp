@@ -235,10 +235,10 @@ void CZELIMView::DrawPointerArrow(CDC& dc, const RECT& rc, bool leftPointing)
 
 CString CZELIMView::FormatMegabytes(uint64_t bytes)
 {
-    CString text;
     const double megabytes = double(bytes) / 1048576.0;
     if (megabytes == 0)
         return "n/a";
+    CString text;
     text.Format("%.2fMB", megabytes);
     return text;
 }
