@@ -4,12 +4,14 @@
 #include "align/AlignTransform.h"
 #include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
+#include "platform/base/EngineServices.h"
 
 int ApplyAlignment8(AlignEditorState& state, const SourceImage* reference, SourceImage* exposure)
 {
     if (!exposure)
         return 0;
     state.StoreAlignment();
+    ScopedEngineWait wait;
     if (reference)
         TransformImage8(*reference, exposure);
     return 1;
@@ -21,6 +23,7 @@ int ApplyAlignment16(AlignEditorState& state, const SourceImage* reference,
     if (!exposure)
         return 0;
     state.StoreAlignment();
+    ScopedEngineWait wait;
     if (reference)
         TransformImage16(*reference, exposure);
     return 1;

@@ -4,7 +4,8 @@
 
 #include "align/AlignTransform.h"
 #include "align/CMedianThreshold.h"
-#include "image/SourceImage.h"
+#include "align/SourceImage.h"
+#include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>
@@ -157,6 +158,7 @@ bool AutoAlignDifference(AlignEditorState& state, IAlignEditorHooks& hooks, int*
         return false;
     const bool recrop = !state.AutoBrightness && CropStretched(state);
     int x = state.OffsetX, y = state.OffsetY;
+    ScopedEngineWait wait;
     if (state.SearchMovement) {
         for (int pass = 0; pass < kOffsetPasses; ++pass) {
             AxisSearch(x, [&](int p) { return AlignDifferenceScore(state, p, y, 0.0f); });
@@ -178,6 +180,7 @@ bool PreciseAlign(AlignEditorState& state, IAlignEditorHooks& hooks, int* needRe
     // Stale or missing crops would give an offset for some other picture.
     if (!state.Reference || !state.Current || state.CropWidth <= 0 || state.CropHeight <= 0)
         return false;
+    ScopedEngineWait wait;
     const bool recrop = CropStretched(state);
     CMedianThreshold threshold;
     threshold.SearchRadius = kPreciseRadius;

@@ -1,7 +1,8 @@
 // Renders an exposure's aligned buffers: a clamped copy without rotation, bicubic with it.
 #include "align/AlignTransform.h"
 
-#include "image/SourceImage.h"
+#include "align/SourceImage.h"
+#include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 
 #include <cstring>
@@ -436,6 +437,7 @@ int TransformImage16(const SourceImage& reference, SourceImage* exposure)
     if (!exposure || !exposure->Rgb16 || exposure->Width <= 0 || exposure->Height <= 0 ||
         reference.Width <= 0 || reference.Height <= 0)
         return 0;
+    ScopedEngineWait wait;
     const TransformGeometry g = MakeTransformGeometry(reference, *exposure);
     WORD* out = OutputBlock(exposure->AlignedRgb16, *exposure, g);
     if (!out)

@@ -7,6 +7,7 @@
 #include "image/C2PassScale.h"
 #include "image/CGaussianRecBlur.h"
 #include "image/CISImageEx.h"
+#include "platform/base/EngineServices.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -136,6 +137,7 @@ bool DetectGhosts(const CISImageEx* reference, CISImageEx* current, int scope, i
     if (!IsPairImage(reference) || !IsPairImage(current) ||
         reference->Width != current->Width || reference->Height != current->Height)
         return false;
+    ScopedEngineWait wait;
     return DetectGhosts(reference->GetPixels(), current->GetPixels(), int(current->Width),
                         int(current->Height), scope, maskShape, threshold);
 }

@@ -6,6 +6,7 @@
 #include "image/CGaussianRecBlur.h"
 #include "image/CISImageEx.h"
 #include "platform/base/CPtrArray.h"
+#include "platform/base/EngineServices.h"
 #include "platform/base/IYesNoSink.h"
 #include "platform/base/ParallelRows.h"
 
@@ -124,6 +125,7 @@ void FeatherMask(CISImageEx* pair)
 {
     if (!IsPairImage(pair))
         return;
+    ScopedEngineWait wait;
     BYTE* p = pair->GetPixels();
     const size_t pixels = size_t(pair->Width) * pair->Height;
     std::unique_ptr<BYTE[]> plane(new (std::nothrow) BYTE[pixels]);

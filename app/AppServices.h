@@ -24,7 +24,7 @@ CString GetProgramFolder();
 // the shell's answer.
 INT_PTR OpenHelpPdf(HWND owner);
 constexpr const char* kNoPdfViewerMessage =
-    "No application!\nThere is no application installed to open PDF file. You need a PDF viewer.";
+    "No application!\nThere is no application installed to open PDF file. You need Adobe reader.";
 // The all-users application-data folder, or an empty text.
 CString GetCommonAppDataFolderPath();
 // The shell's open, else the registered HTML application with the address.

@@ -3,12 +3,16 @@
 // RGB and the profile.
 #pragma once
 
-#include "app/IDocWindows.h"
+#include "IDocWindows.h"
+#include "platform/base/EngineServices.h"
 
-class CAppShell : public IDocShell {
+class CAppShell : public IDocShell, public IWaitCursor {
 public:
     void BeginWaitCursor() override;
     void EndWaitCursor() override;
+    // The engine's wait cursor is the application's.
+    void BeginWait() override { BeginWaitCursor(); }
+    void EndWait() override { EndWaitCursor(); }
     bool PeekMessage(ShellMessage& msg) override;
     void PostQuitMessage(int exitCode) override;
     bool PreTranslateMessage(ShellMessage& msg) override;

@@ -40,6 +40,8 @@ public:
     HMENU ReloadMenuBar(UINT menuId);
 
     CString CommandLineText;
+    // Settings\AutoRotateJPEG as read at start-up; nothing turns image rotation on from it.
+    int AutoRotateJPEG = 1;
     CPluginManager PlugIns;
     // Declared after the plug-in registry, so the list goes first at exit.
     SendToList SendTo;

@@ -71,6 +71,8 @@ CZELIMApp::~CZELIMApp()
         windows = DocWindows{};
     if (Services().messages == &m_messages)
         Services().messages = nullptr;
+    if (Services().waitCursor == &m_shell)
+        Services().waitCursor = nullptr;
     if (GetContinueStepHandler() == this)
         SetContinueStepHandler(nullptr);
     if (GetAppPluginManager() == &PlugIns)
@@ -86,6 +88,7 @@ BOOL CZELIMApp::InitInstance()
     InstallSendToHooks(windows, SendTo);
     Services().messages = &m_messages;
     Services().progressDialogs = &g_progressDialogs;
+    Services().waitCursor = &m_shell;
     SetContinueStepHandler(this);
     // The effects library and the layer stack find the plug-ins through it.
     SetAppPluginManager(&PlugIns);
@@ -97,6 +100,7 @@ BOOL CZELIMApp::InitInstance()
     _is6_Initialize();
     HtmlViewInitialize(m_hInstance ? m_hInstance : ::GetModuleHandleA(nullptr));
 
+    AutoRotateJPEG = static_cast<int>(GetProfileInt("Settings", "AutoRotateJPEG", 1));
     // The program folder, for the helpers that find the program's files. A profile that
     // refuses the write only loses this note.
     WriteProfileString("Settings", "path", GetProgramFolder());

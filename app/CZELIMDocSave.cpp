@@ -21,6 +21,8 @@
 namespace {
 
 constexpr const char* kSaveProblem = "Error\nProblem saving the file.";
+constexpr const char* kJpegWriteProblem =
+    "Error\nProblem saving the file.\nIt may be in use or you have no writing access";
 constexpr const char* kFinalLayerName = "ZELIM 6";
 constexpr int kHDRThumbWidth = 200;
 constexpr int kHDRThumbHeight = 150;
@@ -86,8 +88,8 @@ SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
     case kFinalOther:
         request.DefaultExtension = "*.png";
         request.Filter = "Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
-                         "Flat PSD (*.psd)|*.psd|8-bit Tif File (*.tif)|*.tif|"
-                         "TGA File (*.tga)|*.tga||";
+                         "Simple Adobe Photoshop (*.psd)|*.psd|8-bit Tif File (*.tif)|*.tif|"
+                         "Targa File (*.tga)|*.tga||";
         break;
     case kFinalTiff16:
         request.DefaultExtension = "*.tif";
@@ -95,7 +97,7 @@ SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
         break;
     case kFinalPsd:
         request.DefaultExtension = "*.psd";
-        request.Filter = "Layered PSD (*.psd)|*.psd||";
+        request.Filter = "Adobe Photoshop Layered (*.psd)|*.psd||";
         break;
     default:
         request.DefaultExtension = "*.jpg";
@@ -219,7 +221,7 @@ void CZELIMDoc::SaveFinalImage(int source)
         }
         if (!written) {
             if (messages.Count() == 0)
-                ShowEngineMessage(kSaveProblem);
+                ShowEngineMessage(options.FileType == kFinalJpeg ? kJpegWriteProblem : kSaveProblem);
             return;
         }
     }

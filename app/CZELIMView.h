@@ -8,6 +8,7 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/CThreadProgressWnd.h"
 
+#include <cstdint>
 #include <memory>
 
 class CAlignDialog;
@@ -79,6 +80,13 @@ public:
 
     // Drawing parts.
     void DrawInfoPanel(CDC& dc);
+    // Label, then value at the offset ("YES" in red), clipped to the row; the row then moves
+    // down by the line height.
+    void DrawInfoRow(CDC& dc, const char* label, const char* value, RECT& row, int valueOffset,
+                     int lineHeight);
+    // "%.2fMB" of the byte count in MiB, "n/a" for none.
+    static CString FormatMegabytes(uint64_t bytes);
+    static const char* YesNoText(int flag);
     void DrawPointerArrow(CDC& dc, const RECT& rc, bool leftPointing);
     void DrawBox(CDC& dc, RECT rc);
 

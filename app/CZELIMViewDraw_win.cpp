@@ -8,6 +8,7 @@
 #include "platform/is6/is6.h"
 #include "ui/controls/CMemDC.h"
 
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -51,6 +52,17 @@ void DrawAlphaBlended(CDC& dc, const CQuickBitmap& bitmap, int x, int y)
         }
     }
     _is6_DrawRGBA(dc, rgba.data(), UINT(w), UINT(h), UINT(w) * 4, x, y, 0, 0);
+}
+
+// A row's value as the panel shows it.
+CString RowValueText(const InfoLine& line)
+{
+    switch (line.valueKind) {
+    case InfoValueKind::Megabytes: return CZELIMView::FormatMegabytes(line.amount) + line.value;
+    case InfoValueKind::Flag: return CZELIMView::YesNoText(int(line.amount));
+    case InfoValueKind::Text: break;
+    }
+    return line.value;
 }
 
 void DrawLogo(CDC& dc, const CQuickBitmap& logo, RECT rc)
@@ -221,6 +233,34 @@ void CZELIMView::DrawPointerArrow(CDC& dc, const RECT& rc, bool leftPointing)
     ::DeleteObject(brush);
 }
 
+CString CZELIMView::FormatMegabytes(uint64_t bytes)
+{
+    const double megabytes = double(bytes) / 1048576.0;
+    if (megabytes == 0)
+        return "n/a";
+    CString text;
+    text.Format("%.2fMB", megabytes);
+    return text;
+}
+
+const char* CZELIMView::YesNoText(int flag)
+{
+    return flag ? "YES" : "NO";
+}
+
+void CZELIMView::DrawInfoRow(CDC& dc, const char* label, const char* value, RECT& row,
+                             int valueOffset, int lineHeight)
+{
+    ::SetTextColor(dc, kPanelLabel);
+    CRect labelRect(row);
+    dc.DrawText(label, &labelRect, DT_SINGLELINE);
+    CRect valueRect(row);
+    valueRect.left += valueOffset;
+    ::SetTextColor(dc, std::strcmp(value, "YES") == 0 ? kPanelYes : kPanelValue);
+    dc.DrawText(value, &valueRect, DT_SINGLELINE);
+    row.top += lineHeight;
+}
+
 void CZELIMView::DrawInfoPanel(CDC& dc)
 {
     CZELIMDoc* doc = GetZelimDoc();
@@ -235,7 +275,7 @@ void CZELIMView::DrawInfoPanel(CDC& dc)
     CRect text = panel;
     text.DeflateRect(10, 10);
     auto drawColumn = [&](const std::vector<InfoLine>& lines, int left) {
-        CRect row(left, text.top, text.right, text.bottom);
+        RECT row{left, text.top, text.right, text.bottom};
         for (const InfoLine& line : lines) {
             switch (line.kind) {
             case InfoLineKind::Heading:
@@ -243,24 +283,21 @@ void CZELIMView::DrawInfoPanel(CDC& dc)
                 ::SetTextColor(dc, kPanelHeading);
                 dc.DrawText(line.label, &row, DT_SINGLELINE);
                 dc.SelectObject(m_panelFont);
+                row.top += kInfoLineHeight;
                 break;
             case InfoLineKind::Text:
                 ::SetTextColor(dc, kPanelLabel);
                 dc.DrawText(line.label, &row, DT_SINGLELINE);
+                row.top += kInfoLineHeight;
                 break;
-            case InfoLineKind::Row: {
-                ::SetTextColor(dc, kPanelLabel);
-                dc.DrawText(line.label, &row, DT_SINGLELINE);
-                CRect value = row;
-                value.left += line.valueOffset;
-                ::SetTextColor(dc, line.value == "YES" ? kPanelYes : kPanelValue);
-                dc.DrawText(line.value, &value, DT_SINGLELINE);
+            case InfoLineKind::Row:
+                DrawInfoRow(dc, line.label, RowValueText(line), row, line.valueOffset,
+                            kInfoLineHeight);
                 break;
-            }
             case InfoLineKind::Blank:
+                row.top += kInfoLineHeight;
                 break;
             }
-            row.top += kInfoLineHeight;
         }
     };
     drawColumn(InfoPanelFirstColumn(*doc), text.left);

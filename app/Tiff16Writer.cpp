@@ -151,6 +151,7 @@ int WriteTiff16(const char* path, const WORD* samples, int width, int height)
 {
     if (!samples || width <= 0 || height <= 0)
         return 0;
+    ScopedEngineWait wait;
     if (static_cast<unsigned long long>(width) * unsigned(height) > kTiff16MaxPixels) {
         ShowEngineMessage("Error\nThe image is too large for a 16-bit TIFF file.");
         return 0;

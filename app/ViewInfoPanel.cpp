@@ -19,6 +19,16 @@ InfoLine Row(const char* label, const CString& value, int offset)
     return {InfoLineKind::Row, label, value, offset};
 }
 
+InfoLine Megabytes(const char* label, uint64_t bytes, const char* suffix = "")
+{
+    return {InfoLineKind::Row, label, suffix, 200, InfoValueKind::Megabytes, bytes};
+}
+
+InfoLine Flag(const char* label, int flag)
+{
+    return {InfoLineKind::Row, label, "", 200, InfoValueKind::Flag, uint64_t(flag != 0)};
+}
+
 InfoLine Blank()
 {
     return {InfoLineKind::Blank, "", "", 0};
@@ -41,20 +51,6 @@ uint64_t BitmapBytes(const CQuickBitmap& bitmap)
 }
 
 }  // namespace
-
-CString FormatMegabytes(uint64_t bytes)
-{
-    if (bytes == 0)
-        return "n/a";
-    CString text;
-    text.Format("%.2fMB", double(bytes) / 1048576.0);
-    return text;
-}
-
-const char* YesNoText(int flag)
-{
-    return flag ? "YES" : "NO";
-}
 
 const char* FileNamePart(const char* path)
 {
@@ -91,11 +87,10 @@ std::vector<InfoLine> InfoPanelFirstColumn(const CZELIMDoc& doc)
     lines.push_back(Blank());
     lines.push_back(Heading("Full Resolution Recalculation"));
     const bool single = sources == 1 || (sources == 0 && doc.InputFiles.size() == 1);
-    lines.push_back(Row("Need to Re-Load source files", YesNoText(doc.NeedReload), 200));
-    lines.push_back(
-        Row("Need to Re-Align input files", YesNoText(single ? 0 : doc.NeedRealign), 200));
-    lines.push_back(Row("Need to Create new full size HDR", YesNoText(doc.NeedNewHDR), 200));
-    lines.push_back(Row("Need to Tone-Map to 48-bit", YesNoText(doc.NeedToneMap), 200));
+    lines.push_back(Flag("Need to Re-Load source files", doc.NeedReload));
+    lines.push_back(Flag("Need to Re-Align input files", single ? 0 : doc.NeedRealign));
+    lines.push_back(Flag("Need to Create new full size HDR", doc.NeedNewHDR));
+    lines.push_back(Flag("Need to Tone-Map to 48-bit", doc.NeedToneMap));
     return lines;
 }
 
@@ -125,14 +120,14 @@ std::vector<InfoLine> InfoPanelSecondColumn(const CZELIMDoc& doc)
     const uint64_t hdr = HdrBytes(doc.HDRImage);
     const uint64_t preview = HdrBytes(doc.ToneMapper.HDRPreview);
     const uint64_t live = HdrBytes(doc.ToneMapper.HDRLivePreview);
-    lines.push_back(Row("Source File Buffers", FormatMegabytes(rgb8), 200));
-    lines.push_back(Row("Source File Buffers RAW", FormatMegabytes(rgb16), 200));
-    lines.push_back(Row("Aligned Buffers", FormatMegabytes(aligned8), 200));
-    lines.push_back(Row("Aligned Buffers RAW", FormatMegabytes(aligned16), 200));
-    lines.push_back(Row("Masks", FormatMegabytes(masks), 200));
-    lines.push_back(Row("HDR Full Data", FormatMegabytes(hdr) + " (32 bit)", 200));
-    lines.push_back(Row("HDR Preview", FormatMegabytes(preview) + " (32 bit)", 200));
-    lines.push_back(Row("HDR Live Preview", FormatMegabytes(live) + " (32 bit)", 200));
+    lines.push_back(Megabytes("Source File Buffers", rgb8));
+    lines.push_back(Megabytes("Source File Buffers RAW", rgb16));
+    lines.push_back(Megabytes("Aligned Buffers", aligned8));
+    lines.push_back(Megabytes("Aligned Buffers RAW", aligned16));
+    lines.push_back(Megabytes("Masks", masks));
+    lines.push_back(Megabytes("HDR Full Data", hdr, " (32 bit)"));
+    lines.push_back(Megabytes("HDR Preview", preview, " (32 bit)"));
+    lines.push_back(Megabytes("HDR Live Preview", live, " (32 bit)"));
     const CQuickBitmap* bitmaps[] = {&doc.ToneMapper.ToneMappedResult, &doc.EffectPreview,
                                      &doc.DisplayPreview, &doc.DisplayPreviewLive};
     const char* labels[] = {"Tone-Mapped Result", "Effect Preview", "Display Preview",
@@ -143,6 +138,6 @@ std::vector<InfoLine> InfoPanelSecondColumn(const CZELIMDoc& doc)
         total += BitmapBytes(*bitmaps[i]);
     }
     lines.push_back(Blank());
-    lines.push_back(Row("Total", FormatMegabytes(total), 200));
+    lines.push_back(Megabytes("Total", total));
     return lines;
 }

@@ -10,12 +10,17 @@
 class CZELIMDoc;
 
 enum class InfoLineKind { Heading, Row, Text, Blank };
+// How a row's value is shown: its text, a byte count in megabytes followed by the text, or a
+// flag as "YES" or "NO".
+enum class InfoValueKind { Text, Megabytes, Flag };
 
 struct InfoLine {
     InfoLineKind kind;
     CString label;
     CString value;
     int valueOffset = 0;
+    InfoValueKind valueKind = InfoValueKind::Text;
+    uint64_t amount = 0;
 };
 
 constexpr int kInfoLineHeight = 20;
@@ -24,8 +29,5 @@ constexpr int kInfoSecondColumn = 400;
 std::vector<InfoLine> InfoPanelFirstColumn(const CZELIMDoc& doc);
 std::vector<InfoLine> InfoPanelSecondColumn(const CZELIMDoc& doc);
 
-// "%.2fMB" of the byte count in MiB, "n/a" for none.
-CString FormatMegabytes(uint64_t bytes);
-const char* YesNoText(int flag);
 // The part after the last backslash, or the whole path.
 const char* FileNamePart(const char* path);

@@ -85,29 +85,37 @@ int CLayerDynaLight::Apply(CQuickBitmap& bitmap, double)
                 l[size_t(y) * w + x] = float(kRedWeight * r + kGreenWeight * g + kBlueWeight * b);
             }
     }, w);
-    LocalEqualize(luminance, mapped, std::max(GetParamValue(1), 1.0), GetParamValue(0) * 0.01,
-                  kClip);
+    const MappedArea area = LocalEqualize(luminance, mapped, std::max(GetParamValue(1), 1.0),
+                                          GetParamValue(0) * 0.01, kClip);
     ParallelRows(h, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
+        for (int y = y0; y < y1; ++y) {
+            // Pixels no band reached keep their levels rather than turning black.
+            if (!area.rows[size_t(y)])
+                continue;
             for (int x = 0; x < w; ++x) {
+                if (!area.columns[size_t(x)])
+                    continue;
                 const size_t i = size_t(y) * w + x;
                 const double gain = l[i] != 0 ? double(m[i]) / l[i] : 0.0;
                 double r, g, b;
                 bitmap.GetPixel(x, y, r, g, b);
                 layer_pixels::SetLevels(bitmap, x, y, r * gain, g * gain, b * gain);
             }
+        }
     }, w);
     return 1;
 }
 
-void CLayerDynaLight::LocalEqualize(CPlanarBitmap& luminance, CPlanarBitmap& mapped,
-                                    double tiles, double blend, double clip)
+CLayerDynaLight::MappedArea CLayerDynaLight::LocalEqualize(CPlanarBitmap& luminance,
+                                                           CPlanarBitmap& mapped, double tiles,
+                                                           double blend, double clip)
 {
     const int w = luminance.GetWidth(), h = luminance.GetHeight();
+    MappedArea area{std::vector<bool>(size_t(std::max(h, 0))), std::vector<bool>(size_t(std::max(w, 0)))};
     float* l = luminance.GetData();
     float* m = mapped.GetData();
     if (!l || !m || mapped.GetWidth() != w || mapped.GetHeight() != h)
-        return;
+        return area;
     const size_t n = size_t(w) * h;
     float lo = 10000, hi = 0;
     for (size_t i = 0; i < n; ++i) {
@@ -148,13 +156,16 @@ void CLayerDynaLight::LocalEqualize(CPlanarBitmap& luminance, CPlanarBitmap& map
         }
     }, 1, 1);
 
-    // Tiles under two pixels give bands of no height that leave rows out; those keep gain 1.
-    std::copy(l, l + n, m);
     const std::vector<Band> rows = MakeBands(tilesY, tileH), columns = MakeBands(tilesX, tileW);
+    for (const Band& col : columns)
+        for (int x = std::max(col.start, 0); col.length > 0 && x < std::min(w, col.start + col.length); ++x)
+            area.columns[size_t(x)] = true;
     for (const Band& band : rows) {
         if (band.length <= 0 || band.start >= h)
             continue;
         const int y1 = std::min(h, band.start + band.length);
+        for (int k = std::max(band.start, 0); k < y1; ++k)
+            area.rows[size_t(k)] = true;
         ParallelRows(y1 - band.start, [&](int r0, int r1) {
             for (int k = band.start + r0; k < band.start + r1; ++k) {
                 const float lr = float(k - band.start), height = float(band.length);
@@ -178,4 +189,5 @@ void CLayerDynaLight::LocalEqualize(CPlanarBitmap& luminance, CPlanarBitmap& map
             }
         }, w);
     }
+    return area;
 }

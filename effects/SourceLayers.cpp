@@ -94,9 +94,9 @@ int CLayerTexture::OnParametersChanged()
     if (path.IsEmpty())
         return 0;
     const int invert = IsParamAtMax(kInvert);
-    // Compared with the path asked for, not the one found: a picture found by name elsewhere is
-    // not read again on every render, and an unreadable one is not retried.
-    if (ImageBuffer() && path == m_requestedPath && invert == m_loadedInvert)
+    // Compared with the path the picture was read from: a picture found by name in a textures
+    // folder is read again, so one placed at the stored path later takes over.
+    if (ImageBuffer() && path == m_loadedPath && invert == m_loadedInvert)
         return 0;
     const CString used = RelocatedTexturePath(path);
     CISImageEx picture;
@@ -123,7 +123,6 @@ int CLayerTexture::OnParametersChanged()
         std::memset(AllocImageBuffer(1, 1, 3), 0, 3);  // placeholder: drawn as nothing
     }
     m_loadedPath = used;
-    m_requestedPath = path;
     m_loadedInvert = invert;
     return 1;
 }

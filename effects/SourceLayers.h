@@ -30,6 +30,5 @@ private:
     bool MakePlacement(int frameWidth, int frameHeight, Placement& placed) const;
 
     CString m_loadedPath;
-    CString m_requestedPath;
     int m_loadedInvert = 0;
 };

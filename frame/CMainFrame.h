@@ -90,7 +90,7 @@ protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     int OnCreate(LPCREATESTRUCTA cs);
-    LRESULT OnCloseMessageSaving(WPARAM wParam, LPARAM lParam);
+    void OnClose();
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* dc);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);

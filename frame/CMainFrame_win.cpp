@@ -85,7 +85,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
     ON_WM_DESTROY()
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEWHEEL()
-    ON_MESSAGE(WM_CLOSE, OnCloseMessageSaving)
+    ON_WM_CLOSE()
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
     ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
     ON_MESSAGE(DockingNotifyMessage, OnDockingPaneNotify)
@@ -215,10 +215,10 @@ int CMainFrame::CreatePanesAndBars()
 
     XTPImageManager()->SetIcons(243);
     CWinApp* app = AfxGetApp();
-    // The mark first: a profile that refuses writes gets no layout either.
-    if (app && app->GetProfileInt("Settings", "Layoutsave", 0) == 0 &&
-        app->WriteProfileInt("Settings", "Layoutsave", 1))
+    if (app && app->GetProfileInt("Settings", "Layoutsave", 0) == 0) {
         SaveLayoutAs(PaneManager, "Default");
+        app->WriteProfileInt("Settings", "Layoutsave", 1);
+    }
     for (UINT id : {128u, 306u, 243u})
         LoadToolbarIcons(id);
 
@@ -254,22 +254,20 @@ void CMainFrame::OnDestroy()
     CXTPFrameWnd::OnDestroy();
 }
 
-LRESULT CMainFrame::OnCloseMessageSaving(WPARAM wParam, LPARAM lParam)
+void CMainFrame::OnClose()
 {
-    // The placement first: a profile that refuses writes gets no layout either.
+    if (PaneManager.GetSafeHwnd())
+        SaveLayoutAs(PaneManager, "NormalLayout");
     WINDOWPLACEMENT placement{};
     placement.length = sizeof(placement);
-    BOOL written = FALSE;
     if (CWinApp* app = AfxGetApp(); app && ::GetWindowPlacement(m_hWnd, &placement)) {
-        written = app->WriteProfileInt("Frame", "Status", static_cast<int>(placement.showCmd));
+        app->WriteProfileInt("Frame", "Status", static_cast<int>(placement.showCmd));
         app->WriteProfileInt("Frame", "Top", placement.rcNormalPosition.top);
         app->WriteProfileInt("Frame", "Left", placement.rcNormalPosition.left);
         app->WriteProfileInt("Frame", "Bottom", placement.rcNormalPosition.bottom);
         app->WriteProfileInt("Frame", "Right", placement.rcNormalPosition.right);
     }
-    if (written && PaneManager.GetSafeHwnd())
-        SaveLayoutAs(PaneManager, "NormalLayout");
-    return CXTPFrameWnd::OnCloseMessage(wParam, lParam);
+    CXTPFrameWnd::OnCloseMessage(0, 0);
 }
 
 BOOL CMainFrame::OnEraseBkgnd(CDC* dc)

@@ -8,6 +8,7 @@
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackDlg.h"
 #include "ui/controls/CBlackListBox.h"
+#include "ui/controls/CHeadStatic.h"
 
 class CAntiGhostDlg;
 
@@ -52,7 +53,7 @@ protected:
 
 private:
     void SelectEntry(int entry);
-    CStatic m_heads[3];  // section captions, plain until the caption static is available
+    CHeadStatic m_heads[3];  // section captions
     PairTour m_tour;
 };
 
@@ -69,8 +70,12 @@ public:
     int Threshold = 150;
 
 protected:
+    void DoDataExchange(CDataExchange* dx) override;
     void OnDefault();
     DECLARE_MESSAGE_MAP()
+
+private:
+    CHeadStatic m_heads[2];  // section captions
 };
 
 class CAntiGhostDlg : public CBlackDlg {

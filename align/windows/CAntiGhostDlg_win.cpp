@@ -225,6 +225,12 @@ BOOL CAntiGhostFindDlg::OnInitDialog()
     return TRUE;
 }
 
+void CAntiGhostFindDlg::DoDataExchange(CDataExchange* dx)
+{
+    DDX_Control(dx, IDC_FIND_SCOPE_HEAD, m_heads[0]);
+    DDX_Control(dx, IDC_FIND_TUNING_HEAD, m_heads[1]);
+}
+
 void CAntiGhostFindDlg::OnDefault()
 {
     SetSliderPos(IDC_FIND_SCOPE, 150);

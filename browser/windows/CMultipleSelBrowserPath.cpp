@@ -181,7 +181,7 @@ void CMultipleSelBrowserPath::DrawRow(CDC* dc, int row, const CRect& band)
 {
     const CString& entry = m_tree.Entry(row);
     const int depth = PathBarTree::Depth(entry);
-    const bool favourite = m_owner && m_owner->IsFavourite(entry);
+    const bool favourite = m_owner && m_owner->IsFavourite(m_tree.FolderOf(row));
     if (row == m_tree.m_highlighted) {
         FillGradientRect(this, dc, band, RGB(169, 202, 243), RGB(68, 121, 183), FALSE);
         dc->SetTextColor(RGB(255, 255, 225));
@@ -227,7 +227,7 @@ void CMultipleSelBrowserPath::OnLButtonDown(UINT, CPoint pt)
         if (m_owner) {
             POINT screen = pt;
             ::ClientToScreen(m_hWnd, &screen);
-            m_owner->AddFavourite(m_tree.Entry(m_tree.m_highlighted), screen);
+            m_owner->AddFavourite(m_tree.FolderOf(m_tree.m_highlighted), screen);
             Invalidate();
         }
         return;
@@ -288,7 +288,7 @@ LRESULT CMultipleSelBrowserPath::OnRButtonDown(WPARAM, LPARAM lParam)
     if (m_owner && row == m_tree.m_highlighted && row >= 0 && row < m_tree.Count()) {
         POINT screen = pt;
         ::ClientToScreen(m_hWnd, &screen);
-        m_owner->AddFavourite(m_tree.Entry(row), screen);
+        m_owner->AddFavourite(m_tree.FolderOf(row), screen);
         Invalidate();
     }
     return 0;

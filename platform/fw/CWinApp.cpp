@@ -72,6 +72,13 @@ UINT CWinApp::GetProfileInt(const char* section, const char* entry, int defaultV
     return value;
 }
 
+HKEY CWinApp::GetSectionKey(const char* section) const
+{
+    if (m_pszRegistryKey.IsEmpty())
+        return nullptr;
+    return OpenSectionKey(*this, section, true).release();
+}
+
 BOOL CWinApp::WriteProfileInt(const char* section, const char* entry, int value)
 {
     ScopedKey key = OpenSectionKey(*this, section, true);

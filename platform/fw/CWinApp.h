@@ -24,6 +24,9 @@ public:
     BOOL WriteProfileString(const char* section, const char* entry, const char* value);
     // FALSE: every profile write fails, as under a registry key the user may not write.
     virtual BOOL CanWriteProfile() const { return TRUE; }
+    // The section's key opened for writing (created when missing), for stores that write their
+    // own values under the profile; the caller closes it. Null when the profile takes no writes.
+    HKEY GetSectionKey(const char* section) const;
 
     // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
     virtual BOOL InitInstance() { return TRUE; }

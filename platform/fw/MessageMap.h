@@ -71,6 +71,7 @@ protected:                                                                      
 #define ON_WM_CREATE()                                                                         \
     FW_MSG_ENTRY(WM_CREATE, *r = self->OnCreate(reinterpret_cast<LPCREATESTRUCTA>(lParam)))
 #define ON_WM_DESTROY() FW_MSG_ENTRY(WM_DESTROY, self->OnDestroy(); *r = 0)
+#define ON_WM_CLOSE() FW_MSG_ENTRY(WM_CLOSE, self->OnClose(); *r = 0)
 #define ON_WM_SIZE()                                                                           \
     FW_MSG_ENTRY(WM_SIZE, self->OnSize((UINT)wParam, (short)LOWORD(lParam),                    \
                                        (short)HIWORD(lParam)); *r = 0)

@@ -70,8 +70,26 @@ def lens(s, sign):
         s.put(5, 5, BLACK)
 
 
+def undo(s):
+    s.hline(4, 11, 4, NAVY)
+    s.vline(12, 5, 9, NAVY)
+    s.hline(6, 11, 10, NAVY)
+    for d in range(3):
+        s.put(3 + d, 4 - d, NAVY)
+        s.put(3 + d, 4 + d, NAVY)
+
+
+def redo(s):
+    s.hline(4, 11, 4, NAVY)
+    s.vline(3, 5, 9, NAVY)
+    s.hline(4, 9, 10, NAVY)
+    for d in range(3):
+        s.put(12 - d, 4 - d, NAVY)
+        s.put(12 - d, 4 + d, NAVY)
+
+
 def standard():
-    s = Strip(13)
+    s = Strip(15)
     s.icon(0)  # New Project
     page(s)
     s.hline(5, 10, 5, SILVER)
@@ -79,62 +97,56 @@ def standard():
     folder(s)
     s.icon(2)  # Save
     disk(s)
-    s.icon(3)  # Browser
+    s.icon(3)  # Undo
+    undo(s)
+    s.icon(4)  # Redo
+    redo(s)
+    s.icon(5)  # Browser
     s.rect(0, 2, 15, 13, BLACK, GREY)
     for x0 in (2, 6, 10):
         s.rect(x0, 4, x0 + 3, 7, WHITE, TEAL)
         s.rect(x0, 9, x0 + 3, 11, WHITE, GREEN)
-    s.icon(4)  # Save HDR
+    s.icon(6)  # Save HDR
     disk(s)
     s.hline(5, 10, 4, RED)
     s.hline(5, 10, 5, YELLOW)
     s.hline(5, 10, 6, BLUE)
-    s.icon(5)  # Save tone-mapped
+    s.icon(7)  # Save tone-mapped
     disk(s)
     s.rect(4, 2, 11, 7, BLACK, LIME)
-    s.icon(6)  # Save final
+    s.icon(8)  # Save final
     disk(s)
     s.rect(4, 2, 11, 7, BLACK, RED)
-    s.icon(7)  # Actual pixels
+    s.icon(9)  # Actual pixels
     lens(s, "1")
-    s.icon(8)  # Fit
+    s.icon(10)  # Fit
     s.rect(1, 2, 14, 12, BLACK, WHITE)
     s.rect(4, 5, 11, 9, BLUE, CYAN)
-    s.icon(9)  # Zoom in
+    s.icon(11)  # Zoom in
     lens(s, "+")
-    s.icon(10)  # Zoom out
+    s.icon(12)  # Zoom out
     lens(s, "-")
-    s.icon(11)  # Print
+    s.icon(13)  # Print
     s.rect(4, 1, 11, 6, BLACK, WHITE)
     s.rect(1, 6, 14, 11, BLACK, SILVER)
     s.rect(4, 10, 11, 14, BLACK, WHITE)
     s.put(12, 8, LIME)
-    s.icon(12)  # About
+    s.icon(14)  # About
     s.rect(4, 1, 11, 14, NAVY, BLUE)
     s.vline(7, 6, 12, WHITE)
     s.vline(8, 6, 12, WHITE)
     s.hline(7, 8, 3, WHITE)
     s.write("toolbar_128.bmp")
-    layout("toolbar_128.bin", [32929, 57601, 57603, 0, 32791, 0, 32927, 32928, 32931, 0, 32807,
-                               32810, 32808, 32809, 0, 57607, 0, 57664])
+    layout("toolbar_128.bin", [32929, 57601, 57603, 0, 57643, 57644, 0, 32791, 0, 32927, 32928,
+                               32931, 0, 32807, 32810, 32808, 32809, 0, 57607, 0, 57664])
 
 
 def edit():
     s = Strip(4)
     s.icon(0)  # Undo
-    s.hline(4, 11, 4, NAVY)
-    s.vline(12, 5, 9, NAVY)
-    s.hline(6, 11, 10, NAVY)
-    for d in range(3):
-        s.put(3 + d, 4 - d, NAVY)
-        s.put(3 + d, 4 + d, NAVY)
+    undo(s)
     s.icon(1)  # Redo
-    s.hline(4, 11, 4, NAVY)
-    s.vline(3, 5, 9, NAVY)
-    s.hline(4, 9, 10, NAVY)
-    for d in range(3):
-        s.put(12 - d, 4 - d, NAVY)
-        s.put(12 - d, 4 + d, NAVY)
+    redo(s)
     s.icon(2)  # Guess EV
     s.rect(1, 3, 14, 12, BLACK, GREY)
     s.hline(3, 12, 6, WHITE)

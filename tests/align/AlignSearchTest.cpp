@@ -2,13 +2,18 @@
 // all-images drivers with their progress, and the full-size apply.
 #include "align/AlignSearch.h"
 
-#include "tests/align/AlignTestSupport.h"
+#include "AlignTestSupport.h"
+#include "GhostPairSupport.h"
 #include "align/AlignApply.h"
 #include "align/AlignTransform.h"
+#include "align/GhostDetect.h"
+#include "align/GhostMasks.h"
+#include "platform/base/EngineServices.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 
 using namespace aligntest;
@@ -293,4 +298,104 @@ TEST(AlignSearchTest, ApplyRendersEveryRecordButTheReference)
     ASSERT_EQ(TransformImage8(*ref.rec, a.rec.get()), 1);
     EXPECT_EQ(std::memcmp(applied.data(), a->AlignedRgb8, applied.size()), 0);
     EXPECT_EQ(a->AlignedWidth, 320);
+}
+
+namespace {
+
+// Counts the wait cursor's begins and ends while installed.
+struct WaitRecorder : IWaitCursor {
+    WaitRecorder() : previous(Services().waitCursor) { Services().waitCursor = this; }
+    ~WaitRecorder() override { Services().waitCursor = previous; }
+    void BeginWait() override { ++begins, ++depth; }
+    void EndWait() override { ++ends, --depth; }
+    IWaitCursor* previous;
+    int begins = 0, ends = 0, depth = 0;
+};
+
+}  // namespace
+
+TEST(AlignSearchTest, LongOperationsShowTheWaitCursorAndEarlyReturnsDoNot)
+{
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        int waits;
+    } cases[] = {
+        {"16-bit transform", [] {
+             Record ref(40, 30), raw(40, 30);
+             raw.Make16();
+             EXPECT_EQ(TransformImage16(*ref.rec, raw.rec.get()), 1);
+         }, 1},
+        {"16-bit transform of no exposure", [] {
+             Record ref(40, 30);
+             EXPECT_EQ(TransformImage16(*ref.rec, nullptr), 0);
+         }, 0},
+        {"8-bit transform", [] {
+             Record ref(40, 30), rec(40, 30);
+             rec.Make8();
+             EXPECT_EQ(TransformImage8(*ref.rec, rec.rec.get()), 1);
+         }, 0},
+        {"quick align", [] {
+             AlignEditorState s;
+             SceneCrops(s, 240, 200, 3, -2, 0.0, 1.0);
+             Recorder hooks;
+             EXPECT_TRUE(AutoAlignDifference(s, hooks, nullptr));
+         }, 1},
+        {"quick align without crops", [] {
+             AlignEditorState s;
+             Recorder hooks;
+             EXPECT_FALSE(AutoAlignDifference(s, hooks, nullptr));
+         }, 0},
+        {"precise align", [] {
+             Record ref = SceneRecord(0, 0, 1.0, 0, "C:\\r.jpg");
+             Record cur = SceneRecord(-4, 2, 0.5, -1, "C:\\c.jpg");
+             CPtrArray list;
+             AlignEditorState s;
+             OpenEditor(s, list, {&ref, &cur}, 240, 200);
+             Recorder hooks;
+             hooks.SelectImage(s);
+             EXPECT_TRUE(PreciseAlign(s, hooks, nullptr));
+         }, 1},
+        {"precise align without images", [] {
+             AlignEditorState s;
+             Recorder hooks;
+             EXPECT_FALSE(PreciseAlign(s, hooks, nullptr));
+         }, 0},
+        {"apply to an 8-bit exposure", [] {
+             Record ref(40, 30), rec(40, 30);
+             rec.Make8();
+             AlignEditorState s;
+             EXPECT_EQ(ApplyAlignment8(s, ref.rec.get(), rec.rec.get()), 1);
+         }, 1},
+        {"apply to a 16-bit exposure (and its transform)", [] {
+             Record ref(40, 30), raw(40, 30);
+             raw.Make16();
+             AlignEditorState s;
+             EXPECT_EQ(ApplyAlignment16(s, ref.rec.get(), raw.rec.get()), 1);
+         }, 2},
+        {"apply to no exposure", [] {
+             AlignEditorState s;
+             EXPECT_EQ(ApplyAlignment8(s, nullptr, nullptr), 0);
+         }, 0},
+        {"ghost detection", [] {
+             auto a = SolidPair(64, 48, 100, 100, 100), b = SolidPair(64, 48, 180, 60, 20);
+             DetectGhosts(a.get(), b.get(), 100, 100, 150);
+         }, 1},
+        {"ghost detection without a pair", [] {
+             auto a = SolidPair(64, 48, 100, 100, 100);
+             EXPECT_FALSE(DetectGhosts(a.get(), nullptr, 100, 100, 150));
+         }, 0},
+        {"feather", [] {
+             auto a = SolidPair(64, 48, 100, 100, 100, 255);
+             FeatherMask(a.get());
+         }, 1},
+        {"feather of nothing", [] { FeatherMask(nullptr); }, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaitRecorder waits;
+        c.run();
+        EXPECT_EQ(waits.begins, c.waits);
+        EXPECT_EQ(waits.ends, c.waits);
+    }
 }

@@ -125,11 +125,29 @@ TEST_F(AppServices, HelpPdfReportsOnlyAMissingAssociation)
         EXPECT_EQ(g_shellFile, std::string(expected));
         ASSERT_EQ(sink.shown.size(), c.message ? 1u : 0u);
         if (c.message) {
-            EXPECT_EQ(sink.shown[0].text, kNoPdfViewerMessage);
-            EXPECT_EQ(sink.shown[0].text.substr(sink.shown[0].text.size() - 22),
-                      "You need a PDF viewer.");
+            EXPECT_EQ(sink.shown[0].text, "No application!\nThere is no application installed to "
+                                          "open PDF file. You need Adobe reader.");
         }
     }
+}
+
+TEST(AppResources, HomePageLivesInAMenuOfItsOwn)
+{
+    HMENU menu = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(248));
+    ASSERT_NE(menu, nullptr);
+    HMENU help = ::GetSubMenu(menu, 0);
+    ASSERT_NE(help, nullptr);
+    char text[64] = {};
+    ::GetMenuStringA(help, 0, text, sizeof(text), MF_BYPOSITION);
+    EXPECT_STREQ(text, "Home Page");
+    EXPECT_EQ(::GetMenuItemID(help, 0), 32777u);
+    ::DestroyMenu(menu);
+
+    // The main menu does not carry it.
+    HMENU main = ::LoadMenuA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(128));
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(::GetMenuState(main, 32777, MF_BYCOMMAND), UINT(-1));
+    ::DestroyMenu(main);
 }
 
 TEST(AppMessageBoxes, OwnerIsTheActiveWindowElseTheMainWindowsLastPopup)

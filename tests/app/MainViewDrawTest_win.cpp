@@ -4,6 +4,9 @@
 
 #include "image/CQuickBitmap.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace {
 
 constexpr COLORREF kBackground = RGB(16, 16, 16);
@@ -116,4 +119,68 @@ TEST_F(MainViewDraw, PrintingDrawsOnDrawStraightIntoThePrintingDC)
     // The page is the view scaled two times: the panel fill at twice its place.
     EXPECT_EQ(RgbText(page.Pixel(2 * 15, 2 * 300)), RgbText(kPanelFill));
     EXPECT_EQ(RgbText(page.Pixel(client.cx, 2 * 137)), RgbText(RGB(200, 40, 40)));
+}
+
+namespace {
+
+// The columns that hold a pixel of the colour, as [first, last]; {-1, -1} when none does.
+std::pair<int, int> ColumnsOf(const DibSurface& s, COLORREF color, int rows)
+{
+    std::pair<int, int> span{-1, -1};
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < s.width; ++x)
+            if (s.Pixel(x, y) == color) {
+                if (span.first < 0 || x < span.first)
+                    span.first = x;
+                span.second = std::max(span.second, x);
+            }
+    return span;
+}
+
+}  // namespace
+
+TEST_F(MainViewDraw, InfoRowDrawsLabelThenValueAndStepsDown)
+{
+    struct Case {
+        const char* value;
+        COLORREF valueColor, otherColor;
+    } cases[] = {{"YES", RGB(255, 100, 100), RGB(140, 140, 140)},
+                 {"NO", RGB(140, 140, 140), RGB(255, 100, 100)},
+                 {"12.50MB", RGB(140, 140, 140), RGB(255, 100, 100)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        DibSurface s(300, 40);
+        s.dc.FillSolidRect(CRect(0, 0, 300, 40), RGB(0, 0, 0));
+        ::SetBkMode(s.dc, TRANSPARENT);
+        RECT row{10, 0, 290, 40};
+        view->DrawInfoRow(s.dc, "Masks", c.value, row, 120, 20);
+        EXPECT_EQ(row.top, 20);
+        EXPECT_EQ(row.left, 10);
+        const auto label = ColumnsOf(s, RGB(180, 180, 180), 40);
+        const auto value = ColumnsOf(s, c.valueColor, 40);
+        EXPECT_GE(label.first, 10);
+        EXPECT_LT(label.second, 130);
+        EXPECT_GE(value.first, 130);
+        EXPECT_EQ(ColumnsOf(s, c.otherColor, 40).first, -1);
+    }
+
+    // The row clips its text: a 4-pixel row leaves the rows below it dark.
+    DibSurface s(300, 40);
+    s.dc.FillSolidRect(CRect(0, 0, 300, 40), RGB(0, 0, 0));
+    ::SetBkMode(s.dc, TRANSPARENT);
+    RECT row{10, 0, 290, 4};
+    view->DrawInfoRow(s.dc, "Masks", "YES", row, 120, 20);
+    for (int y = 4; y < 40; ++y)
+        for (int x = 0; x < 300; ++x)
+            ASSERT_EQ(s.Pixel(x, y), RGB(0, 0, 0)) << x << "," << y;
+}
+
+TEST(MainViewText, MegabytesAndFlags)
+{
+    EXPECT_STREQ(CZELIMView::FormatMegabytes(0), "n/a");
+    EXPECT_STREQ(CZELIMView::FormatMegabytes(1048576), "1.00MB");
+    EXPECT_STREQ(CZELIMView::FormatMegabytes(4800000000ull), "4577.64MB");
+    EXPECT_STREQ(CZELIMView::FormatMegabytes(uint64_t(5) << 32), "20480.00MB");
+    EXPECT_STREQ(CZELIMView::YesNoText(2), "YES");
+    EXPECT_STREQ(CZELIMView::YesNoText(0), "NO");
 }

@@ -136,6 +136,11 @@ TEST_F(OutputDialogs, KindsSwitchTheExifFieldsAndKeepTheirValues)
     const int jpegOnly[] = {143, 144, 1019, 149, 1021, 1020, 1017, 1037};
     std::vector<std::string> failures;
     ScriptedResponder responder([&](HWND d) {
+        for (const char* note : {"Standard 8-bit per channel images",
+                                 "Double precision image format for further editing",
+                                 "Layered Photoshop file with the original Aligned files as bottom layers"})
+            if (!::FindWindowExA(d, nullptr, "Static", note))
+                failures.push_back(std::string("no note ") + note);
         for (int radio : {179, 180, 181}) {
             ::SendMessageA(::GetDlgItem(d, radio), BM_CLICK, 0, 0);
             for (int id : jpegOnly)

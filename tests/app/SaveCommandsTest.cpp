@@ -120,13 +120,17 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
         int type;
         const char* name;
         const char* filter;
-    } cases[] = {
+    };
+    const char* other = "Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
+                        "Simple Adobe Photoshop (*.psd)|*.psd|8-bit Tif File (*.tif)|*.tif|"
+                        "Targa File (*.tga)|*.tga||";
+    const Case cases[] = {
         {0, "out.jpg", "JPG File (*.jpg)|*.jpg||"},
-        {1, "out.png", nullptr},
-        {1, "out.bmp", nullptr},
-        {1, "out.tga", nullptr},
+        {1, "out.png", other},
+        {1, "out.bmp", other},
+        {1, "out.tga", other},
         {2, "out.tif", "16-bit Tif File (*.tif)|*.tif||"},
-        {3, "out.psd", "Layered PSD (*.psd)|*.psd||"},
+        {3, "out.psd", "Adobe Photoshop Layered (*.psd)|*.psd||"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +152,7 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
         EXPECT_TRUE(questions.texts.empty());
         EXPECT_EQ(shell.sounds.size(), 1u);
         EXPECT_EQ(profile.strings["Document\\outPath"], folder.Path("").substr(0, folder.Path("").size() - 1));
-        if (c.filter) {
-            EXPECT_STREQ(fileDialogs.requests.at(0).filter, c.filter);
-        }
+        EXPECT_STREQ(fileDialogs.requests.at(0).filter, c.filter);
         const std::string size = std::to_string(kResultWidth) + "x" + std::to_string(kResultHeight);
         if (HaveTool("identify") && c.type <= 1) {
             EXPECT_NE(RunTool("identify " + Quoted(path)).find(" " + size + " "), std::string::npos);
@@ -218,7 +220,10 @@ TEST_F(SaveCommands, AFailedWriteGivesOneMessageAndNoSound)
         dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = c.type; };
         chosenPath = c.path;
         doc->SaveFinalImage(0);
-        EXPECT_EQ(questions.texts, std::vector<std::string>{"Error\nProblem saving the file."});
+        const char* expected = c.type == 0 ? "Error\nProblem saving the file.\nIt may be in use or "
+                                             "you have no writing access"
+                                           : "Error\nProblem saving the file.";
+        EXPECT_EQ(questions.texts, std::vector<std::string>{expected});
         EXPECT_TRUE(shell.sounds.empty());
     }
     EXPECT_FALSE(fs::exists(folder.Path("unknown.xyz")));

@@ -237,6 +237,26 @@ TEST_F(Tiff16WriterTest, OutsideToolsAcceptBothDirectories)
     EXPECT_NE(exif.find("BitsPerSample: 16 16 16"), std::string::npos) << exif;
 }
 
+struct WaitCounter : IWaitCursor {
+    void BeginWait() override { ++begins; }
+    void EndWait() override { ++ends; }
+    int begins = 0, ends = 0;
+};
+
+TEST_F(Tiff16WriterTest, WritingShowsTheWaitCursorAndNothingToWriteDoesNot)
+{
+    WaitCounter waits;
+    Services().waitCursor = &waits;
+    const auto samples = MakeSamples(5, 3, 2);
+    const std::string path = m_folder.Path("wait.tif");
+    EXPECT_EQ(WriteTiff16(path.c_str(), nullptr, 5, 3), 0);
+    EXPECT_EQ(waits.begins, 0);
+    EXPECT_EQ(WriteTiff16(path.c_str(), samples.data(), 5, 3), 1);
+    Services().waitCursor = nullptr;
+    EXPECT_EQ(waits.begins, 1);
+    EXPECT_EQ(waits.ends, 1);
+}
+
 TEST_F(Tiff16WriterTest, NothingToWriteOrTooLargeLeavesNoFile)
 {
     MessageRecorder messages;

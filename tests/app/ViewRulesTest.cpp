@@ -79,10 +79,15 @@ std::vector<std::string> Texts(const std::vector<InfoLine>& lines)
         case InfoLineKind::Heading: out.push_back("# " + std::string(l.label)); break;
         case InfoLineKind::Text: out.push_back(std::string(l.label)); break;
         case InfoLineKind::Blank: out.push_back(""); break;
-        case InfoLineKind::Row:
-            out.push_back(std::string(l.label) + " | " + std::string(l.value) + " @" +
-                          std::to_string(l.valueOffset));
+        case InfoLineKind::Row: {
+            std::string value = std::string(l.value);
+            if (l.valueKind == InfoValueKind::Megabytes)
+                value = std::to_string(l.amount) + " bytes" + value;
+            else if (l.valueKind == InfoValueKind::Flag)
+                value = l.amount ? "flag on" : "flag off";
+            out.push_back(std::string(l.label) + " | " + value + " @" + std::to_string(l.valueOffset));
             break;
+        }
         }
     }
     return out;
@@ -97,18 +102,18 @@ TEST_F(ViewRules, InfoPanelOfAnEmptyProject)
               (std::vector<std::string>{
                   "# Input Files", "", "# Loaded Full Resolution Files",
                   "Not yet Loaded - Go to Align/HDR/Tone-Map", "", "# Full Resolution Recalculation",
-                  "Need to Re-Load source files | YES @200", "Need to Re-Align input files | YES @200",
-                  "Need to Create new full size HDR | YES @200",
-                  "Need to Tone-Map to 48-bit | YES @200"}));
+                  "Need to Re-Load source files | flag on @200", "Need to Re-Align input files | flag on @200",
+                  "Need to Create new full size HDR | flag on @200",
+                  "Need to Tone-Map to 48-bit | flag on @200"}));
     EXPECT_EQ(Texts(InfoPanelSecondColumn(*doc)),
               (std::vector<std::string>{
-                  "# Memory Footprint", "Buffers not yet created", "Source File Buffers | n/a @200",
-                  "Source File Buffers RAW | n/a @200", "Aligned Buffers | n/a @200",
-                  "Aligned Buffers RAW | n/a @200", "Masks | n/a @200",
-                  "HDR Full Data | n/a (32 bit) @200", "HDR Preview | n/a (32 bit) @200",
-                  "HDR Live Preview | n/a (32 bit) @200", "Tone-Mapped Result | 0.00MB n/a @200",
+                  "# Memory Footprint", "Buffers not yet created", "Source File Buffers | 0 bytes @200",
+                  "Source File Buffers RAW | 0 bytes @200", "Aligned Buffers | 0 bytes @200",
+                  "Aligned Buffers RAW | 0 bytes @200", "Masks | 0 bytes @200",
+                  "HDR Full Data | 0 bytes (32 bit) @200", "HDR Preview | 0 bytes (32 bit) @200",
+                  "HDR Live Preview | 0 bytes (32 bit) @200", "Tone-Mapped Result | 0.00MB n/a @200",
                   "Effect Preview | 0.00MB n/a @200", "Display Preview | 0.00MB n/a @200",
-                  "Display Preview Live | 0.00MB n/a @200", "", "Total | n/a @200"}));
+                  "Display Preview Live | 0.00MB n/a @200", "", "Total | 0 bytes @200"}));
 }
 
 TEST_F(ViewRules, InfoPanelRowsOfOneLoadedInput)
@@ -120,7 +125,7 @@ TEST_F(ViewRules, InfoPanelRowsOfOneLoadedInput)
     std::vector<std::string> first = Texts(InfoPanelFirstColumn(*doc));
     EXPECT_EQ(first[1], "EV 1.50 | plain.jpg  Cam @60");
     // One input and no loaded images: no alignment is needed whatever the flag says.
-    EXPECT_EQ(first[first.size() - 3], "Need to Re-Align input files | NO @200");
+    EXPECT_EQ(first[first.size() - 3], "Need to Re-Align input files | flag off @200");
 
     SourceImage* rec = AddTestImage(*doc, 4, 3, 100, 0.0f, 1, "C:\\in\\a.jpg");
     rec->ExposureFactor = 2.0f;
@@ -128,7 +133,7 @@ TEST_F(ViewRules, InfoPanelRowsOfOneLoadedInput)
     EXPECT_EQ(first[3], "# Loaded Full Resolution Files");
     EXPECT_EQ(first[4], "Internal Resize Set to: | 50% @180");
     EXPECT_EQ(first[5], "a.jpg | 4 x 3  Exposure: 2.00 @180");
-    EXPECT_EQ(first[first.size() - 3], "Need to Re-Align input files | NO @200");
+    EXPECT_EQ(first[first.size() - 3], "Need to Re-Align input files | flag off @200");
 }
 
 TEST_F(ViewRules, InfoPanelSumsPassFourGigabytes)
@@ -144,8 +149,8 @@ TEST_F(ViewRules, InfoPanelSumsPassFourGigabytes)
         doc->SourceImages.Add(rec);
     }
     std::vector<std::string> second = Texts(InfoPanelSecondColumn(*doc));
-    EXPECT_EQ(second[1], "Source File Buffers | 4577.64MB @200");
-    EXPECT_EQ(second.back(), "Total | 4577.64MB @200");
+    EXPECT_EQ(second[1], "Source File Buffers | 4800000000 bytes @200");
+    EXPECT_EQ(second.back(), "Total | 4800000000 bytes @200");
     for (int i = 0; i < 2; ++i) {
         static_cast<SourceImage*>(doc->SourceImages[i])->Rgb8 = nullptr;
         delete static_cast<SourceImage*>(doc->SourceImages[i]);
@@ -153,12 +158,8 @@ TEST_F(ViewRules, InfoPanelSumsPassFourGigabytes)
     doc->SourceImages.RemoveAll();
 }
 
-TEST(ViewInfoPanelText, MegabytesAndNames)
+TEST(ViewInfoPanelText, FileNames)
 {
-    EXPECT_STREQ(FormatMegabytes(0), "n/a");
-    EXPECT_STREQ(FormatMegabytes(1048576), "1.00MB");
-    EXPECT_STREQ(FormatMegabytes(uint64_t(5) << 32), "20480.00MB");
-    EXPECT_STREQ(YesNoText(2), "YES");
     EXPECT_STREQ(FileNamePart("noslash.jpg"), "noslash.jpg");
     EXPECT_STREQ(FileNamePart("C:\\a\\b.jpg"), "b.jpg");
 }

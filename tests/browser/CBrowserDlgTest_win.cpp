@@ -261,3 +261,34 @@ TEST(CBrowserDlgWinTest, LoadManuallyRemembersOnlyTheChosenFilesFolder)
     AfxGetApp()->WriteProfileString("Document", "Path2", "");
     ForgetBrowserState();
 }
+
+TEST(CBrowserDlgWinTest, SpecialPathRowsAddTheirFoldersAsFavourites)
+{
+    ForgetBrowserState();
+    RecordingHost host;
+    DialogFixture f(host);
+    ASSERT_TRUE(f.created);
+    CMultipleSelBrowserPath& bar = f.dialog.m_pathBar;
+    PathBarTree& tree = bar.m_tree;
+    struct Case {
+        const char* entry;
+        CString folder;
+    } cases[] = {{"Desktop", tree.m_desktopFolder}, {"My Pictures", tree.m_picturesFolder}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry);
+        ASSERT_FALSE(c.folder.IsEmpty());
+        int row = -1;
+        for (int i = 0; i < tree.Count(); ++i)
+            if (tree.Entry(i) == c.entry)
+                row = i;
+        ASSERT_GE(row, 0);
+        // A right-click on the highlighted row hands its folder to the favourites.
+        tree.m_highlighted = row;
+        const int y = tree.m_scrollOffset + row * kPathRowHeight + kPathRowHeight / 2;
+        ::SendMessageA(bar.m_hWnd, WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, y));
+        PumpPending();
+        EXPECT_TRUE(f.dialog.m_browser.IsFavourite(c.folder)) << c.folder.GetString();
+        EXPECT_FALSE(f.dialog.m_browser.IsFavourite(c.entry));
+    }
+    ForgetBrowserState();
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
 
 namespace {
 
@@ -48,8 +49,9 @@ TEST(DynamicLight, EqualisationRaisesLocalContrastWithTilesNotPixels)
     MakeLayer(kDynaLight)->Apply(small, 1.0);
     EXPECT_GT(PixelAt(small, 4, 0).r - PixelAt(small, 0, 0).r, 20);
 
-    // Tiles thinner than two pixels leave rows between the bands: they keep gain 1.
-    for (auto [w, h] : {std::pair{60, 45}, std::pair{12, 9}}) {
+    // Tiles thinner than two pixels leave rows between the bands: the mapped plane stays
+    // zero there, and the area says so.
+    for (auto [w, h, leftOut] : {std::tuple{60, 45, false}, std::tuple{12, 9, true}}) {
         SCOPED_TRACE(w);
         CPlanarBitmap l, m;
         l.Create(w, h, 1);
@@ -57,11 +59,43 @@ TEST(DynamicLight, EqualisationRaisesLocalContrastWithTilesNotPixels)
         const int n = w * h;
         for (int i = 0; i < n; ++i)
             l.GetData()[i] = 0.2f + 0.5f * float(i) / float(n);
-        CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
+        const auto area = CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
         EXPECT_NEAR(l.GetData()[n - 1], 1.0f, 1e-6);  // normalised in place
         EXPECT_EQ(l.GetData()[0], 0.0f);
-        for (int i = 1; i < n; ++i)
-            ASSERT_NEAR(m.GetData()[i], l.GetData()[i], 0.01) << i;  // blend 0: the identity
+        int unmapped = 0;
+        for (int i = 1; i < n; ++i) {
+            const bool reached = area.rows[size_t(i / w)] && area.columns[size_t(i % w)];
+            unmapped += !reached;
+            // Blend 0 maps through the identity; what no band reaches stays zero.
+            ASSERT_NEAR(m.GetData()[i], reached ? l.GetData()[i] : 0.0f, 0.01) << i;
+        }
+        EXPECT_EQ(unmapped > 0, leftOut);
+    }
+}
+
+TEST(DynamicLight, PixelsNoBandReachesKeepTheirLevels)
+{
+    // Find a row the 5.5 tiles of a 12 x 9 picture leave out, and put the darkest pixel there.
+    constexpr int w = 12, h = 9;
+    CPlanarBitmap l, m;
+    l.Create(w, h, 1);
+    m.Create(w, h, 1);
+    const auto area = CLayerDynaLight::LocalEqualize(l, m, 5.5, 0, 0.5);
+    int row = 0;
+    while (row < h && area.rows[size_t(row)])
+        ++row;
+    ASSERT_LT(row, h);
+    CQuickBitmap bitmap, before;
+    MakeBitmap(bitmap, w, h, [&](int x, int y) {
+        const double v = y == row && x == 3 ? 20.25 : 90 + 7 * ((x + y) % 5);
+        return Rgb{v, v + 10, v + 20};
+    });
+    CopyBitmap(before, bitmap);
+    MakeLayer(kDynaLight)->Apply(bitmap, 1.0);
+    for (int x = 0; x < w; ++x) {
+        SCOPED_TRACE(x);
+        EXPECT_EQ(PixelAt(bitmap, x, row).r, PixelAt(before, x, row).r);
+        EXPECT_EQ(PixelAt(bitmap, x, row).b, PixelAt(before, x, row).b);
     }
 }
 
@@ -173,23 +207,49 @@ TEST(LittlePlanet, SizesZoomAndRotation)
     layer.Project(a, b);  // different sizes: untouched
     EXPECT_TRUE(SamePixels(b, before));
 
+    // A 41 x 21 panorama whose stored rows (from the bottom) are grey 5 + 10 r, alpha 200. The
+    // centre looks at stored row 0 at any zoom. Zoom 100 (k = 10) sees only the two bottom
+    // rows everywhere; zoom 10 (k = 10 / 90) bends the corners round to the top rows.
+    constexpr int w = 41, h = 21;
+    const auto rows = [](CQuickBitmap& bitmap) {
+        bitmap.Create(w, h);
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x) {
+                BYTE* p = bitmap.Bits + (size_t(r) * w + x) * 4;
+                p[0] = p[1] = p[2] = BYTE(5 + 10 * r);
+                p[3] = 200;
+            }
+    };
+    const auto at = [](const CQuickBitmap& bitmap, int x, int r, int c) {
+        return int(bitmap.Bits[(size_t(r) * w + x) * 4 + c]);
+    };
     const struct {
         double zoom, rotation;
-    } cases[] = {{10, 0}, {100, 0}, {55, 360}};
-    CQuickBitmap reference;
+        int lowestCorner, highestPixel;
+    } cases[] = {{10, 0, 150, 255}, {100, 0, 5, 40}, {55, 360, 5, 255}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.zoom);
         auto planet = MakeLayer(kPlanet);
         planet->SetParamValue(1, c.zoom);
+        planet->SetParamValue(3, 0);  // no edge blending
         planet->SetParamValue(5, c.rotation);
         CQuickBitmap out;
-        MakeFixture(out, 40, 20);
+        rows(out);
         EXPECT_EQ(planet->Apply(out, 1.0), 1);
-        for (int i = 0; i < 40 * 20 * 4; ++i)
-            ASSERT_LE(out.Bits[i], 255);  // filled, no undefined values
+        EXPECT_EQ(at(out, 20, 10, 2), 5);  // the centre
+        int highest = 0;
+        for (int r = 0; r < h; ++r)
+            for (int x = 0; x < w; ++x) {
+                highest = std::max(highest, at(out, x, r, 2));
+                ASSERT_EQ(at(out, x, r, 3), 200);  // alpha stays
+                ASSERT_EQ(at(out, x, r, 0), at(out, x, r, 2));  // grey stays grey
+            }
+        EXPECT_LE(highest, c.highestPixel);
+        for (auto [x, r] : {std::pair{0, 0}, std::pair{w - 1, 0}, std::pair{0, h - 1}, std::pair{w - 1, h - 1}})
+            EXPECT_GE(at(out, x, r, 2), c.lowestCorner) << x << "," << r;
         if (c.zoom == 55) {
             CQuickBitmap unrotated;
-            MakeFixture(unrotated, 40, 20);
+            rows(unrotated);
             planet->SetParamValue(5, 0);
             planet->Apply(unrotated, 1.0);
             EXPECT_LE(MaxLevelDifference(out, unrotated), 1.0);

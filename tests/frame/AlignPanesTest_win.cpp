@@ -206,10 +206,36 @@ TEST_F(AlignPages, ScreenshotOfBothPages)
     left.OnPaneNotify(3, 5, 0);
     left.OnPaneNotify(3, 6, 0);
     left.OnPaneNotify(3, 7, 0);
-    auto shot = CaptureClient(left.m_hWnd);
-    // The dark page background, not the system grey.
-    const COLORREF back = shot->Pixel(230, 600);
-    EXPECT_LT(GetRValue(back), 160) << RgbText(back);
+    auto shot = CaptureClient(parent.m_hWnd);
+    // A control's top-left pixel (2, 2) inside it, and its text.
+    const auto inside = [&](CWnd& page, int id) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, id), &rc);
+        parent.ScreenToClient(&rc);
+        return RgbText(shot->Pixel(rc.left + 2, rc.top + 2));
+    };
+    const auto text = [](CWnd& page, int id) {
+        char buffer[64] = {};
+        ::GetDlgItemTextA(page.m_hWnd, id, buffer, sizeof buffer);
+        return std::string(buffer);
+    };
+    // Both pages on the dark page colour, not the system grey.
+    EXPECT_EQ(RgbText(shot->Pixel(230, 600)), RgbText(RGB(132, 137, 150)));
+    EXPECT_EQ(RgbText(shot->Pixel(480, 600)), RgbText(RGB(132, 137, 150)));
+    // The section captions are blue head bars.
+    const std::string head = RgbText(RGB(86, 152, 233));
+    EXPECT_EQ(inside(left, 202), head);   // "Auto Align"
+    EXPECT_EQ(inside(left, 1018), head);  // "Current Image Pairs"
+    EXPECT_EQ(inside(right, 202), head);  // "Jump To"
+    EXPECT_EQ(inside(right, 203), head);  // "Preview"
+    // The edits show the alignment on their light face; the first pair is selected.
+    EXPECT_EQ(inside(left, 1062), RgbText(RGB(203, 207, 218)));
+    EXPECT_EQ(text(left, 1062), "6");
+    EXPECT_EQ(text(left, 1063), "-3");
+    EXPECT_EQ(text(left, 1004), "0.35");
+    EXPECT_EQ(text(left, 1071), "C:120,80");
+    EXPECT_EQ(0, ::SendDlgItemMessageA(left.m_hWnd, 1078, LB_GETCURSEL, 0, 0));
+    EXPECT_EQ(inside(left, 1078), RgbText(RGB(48, 150, 250)));
     SaveScreenshot(parent.m_hWnd, "align-panes");
 }
 

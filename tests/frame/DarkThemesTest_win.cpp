@@ -123,12 +123,22 @@ TEST(DarkBarThemeTest, RefreshKeepsTheDarkColours)
     EXPECT_EQ(RGB(80, 85, 100), theme.GetColor(52));
     EXPECT_EQ(RGB(255, 255, 255), theme.GetColor(46));
 
-    // Dock bars and the status bar are flat dark fills.
-    DibSurface s(20, 20);
-    theme.FillStatusBar(&s.dc, nullptr);
+    // The status bar is a flat dark fill over a real bar's client, and its pane borders are
+    // the dark frame colour.
+    NotificationRecorder bar(30, 20);
+    CRect client;
+    bar.GetClientRect(&client);
+    ASSERT_EQ(CSize(30, 20), client.Size());
+    DibSurface s(40, 30);
+    s.dc.FillSolidRect(CRect(0, 0, 40, 30), RGB(255, 0, 255));
+    theme.FillStatusBar(&s.dc, &bar);
     theme.DrawStatusBarPaneBorder(&s.dc, CRect(2, 2, 18, 18), FALSE);
-    EXPECT_EQ(RGB(19, 20, 23), s.Pixel(2, 10));
-    EXPECT_EQ(RGB(19, 20, 23), s.Pixel(17, 10));
+    EXPECT_EQ(RgbText(RGB(97, 104, 121)), RgbText(s.Pixel(0, 0)));
+    EXPECT_EQ(RgbText(RGB(97, 104, 121)), RgbText(s.Pixel(10, 10)));
+    EXPECT_EQ(RgbText(RGB(97, 104, 121)), RgbText(s.Pixel(29, 19)));
+    EXPECT_EQ(RgbText(RGB(255, 0, 255)), RgbText(s.Pixel(30, 10)));  // nothing past the client
+    EXPECT_EQ(RgbText(RGB(19, 20, 23)), RgbText(s.Pixel(2, 10)));
+    EXPECT_EQ(RgbText(RGB(19, 20, 23)), RgbText(s.Pixel(17, 10)));
 }
 
 TEST(DarkPaneThemeTest, CaptionHeightFollowsTheFont)

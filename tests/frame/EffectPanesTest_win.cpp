@@ -595,5 +595,22 @@ TEST_F(EffectPanes, GalleryOfBothPagesWithLayers)
         for (int x = 0; x < list->width; x += 3)
             colours.insert(list->Pixel(x, y));
     EXPECT_GT(colours.size(), 10u);
+    // The section captions are blue head bars, the blend mode shows on the light combo face.
+    auto shot = CaptureClient(parent->m_hWnd);
+    const auto inside = [&](CWnd& page, int id) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, id), &rc);
+        parent->ScreenToClient(&rc);
+        return RgbText(shot->Pixel(rc.left + 2, rc.top + 2));
+    };
+    const std::string head = RgbText(RGB(86, 152, 233));
+    EXPECT_EQ(inside(left, 1147), head);  // "Effects Presets"
+    EXPECT_EQ(inside(left, 202), head);   // "Effects Library"
+    EXPECT_EQ(inside(right, 203), head);  // "Histogram"
+    EXPECT_EQ(inside(right, 202), head);  // the edited layer's name
+    EXPECT_EQ(inside(left, 1037), RgbText(RGB(203, 207, 218)));
+    char mode[32] = {};
+    ::GetDlgItemTextA(left.m_hWnd, 1037, mode, sizeof mode);
+    EXPECT_STREQ(mode, "Screen");
     SaveScreenshot(parent->m_hWnd, "effects-panes");
 }

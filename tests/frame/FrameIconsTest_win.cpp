@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 COLORREF BitmapPixel(HBITMAP bitmap, int x, int y)
@@ -24,7 +27,7 @@ TEST(FrameIconsTest, ToolbarStripsAreFourBitWithALayout)
     struct Case {
         UINT id;
         int width, buttons;
-    } cases[] = {{128, 208, 13}, {243, 64, 4}, {306, 80, 5}};
+    } cases[] = {{128, 240, 15}, {243, 64, 4}, {306, 80, 5}};
     HINSTANCE instance = ::GetModuleHandleA(nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -48,6 +51,19 @@ TEST(FrameIconsTest, ToolbarStripsAreFourBitWithALayout)
     }
 }
 
+TEST(FrameIconsTest, StandardBarCarriesTheDocumentCommands)
+{
+    HINSTANCE instance = ::GetModuleHandleA(nullptr);
+    HRSRC layout = ::FindResourceA(instance, MAKEINTRESOURCEA(128), MAKEINTRESOURCEA(241));
+    ASSERT_NE(layout, nullptr);
+    const auto* words = static_cast<const WORD*>(::LockResource(::LoadResource(instance, layout)));
+    const std::vector<WORD> ids(words + 4, words + 4 + words[3]);
+    for (WORD id : {32929, 57603, 32928, 57643, 57644}) {
+        SCOPED_TRACE(id);
+        EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end());
+    }
+}
+
 TEST(FrameIconsTest, RecolouredStripKeepsTheMask)
 {
     // The Save picture (third) is a navy disk with a silver shutter on magenta.
@@ -55,7 +71,7 @@ TEST(FrameIconsTest, RecolouredStripKeepsTheMask)
     ASSERT_NE(tinted, nullptr);
     BITMAP bm{};
     ::GetObject(tinted, sizeof(bm), &bm);
-    EXPECT_EQ(208, bm.bmWidth);
+    EXPECT_EQ(240, bm.bmWidth);
     EXPECT_EQ(15, bm.bmHeight);
     EXPECT_EQ(RGB(255, 0, 255), BitmapPixel(tinted, 32, 0));
     EXPECT_EQ(RGB(1, 81, 205), BitmapPixel(tinted, 35, 9));

@@ -797,9 +797,38 @@ TEST_F(HdrToneMapPresets, SheetOfTheFourPages)
     PumpUntil([] { return false; }, 300);
     auto shot = CaptureClient(sheet.m_hWnd);
     ASSERT_NE(shot, nullptr);
-    // Dark pages: no white page background left at the pages' lower margins.
+    // Dark pages down to their lower margins.
     for (int i = 0; i < 4; ++i)
-        EXPECT_NE(shot->Pixel(i * 270 + 2, 765), RGB(255, 255, 255)) << i;
+        EXPECT_EQ(RgbText(shot->Pixel(i * 270 + 2, 765)), RgbText(RGB(132, 137, 150))) << i;
+    // Each page's section captions are blue head bars; the method page's side bars carry the
+    // groups' colours.
+    const auto inside = [&](CWnd& page, int id) {
+        CRect rc;
+        ::GetWindowRect(::GetDlgItem(page.m_hWnd, id), &rc);
+        sheet.ScreenToClient(&rc);
+        return RgbText(shot->Pixel(rc.left + 2, rc.top + 2));
+    };
+    const std::string head = RgbText(RGB(86, 152, 233));
+    const struct {
+        CWnd* page;
+        int id;
+        std::string colour;
+    } places[] = {{&weighting, 202, head},
+                  {&weighting, 203, head},
+                  {&merge, 202, head},
+                  {&merge, 204, head},
+                  {&merge, 205, head},
+                  {&method, 202, head},
+                  {&method, 203, RgbText(RGB(108, 144, 192))},  // "Artistic"
+                  {&method, 201, RgbText(RGB(165, 135, 140))},  // "Photographic"
+                  {&presets, 203, head},
+                  {&presets, 202, head},
+                  {&presets, 1147, head},
+                  {&presets, 1095, RgbText(RGB(203, 207, 218))}};  // the gamma edit
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.id);
+        EXPECT_EQ(inside(*p.page, p.id), p.colour);
+    }
     // The histogram window shows counts: it is not one flat colour.
     CRect histogram;
     merge.Histogram().GetWindowRect(&histogram);

@@ -53,6 +53,17 @@ public:
     std::vector<std::vector<int>> notes;
 };
 
+// The same profile, but every write fails as under a registry key the user may not write.
+class ReadOnlyProfileApp : public CWinApp {
+public:
+    explicit ReadOnlyProfileApp(const CWinApp& like) : CWinApp("ZELIM test")
+    {
+        m_pszRegistryKey = like.m_pszRegistryKey;
+        m_pszProfileName = like.m_pszProfileName;
+    }
+    BOOL CanWriteProfile() const override { return FALSE; }
+};
+
 class MainFrameFixture : public testing::Test {
 protected:
     void SetUp() override
@@ -180,6 +191,28 @@ TEST_F(MainFrameFixture, FirstStartDocksThePanelsAndSavesTheDefaultLayoutOnce)
     EXPECT_EQ(SW_SHOWMAXIMIZED, static_cast<int>(app->GetProfileInt("Frame", "Status", -1)));
     ASSERT_NE(Make(), nullptr);
     EXPECT_FALSE(KeyExists("DockingPaneLayouts\\Default"));
+}
+
+TEST_F(MainFrameFixture, ProfileRefusingWritesKeepsNoLayout)
+{
+    // The layouts are stored first, then the marks and the placement: a profile that takes no
+    // writes must hold none of them afterwards.
+    {
+        // The program while it lives, for a user who may not write the settings.
+        ReadOnlyProfileApp readOnly(*app);
+        ASSERT_NE(Make(), nullptr);
+        frame->SendMessage(WM_CLOSE);
+        frame = nullptr;
+    }
+    EXPECT_FALSE(KeyExists("DockingPaneLayouts\\Default"));
+    EXPECT_FALSE(KeyExists("DockingPaneLayouts\\NormalLayout"));
+    EXPECT_EQ(0u, app->GetProfileInt("Settings", "Layoutsave", 0));
+    EXPECT_EQ(-1, static_cast<int>(app->GetProfileInt("Frame", "Status", -1)));
+
+    // With writes taken again, the first start stores "Default" and its mark.
+    ASSERT_NE(Make(), nullptr);
+    EXPECT_TRUE(KeyExists("DockingPaneLayouts\\Default"));
+    EXPECT_EQ(1u, app->GetProfileInt("Settings", "Layoutsave", 0));
 }
 
 TEST_F(MainFrameFixture, StoredPlacementAndRemovedMonitor)
@@ -483,8 +516,9 @@ TEST_F(MainFrameFixture, StepBarThatCannotBeMadeFailsTheFrame)
     ASSERT_NE(Make(), nullptr);  // the same start without the hook works
 }
 
-// Not a check: the frame locked and unlocked for scripts/screenshot-frame.
-TEST_F(MainFrameFixture, Screenshot)
+// The frame as it starts (locked: the panels without captions) and unlocked (each panel under
+// its dark caption with its title); scripts/screenshot-frame saves both.
+TEST_F(MainFrameFixture, LockedPanelsHaveNoCaptionsUnlockedOnesShowThem)
 {
     // A normal window of a known size: the maximised one does not copy from this desktop.
     app->WriteProfileInt("Frame", "Status", SW_SHOWNORMAL);
@@ -495,10 +529,36 @@ TEST_F(MainFrameFixture, Screenshot)
     ASSERT_NE(Make(), nullptr);
     frame->ShowStep(0);
     PumpPending();
+    const CRect lockedLeft = PaneRect(frame->LeftPanelHost), lockedRight = PaneRect(frame->RightPanel);
+    EXPECT_EQ(lockedLeft.top, lockedRight.top);
+    auto locked = CaptureClient(frame->m_hWnd);
+    // The panel pages start right under the step bar, on the dark page colour.
+    EXPECT_EQ(RgbText(RGB(132, 137, 150)), RgbText(locked->Pixel(lockedLeft.left + 5, lockedLeft.top + 2)));
     SaveScreenshot(frame->m_hWnd, "main_frame_locked");
+
     frame->SendMessage(WM_COMMAND, 32888);
     frame->RecalcLayout();
     PumpPending();
+    auto unlocked = CaptureClient(frame->m_hWnd);
+    for (CWnd* panel : {static_cast<CWnd*>(&frame->LeftPanelHost), static_cast<CWnd*>(&frame->RightPanel)}) {
+        const CRect page = PaneRect(*panel);
+        SCOPED_TRACE(page.left);
+        // The caption takes the band the page had: a light top line, then the gradient from
+        // (122, 127, 138) down to near (74, 84, 98), with the white title in it.
+        ASSERT_GT(page.top, lockedLeft.top + 10);
+        const int x = page.left + 5, top = lockedLeft.top;
+        EXPECT_EQ(RgbText(RGB(126, 135, 147)), RgbText(unlocked->Pixel(x, top)));
+        EXPECT_EQ(RgbText(RGB(122, 127, 138)), RgbText(unlocked->Pixel(x, top + 1)));
+        const COLORREF last = unlocked->Pixel(x, page.top - 1);
+        EXPECT_NEAR(GetRValue(last), 74, 4);
+        EXPECT_NEAR(GetBValue(last), 98, 4);
+        int white = 0;
+        for (int y = top; y < page.top; ++y)
+            for (int px = page.left; px < page.left + 120; ++px)
+                white += unlocked->Pixel(px, y) == RGB(255, 255, 255);
+        EXPECT_GT(white, 10);
+        EXPECT_EQ(RgbText(RGB(132, 137, 150)), RgbText(unlocked->Pixel(x, page.top + 2)));
+    }
     SaveScreenshot(frame->m_hWnd, "main_frame_unlocked");
 }
 

@@ -879,6 +879,8 @@ public:
             container->SetActive(i % 2 == 0);
             CXTPDockingPanePaintManager* paint = site.manager.GetPaintManager();
             const int y = 8 + i * kRow;
+            captionColours[i] = {paint->GetColor(COLOR_ACTIVECAPTION),
+                                 paint->GetColor(COLOR_INACTIVECAPTION), paint->GetColor(COLOR_3DFACE)};
             CRect docked = container->GetWindowRectInSite();
             docked.OffsetRect(-docked.left, -docked.top);
             // The top of the docked container: caption and the start of its body.
@@ -916,6 +918,10 @@ public:
 
     DibSurface sheet;
     std::vector<std::unique_ptr<TestTabStrip>> strips;
+    // Each theme's caption colours as its paint manager had them when its row was drawn.
+    struct CaptionColours {
+        COLORREF active, inactive, face;
+    } captionColours[std::size(kThemes)] = {};
 
 protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
@@ -935,12 +941,30 @@ TEST(CXTPDockingPaneThemesTest, SheetOfEveryThemeAndLook)
     ThemeSheet sheet;
     PumpPending();
     std::unique_ptr<DibSurface> shot = CaptureClient(sheet);
-    // Every theme row drew a caption and a frame; every strip its selected face.
+    // The rows alternate active (even) and inactive captions. Where a theme fills its caption
+    // plainly, the fill is its caption colour; the grippered styles leave the face; the 2003
+    // caption is a vertical gradient; the others fill with a colour of their own.
+    enum Caption { kActiveFill, kInactiveFill, kFace, kGradient, kOwnFill };
+    const Caption captions[] = {kActiveFill, kFace, kOwnFill, kGradient,
+                                kActiveFill, kInactiveFill, kOwnFill, kFace};
+    static_assert(std::size(captions) == std::size(ThemeSheet::kThemes));
     for (int i = 0; i < static_cast<int>(std::size(ThemeSheet::kThemes)); ++i) {
         SCOPED_TRACE(ThemeSheet::kThemes[i]);
         const int y = 8 + i * ThemeSheet::kRow;
-        EXPECT_LT(CountColour(*shot, CRect(8, y, 248, y + 20), RGB(255, 255, 255)), 240 * 20 / 2);
-        EXPECT_LT(CountColour(*shot, CRect(260, y, 460, y + 20), RGB(255, 255, 255)), 200 * 20 / 2);
+        const auto& colours = sheet.captionColours[i];
+        const COLORREF fill = shot->Pixel(20, y + 5);
+        switch (captions[i]) {
+        case kActiveFill: EXPECT_EQ(RgbText(colours.active), RgbText(fill)); break;
+        case kInactiveFill: EXPECT_EQ(RgbText(colours.inactive), RgbText(fill)); break;
+        case kFace: EXPECT_EQ(RgbText(colours.face), RgbText(fill)); break;
+        case kGradient: EXPECT_NE(RgbText(shot->Pixel(20, y + 2)), RgbText(shot->Pixel(20, y + 15))); break;
+        case kOwnFill:
+            EXPECT_NE(RgbText(colours.face), RgbText(fill));
+            EXPECT_NE(RgbText(RGB(255, 255, 255)), RgbText(fill));
+            break;
+        }
+        // The floating frame covers its place: none of the sheet's white is left inside it.
+        EXPECT_LT(CountColour(*shot, CRect(264, y + 4, 456, y + 20), RGB(255, 255, 255)), 192 * 16 / 4);
     }
     for (auto& strip : sheet.strips) {
         SCOPED_TRACE(strip->paint.GetAppearance());

@@ -21,12 +21,15 @@ namespace {
 
 constexpr const char* kLayoutsSection = "DockingPaneLayouts";
 
-// The application's "DockingPaneLayouts" key, created when missing; null without an application.
-HKEY OpenLayoutsKey()
+// The application's "DockingPaneLayouts" key; null without an application. Writes go through
+// the application's profile, so a profile that takes no writes keeps no layout either.
+HKEY OpenLayoutsKey(bool forWriting)
 {
     const CWinApp* app = AfxGetApp();
     if (!app || app->m_pszRegistryKey.IsEmpty())
         return nullptr;
+    if (forWriting)
+        return app->GetSectionKey(kLayoutsSection);
     CString path;
     path.Format("Software\\%s\\%s\\%s", app->m_pszRegistryKey.GetString(),
                 app->m_pszProfileName.GetString(), kLayoutsSection);
@@ -106,7 +109,7 @@ void CXTPDockingPaneLayout::Copy(const CXTPDockingPaneLayout* source)
 
 void CXTPDockingPaneLayout::Save(const char* name)
 {
-    HKEY key = OpenLayoutsKey();
+    HKEY key = OpenLayoutsKey(true);
     if (!key)
         return;
     {
@@ -118,7 +121,7 @@ void CXTPDockingPaneLayout::Save(const char* name)
 
 BOOL CXTPDockingPaneLayout::Load(const char* name)
 {
-    HKEY key = OpenLayoutsKey();
+    HKEY key = OpenLayoutsKey(false);
     if (!key)
         return FALSE;
     BOOL loaded;

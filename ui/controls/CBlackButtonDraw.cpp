@@ -319,7 +319,8 @@ void CBlackButton::DrawCaptionText(CDC* dc, const char* text, const CRect&, CRec
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(color);
     if (box) {
-        if (m_footer && !disabled)
+        // A footer box keeps the footer's colours also while disabled.
+        if (m_footer)
             dc->SetTextColor(m_hover ? kWhite : RGB(200, 202, 204));
         if (GetStyle() & BS_PUSHLIKE) {
             dc->FillSolidRect(textRect, m_hover ? RGB(101, 167, 248) : m_checked ? kThumbBlue : RGB(146, 148, 149));

@@ -48,7 +48,9 @@ protected:
     // The fill of the whole client before the frame.
     virtual COLORREF OverlayBackground() const { return m_backgroundColor; }
     // Disabled frame and button of this kind; button becomes the rectangle the arrow centres on.
-    virtual void DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button);
+    virtual void DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button,
+                                   int state);
+    void DrawStateButton(CDC* dc, const RECT& inner, CRect& button, int state);
     virtual COLORREF DisabledArrowColor() const { return RGB(190, 192, 199); }
     int CurrentState() const;
     void HoverPoll();
@@ -73,7 +75,8 @@ public:
 
 protected:
     COLORREF OverlayBackground() const override;
-    void DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button) override;
+    void DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button,
+                           int state) override;
     COLORREF DisabledArrowColor() const override { return RGB(153, 160, 170); }
 };
 

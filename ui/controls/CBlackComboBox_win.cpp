@@ -76,9 +76,22 @@ void CBlackComboBox::GetTextArea(RECT* rect) const
     rect->right -= ::GetSystemMetrics(SM_CXHTHUMB);
 }
 
-void CBlackComboBox::DrawDisabledFrame(CDC* dc, const RECT&, const RECT& inner, CRect&)
+void CBlackComboBox::DrawDisabledFrame(CDC* dc, const RECT&, const RECT& inner, CRect& button,
+                                       int state)
 {
     dc->FillSolidRect(inner, CXTPColorManager::Instance()->GetColor(51));
+    DrawStateButton(dc, inner, button, state);
+}
+
+// The drop-down button by frame state; state 1 leaves the arrow's rectangle deflated.
+void CBlackComboBox::DrawStateButton(CDC* dc, const RECT& inner, CRect& button, int state)
+{
+    if (state == 1) {
+        DrawComboButton(dc, inner, m_buttonWidth, RGB(80, 85, 100), FALSE, TRUE);
+        button.DeflateRect(1, 1);
+    } else {
+        DrawComboButton(dc, inner, m_buttonWidth, state == 2 ? RGB(86, 152, 233) : RGB(132, 168, 199), TRUE, FALSE);
+    }
 }
 
 void CBlackComboBox::DrawFrame(CDC* dc, int state)
@@ -91,18 +104,13 @@ void CBlackComboBox::DrawFrame(CDC* dc, int state)
     const BOOL enabled = IsWindowEnabled();
     CRect button(inner.right - m_buttonWidth + 2, inner.top, inner.right, inner.bottom);
     if (!enabled) {
-        DrawDisabledFrame(dc, client, inner, button);
+        DrawDisabledFrame(dc, client, inner, button, state);
         DrawComboArrow(dc, button, DisabledArrowColor());
         return;
     }
     dc->FillSolidRect(inner, m_backgroundColor);
     dc->FrameSolidRect(client, state == 1 ? RGB(57, 69, 82) : RGB(0, 0, 0));
-    if (state == 1) {
-        DrawComboButton(dc, inner, m_buttonWidth, RGB(80, 85, 100), FALSE, TRUE);
-        button.DeflateRect(1, 1);
-    } else {
-        DrawComboButton(dc, inner, m_buttonWidth, state == 2 ? RGB(86, 152, 233) : RGB(132, 168, 199), TRUE, FALSE);
-    }
+    DrawStateButton(dc, inner, button, state);
     DrawComboArrow(dc, button, state == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0));
 }
 
@@ -298,7 +306,8 @@ COLORREF CBlackComboLayerBox::OverlayBackground() const
     return IsWindowEnabled() ? m_backgroundColor : RGB(160, 160, 160);
 }
 
-void CBlackComboLayerBox::DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button)
+void CBlackComboLayerBox::DrawDisabledFrame(CDC* dc, const RECT& client, const RECT& inner, CRect& button,
+                                            int)
 {
     dc->FillSolidRect(inner, RGB(132, 137, 150));
     dc->FrameSolidRect(client, CXTPColorManager::Instance()->GetColor(52));

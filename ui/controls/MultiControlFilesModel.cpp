@@ -113,6 +113,23 @@ CString CMultiControlModel::GetThumbnailPath(const CString& path) const
     return result + ".tmb";
 }
 
+// Every description after the first is preceded by 23 tabs and two blanks.
+CString CMultiControlModel::ImageFileFilter()
+{
+    static const char* const kPairs[][2] = {
+        {"PNG Files (*.PNG)", "*.PNG"},         {"JPEG Files (*.JPG)", "*.JPG"},
+        {"Windows BMP Files (*.BMP)", "*.BMP"}, {"ZSoft PCX Files (*.PCX)", "*.PCX"},
+        {"Targa TGA Files (*.TGA)", "*.TGA"},   {"TIFF Files (*.TIF)", "*.TIF"},
+        {"Adobe Photoshop (*.PSD)", "*.PSD"},   {"Kodak PhotoCD (*.PCD)", "*.PCD"},
+        {"All files (*.*)", "*.*"},
+    };
+    const CString lead = CString('\t', 23) + "  ";
+    CString filter = "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|";
+    for (const auto& pair : kPairs)
+        filter += lead + pair[0] + "|" + pair[1] + "|";
+    return filter + "|";
+}
+
 void CMultiControlModel::BrowseForFile(int mode)
 {
     CString path;

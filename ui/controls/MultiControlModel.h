@@ -86,6 +86,8 @@ public:
     CString BuildTextureList(const CString& path) override;
     CString GetThumbnailPath(const CString& path) const;
     void BrowseForFile(int mode);
+    // The open-file dialog's filter for image files.
+    static CString ImageFileFilter();
     bool AddFontFace(const char* faceName, int fontType);
     bool FindFontName(CString& name) const;
     // Sorts the collected faces and puts "Default" first.

@@ -394,3 +394,29 @@ TEST(CAntiGhostDlgTest, LayoutPutsThePanelRightAndAnEmptyPreviewKeepsTheZoom)
 }
 
 }  // namespace
+
+TEST(CAntiGhostDlgTest, SectionCaptionsAreHeadBars)
+{
+    // A caption static fills its whole client with the head colour.
+    auto headFill = [](HWND dialog, int id) {
+        HWND caption = ::GetDlgItem(dialog, id);
+        if (!caption)
+            return std::string("missing");
+        auto px = CaptureClient(caption);
+        return RgbText(px->Pixel(0, 0)) + " " + RgbText(px->Pixel(px->width - 1, px->height - 1));
+    };
+    const std::string head = RgbText(RGB(86, 152, 233)) + " " + RgbText(RGB(86, 152, 233));
+    YesSink messages;
+    GhostEditorFixture f(2, 0, {false, false});
+    for (int id : {IDC_GHOST_BRUSH_HEAD, IDC_GHOST_PAIRS_HEAD, IDC_GHOST_TOOLS_HEAD}) {
+        SCOPED_TRACE(id);
+        EXPECT_EQ(headFill(f.editor.Panel().m_hWnd, id), head);
+    }
+    std::vector<std::string> found;
+    f.Identify([&](HWND dialog) {
+        for (int id : {IDC_FIND_SCOPE_HEAD, IDC_FIND_TUNING_HEAD})
+            found.push_back(headFill(dialog, id));
+        PressButton(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(found, std::vector<std::string>(2, head));
+}

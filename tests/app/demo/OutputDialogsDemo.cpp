@@ -1,5 +1,6 @@
 // Opens the save options dialog (an edit-guard overlay chosen) or the batch options dialog.
-// --save FILE or --batch FILE saves the dialog as a BMP once painted and closes it.
+// --save FILE, --save-other FILE (another file type chosen) or --batch FILE saves the dialog as a
+// BMP once painted and closes it.
 #include "app/CBatchOptionsDlg.h"
 #include "app/CSaveFinalDlg.h"
 #include "app/OutputServices.h"
@@ -86,6 +87,7 @@ int main(int argc, char** argv)
     ::InitCommonControlsEx(&icc);
     CWinApp app("ZELIM");
     const bool batch = argc > 1 && !std::strcmp(argv[1], "--batch");
+    const bool otherType = argc > 1 && !std::strcmp(argv[1], "--save-other");
     g_shot = argc > 2 ? argv[2] : nullptr;
     char temp[MAX_PATH] = {};
     ::GetTempPathA(MAX_PATH, temp);
@@ -108,6 +110,7 @@ int main(int argc, char** argv)
         dialog.InputName = "IMG_0042.JPG";
         dialog.Copyright = "Me Copyright 2015";
         dialog.Description = "HDR Tone-Mapped with ZELIM6";
+        dialog.FileType = otherType ? 1 : 0;  // the JPEG-only fields disabled
         dialog.DoModal();
     }
     return g_shot ? g_result : 0;

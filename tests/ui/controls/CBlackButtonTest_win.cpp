@@ -221,3 +221,33 @@ TEST(CBlackButtonTest, ClickLeftOfTheDropDownZoneIsAnOrdinaryClick)
 }
 
 }  // namespace
+
+TEST(CBlackButtonTest, DisabledFooterBoxesKeepTheFooterCaptionColour)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        int footer;
+        COLORREF caption, absent;
+    } cases[] = {
+        {"footer check box", BS_AUTOCHECKBOX, 1, RGB(200, 202, 204), RGB(70, 71, 72)},
+        {"footer radio button", BS_AUTORADIOBUTTON, 1, RGB(200, 202, 204), RGB(70, 71, 72)},
+        {"check box elsewhere", BS_AUTOCHECKBOX, 0, RGB(70, 71, 72), RGB(200, 202, 204)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonFixture f(c.style);
+        CBlackButton& b = f.buttons[0];
+        b.m_footer = c.footer;
+        b.EnableWindow(FALSE);
+        auto px = CaptureClient(b.m_hWnd);
+        int caption = 0, absent = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 80; ++x) {
+                caption += px->Pixel(x, y) == c.caption;
+                absent += px->Pixel(x, y) == c.absent;
+            }
+        EXPECT_GT(caption, 5);
+        EXPECT_EQ(absent, 0);
+    }
+}

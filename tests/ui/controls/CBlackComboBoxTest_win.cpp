@@ -80,6 +80,18 @@ TEST(CBlackComboBoxTest, DisabledLooks)
     auto a = CaptureClient(combo.m_hWnd);
     EXPECT_EQ(a->Pixel(1, 1), colors->GetColor(51)) << RgbText(a->Pixel(1, 1));
     EXPECT_EQ(a->Pixel(0, 0), combo.m_backgroundColor) << RgbText(a->Pixel(0, 0));  // no frame line
+    // The drop-down button is still drawn by state (1 here), the arrow on the deflated button.
+    CRect client;
+    combo.GetClientRect(&client);
+    const int buttonWidth = ::GetSystemMetrics(SM_CXVSCROLL) + 1;
+    CRect button(client.right - 1 - buttonWidth + 2, client.top + 1, client.right - 1, client.bottom - 1);
+    button.DeflateRect(1, 1);
+    EXPECT_EQ(RgbText(a->Pixel(button.left, button.top)), RgbText(RGB(80, 85, 100)));
+    EXPECT_EQ(RgbText(a->Pixel(button.right - 1, button.bottom - 1)), RgbText(RGB(80, 85, 100)));
+    EXPECT_EQ(RgbText(a->Pixel(button.left - 1, button.top)), RgbText(colors->GetColor(51)));
+    const int x0 = (button.left + button.right - 4) / 2, y0 = (button.top + button.bottom - 2) / 2;
+    EXPECT_EQ(RgbText(a->Pixel(x0, y0)), RgbText(RGB(190, 192, 199)));
+    EXPECT_EQ(RgbText(a->Pixel(x0 + 2, y0 + 2)), RgbText(RGB(190, 192, 199)));
     auto b = CaptureClient(layer.m_hWnd);
     EXPECT_EQ(b->Pixel(0, 0), colors->GetColor(52)) << RgbText(b->Pixel(0, 0));
     EXPECT_EQ(b->Pixel(1, 1), RGB(132, 137, 150)) << RgbText(b->Pixel(1, 1));

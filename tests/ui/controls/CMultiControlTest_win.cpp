@@ -495,7 +495,9 @@ TEST(CMultiControlTest, BrowseButtonsAskTheFileDialog)
     EXPECT_TRUE(r.flags & OFN_FILEMUSTEXIST);
     const std::string filter = r.filter.GetString();
     EXPECT_EQ(filter.rfind("All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|", 0), 0u);
-    EXPECT_NE(filter.find("|" + std::string(23, '\t') + "  PSD Files (*.PSD)|*.PSD|"), std::string::npos);
+    for (const char* pair : {"ZSoft PCX Files (*.PCX)|*.PCX|", "Targa TGA Files (*.TGA)|*.TGA|",
+                             "Adobe Photoshop (*.PSD)|*.PSD|", "Kodak PhotoCD (*.PCD)|*.PCD|"})
+        EXPECT_NE(filter.find("|" + std::string(23, '\t') + "  " + pair), std::string::npos) << pair;
     const std::string last = "All files (*.*)|*.*||";
     ASSERT_GE(filter.size(), last.size());
     EXPECT_EQ(filter.substr(filter.size() - last.size()), last);
@@ -647,10 +649,12 @@ TEST(CMultiControlTest, ColourPopupPickBecomesTheValue)
     }
 }
 
-TEST(CMultiControlTest, PaintTimeOfALongMixedList)
+// A long list of every kind paints down to the file list at its end, whose rows show the
+// folder's thumbnails (bench/ParamPaintTiming_win.cpp times the same list).
+TEST(CMultiControlTest, LongMixedListPaintsDownToTheFileList)
 {
     TextureFolder folder(8);
-    McFixture f(300, 1500);
+    McFixture f(300, 2300);
     CMultiControl& c = f.control;
     c.m_textureFolder = folder.dir.string().c_str();
     const int kinds[] = {kParamSlider, kParamCheckBox, kParamCaption, kParamOptionList, kParamColor,
@@ -662,21 +666,16 @@ TEST(CMultiControlTest, PaintTimeOfALongMixedList)
         c.SetItem(i, kind == kParamOptionList ? "a|b|c" : "Item|two", 0.5, 0, kind == kParamOptionList ? 2 : 1, kind, extra);
     }
     c.SetItem(28, "", 0, 0, 0, kParamFileList, 4);
-    c.SetItemCount(29);
-    c.RedrawNow();  // the first paint shades the pads and makes the thumbnails' cache files
-    const double first = c.m_lastPaintMicroseconds;
-    double best = 1e9, total = 0;
-    for (int k = 0; k < 20; ++k) {
-        c.RedrawNow();
-        best = std::min(best, c.m_lastPaintMicroseconds);
-        total += c.m_lastPaintMicroseconds;
-    }
-    // Reported, not enforced: a time is not a pass or fail.
-    std::printf("[ paint    ] 29 items at 300 x 1500: first %.2f ms, then best %.2f ms, mean %.2f ms\n",
-                first / 1000, best / 1000, total / 20000);
-    RecordProperty("paint_best_us", (int)best);
-    EXPECT_GT(best, 0);
+    f.Show(29);
     EXPECT_EQ(c.m_fileList.size(), 8u);
+    const RECT list = f.Rect(28);
+    ASSERT_LE(list.bottom, 2300);
+    auto s = f.Paint();
+    for (int row = 0; row < 4; ++row) {
+        SCOPED_TRACE(row);
+        const BYTE grey = BYTE(40 + 20 * row);  // tex0<row> is this grey
+        EXPECT_EQ(RgbText(s->Pixel(5, list.top + 5 + 40 * row)), RgbText(RGB(grey, grey, grey)));
+    }
 }
 
 }  // namespace

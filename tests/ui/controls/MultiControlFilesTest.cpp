@@ -195,3 +195,16 @@ TEST(MultiControlFiles, ThumbnailsAreCachedAsSmallBmpsAndRebuiltWhenUnreadable)
 }
 
 }  // namespace
+
+TEST(MultiControlFiles, ImageFilterNamesEachFormat)
+{
+    const std::string lead = std::string(23, '\t') + "  ";
+    const std::string expected =
+        "All Supported Image Files|*.BMP;*.JPG;*.PCX;*.PNG;*.TGA;*.TIF;*.PSD;*.PCD|" + lead +
+        "PNG Files (*.PNG)|*.PNG|" + lead + "JPEG Files (*.JPG)|*.JPG|" + lead +
+        "Windows BMP Files (*.BMP)|*.BMP|" + lead + "ZSoft PCX Files (*.PCX)|*.PCX|" + lead +
+        "Targa TGA Files (*.TGA)|*.TGA|" + lead + "TIFF Files (*.TIF)|*.TIF|" + lead +
+        "Adobe Photoshop (*.PSD)|*.PSD|" + lead + "Kodak PhotoCD (*.PCD)|*.PCD|" + lead +
+        "All files (*.*)|*.*||";
+    EXPECT_EQ(std::string(CMultiControlModel::ImageFileFilter().GetString()), expected);
+}
