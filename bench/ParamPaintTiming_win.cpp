@@ -2,7 +2,7 @@
 // thumbnails) at 300 x 1500: the first paint, which shades the pads and writes the thumbnails'
 // cache files, then the best and mean of 20 repaints. Windows only; run it under Wine:
 //   scripts/wine-run build/win64/bench/ParamPaintTiming_win.exe
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/CISImageEx.h"
 #include "platform/fw/CWinApp.h"
 #include "ui/controls/CMultiControl.h"

@@ -2,8 +2,8 @@
 // all-images drivers with their progress, and the full-size apply.
 #include "align/AlignSearch.h"
 
-#include "AlignTestSupport.h"
-#include "GhostPairSupport.h"
+#include "tests/align/AlignTestSupport.h"
+#include "tests/align/GhostPairSupport.h"
 #include "align/AlignApply.h"
 #include "align/AlignTransform.h"
 #include "align/GhostDetect.h"
