@@ -1215,8 +1215,13 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; },
                      kBigStepMs));
     WaitIdle(kBigStepMs);
-    MouseClick(method);
-    ASSERT_TRUE(Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    // A click that only brings the window forward is clicked again, as a user would.
+    for (int attempt = 0; attempt < 3 && ::SendMessageA(method, BM_GETCHECK, 0, 0) != BST_CHECKED;
+         ++attempt) {
+        MouseClick(method);
+        Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000);
+    }
+    ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
     WaitIdle(kBigStepMs);
     Screenshot("walk-5-tonemap");
 
@@ -1255,8 +1260,19 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
         MouseClickScreen({place.left + 30, place.top + 10});
         WaitIdle(kBigStepMs);
     }
+    // Two of it, and the lower one chosen in the layer list (its second row): the parameter
+    // pane then shows a layer below the top.
     MouseClick(addEffect);
     WaitIdle(kBigStepMs);
+    ::Sleep(::GetDoubleClickTime() + 100);  // two clicks, not a double-click
+    MouseClick(addEffect);
+    WaitIdle(kBigStepMs);
+    {
+        RECT layers;
+        ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), 1058), &layers);
+        MouseClickScreen({layers.left + 60, layers.top + 45});
+        WaitIdle(kBigStepMs);
+    }
     Screenshot("walk-6-effects");
     HWND histogramHead = FindControl(main, 203, "Histogram");
     ASSERT_NE(histogramHead, nullptr);
