@@ -674,6 +674,29 @@ protected:
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
+    // A window that stays up for a moment only: its pixels taken at once, written later.
+    void QuickShot(HWND hwnd, const char* name)
+    {
+        if (shotDir.empty())
+            return;
+        RECT rc;
+        ::GetWindowRect(hwnd, &rc);
+        const std::vector<COLORREF> px = ScreenPixels(rc);
+        const std::string ppm = folder + "\\" + name + ".ppm";
+        {
+            std::ofstream out(ppm, std::ios::binary);
+            out << "P6\n" << rc.right - rc.left << " " << rc.bottom - rc.top << "\n255\n";
+            for (COLORREF c : px)
+                out << char(GetRValue(c)) << char(GetGValue(c)) << char(GetBValue(c));
+        }
+        std::string out;
+        int status = -1;
+        EXPECT_TRUE(RunNative(folder,
+                              "pnmtopng " + UnixPath(ppm) + " >" +
+                                  UnixPath(shotDir + "\\" + name + ".png"),
+                              out, status));
+        EXPECT_EQ(status, 0) << out;
+    }
     // A shortcut pressed on the keyboard over the main window; when nothing answers within a
     // few seconds the fault is recorded and the command goes in as a menu would send it, so
     // the rest of the road can still be read.
@@ -1201,7 +1224,11 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
         EXPECT_TRUE(Poll([&] { return !::IsWindow(label) || Title(label) == "File"; }, 5000))
             << Title(label);
         EXPECT_LE(CentreDistance(processing, main), 40);
-        Screenshot(processing, "walk-3b-processing");
+        // Taken once the dialog has painted its status line.
+        HWND status = ::GetDlgItem(processing, 102);
+        if (Poll([&] { return !::IsWindow(status) || InkWidth(status) > 0; }, 10000) &&
+            ::IsWindow(status))
+            QuickShot(processing, "walk-3b-processing");
     }
     ASSERT_TRUE(Poll([&] { return FindControl(main, kSaveHdrFile, "Save HDR File") != nullptr; },
                      kBigStepMs));
