@@ -31,6 +31,7 @@ public:
     void ReloadMenuBar(int menuId) override;
     BOOL OpenDocumentFile(const char* path) override;
     HWND GetMainWindow() override;
+    void UpdateFrameTitle() override;
 
 private:
     MSG m_msg{};

@@ -164,6 +164,13 @@ BOOL CAppShell::OpenDocumentFile(const char* path)
     return TRUE;
 }
 
+void CAppShell::UpdateFrameTitle()
+{
+    CWinApp* app = AfxGetApp();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(app ? app->m_pMainWnd : nullptr))
+        frame->OnUpdateFrameTitle(TRUE);
+}
+
 HWND CAppShell::GetMainWindow()
 {
     CWinApp* app = AfxGetApp();

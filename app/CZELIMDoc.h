@@ -85,6 +85,8 @@ public:
     ~CZELIMDoc() override;
 
     BOOL OnNewDocument() override;
+    // The main window's title changes with the document's (a saved template, a new project).
+    void SetTitle(const char* title) override;
 
     // Project templates (CZELIMDocTemplate.cpp).
     void Serialize(CArchive& ar) override;

@@ -94,8 +94,15 @@ void CZELIMDoc::LoadInputs()
     std::unique_ptr<IProgressSink> progress;
     if (IProgressDialogFactory* factory = Services().progressDialogs)
         progress = factory->Open("Loading files", nullptr);
-    if (progress)
+    if (progress) {
         progress->SetRange(0, (int)InputFiles.size());
+        // The dialog names the file that comes first, not its template's placeholder.
+        for (const auto& entry : InputFiles)
+            if (entry) {
+                progress->SetStatus(entry->Path);
+                break;
+            }
+    }
     NotifyPanes(kPaneFilesLeft, 4, 0);
     FreeSourceImages();
     FreePreviewSources();
@@ -111,8 +118,10 @@ void CZELIMDoc::LoadInputs()
         if (!entry)
             continue;
         if (progress) {
-            progress->SetPos(int(i) + 1);
+            // Named before the position moves: setting the position pumps the repaint, and
+            // the file's decoding holds the next one back.
             progress->SetStatus(entry->Path);
+            progress->SetPos(int(i) + 1);
         }
         const char* path = entry->Path;
         if (IsHDRFileName(path)) {

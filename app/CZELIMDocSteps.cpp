@@ -5,7 +5,10 @@
 #include "align/GhostEditorState.h"
 #include "align/AlignApply.h"
 #include "align/AlignEditorState.h"
-#include "image/names/FileEndings.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/IProgressSink.h"
+
+#include <memory>
 
 namespace {
 
@@ -24,6 +27,37 @@ constexpr StepPage kStepPages[] = {
 
 constexpr int kHintRise = 50;
 constexpr int kHintOffsetX = 10;
+
+// The full-size render of an edited alignment under its "Processing" dialog.
+class AlignApplyProgress : public IAlignEditorHooks {
+public:
+    void ProgressBegin(const char* caption, int range) override
+    {
+        if (IProgressDialogFactory* factory = Services().progressDialogs)
+            m_dialog = factory->Open(caption, nullptr);
+        if (!m_dialog)
+            return;
+        m_dialog->SetRange(0, range);
+        m_dialog->SetFileName("File");
+    }
+    void ProgressPosition(int position) override
+    {
+        if (m_dialog)
+            m_position = position, m_dialog->SetPos(position);
+    }
+    void ProgressStatus(const char* text) override
+    {
+        if (!m_dialog)
+            return;
+        m_dialog->SetStatus(text);
+        m_dialog->SetPos(m_position);  // the bar stays; the new line is painted
+    }
+    void ProgressEnd() override { m_dialog.reset(); }
+
+private:
+    std::unique_ptr<IProgressSink> m_dialog;
+    int m_position = 0;
+};
 
 }  // namespace
 
@@ -105,7 +139,7 @@ void CZELIMDoc::ApplyChangedAlignment()
 {
     if (!AlignDialog || !AlignDialog->AlignmentChanged)
         return;
-    IAlignEditorHooks hooks;
+    AlignApplyProgress hooks;
     ::ApplyAlignmentToAll(*AlignDialog, hooks, &NeedNewHDR);
     NeedNewHDR = 1;
     FreePreviewSources();

@@ -253,6 +253,15 @@ HWND IDocShell::GetMainWindow()
     return nullptr;
 }
 
+void IDocShell::UpdateFrameTitle() {}
+
+void CZELIMDoc::SetTitle(const char* title)
+{
+    CDocumentState::SetTitle(title);
+    if (IDocShell* shell = GetDocWindows().shell)
+        shell->UpdateFrameTitle();
+}
+
 BOOL IDocShell::OpenDocumentFile(const char* path)
 {
     CZELIMDoc* doc = GetActiveDoc();

@@ -96,6 +96,8 @@ public:
     virtual BOOL OpenDocumentFile(const char* path);
     // The main window, or null.
     virtual HWND GetMainWindow();
+    // The main window's title follows the document's.
+    virtual void UpdateFrameTitle();
 };
 
 // The output commands other parts of the program fill in.

@@ -623,6 +623,19 @@ int CPaneEffect1Dlg::OnPaneNotify(int target, int code, int argument)
         break;
     case 5:
         RebuildLayerList();
+        if (!CurrentLayer(doc)) {
+            // The layer shown before is gone (a new project, an undo): the layer the stack
+            // edits, else its main layer, so the parameter pane leaves the old values.
+            const CLayerMaster& stack = doc->Layers;
+            const CLayer* pick = stack.FindLayer(stack.EditedLayerId);
+            for (int i = 0; !pick && i < stack.GetCount(); ++i)
+                if (stack.GetLayer(i) && stack.GetLayer(i)->MainFlag)
+                    pick = stack.GetLayer(i);
+            if (!pick && stack.GetCount() > 0)
+                pick = stack.GetLayer(0);
+            if (pick)
+                LayerList.SelectByData(pick->Id);
+        }
         OnLayerSelected();
         break;
     case 17:

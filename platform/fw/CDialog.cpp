@@ -2,8 +2,10 @@
 #include "platform/fw/CDialog.h"
 
 #include "platform/base/EngineServices.h"
+#include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -40,18 +42,21 @@ INT_PTR CDialog::DoModal()
     m_modal = TRUE;
     m_modalDone = FALSE;
     m_modalResult = -1;
+    // The owner is disabled before the dialog initialises, which tells it that it is modal.
+    const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
+    if (disableOwner)
+        ::EnableWindow(owner, FALSE);
     HWND hwnd = CreateHooked([&] {
         return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
     });
     if (!hwnd) {
         if (m_hWnd)
             Detach();
+        if (disableOwner)
+            ::EnableWindow(owner, TRUE);
         m_modal = FALSE;
         return -1;
     }
-    const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
-    if (disableOwner)
-        ::EnableWindow(owner, FALSE);
     if (!m_modalDone) {
         ::ShowWindow(hwnd, SW_SHOWNORMAL);
         ::UpdateWindow(hwnd);
@@ -93,9 +98,59 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_INITDIALOG) {
         // The creation hook has done its job once the dialog initialises.
         EndCreate();
-        return OnInitDialog();
+        RECT before{};
+        ::GetWindowRect(m_hWnd, &before);
+        const LONG_PTR styleBefore = ::GetWindowLongPtrA(m_hWnd, GWL_STYLE);
+        const BOOL result = OnInitDialog();
+        CenterAfterInit(before, styleBefore);
+        return result;
     }
     return CWnd::WindowProc(msg, wParam, lParam);
+}
+
+void CentreWindowOver(HWND window, HWND over)
+{
+    auto usable = [](HWND w) {
+        return w && ::IsWindow(w) && ::IsWindowVisible(w) && !::IsIconic(w);
+    };
+    if (!usable(over)) {
+        CWinApp* app = AfxGetApp();
+        over = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+    }
+    RECT rc{};
+    ::GetWindowRect(window, &rc);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof mi;
+    ::GetMonitorInfoA(::MonitorFromWindow(usable(over) ? over : window, MONITOR_DEFAULTTOPRIMARY),
+                      &mi);
+    RECT area = mi.rcWork, target = area;
+    if (usable(over))
+        ::GetWindowRect(over, &target);
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    int x = (target.left + target.right) / 2 - w / 2;
+    int y = (target.top + target.bottom) / 2 - h / 2;
+    x = std::max(std::min(x, int(area.right) - w), int(area.left));
+    y = std::max(std::min(y, int(area.bottom) - h), int(area.top));
+    ::SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A top-level dialog that opens hidden, stays where its template put it and is modal (no owner,
+// or a disabled one) is centred over its owner, else over the main window: a template placed at
+// 0, 0 would otherwise open in the screen's corner.
+void CDialog::CenterAfterInit(const RECT& before, LONG_PTR styleBefore)
+{
+    if (styleBefore & WS_VISIBLE)
+        return;
+    if (::GetWindowLongPtrA(m_hWnd, GWL_STYLE) & (WS_VISIBLE | WS_CHILD))
+        return;
+    RECT rc{};
+    ::GetWindowRect(m_hWnd, &rc);
+    if (rc.left != before.left || rc.top != before.top)
+        return;
+    HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (owner && ::IsWindowEnabled(owner))
+        return;
+    CentreWindowOver(m_hWnd, owner);
 }
 
 BOOL CDialog::OnInitDialog()

@@ -20,6 +20,9 @@ void DDX_Check(CDataExchange* dx, int id, int& value);
 
 // The dialog template id of the program's resources, or null.
 const DLGTEMPLATE* LoadDialogResource(UINT id);
+// Moves a top-level window so that it stands centred over another (the main window when that
+// one is hidden or missing), inside the work area.
+void CentreWindowOver(HWND window, HWND over);
 // A dialog procedure that leaves every message to the window procedure.
 INT_PTR CALLBACK NullDialogProc(HWND, UINT, WPARAM, LPARAM);
 
@@ -52,6 +55,7 @@ protected:
 
 private:
     const DLGTEMPLATE* LoadTemplate() const;
+    void CenterAfterInit(const RECT& before, LONG_PTR styleBefore);
     UINT m_helpId = 0;
     BOOL m_modal = FALSE;
     BOOL m_modalDone = FALSE;

@@ -48,7 +48,7 @@ CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char
                          DWORD flags, const char* filter, CWnd* parent)
     : m_open(openFileDialog), m_filterText(filter)
 {
-    (void)parent;  // the program's dialogs have no owner; hwndOwner may be set directly
+    (void)parent;  // the owner is found when the dialog opens; hwndOwner may be set directly
     // "|" separates the pairs; the system wants zeros and a closing empty pair.
     if (!m_filterText.IsEmpty()) {
         m_filter.assign(m_filterText.GetString(), m_filterText.GetString() + m_filterText.GetLength());

@@ -1,5 +1,7 @@
 // The system's open and save dialogs.
 #include "platform/fw/CFileDialog.h"
+#include "platform/fw/CDialog.h"
+#include "platform/fw/CWnd.h"
 
 #include <windows.h>
 #include <cderr.h>
@@ -7,18 +9,36 @@
 
 #include <cstring>
 
+namespace {
+
+// The system places its dialog where it likes; ours stands over the window that owns it.
+UINT_PTR CALLBACK CentreOverOwner(HWND child, UINT message, WPARAM, LPARAM lParam)
+{
+    if (message == WM_NOTIFY && reinterpret_cast<const NMHDR*>(lParam)->code == CDN_INITDONE) {
+        HWND dialog = ::GetParent(child);
+        CentreWindowOver(dialog, ::GetWindow(dialog, GW_OWNER));
+    }
+    return 0;
+}
+
+}  // namespace
+
 bool CFileDialog::RunSystemDialog()
 {
     OPENFILENAMEA ofn{};
     ofn.lStructSize = sizeof ofn;
-    ofn.hwndOwner = m_ofn.hwndOwner;
+    // Without an owner of its own the dialog belongs to the window the user works in, as every
+    // modal dialog of the program does: it opens over that window and keeps it disabled.
+    ofn.hwndOwner = m_ofn.hwndOwner ? m_ofn.hwndOwner : CWnd::GetSafeOwner(nullptr);
     ofn.lpstrFilter = m_ofn.lpstrFilter;
     ofn.nFilterIndex = 1;
     ofn.lpstrFile = m_ofn.lpstrFile;
     ofn.nMaxFile = m_ofn.nMaxFile;
     ofn.lpstrInitialDir = m_ofn.lpstrInitialDir;
     ofn.lpstrTitle = m_ofn.lpstrTitle;
-    ofn.Flags = m_ofn.Flags | OFN_EXPLORER;  // several files come back zero-separated
+    // Explorer style: several files come back zero-separated.
+    ofn.Flags = m_ofn.Flags | OFN_EXPLORER | OFN_ENABLEHOOK;
+    ofn.lpfnHook = CentreOverOwner;
     ofn.lpstrDefExt = m_ofn.lpstrDefExt;
     const BOOL chosen = IsOpenDialog() ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
     if (!chosen && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {

@@ -198,15 +198,29 @@ public:
 
 class FakeProgress : public IProgressSink {
 public:
-    explicit FakeProgress(std::vector<std::string>* log) : m_log(log) {}
-    void SetRange(int, int) override {}
-    int SetPos(int) override { return 0; }
-    void SetStatus(const char* text) override { m_log->push_back(std::string("status ") + text); }
+    explicit FakeProgress(std::vector<std::string>* log,
+                          std::vector<std::string>* timeline = nullptr)
+        : m_log(log), m_timeline(timeline ? timeline : &m_ownTimeline)
+    {
+    }
+    void SetRange(int, int) override { m_timeline->push_back("range"); }
+    int SetPos(int position) override
+    {
+        m_timeline->push_back("pos " + std::to_string(position));
+        return 0;
+    }
+    void SetStatus(const char* text) override
+    {
+        m_log->push_back(std::string("status ") + text);
+        m_timeline->push_back(std::string("status ") + text);
+    }
     void SetFileName(const char* text) override { m_log->push_back(std::string("label ") + text); }
     BOOL CheckCancelButton() override { return FALSE; }
 
 private:
     std::vector<std::string>* m_log;
+    std::vector<std::string> m_ownTimeline;
+    std::vector<std::string>* m_timeline;
 };
 
 class FakeProgressDialogs : public IProgressDialogFactory {
@@ -214,9 +228,11 @@ public:
     std::unique_ptr<IProgressSink> Open(const char* caption, HWND) override
     {
         log.push_back(std::string("open ") + caption);
-        return std::make_unique<FakeProgress>(&log);
+        return std::make_unique<FakeProgress>(&log, &timeline);
     }
     std::vector<std::string> log;
+    // Texts and positions in the order they were set.
+    std::vector<std::string> timeline;
 };
 
 // Installs the fakes; withFrame, withView and withShell leave any of them out.

@@ -69,6 +69,25 @@ TEST_F(DocLoad, ReferenceIsTheSmallestAbsoluteEV)
     std::remove(jpg.c_str());
 }
 
+TEST_F(DocLoad, TheProgressDialogNamesEachFileBeforeItsPositionShows)
+{
+    // Setting a position pumps the dialog's repaint and the decoding holds the next one back,
+    // so a name set after its position would show only once the file is done.
+    std::vector<std::string> paths;
+    auto doc = MakeDoc();
+    for (const char* name : {"first.jpg", "second.jpg", "third.jpg"}) {
+        paths.push_back(WriteJpeg(name, 16, 12));
+        doc->AddInputFile(nullptr, paths.back().c_str(), 0.0, "");
+    }
+    doc->LoadInputs();
+    EXPECT_EQ(progress.timeline,
+              (std::vector<std::string>{"range", "status " + paths[0], "status " + paths[0],
+                                        "pos 1", "status " + paths[1], "pos 2",
+                                        "status " + paths[2], "pos 3"}));
+    for (const std::string& p : paths)
+        std::remove(p.c_str());
+}
+
 TEST_F(DocLoad, UnreadableFilesAreSkipped)
 {
     const std::string jpg = WriteJpeg("skip.jpg", 20, 10);

@@ -137,6 +137,13 @@ TEST_F(DocSteps, LeavingAnEditedAlignmentAppliesIt)
     EXPECT_EQ(moved->OffsetX, 5);
     EXPECT_NE(moved->AlignedRgb8, nullptr);
     EXPECT_EQ(doc->AlignDialog, nullptr);  // closed with the hosted windows
+    // The full-size render shows its dialog, naming the exposure it rendered.
+    const std::vector<std::string>& log = progress.log;
+    const auto open = std::find(log.begin(), log.end(), "open Processing");
+    ASSERT_NE(open, log.end());
+    EXPECT_NE(std::find(open, log.end(), "label File"), log.end());
+    EXPECT_NE(std::find(open, log.end(), "status b.jpg"), log.end());
+    EXPECT_EQ(std::find(open, log.end(), "status a.jpg"), log.end());  // the reference stays
 }
 
 // Every automatic alignment marks the editor changed, so "Align, then New Project" is a common

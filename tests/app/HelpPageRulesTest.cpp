@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 TEST(HelpPageRulesTest, PageFilesGetHtmlUnlessTheyEndInIt)
@@ -121,5 +125,76 @@ TEST(HelpPageRulesTest, OpenUrlFallsBackToTheRegisteredHtmlCommand)
         };
         EXPECT_EQ(OpenUrlWith("http://x", system), c.result);
         EXPECT_EQ(ran, c.ran);
+    }
+}
+
+namespace {
+
+std::string ReadSourceFile(const std::string& relative)
+{
+    // The tests run from tests/ with the data folder beside them; the sources are one level up.
+    const char* dir = std::getenv("ZELIM_TEST_DATA");
+    const std::string root = std::string(dir && *dir ? dir : "data") + "/../../";
+    std::ifstream in(root + relative, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::string Between(const std::string& text, const std::string& open, const std::string& close)
+{
+    const size_t a = text.find(open);
+    if (a == std::string::npos)
+        return {};
+    const size_t b = text.find(close, a + open.size());
+    return b == std::string::npos ? std::string() : text.substr(a + open.size(), b - a - open.size());
+}
+
+}  // namespace
+
+// The pages name what the user sees: each method's page and the list of methods use the
+// method buttons' captions, and a button a page names in bold is a button of the interface.
+TEST(HelpPagesTest, PagesNameTheControlsAsTheWindowsShowThem)
+{
+    const std::string panes = ReadSourceFile("resources/FramePanesHdrTm.rc") +
+                              ReadSourceFile("resources/FramePanesFiles.rc") +
+                              ReadSourceFile("resources/FrameDialogs.rc") +
+                              ReadSourceFile("resources/ZELIM6.rc");
+    ASSERT_FALSE(panes.empty()) << "no dialog templates beside the tests";
+    std::string captions = panes;  // the footer button's case follows the step
+    for (char& c : captions)
+        c = char(std::tolower((unsigned char)c));
+    const std::string list = ReadSourceFile("resources/help/tonemap.htm");
+    ASSERT_FALSE(list.empty());
+    const struct {
+        const char* page;
+        const char* method;
+    } methods[] = {{"eyecatching.htm", "Eye Catching"},  {"ultracontrast.htm", "Ultra-Contrast"},
+                   {"enhancer.htm", "Enhancer"},         {"hdrfusion.htm", "ZOD-Uvuzido"},
+                   {"smoothcompress.htm", "Smooth Compressor"},
+                   {"autoadaptive.htm", "Auto-Adaptive"}, {"photographic.htm", "PRO Negative Film"},
+                   {"humaneye.htm", "Vivid Film"},       {"helix.htm", "Helix 2"}};
+    for (const auto& m : methods) {
+        SCOPED_TRACE(m.page);
+        EXPECT_NE(panes.find("CONTROL \"" + std::string(m.method) + "\""), std::string::npos)
+            << "no method button \"" << m.method << "\"";
+        const std::string page = ReadSourceFile(std::string("resources/help/") + m.page);
+        EXPECT_EQ(Between(page, "<title>", "</title>"), m.method);
+        EXPECT_EQ(Between(page, "<h3>", "</h3>"), m.method);
+        EXPECT_EQ(Between(list, std::string("<a href=\"") + m.page + "\">", "</a>"), m.method);
+    }
+    for (const char* name : {"files.htm", "align.htm", "hdroption.htm", "tonemap.htm", "effect.htm",
+                             "batch.htm", "batch2.htm", "batchrun.htm", "index.htm"}) {
+        SCOPED_TRACE(name);
+        std::string page = ReadSourceFile(std::string("resources/help/") + name);
+        ASSERT_FALSE(page.empty());
+        for (size_t at = page.find("<b>"); at != std::string::npos; at = page.find("<b>", at + 3)) {
+            std::string bold = Between(page.substr(at), "<b>", "</b>");
+            for (size_t gt; (gt = bold.find("&gt;")) != std::string::npos;)
+                bold.replace(gt, 4, ">");
+            std::string lower = bold;
+            for (char& c : lower)
+                c = char(std::tolower((unsigned char)c));
+            EXPECT_NE(captions.find('"' + lower + '"'), std::string::npos)
+                << "\"" << bold << "\" is no caption of the interface";
+        }
     }
 }

@@ -23,6 +23,7 @@
 
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,6 +165,77 @@ void WriteExposure(const std::string& path, int ev, int dx, int dy)
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     std::fclose(f);
+}
+
+// ---- the 20-megapixel bracket ----
+
+constexpr int kBigWidth = 5472;
+constexpr int kBigHeight = 3648;
+constexpr int kBigShift = 6;
+
+// One 8-bit scene value per pixel and channel, RGB, top row first: a photograph when the host
+// has one, else the alignment tests' textured scene.
+struct SceneBytes {
+    int width = 0, height = 0;
+    Bytes rgb;
+    std::string source;
+};
+
+// A JPEG with EXIF whose rows come from fill(row, y).
+void WriteJpegRows(const std::string& path, int width, int height, int ev,
+                   const std::function<void(unsigned char*, int)>& fill)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr) << path;
+    jpeg_stdio_dest(&cinfo, f);
+    cinfo.image_width = width;
+    cinfo.image_height = height;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    cinfo.write_JFIF_header = FALSE;
+    jpeg_set_quality(&cinfo, 92, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    const Bytes exif = ExifBlock(ev, unsigned(std::lround(60.0 / std::pow(2.0, ev))));
+    jpeg_write_marker(&cinfo, JPEG_APP0 + 1, exif.data(), unsigned(exif.size()));
+    Bytes row(size_t(width) * 3);
+    while (cinfo.next_scanline < cinfo.image_height) {
+        fill(row.data(), int(cinfo.next_scanline));
+        JSAMPROW r = row.data();
+        jpeg_write_scanlines(&cinfo, &r, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    std::fclose(f);
+}
+
+// The exposure of the scene at ev, its content moved by (dx, dy). The scene's bytes are read as
+// sRGB and stretched into radiance whose highlights reach twenty times the white of the 0 EV
+// shot, so the -2 EV exposure still holds what the others clip.
+void WriteBigExposure(const SceneBytes& scene, const std::string& path, int ev, int dx, int dy)
+{
+    unsigned char curve[256];
+    for (int v = 0; v < 256; ++v) {
+        const double srgb = v / 255.0;
+        const double lin = srgb <= 0.04045 ? srgb / 12.92 : std::pow((srgb + 0.055) / 1.055, 2.4);
+        const double radiance = lin / (1.05 - lin);
+        const double exposed = std::clamp(radiance * 0.6 * std::pow(2.0, ev), 0.0, 1.0);
+        curve[v] = (unsigned char)std::lround(std::pow(exposed, 1 / 2.2) * 255.0);
+    }
+    const int w = scene.width, h = scene.height;
+    WriteJpegRows(path, w, h, ev, [&](unsigned char* row, int y) {
+        const int sy = std::clamp(y + dy, 0, h - 1);
+        const unsigned char* src = &scene.rgb[size_t(sy) * w * 3];
+        for (int x = 0; x < w; ++x) {
+            const int sx = std::clamp(x + dx, 0, w - 1);
+            for (int c = 0; c < 3; ++c)
+                row[x * 3 + c] = curve[src[sx * 3 + c]];
+        }
+    });
 }
 
 // ---- the other process's windows ----
@@ -350,6 +423,125 @@ void ClickAt(HWND hwnd, int x, int y)
     Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
+// ---- real input: the system's queue, as mouse and keyboard fill it ----
+
+void Foreground(HWND hwnd)
+{
+    HWND top = ::GetAncestor(hwnd, GA_ROOT);
+    if (::GetForegroundWindow() != top)
+        ::SetForegroundWindow(top);
+    Poll([&] { return ::GetForegroundWindow() == top; }, 2000);
+}
+
+void MouseClickScreen(POINT p)
+{
+    const int sw = ::GetSystemMetrics(SM_CXSCREEN), sh = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT in[3] = {};
+    for (INPUT& i : in)
+        i.type = INPUT_MOUSE;
+    in[0].mi.dx = LONG((p.x * 65535LL + sw / 2) / std::max(sw - 1, 1));
+    in[0].mi.dy = LONG((p.y * 65535LL + sh / 2) / std::max(sh - 1, 1));
+    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in[0], sizeof(INPUT));
+    ::Sleep(60);  // the move is seen before the press, as a hand makes it
+    ::SendInput(2, &in[1], sizeof(INPUT));
+}
+
+// A click of the mouse in the middle of the window, or at (x, y) of its client area.
+void MouseClick(HWND hwnd, int x = -1, int y = -1)
+{
+    ASSERT_NE(hwnd, nullptr);
+    Foreground(hwnd);
+    POINT p;
+    if (x < 0) {
+        RECT rc;
+        ::GetWindowRect(hwnd, &rc);
+        p = {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+    } else {
+        p = {x, y};
+        ::ClientToScreen(hwnd, &p);
+    }
+    MouseClickScreen(p);
+}
+
+// Keys pressed together (the first ones held), then released in reverse order.
+void Keys(std::initializer_list<WORD> chord)
+{
+    std::vector<INPUT> in;
+    for (WORD vk : chord) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = vk;
+        in.push_back(i);
+    }
+    for (auto it = chord.end(); it != chord.begin();) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = *--it;
+        i.ki.dwFlags = KEYEVENTF_KEYUP;
+        in.push_back(i);
+    }
+    ::SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+    ::Sleep(100);
+}
+
+void TypeText(const std::string& text)
+{
+    std::vector<INPUT> in;
+    for (char c : text)
+        for (DWORD flags : {DWORD(KEYEVENTF_UNICODE), DWORD(KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = (unsigned char)c;
+            i.ki.dwFlags = flags;
+            in.push_back(i);
+        }
+    ::SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+    ::Sleep(100);
+}
+
+// How far the window's centre lies from the centre of another, in pixels.
+int CentreDistance(HWND a, HWND b)
+{
+    RECT ra, rb;
+    ::GetWindowRect(a, &ra);
+    ::GetWindowRect(b, &rb);
+    return std::max(std::abs((ra.left + ra.right) - (rb.left + rb.right)) / 2,
+                    std::abs((ra.top + ra.bottom) - (rb.top + rb.bottom)) / 2);
+}
+
+// The columns of a window's rectangle on screen that hold pixels clearly unlike its most common
+// colour: how wide its drawn text is, 0 for none.
+int InkWidth(HWND hwnd)
+{
+    RECT rc;
+    ::GetWindowRect(hwnd, &rc);
+    const int w = rc.right - rc.left;
+    const std::vector<COLORREF> px = ScreenPixels(rc);
+    if (px.empty() || w <= 0)
+        return 0;
+    std::map<COLORREF, int> count;
+    for (COLORREF c : px)
+        ++count[c];
+    COLORREF ground = 0;
+    int most = -1;
+    for (const auto& [c, n] : count)
+        if (n > most)
+            most = n, ground = c;
+    int first = w, last = -1;
+    for (size_t i = 0; i < px.size(); ++i) {
+        const COLORREF c = px[i];
+        if (std::abs(GetRValue(c) - GetRValue(ground)) + std::abs(GetGValue(c) - GetGValue(ground)) +
+                std::abs(GetBValue(c) - GetBValue(ground)) > 90) {
+            first = std::min(first, int(i % w));
+            last = std::max(last, int(i % w));
+        }
+    }
+    return last < 0 ? 0 : last - first + 1;
+}
+
 std::string DropFolder()
 {
     // Under Wine, drive Z: is the Unix root: the native tools read the same files.
@@ -441,11 +633,11 @@ protected:
     // Idle at three polls in a row: a step's work pumps messages between its parts. The sent
     // clicks never end the program's idle state, so a posted message stands in for the input
     // that follows a user's click: its idle pass updates the toolbar's command states.
-    void WaitIdle()
+    void WaitIdle(DWORD timeoutMs = kStepTimeoutMs)
     {
         ::PostMessageA(main, WM_NULL, 0, 0);
         int calm = 0;
-        ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }))
+        ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }, timeoutMs))
             << "the program stays busy";
     }
 
@@ -489,6 +681,42 @@ protected:
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
+    // A window that stays up for a moment only: its pixels taken at once, written later.
+    void QuickShot(HWND hwnd, const char* name)
+    {
+        if (shotDir.empty())
+            return;
+        RECT rc;
+        ::GetWindowRect(hwnd, &rc);
+        const std::vector<COLORREF> px = ScreenPixels(rc);
+        const std::string ppm = folder + "\\" + name + ".ppm";
+        {
+            std::ofstream out(ppm, std::ios::binary);
+            out << "P6\n" << rc.right - rc.left << " " << rc.bottom - rc.top << "\n255\n";
+            for (COLORREF c : px)
+                out << char(GetRValue(c)) << char(GetGValue(c)) << char(GetBValue(c));
+        }
+        std::string out;
+        int status = -1;
+        EXPECT_TRUE(RunNative(folder,
+                              "pnmtopng " + UnixPath(ppm) + " >" +
+                                  UnixPath(shotDir + "\\" + name + ".png"),
+                              out, status));
+        EXPECT_EQ(status, 0) << out;
+    }
+    // A shortcut pressed on the keyboard over the main window; when nothing answers within a
+    // few seconds the fault is recorded and the command goes in as a menu would send it, so
+    // the rest of the road can still be read.
+    void Shortcut(std::initializer_list<WORD> chord, const char* name, UINT command,
+                  const std::function<bool()>& answered)
+    {
+        Foreground(main);
+        Keys(chord);
+        if (Poll(answered, 5000))
+            return;
+        ADD_FAILURE() << name << " did nothing";
+        ::PostMessageA(main, WM_COMMAND, command, 0);
+    }
     // The whole window painted afresh, for reading the screen.
     void Repaint()
     {
@@ -1022,6 +1250,74 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
     WriteExposure(dark, -2, kShift, 0);
     WriteExposure(bright, 0, 0, 0);
     ASSERT_FALSE(HasFatalFailure());
+
+// The scene of the 20-megapixel walk: the flower photograph of the JPEG XL test data when the
+// host has it (ImageMagick scales it), else the alignment tests' scene, drawn at a quarter of
+// the size and enlarged.
+SceneBytes BigScene(const std::string& folder)
+{
+    SceneBytes scene;
+    scene.width = kBigWidth;
+    scene.height = kBigHeight;
+    const char* photo = "/usr/share/libjxl-testdata/jxl/flower/flower.png";
+    const std::string raw = folder + "\\scene.rgb";
+    std::string out;
+    int status = -1;
+    if (RunNative(folder,
+                  std::string("test -r ") + photo + " && convert " + photo + " -resize " +
+                      std::to_string(kBigWidth) + "x" + std::to_string(kBigHeight) +
+                      "! -depth 8 rgb:" + UnixPath(raw),
+                  out, status) &&
+        status == 0) {
+        {
+            std::ifstream in(raw, std::ios::binary);
+            scene.rgb.assign(std::istreambuf_iterator<char>(in), {});
+        }
+        std::filesystem::remove(raw);
+        if (scene.rgb.size() == size_t(kBigWidth) * kBigHeight * 3) {
+            scene.source = photo;
+            return scene;
+        }
+    }
+    const aligntest::Scene texture(11);
+    const int qw = kBigWidth / 4, qh = kBigHeight / 4;
+    Bytes quarter(size_t(qw) * qh);
+    for (int y = 0; y < qh; ++y)
+        for (int x = 0; x < qw; ++x)
+            quarter[size_t(y) * qw + x] =
+                (unsigned char)std::clamp(texture.At(x * 0.6, y * 0.6) * 220.0, 0.0, 255.0);
+    scene.rgb.resize(size_t(kBigWidth) * kBigHeight * 3);
+    for (int y = 0; y < kBigHeight; ++y)
+        for (int x = 0; x < kBigWidth; ++x) {
+            const unsigned char v = quarter[size_t(y / 4) * qw + x / 4];
+            unsigned char* p = &scene.rgb[(size_t(y) * kBigWidth + x) * 3];
+            p[0] = v, p[1] = (unsigned char)(v * 0.85), p[2] = (unsigned char)(v * 0.6);
+        }
+    scene.source = "the alignment tests' scene";
+    return scene;
+}
+
+// The whole road by mouse and keyboard on a bracket of 20-megapixel exposures: the files chosen
+// in the import dialog by typing, every button clicked with the mouse, the shortcuts and the
+// File menu pressed on the keyboard, the dialogs answered the same way. Along the road it reads
+// what a user would see: the title bar, the loading and processing dialogs naming their files
+// over the main window, the save dialogs over it, and, after New Project, the Effects
+// parameters of the layer the project has.
+TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
+{
+    constexpr DWORD kBigStepMs = 240000;
+    {
+        const SceneBytes scene = BigScene(folder);
+        std::printf("[ scene    ] %s at %d x %d\n", scene.source.c_str(), scene.width,
+                    scene.height);
+        // -2 EV sees the scene moved 6 px to the left, +2 EV 6 px up, against the 0 EV shot.
+        WriteBigExposure(scene, folder + "\\bracket-a.jpg", -2, kBigShift, 0);
+        WriteBigExposure(scene, folder + "\\bracket-b.jpg", 0, 0, 0);
+        WriteBigExposure(scene, folder + "\\bracket-c.jpg", 2, 0, kBigShift);
+    }
+    ASSERT_FALSE(HasFatalFailure());
+    SetProfileString("browser", "init", folder);
+    SetProfileString("Settings", "AddImg", folder);
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
     main = program->WaitForMainWindow(kStartTimeoutMs);
@@ -1066,6 +1362,273 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
     std::string magic(8, '\0');
     saved.read(magic.data(), 8);
     EXPECT_EQ(magic, "ZELIM6  ");
+
+    EXPECT_EQ(Title(main), "Untitled - ZELIM");
+
+    // The File menu from the keyboard, then closed again.
+    Foreground(main);
+    Keys({VK_MENU, 'F'});
+    ::Sleep(500);
+    Screenshot("walk-0-file-menu");
+    Keys({VK_ESCAPE});
+    Keys({VK_ESCAPE});
+    WaitIdle();
+
+    // 1. Files: "Add Images" clicked, the three names typed into the import dialog.
+    auto importFiles = [&] {
+        HWND addImages = FindControl(main, kAddImages, "Add Images");
+        MouseClick(addImages);
+        HWND dialog = WaitForWindow(*program, "Import Images", kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "no import dialog";
+        EXPECT_LE(CentreDistance(dialog, main), 40) << "the import dialog is not over the window";
+        Foreground(dialog);  // the file-name box has the focus
+        TypeText("\"bracket-a.jpg\" \"bracket-b.jpg\" \"bracket-c.jpg\"");
+        Keys({VK_RETURN});
+        ASSERT_TRUE(WaitUntilGone(dialog, kStepTimeoutMs));
+        WaitIdle();
+    };
+    importFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    Screenshot("walk-1-files");
+    HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
+
+    // The file browser opened and closed with the pane's button keeps the list.
+    HWND openBrowser = FindControl(filesPane, kOpenBrowser, "Open File Browser");
+    MouseClick(openBrowser);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) != nullptr; }));
+    WaitIdle();
+    ::Sleep(1500);
+    Screenshot("walk-1b-browser");
+    MouseClick(openBrowser);
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }));
+    WaitIdle();
+
+    // 2. "Continue to Align": the loading dialog over the window names the file it loads,
+    // and its name is on the screen while the file decodes.
+    MouseClick(FindControl(main, kContinueButton));
+    HWND loading = WaitForWindow(*program, "Loading files", kBigStepMs);
+    ASSERT_NE(loading, nullptr) << "no loading dialog";
+    EXPECT_LE(CentreDistance(loading, main), 40) << "the loading dialog is not over the window";
+    {
+        HWND status = ::GetDlgItem(loading, 102);
+        HWND cancel = ::GetDlgItem(loading, IDCANCEL);
+        ASSERT_NE(status, nullptr);
+        // A whole path is wide on the screen; the template's "file" or nothing is not.
+        std::vector<std::string> seen;
+        int narrow = 0, looks = 0;
+        bool shot = false;
+        while (::IsWindow(loading) && ::IsWindowVisible(loading)) {
+            char text[MAX_PATH] = {};
+            ::GetWindowTextA(status, text, sizeof text);  // no message: the program is busy
+            if (seen.empty() || seen.back() != text)
+                seen.push_back(text);
+            if (InkWidth(cancel) > 0) {  // the dialog has painted
+                ++looks;
+                narrow += InkWidth(status) < 100;
+            }
+            if (!shot && looks > 0) {
+                Screenshot(loading, "walk-2a-loading");
+                shot = true;
+            }
+            ::Sleep(100);
+        }
+        std::string all;
+        for (const std::string& t : seen) {
+            all += " \"" + t + "\"";
+            EXPECT_NE(t.find("\\bracket-"), std::string::npos) << "the dialog named \"" << t << "\"";
+        }
+        EXPECT_GT(looks, 0);
+        EXPECT_EQ(narrow, 0) << "no file name on the screen in " << narrow << " of " << looks
+                             << " looks; names:" << all;
+    }
+    HWND quickAll = nullptr;
+    ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; },
+                     kBigStepMs));
+    HWND alignPane = ::GetParent(quickAll);
+    HWND offsetX = ::GetDlgItem(alignPane, kOffsetXEdit);
+    ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kBigShift); }, kBigStepMs))
+        << "no alignment on opening: " << Text(offsetX);
+    WaitIdle(kBigStepMs);
+    Screenshot("walk-3-align");
+    // An offset typed into the pane, then "Quick Align All" by the mouse.
+    MouseClick(offsetX);
+    Keys({VK_END});
+    Keys({VK_SHIFT, VK_HOME});
+    TypeText("-7");
+    Keys({VK_TAB});
+    WaitIdle(kBigStepMs);
+    int ax = 0, ay = 0, cx = 0, cy = 0;
+    PairOffsets(alignPane, "bracket-a", ax, ay);
+    EXPECT_EQ(ax, -7) << "the typed offset did not arrive";
+    MouseClick(quickAll);
+    WaitIdle(kBigStepMs);
+    PairOffsets(alignPane, "bracket-a", ax, ay);
+    PairOffsets(alignPane, "bracket-c", cx, cy);
+    EXPECT_NEAR(ax, kBigShift, 1);
+    EXPECT_NEAR(ay, 0, 1);
+    EXPECT_NEAR(cx, 0, 1);
+    EXPECT_NEAR(cy, kBigShift, 1);
+
+    // 3. "Continue to HDR": the edited alignment is rendered at full size under "Processing".
+    MouseClick(FindControl(main, kContinueButton));
+    HWND processing = nullptr;  // up for a moment only: looked for without pause
+    for (const DWORD start = ::GetTickCount(); !processing && ::GetTickCount() - start < 60000;)
+        for (HWND w : program->Windows())
+            if (Title(w) == "Processing")
+                processing = w;
+    EXPECT_NE(processing, nullptr) << "the full-size alignment shows no dialog";
+    if (processing) {
+        HWND label = ::GetDlgItem(processing, 1156);
+        EXPECT_TRUE(Poll([&] { return !::IsWindow(label) || Title(label) == "File"; }, 5000))
+            << Title(label);
+        EXPECT_LE(CentreDistance(processing, main), 40);
+        // Taken once the dialog has painted its status line.
+        HWND status = ::GetDlgItem(processing, 102);
+        if (Poll([&] { return !::IsWindow(status) || InkWidth(status) > 0; }, 10000) &&
+            ::IsWindow(status))
+            QuickShot(processing, "walk-3b-processing");
+    }
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kSaveHdrFile, "Save HDR File") != nullptr; },
+                     kBigStepMs));
+    WaitIdle(kBigStepMs);
+    ExpectStep(2, "Continue to Tone-mapping >>");
+    Screenshot("walk-4-hdr");
+
+    // 4. Tone-mapping, another method clicked.
+    MouseClick(FindControl(main, kContinueButton));
+    HWND method = nullptr;
+    ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; },
+                     kBigStepMs));
+    WaitIdle(kBigStepMs);
+    // A click that only brings the window forward is clicked again, as a user would.
+    for (int attempt = 0; attempt < 3 && ::SendMessageA(method, BM_GETCHECK, 0, 0) != BST_CHECKED;
+         ++attempt) {
+        MouseClick(method);
+        Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 3000);
+    }
+    ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
+    WaitIdle(kBigStepMs);
+    Screenshot("walk-5-tonemap");
+
+    // 5. Effects through the step bar's tab, clicked; the library's first effect added.
+    auto effectsByTab = [&] {
+        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        ASSERT_NE(bar, nullptr);
+        RECT rc;
+        ::GetClientRect(bar, &rc);
+        // The last tab ends at the bar's right part; its middle lies left of the bar's end.
+        HDC dc = ::GetDC(bar);
+        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
+        HFONT font = ::CreateFontIndirectA(&lf);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        std::vector<int> widths;
+        for (const char* label : {"1. Load Files", "2. Align", "3. HDR Tuning", "4. Tone-Mapping",
+                                  "5. Effects"}) {
+            SIZE sz{};
+            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &sz);
+            widths.push_back(sz.cx);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        ::ReleaseDC(bar, dc);
+        const std::vector<int> edges = TabEdges(widths, std::vector<int>(5, 1));
+        MouseClick(bar, (edges[4] + edges[5]) / 2 + 20, rc.bottom / 2);
+    };
+    effectsByTab();
+    HWND addEffect = nullptr;
+    ASSERT_TRUE(Poll([&] { return (addEffect = FindControl(main, kAddEffect)) != nullptr; },
+                     kBigStepMs));
+    WaitIdle(kBigStepMs);
+    {
+        RECT place;
+        ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), kEffectsLibrary), &place);
+        MouseClickScreen({place.left + 30, place.top + 10});
+        WaitIdle(kBigStepMs);
+    }
+    // Two of it, and the lower one chosen in the layer list (its second row): the parameter
+    // pane then shows a layer below the top.
+    MouseClick(addEffect);
+    WaitIdle(kBigStepMs);
+    ::Sleep(::GetDoubleClickTime() + 100);  // two clicks, not a double-click
+    MouseClick(addEffect);
+    WaitIdle(kBigStepMs);
+    {
+        RECT layers;
+        ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), 1058), &layers);
+        MouseClickScreen({layers.left + 60, layers.top + 45});
+        WaitIdle(kBigStepMs);
+    }
+    Screenshot("walk-6-effects");
+    HWND histogramHead = FindControl(main, 203, "Histogram");
+    ASSERT_NE(histogramHead, nullptr);
+    HWND parameterHead = ::GetDlgItem(::GetParent(histogramHead), 202);
+    const std::string effectName = Text(parameterHead);
+    EXPECT_NE(effectName, "Tone-Mapped (Main)") << "the added effect is not the one shown";
+
+    // Ctrl+S saves the project template; the title bar names it at once.
+    const std::string look = folder + "\\look.zelim";
+    Shortcut({VK_CONTROL, 'S'}, "Ctrl+S", 57603,
+             [&] { return WaitForWindow(*program, "Save Template", 100) != nullptr; });
+    AnswerFileDialog("Save Template", look);
+    WaitIdle(kBigStepMs);
+    EXPECT_EQ(Title(main), "look.zelim - ZELIM");
+
+    // 6. "Save Image": the options dialog over the window, OK by Enter, the name typed.
+    MouseClick(FindControl(main, kContinueButton, "Save Image"));
+    HWND options = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        for (HWND w : program->Windows())
+            if (Title(w) == "Save Final Image" && ::GetDlgItem(w, kJpegWithExif))
+                options = w;
+        return options != nullptr;
+    }));
+    EXPECT_LE(CentreDistance(options, main), 40) << "the save options are not over the window";
+    Screenshot(options, "walk-7-save-options");
+    MouseClick(::GetDlgItem(options, IDOK));
+    ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+    const std::string result = folder + "\\walk.jpg";
+    AnswerFileDialog("Save Final Image", result);
+    WaitIdle(kBigStepMs);
+    ASSERT_TRUE(std::filesystem::exists(result));
+    {
+        std::string out;
+        int status = -1;
+        ASSERT_TRUE(
+            RunNative(folder, "identify -format '%m %w %h' " + UnixPath(result), out, status));
+        EXPECT_EQ(out, "JPEG " + std::to_string(kBigWidth) + " " + std::to_string(kBigHeight));
+    }
+    Screenshot("walk-8-saved");
+
+    // 7. Ctrl+N and "Yes": a new project under the name "Untitled", and back in Effects with the
+    // same files the parameter pane shows the one layer the project has.
+    auto findQuestion = [&] {
+        for (HWND w : program->Windows())
+            if (w != main && ::GetDlgItem(w, 205))
+                return w;
+        return HWND(nullptr);
+    };
+    Shortcut({VK_CONTROL, 'N'}, "Ctrl+N", 32929, [&] { return findQuestion() != nullptr; });
+    HWND question = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        for (HWND w : program->Windows())
+            if (w != main && ::GetDlgItem(w, 205))
+                question = w;
+        return question != nullptr;
+    })) << "no New Project question";
+    EXPECT_LE(CentreDistance(question, main), 40) << "the question is not over the window";
+    Screenshot(question, "walk-9-new-project");
+    MouseClick(::GetDlgItem(question, IDYES));
+    ASSERT_TRUE(WaitUntilGone(question, kStepTimeoutMs));
+    WaitIdle(kBigStepMs);
+    EXPECT_EQ(Title(main), "Untitled - ZELIM");
+    importFiles();
+    ASSERT_FALSE(HasFatalFailure());
+    effectsByTab();
+    ASSERT_TRUE(Poll([&] { return FindControl(main, kAddEffect) != nullptr; }, kBigStepMs));
+    WaitIdle(kBigStepMs);
+    EXPECT_EQ(Text(parameterHead), "Tone-Mapped (Main)")
+        << "the parameter pane still shows the old project's layer";
+    Screenshot("walk-10-new-project-effects");
 }
 
 }  // namespace

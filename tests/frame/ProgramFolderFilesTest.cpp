@@ -317,7 +317,7 @@ TEST(ProgramFolderFiles, ManualFromTheHelpPagesHasTheFiveStepsWithTheirTopics)
         EXPECT_FALSE(pages[i].paragraphs.empty()) << titles[i];
     }
     const auto& tonemap = pages[3].paragraphs;
-    EXPECT_NE(std::find(tonemap.begin(), tonemap.end(), "## Eye-catching"), tonemap.end());
+    EXPECT_NE(std::find(tonemap.begin(), tonemap.end(), "## Eye Catching"), tonemap.end());
     const PdfLayout pdf = ReadPdf(MakeManualPdf("ZELIM 6 User Manual", pages));
     ASSERT_TRUE(pdf.valid) << pdf.failure;
 
