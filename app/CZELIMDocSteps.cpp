@@ -5,6 +5,7 @@
 #include "align/GhostEditorState.h"
 #include "align/AlignApply.h"
 #include "align/AlignEditorState.h"
+#include "image/names/FileEndings.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 
