@@ -1,6 +1,6 @@
 // Every tone-mapping method, with each parameter of its set and the gamma at their minimum and
-// maximum, gives a whole picture of valid levels, from one pixel to two megapixels. Under the
-// sanitizers this is where a radius or a level cast out of an integer's range shows.
+// maximum, gives a whole picture of valid levels, from one pixel to strips as long as a large
+// frame. Under the sanitizers this is where a radius or a level cast out of an int's range shows.
 #include "ToneMapSceneSupport.h"
 
 #include "align/SourceImage.h"
@@ -73,7 +73,8 @@ struct Bracket {
 };
 
 // position -1: every entry of the set.
-void ExpectMapsWhole(int method, int position, bool maximum, PictureSize size)
+void ExpectMapsWhole(int method, int position, bool maximum, PictureSize size,
+                     int previewBox = 64)
 {
     CHDRIFIle hdr;
     MakeHdr(hdr, size.width, size.height, [&](int x, int y, float rgb[3]) {
@@ -86,7 +87,7 @@ void ExpectMapsWhole(int method, int position, bool maximum, PictureSize size)
     proc.SourceImages = &bracket.list;
     proc.PreviewTarget = &view;
     proc.LivePreviewTarget = &live;
-    proc.PreviewWidth = proc.PreviewHeight = 64;
+    proc.PreviewWidth = proc.PreviewHeight = previewBox;
     proc.SetMethod(method);
     proc.Gamma = maximum ? 2.6 : 0.4;
     CGraphParameter& set = *proc.GetMethodParameters();
@@ -132,13 +133,19 @@ TEST(ToneMapExtremeParametersTest, EachParameterAtItsEndsOnSmallPictures)
     }
 }
 
-TEST(ToneMapExtremeParametersTest, AllParametersAtTheirEndsOnTwoMegapixels)
+// Strips as long as a 20-megapixel frame's sides: every radius that grows with the picture is
+// that frame's, at a cost the sanitizers allow for every method (a whole 2-megapixel picture
+// per method and setting takes minutes under them).
+TEST(ToneMapExtremeParametersTest, AllParametersAtTheirEndsOnFrameLongStrips)
 {
-    // A strip as wide as a 20-megapixel frame: every size-relative radius is that frame's.
-    const PictureSize big{5472, 384};
+    // Fusion works on a preview of at least 2 x 2 pixels: the strips are thick enough for one.
+    const PictureSize strips[] = {{5472, 12}, {12, 3648}};
     for (int method = 0; method < kMethodCount; ++method)
-        for (bool maximum : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "method " << method << (maximum ? " max" : " min"));
-            ExpectMapsWhole(method, -1, maximum, big);
-        }
+        for (bool maximum : {false, true})
+            for (const PictureSize& size : strips) {
+                SCOPED_TRACE(testing::Message() << "method " << method
+                                                << (maximum ? " max " : " min ") << size.width
+                                                << " x " << size.height);
+                ExpectMapsWhole(method, -1, maximum, size, 1024);
+            }
 }
