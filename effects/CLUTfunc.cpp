@@ -11,6 +11,9 @@ double LevelsTransfer(int inBlack, int inWhite, int outBlack, int outWhite, doub
         t /= inWhite - inBlack;
     if (gamma != 0)
         t = t >= 0 ? std::pow(t, 1 / gamma) : -std::pow(-t, 1 / gamma);
+    // A flat output is flat whatever t is, even infinite under a steep gamma.
+    if (outWhite == outBlack)
+        return outBlack / 255.0;
     if (outWhite >= outBlack)
         return ((outWhite - outBlack) * t + outBlack) / 255;
     return (outBlack - (outBlack - outWhite) * t) / 255;
@@ -50,7 +53,7 @@ void CLUTfunc::BuildLevels(int* table, int inBlack, int inWhite, int outBlack, i
         return;
     for (int j = 0; j < kLutSize; ++j) {
         const double v = LevelsTransfer(inBlack, inWhite, outBlack, outWhite, gamma, j / 255.0) * 255 + 0.5;
-        table[j] = v < 0 ? 0 : v >= 255 ? 255 : int(v);
+        table[j] = !(v >= 0) ? 0 : v >= 255 ? 255 : int(v);  // no number: 0
     }
 }
 

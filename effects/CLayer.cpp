@@ -5,6 +5,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -145,11 +146,28 @@ void CLayer::Serialize(CArchive& ar)
             ar << PluginId;
         ar << int(0);
     } else {
-        ar >> Type;
+        int type = 0;
+        ar >> type;
+        // A layer made as one type and loaded as another would be saved as the other, whose
+        // record reads differently: the file could not be opened again.
+        if (Type >= 0 && type != Type)
+            AfxThrowArchiveException(CArchiveException::badClass);
+        Type = type;
         for (double& r : Reserved)
             ar >> r;
         ar >> ReservedInt >> Opacity >> Blend >> Visible >> Clip >> Id >> SwatchColor >> MainFlag;
-        m_parameters.Serialize(ar);
+        // The renderer takes these as they are (a blend mode indexes its kernels).
+        Opacity = std::clamp(Opacity, 0, 100);
+        Blend = std::clamp(Blend, int(kBlendNormal), int(kBlendModeCount) - 1);
+        Visible = Visible != 0;
+        Clip = Clip != 0;
+        MainFlag = MainFlag != 0;
+        {
+            CGraphParameter loaded;
+            loaded.Serialize(ar);
+            loaded.HoldToRanges(m_parameters);
+            m_parameters.Swap(loaded);
+        }
         int hasTable = 0;
         ar >> hasTable;
         RemoveCurvePoints();
@@ -165,6 +183,11 @@ void CLayer::Serialize(CArchive& ar)
             for (int i = 0; i < count; ++i) {
                 CurvePoint p{};
                 ar >> p.x >> p.y;
+                // Curve points live in the unit square of the curve editor.
+                if (!std::isfinite(p.x) || !std::isfinite(p.y))
+                    AfxThrowArchiveException(CArchiveException::badIndex);
+                p.x = std::clamp(p.x, 0.0, 1.0);
+                p.y = std::clamp(p.y, 0.0, 1.0);
                 m_curvePoints.push_back(p);
             }
         }

@@ -7,6 +7,7 @@
 #include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
 #include "platform/base/ParallelRows.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <vector>
@@ -129,13 +130,13 @@ int CLayerDrawText::Apply(CQuickBitmap& bitmap, double)
         return 1;
 
     const int bw = m_textMask.GetWidth(), bh = m_textMask.GetHeight();
-    const int x0 = int(GetParamValue(kPosition) * 0.01 * w) - bw / 2;
-    const int y0 = int(GetParamExtra(kPosition) * 0.01 * h) - bh / 2;
+    const int x0 = SaturateToInt(GetParamValue(kPosition) * 0.01 * w) - bw / 2;
+    const int y0 = SaturateToInt(GetParamExtra(kPosition) * 0.01 * h) - bh / 2;
     const double shadowBlur = GetParamValue(kShadowBlur) * 0.1;
     UpdateShadow(IsParamAtMax(kShadow) != 0, shadowBlur, fontHeight);
-    const int off = int(GetParamValue(kShadowOffset) * 0.1 * fontHeight * 0.09);
+    const int off = SaturateToInt(GetParamValue(kShadowOffset) * 0.1 * fontHeight * 0.09);
     const double opacity = GetParamValue(kOpacity) / 100;
-    const int colour = int(GetParamValue(kColour)), shadowColour = int(GetParamValue(kShadowColour));
+    const int colour = SaturateToInt(GetParamValue(kColour)), shadowColour = SaturateToInt(GetParamValue(kShadowColour));
     const double ink[3] = {double(GetRValue(colour)), double(GetGValue(colour)),
                            double(GetBValue(colour))};
     const double shade[3] = {double(GetRValue(shadowColour)), double(GetGValue(shadowColour)),

@@ -5,6 +5,7 @@
 #include "params/ParameterKind.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,11 +71,11 @@ CLayerLittlePlanet::CLayerLittlePlanet()
 
 int CLayerLittlePlanet::Apply(CQuickBitmap& bitmap, double)
 {
-    m_choice = int(GetParamValue(0));
+    m_choice = SaturateToInt(GetParamValue(0));
     m_zoom = GetParamValue(1);
     m_compress = GetParamValue(2);
     m_blend = GetParamValue(3);
-    m_edgeMode = int(GetParamValue(4));
+    m_edgeMode = SaturateToInt(GetParamValue(4));
     m_rotation = GetParamValue(5);
     if (!bitmap.IsValid())
         return 1;

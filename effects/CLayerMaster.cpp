@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <new>
 #include <utility>
 
@@ -329,6 +330,9 @@ void CLayerMaster::Serialize(CArchive& ar)
             if (!layer)
                 AfxThrowArchiveException(CArchiveException::badClass);
             layer->Serialize(ar);
+            // Ids count up from 0 and the next one is the highest + 1, which int must hold.
+            if (layer->Id < 0 || layer->Id == INT_MAX)
+                AfxThrowArchiveException(CArchiveException::badIndex);
             if (type == kLayerPlugin && GetAppPluginManager())
                 layer->LoadPlugin(PluginDllPath(layer->PluginId));
             highestId = std::max(highestId, layer->Id);

@@ -4,6 +4,7 @@
 #include "effects/LayerPixelsInternal.h"
 #include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +33,8 @@ namespace layer_pixels {
 
 void TriangleDistances(double value, double extra, int distances[3])
 {
-    const int px = std::clamp(int(value * 255), 0, 255);
-    const int py = std::clamp(int(extra * 255), 0, 255);
+    const int px = ClampedInt(value * 255, 0, 255);
+    const int py = ClampedInt(extra * 255, 0, 255);
     for (int i = 0; i < 3; ++i) {
         const double dx = px - kCorners[i][0], dy = py - kCorners[i][1];
         distances[i] = int(std::sqrt(dx * dx + dy * dy));
@@ -73,7 +74,7 @@ int CLayerBW::Apply(CQuickBitmap& bitmap, double)
         for (double& v : w)
             v /= sum;
     const float k = float(GetParamValue(0) * 0.01);
-    const int mode = int(GetParamValue(4));
+    const int mode = SaturateToInt(GetParamValue(4));
     const double w1 = w[0], w2 = w[1], w3 = w[2];
     ForEachPixel(bitmap, [=](double& r, double& g, double& b) {
         double f;

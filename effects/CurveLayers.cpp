@@ -4,6 +4,7 @@
 #include "effects/CLUTfunc.h"
 #include "effects/LayerPixelsInternal.h"
 #include "params/ParameterKind.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -185,9 +186,10 @@ CLayerLevels::CLayerLevels()
 
 int CLayerLevels::Apply(CQuickBitmap& bitmap, double)
 {
-    const int channel = int(GetParamValue(0));
-    const int inBlack = int(GetParamValue(2)), inWhite = int(GetParamValue(4));
-    const int outBlack = int(GetParamValue(6)), outWhite = int(GetParamValue(7));
+    const int channel = SaturateToInt(GetParamValue(0));
+    const int inBlack = SaturateToInt(GetParamValue(2)), inWhite = SaturateToInt(GetParamValue(4));
+    const int outBlack = SaturateToInt(GetParamValue(6));
+    const int outWhite = SaturateToInt(GetParamValue(7));
     const double gamma = GetParamValue(3);
     CLUTfunc lut;
     lut.SetIdentity();

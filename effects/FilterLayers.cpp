@@ -6,6 +6,7 @@
 #include "image/QuickBitmapLevels.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6Filters.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -111,7 +112,7 @@ CLayerSharpen::CLayerSharpen()
 
 int CLayerSharpen::Apply(CQuickBitmap& bitmap, double scale)
 {
-    const int threshold = int(GetParamValue(2)) * kSixteenBitPerLevel;
+    const int threshold = SaturateToInt(GetParamValue(2)) * kSixteenBitPerLevel;
     const double amount = GetParamValue(0), radius = GetParamValue(1) * scale;
     Filter16(bitmap, [=](const WORD* src, WORD* dst, UINT w, UINT h) {
         _is6_UnsharpMaskImage(src, w, h, 3, w * 3, dst, w * 3, threshold, amount, radius,
@@ -145,7 +146,7 @@ int CLayerDenoise::Apply(CQuickBitmap& bitmap, double scale)
     filtered.Copy(bitmap);
     const UINT w = UINT(bitmap.Width), h = UINT(bitmap.Height);
     _is6_BilateralFilterImage(bitmap.Bits, w, h, 4, w * 4, filtered.Bits, w * 4,
-                              int(GetParamValue(0)), int(GetParamValue(3)),
+                              SaturateToInt(GetParamValue(0)), SaturateToInt(GetParamValue(3)),
                               GetParamValue(1) * scale, kBilateralFlags);
     bitmap.Copy(filtered);
     return 1;
@@ -178,7 +179,7 @@ int CLayerMicroSharpen::Apply(CQuickBitmap& bitmap, double)
     inverted.Invert();
     smoothed.Copy(original);
     _is6_BilateralFilterImage(inverted.GetPixels(), w, h, 3, row, smoothed.GetPixels(), row,
-                              int(GetParamValue(2) * 100), int(GetParamValue(1)), strength,
+                              SaturateToInt(GetParamValue(2) * 100), SaturateToInt(GetParamValue(1)), strength,
                               kBilateralFlags);
     inverted.Copy(original);  // now the soft-light of the image with its smoothed negative
     _is6_OverlayImage(inverted.GetPixels(), w, h, 3, row, smoothed.GetPixels(), w, h, row, 0, 0,
@@ -212,7 +213,7 @@ int CLayerPaintery::Apply(CQuickBitmap& bitmap, double scale)
     const UINT flags = (IsParamAtMax(2) ? UINT(kOilBlendEdges) : 0u) |
                        (IsParamAtMax(3) ? UINT(kOilIncreaseContrast) : 0u);
     _is6_OilPaintRGB(source.get(), UINT(w), UINT(h), UINT(w) * 3, painted.get(), UINT(w) * 3,
-                     brush, int(GetParamValue(1)), flags);
+                     brush, SaturateToInt(GetParamValue(1)), flags);
     bitmap.FromRGB(painted.get(), w, h);
     bitmap.ClearFraction();
     return 1;
@@ -238,10 +239,10 @@ int CLayerNoise::Apply(CQuickBitmap& bitmap, double scale)
     const UINT w = UINT(bitmap.Width), h = UINT(bitmap.Height);
     CISImageEx image;
     image.CopyFromDIB32(bitmap.Bits, w, h);
-    const int option = int(GetParamValue(0));
+    const int option = SaturateToInt(GetParamValue(0));
     const int type = option == kPerlinOption ? kNoisePerlin : option + kFirstRandomNoiseType;
-    _is6_GenerateColoredNoise(image.GetPixels(), w, h, w * 3, COLORREF(int(GetParamValue(2))),
-                              int(int(GetParamValue(1)) * scale), type);
+    _is6_GenerateColoredNoise(image.GetPixels(), w, h, w * 3, COLORREF(SaturateToInt(GetParamValue(2))),
+                              int(SaturateToInt(GetParamValue(1)) * scale), type);
     image.CopyToDIB32(bitmap.Bits, w, h);
     bitmap.ClearFraction();
     return 1;

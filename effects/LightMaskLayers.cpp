@@ -5,6 +5,7 @@
 #include "effects/LayerPixelsInternal.h"
 #include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <array>
@@ -20,14 +21,16 @@ using ShadingRow = std::array<BYTE, 256>;
 // LightEllipse value (1 - r) x 255 of one pixel, before truncation; 0 outside.
 struct LightEllipse {
     LightEllipse(int width, int height, double size, double cx, double cy)
-        : rx(int(width * size)), ry(int(height * size)), x0(int(width * cx)), y0(int(height * cy))
+        : rx(SaturateToInt(width * size)), ry(SaturateToInt(height * size)),
+          x0(SaturateToInt(width * cx)), y0(SaturateToInt(height * cy))
     {
     }
     double Value(int x, int y) const
     {
         const double dx = x - x0, dy = y - y0;
         const double r = dx * dx / (double(rx) * rx) + dy * dy / (double(ry) * ry);
-        return r >= 1 ? 0.0 : (1 - r) * 255;
+        // A zero radius gives 0 / 0 at the centre: not a number, and outside too.
+        return r < 1 ? (1 - r) * 255 : 0.0;
     }
     int rx, ry, x0, y0;
 };
@@ -39,7 +42,7 @@ ShadingRow MakeShadingRow(double brightness, int blackPoint)
     for (int i = 0; i < 256; ++i) {
         const double x = BrightnessContrastCurve(brightness, 0, i / 255.0);
         const double v = 255 * LevelsTransfer(blackPoint, 255, 0, 255, 0, x) + 0.5;
-        row[size_t(i)] = BYTE(std::clamp(int(v), 0, 255));
+        row[size_t(i)] = ClampedByte(v);
     }
     return row;
 }
@@ -120,7 +123,7 @@ int CLayerVignette::Apply(CQuickBitmap& bitmap, double)
               softness);
     if (!m_mask.Data())
         return 1;
-    const ShadingRow row = MakeShadingRow(-GetParamValue(4) / 255, int(GetParamValue(3)));
+    const ShadingRow row = MakeShadingRow(-GetParamValue(4) / 255, SaturateToInt(GetParamValue(3)));
     BlendThroughMask(bitmap, m_mask, row, row, row);
     m_mask.Free();
     return 1;

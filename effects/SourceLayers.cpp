@@ -4,6 +4,7 @@
 #include "platform/userdata/CUserData.h"
 #include "effects/LayerPixelsInternal.h"
 #include "params/ParameterKind.h"
+#include "platform/base/NumberCasts.h"
 #include "platform/is6/is6.h"
 
 #include <cstring>
@@ -56,7 +57,7 @@ CLayerSolidColor::CLayerSolidColor()
 int CLayerSolidColor::Apply(CQuickBitmap& bitmap, double)
 {
     bitmap.ClearFraction();
-    bitmap.Fill(COLORREF(int(GetParamValue(0)) & 0xFFFFFF), 0);
+    bitmap.Fill(COLORREF(SaturateToInt(GetParamValue(0)) & 0xFFFFFF), 0);
     return 1;
 }
 
@@ -64,7 +65,7 @@ int CLayerSolidColor::OnParameterButton(int, int) { return 1; }
 
 int CLayerSolidColor::OnParametersChanged()
 {
-    SwatchColor = int(GetParamValue(0));
+    SwatchColor = SaturateToInt(GetParamValue(0));
     return 1;
 }
 
@@ -137,10 +138,10 @@ bool CLayerTexture::MakePlacement(int frameWidth, int frameHeight, Placement& pl
         placed.height = frameHeight;
         placed.x = placed.y = 0;
     } else {
-        placed.width = int(GetParamValue(kRelativeSize) * 0.01 * frameWidth);
-        placed.height = int(double(placed.width) * ImageHeight / ImageWidth);
-        placed.x = int(frameWidth * GetParamValue(kAnchor));
-        placed.y = int(frameHeight * GetParamExtra(kAnchor));
+        placed.width = SaturateToInt(GetParamValue(kRelativeSize) * 0.01 * frameWidth);
+        placed.height = SaturateToInt(double(placed.width) * ImageHeight / ImageWidth);
+        placed.x = SaturateToInt(frameWidth * GetParamValue(kAnchor));
+        placed.y = SaturateToInt(frameHeight * GetParamExtra(kAnchor));
     }
     if (placed.width <= 0 || placed.height <= 0)
         return false;

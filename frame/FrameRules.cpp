@@ -2,13 +2,19 @@
 #include "frame/FrameRules.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 namespace {
 
-bool FrameRectsMeet(const RECT& a, const RECT& b)
+// SW_SHOWNORMAL to SW_FORCEMINIMIZE; SW_HIDE (0) would start the program invisible.
+constexpr int kFirstVisibleShowCommand = 1;
+constexpr int kLastShowCommand = 11;
+
+bool FrameRectMeets(int64_t x, int64_t y, int64_t width, int64_t height, const RECT& area)
 {
-    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
-           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+    return std::max<int64_t>(x, area.left) < std::min<int64_t>(x + width, area.right) &&
+           std::max<int64_t>(y, area.top) < std::min<int64_t>(y + height, area.bottom);
 }
 
 }  // namespace
@@ -22,26 +28,37 @@ FramePlacement ComputeFramePlacement(const StoredPlacement& stored, const Placem
         stored.right == StoredPlacement::kMissingEdge ||
         stored.bottom == StoredPlacement::kMissingEdge)
         return out;
-
-    FramePlacement placed;
-    placed.useDefaults = false;
-    placed.showCommand = stored.status;
-    placed.cx = stored.right - stored.left;
-    placed.cy = stored.bottom - stored.top;
-    placed.x = std::min<int>(stored.left + screen.workArea.left,
-                             screen.screenWidth - screen.iconWidth);
-    placed.y = std::min<int>(stored.top + screen.workArea.top,
-                             screen.screenHeight - screen.iconHeight);
+    // The profile is anyone's to edit: a show command that hides the window (0) or is none at
+    // all, and a rectangle without area, open as on the first run. The edges are summed in 64
+    // bits, as any int may be stored.
+    if (stored.status < kFirstVisibleShowCommand || stored.status > kLastShowCommand)
+        return out;
+    const int64_t width = int64_t(stored.right) - stored.left;
+    const int64_t height = int64_t(stored.bottom) - stored.top;
+    if (width <= 0 || height <= 0 || width > INT_MAX || height > INT_MAX)
+        return out;
+    const int64_t x = std::min<int64_t>(int64_t(stored.left) + screen.workArea.left,
+                                        int64_t(screen.screenWidth) - screen.iconWidth);
+    const int64_t y = std::min<int64_t>(int64_t(stored.top) + screen.workArea.top,
+                                        int64_t(screen.screenHeight) - screen.iconHeight);
+    if (x < INT_MIN || y < INT_MIN)
+        return out;
 
     // A rectangle left on a monitor that is gone would open where nobody sees it.
-    const RECT rc{placed.x, placed.y, placed.x + std::max(placed.cx, 1),
-                  placed.y + std::max(placed.cy, 1)};
     std::vector<RECT> areas = screen.monitorWorkAreas;
     if (areas.empty())
         areas.push_back(screen.workArea);
     for (const RECT& area : areas)
-        if (FrameRectsMeet(rc, area))
+        if (FrameRectMeets(x, y, width, height, area)) {
+            FramePlacement placed;
+            placed.useDefaults = false;
+            placed.showCommand = stored.status;
+            placed.x = int(x);
+            placed.y = int(y);
+            placed.cx = int(width);
+            placed.cy = int(height);
             return placed;
+        }
     return out;
 }
 

@@ -32,8 +32,9 @@ struct FramePlacement {
     int x = 0, y = 0, cx = 0, cy = 0;
 };
 
-// A missing value, or a rectangle that meets no monitor's work area (its monitor was removed),
-// opens maximised on the primary monitor. Otherwise the stored rectangle, in work-area
+// A missing value, a show command that hides the window or is no show command, a rectangle
+// without area or beyond int's range, or one that meets no monitor's work area (its monitor was
+// removed), opens maximised on the primary monitor. Otherwise the stored rectangle, in work-area
 // coordinates, moves to the screen, its corner kept one icon inside the right and bottom edges.
 FramePlacement ComputeFramePlacement(const StoredPlacement& stored, const PlacementScreen& screen);
 

@@ -2,6 +2,7 @@
 #include "hdr/CSplineCurve.h"
 
 #include "platform/base/CArchive.h"
+#include "platform/base/CException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -156,10 +157,17 @@ void CSplineCurve::Serialize(CArchive& ar)
     double tension = 0.0;
     ar >> count;
     ar >> tension;
+    if (!std::isfinite(tension))
+        AfxThrowArchiveException(CArchiveException::badIndex);
     std::vector<Point> points;
     for (int32_t i = 0; i < count; ++i) {
         Point p{};
         ar >> p.x >> p.y;
+        // The curve editors work in the unit square.
+        if (!std::isfinite(p.x) || !std::isfinite(p.y))
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        p.x = std::clamp(p.x, 0.0, 1.0);
+        p.y = std::clamp(p.y, 0.0, 1.0);
         points.push_back(p);
     }
     m_points.swap(points);

@@ -7,7 +7,8 @@
 
 namespace quick_levels {
 
-inline BYTE ClampByte(double v) { return v <= 0.0 ? BYTE(0) : v >= 255.0 ? BYTE(255) : BYTE(v); }
+// NaN gives 0: it fails every comparison, so the test is written to catch it.
+inline BYTE ClampByte(double v) { return !(v > 0.0) ? BYTE(0) : v >= 255.0 ? BYTE(255) : BYTE(v); }
 
 // Byte and hundredths of a level; both truncated, each clamped to 0..255 on its own.
 inline void Split(double level, BYTE& byte, BYTE& hundredths)
@@ -23,7 +24,7 @@ inline double Level(BYTE byte, BYTE hundredths) { return byte + hundredths * 0.0
 inline WORD To16(BYTE byte, BYTE hundredths)
 {
     const float v = float(hundredths * 0.01 + byte) * 255.0f;
-    return v <= 0.0f ? WORD(0) : v >= 65535.0f ? WORD(65535) : WORD(v);
+    return !(v > 0.0f) ? WORD(0) : v >= 65535.0f ? WORD(65535) : WORD(v);
 }
 
 inline void From16(WORD v, BYTE& byte, BYTE& hundredths)

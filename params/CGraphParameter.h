@@ -50,8 +50,14 @@ public:
     void FillControl(CMultiControlItems& control);
     void ReadControl(CMultiControlItems& control);
 
-    // Loading reads into a fresh list and takes it over only when the whole list was read.
+    // Loading reads into a fresh list and takes it over only when the whole list was read; a
+    // number that is not finite refuses the list.
     void Serialize(CArchive& ar);
+    // After a load, built being the list its reader was made with: at a position where built
+    // holds a ranged value, the entry takes its kind and range; elsewhere a ranged entry keeps
+    // its own. Values, and pads' second coordinates, are then held to the range, and entries
+    // missing at the end are built's.
+    void HoldToRanges(const CGraphParameter& built);
 
 private:
     bool Valid(int position) const { return position >= 0 && position < GetCount(); }

@@ -3,6 +3,34 @@
 
 #include "platform/base/CArchive.h"
 
+#include <cmath>
+
+namespace {
+
+// Kinds whose value is a number in the entry's range (read-only variants included).
+bool IsRangedKind(int kind)
+{
+    if (kind >= kParamReadOnlyOffset)
+        kind -= kParamReadOnlyOffset;
+    switch (kind) {
+    case kParamSlider: case kParamCheckBox: case kParamOptionList: case kParamColor:
+    case kParamMasterCheckBox: case kParamChoiceList: case kParamQuadraticSlider:
+    case kParamGammaSlider: case kParamLogSlider: case kParamIntegerField:
+    case kParamRangeCheckBox: case kParamSpherePad: case kParamColorPad: case kParamPoint:
+    case kParamOptionRow:
+        return true;
+    default:
+        return false;
+    }
+}
+
+double HeldTo(double v, double lo, double hi)
+{
+    return v < lo ? lo : v > hi ? hi : v;
+}
+
+}  // namespace
+
 void CGraphParameter::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
@@ -26,8 +54,39 @@ void CGraphParameter::Serialize(CArchive& ar)
         ar >> e->name;
         ar >> e->value >> e->min >> e->max >> e->extra;
         ar >> kind >> reserved;
+        // Every number reaches an integer cast somewhere (a slider, a pixel loop).
+        if (!std::isfinite(e->value) || !std::isfinite(e->min) || !std::isfinite(e->max) ||
+            !std::isfinite(e->extra))
+            AfxThrowArchiveException(CArchiveException::badIndex);
         e->kind = kind;
         loaded.m_entries.push_back(std::move(e));
     }
     Swap(loaded);
+}
+
+void CGraphParameter::HoldToRanges(const CGraphParameter& built)
+{
+    for (int i = 0; i < GetCount(); ++i) {
+        GraphParameterEntry& e = *m_entries[i];
+        const GraphParameterEntry* own = built.GetEntry(i);
+        if (own && IsRangedKind(own->kind)) {
+            // The reader takes the number at this position as its own kind says.
+            e.kind = own->kind;
+            e.min = own->min;
+            e.max = own->max;
+        } else if (!IsRangedKind(e.kind)) {
+            continue;
+        }
+        if (e.min > e.max)
+            e.max = e.min;
+        e.value = HeldTo(e.value, e.min, e.max);
+        const int base = e.kind >= kParamReadOnlyOffset ? e.kind - kParamReadOnlyOffset : e.kind;
+        if (base == kParamSpherePad || base == kParamColorPad)
+            e.extra = HeldTo(e.extra, 0.0, 1.0);
+        else if (base == kParamPoint)
+            e.extra = HeldTo(e.extra, e.min, e.max);
+    }
+    // A short list: the reader would find 0 where it expects a value of its range.
+    for (int i = GetCount(); i < built.GetCount(); ++i)
+        m_entries.push_back(std::make_unique<GraphParameterEntry>(*built.GetEntry(i)));
 }

@@ -1,6 +1,8 @@
 // Item definitions, value mappings of the non-linear sliders and the enabling rules.
 #include "params/CMultiControlItems.h"
 
+#include "platform/base/NumberCasts.h"
+
 #include <cmath>
 #include <cstdlib>
 
@@ -112,7 +114,7 @@ void CMultiControlItems::SetItemValue(int index, double v)
             item.value = 0;
         if (item.kind == kParamSlider && item.extra > 999) {
             // A linked slider hands each new value to the next few plain sliders.
-            const int linked = (int)std::floor(item.extra * 0.001);
+            const int linked = ClampedInt(std::floor(item.extra * 0.001), 0, kSlotCount);
             for (int k = 1; k <= linked; ++k) {
                 const int next = index + k;
                 if (next < kSlotCount && m_items[next].kind == kParamSlider)
@@ -182,7 +184,7 @@ int CMultiControlItems::TakeButtonPress(int& button)
     if (ValidSlot(m_activeItem) && m_items[m_activeItem].kind == kParamButtonRow) {
         const int index = m_activeItem;
         m_activeItem = -1;
-        button = (int)m_items[index].value;
+        button = SaturateToInt(m_items[index].value);
         return index;
     }
     button = -1;
@@ -220,7 +222,7 @@ void CMultiControlItems::UpdateEnabledStates()
         }
         if (kind != kParamRangeCheckBox && kind != kParamCheckBox)
             continue;
-        const int k = std::abs((int)item.extra);
+        const int k = ClampedInt(std::fabs(item.extra), 0, kSlotCount + 1);
         if (k == 0 || k - 1 == i || k > kSlotCount)
             continue;
         const BYTE on = (checked && item.extra > 0) || (!checked && item.extra < 0);
@@ -244,7 +246,7 @@ CString CMultiControlItems::FormatItemValue(int index) const
     switch (kind) {
     case kParamSlider:
         if (item.extra == 1 || item.maximum >= 100)
-            text.Format("%d", (int)item.value);
+            text.Format("%d", SaturateToInt(item.value));
         else
             text.Format(twoOrThree, item.value);
         break;
@@ -273,7 +275,7 @@ void CMultiControlItems::SelectFileByName(int index)
             continue;
         const int found = (int)j;
         item.value = found;
-        const int rows = (int)item.extra;
+        const int rows = ClampedInt(item.extra, 0, int(m_fileList.size()));
         if (found < m_firstVisibleFile || found > m_firstVisibleFile + rows)
             m_firstVisibleFile = found - rows / 2;
         if (m_firstVisibleFile > (int)m_fileList.size() - rows)

@@ -5,9 +5,15 @@
 #include "platform/base/CException.h"
 #include "platform/base/IProgressStrip.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr BYTE kEndMark = 255;
+// The Gamma slider's range (40 to 260 hundredths).
+constexpr double kGammaMin = 0.4;
+constexpr double kGammaMax = 2.6;
 
 int EvenDown(int v)
 {
@@ -185,18 +191,20 @@ void CToneMappingProc::Serialize(CArchive& ar)
     int method = 0, pseudo = 0, hasParameters = 0;
     double gamma = 1.0;
     ar >> method >> gamma >> pseudo;
-    if (method < 0 || method >= kMethodCount)
+    if (method < 0 || method >= kMethodCount || !std::isfinite(gamma))
         AfxThrowArchiveException(CArchiveException::badIndex);
     ar >> hasParameters;
     CGraphParameter loaded;
-    if (hasParameters)
+    if (hasParameters) {
         loaded.Serialize(ar);
+        loaded.HoldToRanges(Parameters[method]);
+    }
     BYTE endMark = 0;
     ar >> endMark;
 
     Method = method;
-    Gamma = gamma;
-    PseudoHDR = pseudo;
+    Gamma = std::clamp(gamma, kGammaMin, kGammaMax);
+    PseudoHDR = pseudo != 0;
     if (hasParameters)
         Parameters[method].Swap(loaded);
 }

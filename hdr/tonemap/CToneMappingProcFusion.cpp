@@ -4,6 +4,7 @@
 #include "hdr/tonemap/CExposureFusion.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/IProgressStrip.h"
+#include "platform/base/NumberCasts.h"
 
 #include <cstring>
 
@@ -48,12 +49,12 @@ void CToneMappingProc::RunFusion(int target)
     if (!Fusion)
         return;
     const CGraphParameter& set = Parameters[kMethodFusion];
-    Fusion->Levels = (int)set.GetValue(kFusionIterations);
+    Fusion->Levels = SaturateToInt(set.GetValue(kFusionIterations));
     Fusion->Radius = set.GetValue(kFusionRadius);
-    Fusion->Brightness = (int)set.GetValue(kFusionBrightness);
+    Fusion->Brightness = SaturateToInt(set.GetValue(kFusionBrightness));
     Fusion->Vibrance = set.GetValue(kFusionVibrance);
     Fusion->MicroFocus = set.GetValue(kFusionMicroFocus);
-    Fusion->ColourMode = (int)set.GetValue(kFusionColourChoice);
+    Fusion->ColourMode = SaturateToInt(set.GetValue(kFusionColourChoice));
     Fusion->PreviewBitmap = PreviewTarget;
     Fusion->LiveBitmap = LivePreviewTarget;
     const bool ran = Fusion->Run(target);

@@ -7,6 +7,7 @@
 #include "hdr/tonemap/ToneMapFilters.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <new>
@@ -30,7 +31,7 @@ void CToneMappingProc::RunNegativeFilm(int target)
     if (!source || !dest)
         return;
     const CGraphParameter& set = Parameters[kMethodNegativeFilm];
-    const int scales = (int)set.GetValue(5) == 0 ? kSmoothScales : kTexturedScales;
+    const int scales = SaturateToInt(set.GetValue(5)) == 0 ? kSmoothScales : kTexturedScales;
     try {
         NegativeFilmFromHDR(*dest, *source, (float)set.GetValue(0), (float)set.GetValue(3), scales,
                             kLowestScale, kHighestScale, (float)(Gamma - kGammaOffset),

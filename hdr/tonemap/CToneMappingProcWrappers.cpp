@@ -5,6 +5,7 @@
 #include "image/CISImageEx.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressStrip.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <new>
@@ -66,7 +67,7 @@ void CToneMappingProc::RunEnhancer(int target)
     const float cs = (float)set.GetValue(0), v = (float)set.GetValue(1);
     const double st = set.GetValue(2), ig = set.GetValue(3);
     const double og = std::min(set.GetValue(4), kOutputGainCap);
-    const int hm = (int)set.GetValue(6);
+    const int hm = SaturateToInt(set.GetValue(6));
     const double mr = set.GetValue(7), ms = set.GetValue(8);
     const float g = (float)Gamma;
     Guarded([&] {

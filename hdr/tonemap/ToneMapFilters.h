@@ -47,7 +47,11 @@ void TiledHistogramEqualize(FloatPlane& source, FloatPlane& destination, float t
 // The gamma step of every body: c (0-1) becomes c^(1 / gamma) unless gamma is exactly 1.
 inline float GammaStep(float c, float gamma)
 {
-    return gamma == 1.0f ? c : std::pow(c, 1.0f / gamma);
+    if (gamma == 1.0f)
+        return c;
+    // A channel pushed below 0 (full saturation, vibrance) is black, as it is at gamma 1: the
+    // power of a negative number is no number.
+    return c > 0.0f ? std::pow(c, 1.0f / gamma) : 0.0f;
 }
 
 // PhotoreceptorCompress with the luminance statistics handed in (natural logarithms of the

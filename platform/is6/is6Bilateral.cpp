@@ -3,6 +3,7 @@
 // does not grow with the radius.
 #include "platform/is6/is6Filters.h"
 
+#include "platform/base/NumberCasts.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>
@@ -59,15 +60,17 @@ void DirectWindow(const Plane& p, double sigmaS, double sigmaR)
                 float sum = 0, weight = 0;
                 for (int yy = ya; yy <= yb; ++yy) {
                     const BYTE* s = p.src + (size_t)yy * p.srcRow + p.channel;
-                    const float* sw = &spatial[(size_t)(yy - y + r) * side + r - x];
+                    // Indexed from the window's own row: a pointer moved back by x would
+                    // leave the table before it comes back.
+                    const float* sw = &spatial[(size_t)(yy - y + r) * side];
                     for (int xx = xa; xx <= xb; ++xx) {
                         const int v = s[(size_t)xx * p.step];
-                        const float w = sw[xx] * range[std::abs(v - c)];
+                        const float w = sw[xx - x + r] * range[std::abs(v - c)];
                         sum += w * v;
                         weight += w;
                     }
                 }
-                d[(size_t)x * p.step] = (BYTE)std::min(255, (int)(sum / weight + 0.5f));
+                d[(size_t)x * p.step] = (BYTE)ClampedInt(sum / weight + 0.5f, 0, 255);
             }
         }
     }, p.width, 4096);
@@ -192,7 +195,7 @@ private:
                         acc[k] = l0 + (l1 - l0) * az;
                     }
                     const float out = acc[1] > 1e-6f ? acc[0] / acc[1] : (float)v;
-                    d[(size_t)x * p.step] = (BYTE)std::clamp((int)(out + 0.5f), 0, 255);
+                    d[(size_t)x * p.step] = (BYTE)ClampedInt(out + 0.5f, 0, 255);
                 }
             }
         }, p.width);

@@ -52,6 +52,11 @@ TEST(CLUTfunc, LevelsTables)
     EXPECT_EQ(lut.Green[255], 0);
     lut.BuildBlueLevels(0, 255, 0, 255, 2.0);
     EXPECT_EQ(lut.Blue[64], int(std::sqrt(64.0 / 255) * 255 + 0.5));
+
+    // A flat output under the steepest gamma: above the input white t grows past any double.
+    lut.BuildRedLevels(0, 100, 128, 128, 0.001);
+    EXPECT_EQ(lut.Red[0], 128);
+    EXPECT_EQ(lut.Red[255], 128);
 }
 
 TEST(CLUTfunc, Histograms)

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -260,6 +261,68 @@ TEST(CLayerMaster, EmptySlotsAreSkippedAndBadArchivesKeepTheStack)
     EXPECT_EQ(stack.GetCount(), 2);
     ASSERT_TRUE(LoadFromBytes(stack, good));
     EXPECT_EQ(stack.GetCount(), 4);
+}
+
+// Whatever a stack archive holds, what loads saves and loads back to the same bytes.
+TEST(CLayerMaster, WhatLoadsSavesAndLoadsBackTheSame)
+{
+    constexpr int kBlurType = 5, kCurvesType = 6;
+    CLayerMaster stack;
+    stack.InitMainLayer();
+    stack.AddLayer(kBlurType, -1, "");
+    const std::vector<BYTE> good = StoreToBytes(stack);
+    // The second slot: its type and id words, then its record, whose type comes first.
+    const size_t secondSlot = 4 + 8 + StoreToBytes(*stack.GetLayer(0)).size() + 4;
+    const size_t secondRecord = secondSlot + 8;
+    struct Case {
+        const char* what;
+        size_t offset;
+        int32_t value;
+    };
+    const Case cases[] = {
+        {"record says plug-in", secondRecord, kLayerPlugin},
+        {"record says curves", secondRecord, kCurvesType},
+        {"record says input file", secondRecord, kLayerInputFile},
+        {"slot says curves", secondSlot, kCurvesType},
+        {"opacity far out", secondRecord + 40, 1000},
+        {"blend mode far out", secondRecord + 44, 12345},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<BYTE> bytes = good;
+        std::memcpy(bytes.data() + c.offset, &c.value, 4);
+        CLayerMaster loaded;
+        if (!LoadFromBytes(loaded, bytes))
+            continue;
+        const std::vector<BYTE> saved = StoreToBytes(loaded);
+        CLayerMaster again;
+        ASSERT_TRUE(LoadFromBytes(again, saved));
+        EXPECT_EQ(StoreToBytes(again), saved);
+    }
+}
+
+TEST(CLayerMaster, IdsThatLeaveNoNextIdAreRefused)
+{
+    struct Case {
+        int id;
+        bool loads;
+    };
+    const Case cases[] = {{INT_MAX, false}, {-1, false}, {INT_MIN, false}, {INT_MAX - 1, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CLayerMaster stored;
+        stored.InitMainLayer();
+        stored.AddLayer(kLayerInputFile, -1, "")->Id = c.id;
+        CLayerMaster loaded;
+        loaded.InitMainLayer();
+        ASSERT_EQ(c.loads, LoadFromBytes(loaded, StoreToBytes(stored)));
+        if (c.loads) {
+            EXPECT_EQ(loaded.NextId, c.id + 1);
+        } else {
+            EXPECT_EQ(Ids(loaded), (std::vector<int>{0}));
+            EXPECT_EQ(loaded.NextId, 1);
+        }
+    }
 }
 
 TEST(CLayerMaster, UndoAndRedoRestoreTheStack)

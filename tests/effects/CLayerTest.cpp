@@ -9,6 +9,7 @@
 
 #include <cstring>
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -139,6 +140,95 @@ TEST(CLayer, CutShortRecordRaisesTheArchiveError)
     bytes.resize(bytes.size() - 2);
     CLayer loaded;
     EXPECT_FALSE(LoadFromBytes(loaded, bytes));
+}
+
+// What a record may hold that the renderer and the panes cannot take is held to its range.
+TEST(CLayer, LoadHoldsFieldsToTheirRanges)
+{
+    struct Case {
+        size_t offset;
+        int32_t stored, loaded;
+    };
+    const Case cases[] = {
+        {40, 250, 100}, {40, -1, 0},                       // opacity
+        {44, 27, kBlendMaskLayer}, {44, -5, kBlendNormal},  // blend mode
+        {48, 7, 1},     {52, -2, 1},                        // visible, clip
+        {64, 99, 1},                                        // main flag
+    };
+    CLayer layer;
+    layer.Type = kLayerToneMapped;
+    const std::vector<BYTE> bytes = StoreToBytes(layer);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "offset " << c.offset << " stored " << c.stored);
+        std::vector<BYTE> damaged = bytes;
+        std::memcpy(damaged.data() + c.offset, &c.stored, 4);
+        CLayer loaded;
+        ASSERT_TRUE(LoadFromBytes(loaded, damaged));
+        const std::vector<BYTE> saved = StoreToBytes(loaded);
+        EXPECT_EQ(I32At(saved, c.offset), c.loaded);
+    }
+}
+
+TEST(CLayer, LoadHoldsValuesToTheRangesTheLayerWasMadeWith)
+{
+    constexpr int kBlurType = 5;  // "Blur Radius": 0.1 to 250
+    CLayerMaster factory;
+    std::unique_ptr<CLayer> source(factory.CreateLayer(kBlurType));
+    ASSERT_NE(source, nullptr);
+    source->GetParameters().RemoveAll();
+    source->AddParameter(0, "Blur Radius", 1e300, -1e300, 1e300, kParamLogSlider, 0);
+    std::unique_ptr<CLayer> blur(factory.CreateLayer(kBlurType));
+    ASSERT_TRUE(LoadFromBytes(*blur, StoreToBytes(*source)));
+    const GraphParameterEntry* e = blur->GetParameters().GetEntry(0);
+    EXPECT_EQ(e->value, 250);
+    EXPECT_EQ(e->min, 0.1);
+    EXPECT_EQ(e->max, 250);
+}
+
+TEST(CLayer, CurvePointsAreHeldToTheUnitSquareAndMustBeNumbers)
+{
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    const double kInf = std::numeric_limits<double>::infinity();
+    struct Case {
+        double x, y;
+        bool loads;
+        double heldX, heldY;
+    };
+    const Case cases[] = {
+        {0.25, 0.5, true, 0.25, 0.5}, {-3, 7.5, true, 0, 1}, {1e300, -1e300, true, 1, 0},
+        {kNan, 0.5, false, 0, 0},     {0.5, kInf, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
+        TestSolidLayer stored;
+        stored.AddCurvePoint(c.x, c.y);
+        TestSolidLayer loaded;
+        loaded.AddCurvePoint(0.125, 0.125);
+        ASSERT_EQ(c.loads, LoadFromBytes(loaded, StoreToBytes(stored)));
+        if (!c.loads)
+            continue;
+        double x = -1, y = -1;
+        loaded.GetCurvePoint(0, x, y);
+        EXPECT_EQ(c.heldX, x);
+        EXPECT_EQ(c.heldY, y);
+    }
+}
+
+// A record whose type is not the one its layer was made as would be saved under that type, and
+// the saved file would read differently, or not at all.
+TEST(CLayer, RecordOfAnotherTypeIsRefused)
+{
+    constexpr int kBlurType = 5;
+    CLayerMaster factory;
+    std::unique_ptr<CLayer> plugin(factory.CreateLayer(kLayerPlugin));
+    std::unique_ptr<CLayer> blur(factory.CreateLayer(kBlurType));
+    std::unique_ptr<CLayer> input(factory.CreateLayer(kLayerInputFile));
+    ASSERT_TRUE(plugin && blur && input);
+    EXPECT_FALSE(LoadFromBytes(*blur, StoreToBytes(*plugin)));
+    EXPECT_FALSE(LoadFromBytes(*plugin, StoreToBytes(*blur)));
+    EXPECT_FALSE(LoadFromBytes(*input, StoreToBytes(*blur)));
+    EXPECT_EQ(blur->Type, kBlurType);
+    EXPECT_TRUE(LoadFromBytes(*blur, StoreToBytes(*blur)));
 }
 
 TEST(CLayer, ParametersCurvePointsAndBuffers)

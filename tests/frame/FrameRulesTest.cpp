@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace {
 
 PlacementScreen Screen1280()
@@ -54,6 +56,18 @@ TEST(FramePlacementTest, Table)
         // The monitor at the left was removed: the window would open off every screen.
         {"removed monitor at the left", Stored(1, -1900, 10, -1000, 600), true, 3, 0, 0, 0, 0},
         {"removed monitor above", Stored(1, 10, -1500, 800, -900), true, 3, 0, 0, 0, 0},
+        {"minimised kept", Stored(2, 10, 20, 510, 420), false, 2, 10, 20, 500, 400},
+        // Hand-edited or damaged profile values.
+        {"hidden", Stored(0, 10, 20, 510, 420), true, 3, 0, 0, 0, 0},
+        {"status past the show commands", Stored(12, 10, 20, 510, 420), true, 3, 0, 0, 0, 0},
+        {"negative status", Stored(-5, 10, 20, 510, 420), true, 3, 0, 0, 0, 0},
+        {"right at left", Stored(1, 10, 20, 10, 420), true, 3, 0, 0, 0, 0},
+        {"right before left", Stored(1, 500, 20, 10, 420), true, 3, 0, 0, 0, 0},
+        {"bottom before top", Stored(1, 10, 420, 510, 20), true, 3, 0, 0, 0, 0},
+        {"width past int", Stored(1, INT_MIN, 20, INT_MAX, 420), true, 3, 0, 0, 0, 0},
+        {"height past int", Stored(1, 10, INT_MIN, 510, INT_MAX), true, 3, 0, 0, 0, 0},
+        {"left far off to the left", Stored(1, INT_MIN, 20, INT_MIN + 500, 420), true, 3, 0, 0,
+         0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,6 +90,11 @@ TEST(FramePlacementTest, WorkAreaOffsetAndSecondMonitor)
     const FramePlacement p = ComputeFramePlacement(Stored(1, 10, 20, 510, 420), s);
     EXPECT_EQ(10, p.x);
     EXPECT_EQ(50, p.y);
+    // An edge near int's end, moved by the work area, is kept one icon inside the screen.
+    const FramePlacement low = ComputeFramePlacement(Stored(1, 10, INT_MAX - 10, 510, INT_MAX), s);
+    EXPECT_FALSE(low.useDefaults);
+    EXPECT_EQ(992, low.y);
+    EXPECT_EQ(10, low.cy);
 
     // A monitor at the left still present keeps the stored rectangle there.
     s.monitorWorkAreas.push_back(RECT{-1920, 0, 0, 1080});

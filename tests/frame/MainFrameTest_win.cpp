@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -237,6 +238,31 @@ TEST_F(MainFrameFixture, StoredPlacementAndRemovedMonitor)
     ASSERT_NE(Make(), nullptr);
     EXPECT_EQ(SW_SHOWMAXIMIZED, app->m_nCmdShow);
     EXPECT_TRUE(::IsZoomed(frame->m_hWnd));
+
+    // Damaged or hand-edited values open the window as on the first run, seen and maximised.
+    struct Damaged {
+        const char* what;
+        int status, left, top, right, bottom;
+    };
+    const Damaged damaged[] = {
+        {"hidden", SW_HIDE, 40, 30, 840, 630},
+        {"no show command", 77, 40, 30, 840, 630},
+        {"right before left", SW_SHOWNORMAL, 840, 30, 40, 630},
+        {"wider than int", SW_SHOWNORMAL, INT_MIN, 30, INT_MAX, 630},
+    };
+    for (const Damaged& d : damaged) {
+        SCOPED_TRACE(d.what);
+        CloseFrame();
+        app->WriteProfileInt("Frame", "Status", d.status);
+        app->WriteProfileInt("Frame", "Left", d.left);
+        app->WriteProfileInt("Frame", "Top", d.top);
+        app->WriteProfileInt("Frame", "Right", d.right);
+        app->WriteProfileInt("Frame", "Bottom", d.bottom);
+        ASSERT_NE(Make(), nullptr);
+        EXPECT_EQ(SW_SHOWMAXIMIZED, app->m_nCmdShow);
+        EXPECT_TRUE(::IsWindowVisible(frame->m_hWnd));
+        EXPECT_TRUE(::IsZoomed(frame->m_hWnd));
+    }
 }
 
 TEST_F(MainFrameFixture, LockLayoutFlipsOptionsAndCaptions)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -195,5 +196,51 @@ TEST(CSplineCurveTest, ShortArchiveLeavesTheCurveAsItWas)
         ASSERT_EQ(curve.GetPointCount(), 2);
         EXPECT_EQ(curve.GetPointX(0), 0.25);
         EXPECT_EQ(curve.GetPointY(1), 0.25);
+    }
+}
+
+// A template's curve points are held to the unit square; a number that is none refuses it.
+TEST(CSplineCurveTest, LoadHoldsPointsAndRefusesWhatIsNoNumber)
+{
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        double tension, x, y;
+        bool loads;
+        double heldX, heldY;
+    };
+    const Case cases[] = {
+        {0.3, 0.5, 0.25, true, 0.5, 0.25},
+        {0.3, -1e300, 1e300, true, 0, 1},
+        {0.3, 4, -2, true, 1, 0},
+        {kNan, 0.5, 0.5, false, 0, 0},
+        {0.3, kNan, 0.5, false, 0, 0},
+        {0.3, 0.5, std::numeric_limits<double>::infinity(), false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tension << " " << c.x << " " << c.y);
+        CSplineCurve source;
+        source.SetTension(c.tension);
+        source.AddPoint(c.x, c.y);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            source.Serialize(ar);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CSplineCurve curve;
+        curve.AddPoint(0.25, 0.75);
+        bool loads = true;
+        try {
+            CArchive ar(&file, CArchive::load);
+            curve.Serialize(ar);
+        } catch (CArchiveException* e) {
+            loads = false;
+            e->Delete();
+        }
+        ASSERT_EQ(c.loads, loads);
+        ASSERT_EQ(curve.GetPointCount(), 1);
+        EXPECT_EQ(curve.GetPointX(0), c.loads ? c.heldX : 0.25);
+        EXPECT_EQ(curve.GetPointY(0), c.loads ? c.heldY : 0.75);
     }
 }

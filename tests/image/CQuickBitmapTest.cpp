@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -27,6 +28,10 @@ TEST(CQuickBitmap, HundredthsAreKeptOnlyWithAPlane)
     } cases[] = {
         {TRUE, 2.75, 2.75},  {FALSE, 2.75, 2.0},    {TRUE, 2.759, 2.75},  // truncated, not rounded
         {TRUE, 260.5, 255.5}, {TRUE, -0.5, 0.0},   {FALSE, 300.0, 255.0},
+        // What a formula may give at its limits: black for no number, the ends for infinities.
+        {TRUE, std::numeric_limits<double>::quiet_NaN(), 0.0},
+        {TRUE, std::numeric_limits<double>::infinity(), 255.0},
+        {TRUE, -std::numeric_limits<double>::infinity(), 0.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.written << " plane " << c.plane);

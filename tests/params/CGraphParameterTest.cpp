@@ -199,3 +199,83 @@ TEST(CGraphParameter, InterruptedLoadKeepsTheList)
 }
 
 }  // namespace
+
+TEST(CGraphParameter, NumbersThatAreNotFiniteRefuseTheList)
+{
+    const double kInf = std::numeric_limits<double>::infinity();
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    for (int field = 0; field < 4; ++field)
+        for (double bad : {kNan, kInf, -kInf}) {
+            SCOPED_TRACE(testing::Message() << "field " << field << " " << bad);
+            double numbers[4] = {1, 0, 2, 0};
+            numbers[field] = bad;
+            CGraphParameter stored;
+            stored.Add(0, "a", numbers[0], numbers[1], numbers[2], kParamSlider, numbers[3]);
+            CGraphParameter q;
+            q.Add(0, "kept", 0.5, 0, 1, kParamSlider, 0);
+            EXPECT_FALSE(LoadFromBytes(q, StoreToBytes(stored)));
+            ASSERT_EQ(q.GetCount(), 1);
+            EXPECT_STREQ(q.GetName(0), "kept");
+        }
+}
+
+TEST(CGraphParameter, HoldToRangesUsesTheBuiltRangeOfTheSameKind)
+{
+    struct Case {
+        const char* what;
+        GraphParameterEntry loaded;
+        bool built;  // the built list has a slider 0..10 at the position
+        double value, min, max, extra;
+    };
+    const Case cases[] = {
+        {"in range", {"s", 4, 0, 10, 0, kParamSlider}, true, 4, 0, 10, 0},
+        {"huge, its own range huge too", {"s", 1e300, -1e300, 1e300, 0, kParamSlider}, true, 10,
+         0, 10, 0},
+        {"below", {"s", -7, -100, 100, 0, kParamSlider}, true, 0, 0, 10, 0},
+        {"read-only slider", {"s", 50, 0, 100, 0, kParamSlider + kParamReadOnlyOffset}, true, 10,
+         0, 10, 0},
+        {"another ranged kind", {"c", 9, 0, 4, 0, kParamOptionList}, true, 9, 0, 10, 0},
+        {"a caption where a value is read", {"c", -1e300, -1e300, 0, 0, kParamCaption}, true, 0,
+         0, 10, 0},
+        {"no built entry: own range", {"s", 1e300, 0, 5, 0, kParamSlider}, false, 5, 0, 5, 0},
+        {"own range upside down", {"s", 3, 5, 1, 0, kParamSlider}, false, 5, 5, 5, 0},
+        {"pad's second coordinate", {"p", 2, 0, 1, -3, kParamColorPad}, false, 1, 0, 1, 0},
+        {"point's second coordinate", {"p", 0, -2, 2, 9, kParamPoint}, false, 0, -2, 2, 2},
+        {"a note is not a value", {"n", 1e300, 0, 0, 7, kParamNote}, false, 1e300, 0, 0, 7},
+        {"a button row is not ranged", {"b", 1e300, 0, 2, 0, kParamButtonRow}, false, 1e300, 0,
+         2, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGraphParameter built;
+        if (c.built)
+            built.Add(0, "Amount", 5, 0, 10, kParamSlider, 0);
+        const GraphParameterEntry& e = c.loaded;
+        CGraphParameter stored;  // Add takes the numbers as given, as a file holds them
+        stored.Add(0, e.name, e.value, e.min, e.max, e.kind, e.extra);
+        CGraphParameter loaded;
+        ASSERT_TRUE(LoadFromBytes(loaded, StoreToBytes(stored)));
+        loaded.HoldToRanges(built);
+        const GraphParameterEntry& r = *loaded.GetEntry(0);
+        EXPECT_EQ(c.built ? kParamSlider : e.kind, r.kind);
+        EXPECT_EQ(c.value, r.value);
+        EXPECT_EQ(c.min, r.min);
+        EXPECT_EQ(c.max, r.max);
+        EXPECT_EQ(c.extra, r.extra);
+    }
+}
+
+TEST(CGraphParameter, HoldToRangesCompletesAShortList)
+{
+    CGraphParameter built;
+    built.Add(0, "Radius", 5, 1, 10, kParamSlider, 0);
+    built.Add(1, "Gamma", 1, 0.1, 10, kParamGammaSlider, 0.5);
+    CGraphParameter loaded;
+    loaded.Add(0, "Radius", 7, 1, 10, kParamSlider, 0);
+    loaded.HoldToRanges(built);
+    ASSERT_EQ(loaded.GetCount(), 2);
+    EXPECT_EQ(loaded.GetValue(0), 7);
+    EXPECT_EQ(loaded.GetValue(1), 1);
+    EXPECT_EQ(loaded.GetExtra(1), 0.5);
+    EXPECT_EQ(loaded.GetEntry(1)->kind, kParamGammaSlider);
+}

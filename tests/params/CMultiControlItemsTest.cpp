@@ -173,6 +173,9 @@ TEST(CMultiControlItems, FormatsSliderValues)
         {kParamSlider, 0.5, 0, 1, 0, "0.500"},      {kParamSlider, 4.5, 1, 13, 0, "4.50"},
         {kParamSlider, 57.9, 0, 100, 0, "57"},      {kParamSlider, 4.5, 1, 13, 1, "4"},
         {kParamLogSlider, 50, 0, 100, 0, "50.00"},  {kParamCheckBox, 1, 0, 1, 0, ""},
+        // A plug-in's or a file's range may reach far past int.
+        {kParamSlider, 1e300, 0, 1e301, 0, "2147483647"},
+        {kParamSlider, -1e300, -1e301, 0, 1, "-2147483648"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -182,6 +185,21 @@ TEST(CMultiControlItems, FormatsSliderValues)
     }
     CMultiControlItems items;
     EXPECT_STREQ(items.FormatItemValue(1), "");
+}
+
+// Second numbers far past int: a linked slider and check boxes that enable items.
+TEST(CMultiControlItems, HugeSecondNumbersLinkAndEnableNothing)
+{
+    CMultiControlItems items;
+    items.SetItemCount(3);
+    items.SetItem(0, "linked", 1, 0, 2, kParamSlider, 1e300);
+    items.SetItem(1, "box", 1, 0, 1, kParamCheckBox, -1e300);
+    items.SetItem(2, "range", 0, 0, 1, kParamRangeCheckBox, 1e300);
+    items.UpdateEnabledStates();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(items.Item(i).enabled) << i;
+    items.SetItemValue(0, 2);
+    EXPECT_EQ(items.GetItemValue(1), 1);
 }
 
 TEST(CMultiControlItems, TakeButtonPressReadsOnce)

@@ -144,8 +144,62 @@ void CXTPCommandBarsOptions::DoPropExchange(CXTPPropExchange* px, BOOL userOptio
     }
 }
 
+namespace {
+
+void CopyCommandSet(const XTPCommandSet& from, XTPCommandSet& to)
+{
+    to.RemoveAll();
+    for (POSITION pos = from.GetStartPosition(); pos;) {
+        UINT id = 0;
+        BOOL value = FALSE;
+        from.GetNextAssoc(pos, id, value);
+        to.SetAt(id, value);
+    }
+}
+
+// The exchanged values, the icon options wherever each side keeps them.
+void CopyExchangedOptions(CXTPCommandBarsOptions& from, CXTPCommandBarsOptions& to)
+{
+    to.alwaysShowFullMenus = from.alwaysShowFullMenus;
+    to.showFullAfterDelay = from.showFullAfterDelay;
+    to.toolBarScreenTips = from.toolBarScreenTips;
+    to.toolBarAccelTips = from.toolBarAccelTips;
+    to.largeIcons = from.largeIcons;
+    to.syncFloatingBars = from.syncFloatingBars;
+    to.showExpandButtonAlways = from.showExpandButtonAlways;
+    to.dblClickFloat = from.dblClickFloat;
+    to.showTextBelowIcons = from.showTextBelowIcons;
+    to.altDragCustomization = from.altDragCustomization;
+    to.autoHideUnusedPopups = from.autoHideUnusedPopups;
+    to.animation = from.animation;
+    to.iconsSize = from.iconsSize;
+    to.largeIconsSize = from.largeIconsSize;
+    to.popupIconsSize = from.popupIconsSize;
+    CopyCommandSet(from.hiddenCommands, to.hiddenCommands);
+    CopyCommandSet(from.usedCommands, to.usedCommands);
+    const XTPIconOptionRefs source = XTPResolveIconOptions(&from);
+    const XTPIconOptionRefs target = XTPResolveIconOptions(&to);
+    *target.iconsWithShadow = *source.iconsWithShadow;
+    *target.useDisabledIcons = *source.useDisabledIcons;
+    *target.useFadedIcons = *source.useFadedIcons;
+}
+
+}  // namespace
+
 void CXTPCommandBarsOptions::Serialize(CArchive& ar)
 {
-    CXTPPropExchangeArchive px(ar);
-    DoPropExchange(&px, FALSE);
+    if (ar.IsStoring()) {
+        CXTPPropExchangeArchive px(ar);
+        DoPropExchange(&px, FALSE);
+        return;
+    }
+    // An archive cut or damaged part-way must not leave half of it in the options: it is read
+    // over a copy, taken only when whole.
+    CXTPCommandBarsOptions loaded;
+    CopyExchangedOptions(*this, loaded);
+    {
+        CXTPPropExchangeArchive px(ar);
+        loaded.DoPropExchange(&px, FALSE);
+    }
+    CopyExchangedOptions(loaded, *this);
 }

@@ -21,6 +21,7 @@ public:
 
     // Reads or writes the section; userOptionsOnly stops after the first block.
     void DoPropExchange(CXTPPropExchange* px, BOOL userOptionsOnly = FALSE);
+    // Loading reads over a copy and takes it only when the archive was read whole.
     void Serialize(CArchive& ar) override;
 
     // TRUE for an id in the hidden set and not in the used set.

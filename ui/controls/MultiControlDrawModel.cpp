@@ -4,6 +4,7 @@
 
 #include "hdr/tonemap/ToneMapFilters.h"
 #include "image/CISImageEx.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ SliderBarGeometry SliderBar(int x, int y, int width, double value, double minimu
     g.bar = RECT{x, y, x + width, y + height};
     g.middle = x + width / 2;
     const double range = maximum - minimum == 0 ? 1.0 : maximum - minimum;
-    int p = (int)((width - 2) / range * (value - minimum)) + 1 + x;
+    int p = ClampedInt((width - 2) / range * (value - minimum), -1, width) + 1 + x;
     p = std::max(x + 1, std::min(p, x + width - 2));
     g.thumb = p;
     if (style != 2 && maximum == -minimum) {
@@ -124,7 +125,7 @@ void FillHueBar(const PixelView& view, const RECT& bar, const HueTable& table, d
     const int h = bar.bottom - bar.top;
     if (w <= 0 || table.Entries() != w)
         return;
-    const int shift = shifted ? (int)(-value / 180 * (w / 2)) : 0;
+    const int shift = shifted ? ClampedInt(-value / 180 * (w / 2), -w, w) : 0;
     for (int r = 0; r < h; ++r) {
         const int y = bar.top + r;
         for (int c = 0; c < w; ++c) {

@@ -3,11 +3,15 @@
 #include "ui/controls/MultiControlModel.h"
 
 #include "params/NumberText.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
+
+// A choice item's last index comes from a file or a plug-in: far more than a list can show.
+constexpr int kMostChoices = 4096;
 
 int McInputKind(const MultiControlItem& item)
 {
@@ -120,7 +124,7 @@ void CMultiControlModel::FileListScrollTo(int index, int y)
 {
     const MultiControlItem& item = Item(index);
     const int n = (int)m_fileList.size();
-    const int v = (int)item.extra;
+    const int v = SaturateToInt(item.extra);
     if (n - v <= 0)
         return;
     const int listTop = item.rect.top;
@@ -144,7 +148,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         if (pt.x >= r.right - 20 && pt.x < r.right) {
             m_browseButtonItem = i;
             HostRepaintNow();
-            BrowseForFile((int)item.extra);
+            BrowseForFile(SaturateToInt(item.extra));
             m_browseButtonItem = m_pressedItem = -1;
             HostRepaintNow();
             HostNotify(kNotifyDone);
@@ -155,7 +159,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         if (McInRect(list, pt)) {
             if (pt.x >= r.right - 10) {
                 const int n = (int)m_fileList.size();
-                if (n - (int)item.extra > 0) {
+                if (n - SaturateToInt(item.extra) > 0) {
                     FileListScrollTo(i, pt.y);
                     m_dragging = 1;
                     HostRepaintNow();
@@ -232,7 +236,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
             HostNotify(kNotifyChanging);
             HostRepaintNow();
         } else {
-            const int n = (int)item.maximum;
+            const int n = ClampedInt(item.maximum, 0, kMostChoices);
             std::vector<CString> texts;
             const CString& label = item.label;
             int start = 0;
@@ -265,7 +269,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         HostRepaintNow();
         break;
     case kParamButtonRow: {
-        const int b = std::max(1, (int)item.maximum);
+        const int b = std::max(1, ClampedInt(item.maximum, 0, kMostChoices));
         const int bw = (r.right - r.left) / b;
         for (int j = 0; j < b; ++j)
             if (pt.x >= r.left + j * bw && pt.x < r.left + (j + 1) * bw)
@@ -278,7 +282,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         StartDrag(i, pt);
         break;
     case kParamOptionList: {
-        const int n = (int)item.maximum;
+        const int n = ClampedInt(item.maximum, 0, kMostChoices);
         const int height = std::max(1, (int)(r.bottom - r.top));
         int j = std::max(0, (int)((double)(pt.y - r.top) / height * (n + 1)));
         if (j >= item.maximum)
@@ -288,7 +292,7 @@ void CMultiControlModel::ClickItem(int i, POINT pt)
         break;
     }
     case kParamOptionRow: {
-        const int n = (int)item.maximum;
+        const int n = ClampedInt(item.maximum, 0, kMostChoices);
         const int sw = std::max(1, (int)(r.right - r.left) / (std::max(n, 0) + 1));
         int j = std::max(0, (int)(pt.x - r.left) / sw);
         if (j >= item.maximum)
@@ -388,7 +392,7 @@ void CMultiControlModel::SetSliderFromDrag(int i, POINT pt)
         next = McKeepIn(next, item.minimum, item.maximum);
         item.value = next;
         if (item.extra > 999) {
-            const int linked = (int)std::floor(item.extra * 0.001);
+            const int linked = ClampedInt(std::floor(item.extra * 0.001), 0, kSlotCount);
             for (int k = 1; k <= linked && i + k < kSlotCount; ++k)
                 if (Item(i + k).kind == kParamSlider)
                     Item(i + k).value = next;
@@ -539,7 +543,7 @@ void CMultiControlModel::WheelStep(int delta, POINT pt)
             return;
         }
         if (kind == kParamFileList) {
-            const int last = std::max(0, (int)m_fileList.size() - (int)item.extra);
+            const int last = std::max(0, (int)m_fileList.size() - SaturateToInt(item.extra));
             m_firstVisibleFile = std::clamp(m_firstVisibleFile + (delta < 0 ? 1 : delta > 0 ? -1 : 0), 0, last);
             HostRepaintNow();
             return;

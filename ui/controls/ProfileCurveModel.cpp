@@ -5,6 +5,7 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
+#include "platform/base/NumberCasts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,12 +13,13 @@
 
 namespace {
 
+// Points set through AddPoint are not held to the unit square: saturate, never overflow.
 int SplineToInt(float v)
 {
     if (v <= 0)
-        return static_cast<int>(v + 0.5f);
+        return SaturateToInt(v + 0.5f);
     if (v >= 256)
-        return static_cast<int>(v - 0.5f);
+        return SaturateToInt(v - 0.5f);
     return static_cast<int>(v);
 }
 
@@ -108,7 +110,7 @@ void ProfileCurveModel::Rasterise()
         const Point p1 = scaled(i), p2 = scaled(i + 1);
         const Point p0 = i > 0 ? scaled(i - 1) : p1;
         const Point p3 = i + 2 < n ? scaled(i + 2) : p2;
-        const float si = static_cast<int>(p1.y + 0.5) == static_cast<int>(p2.y + 0.5) ? 0.0f : s;
+        const float si = SaturateToInt(p1.y + 0.5) == SaturateToInt(p2.y + 0.5) ? 0.0f : s;
         if (i == n - 2)
             Table[255] = static_cast<BYTE>(std::clamp(p2.y, 0.0, 255.0));
         if (i == 0)
@@ -124,7 +126,7 @@ void ProfileCurveModel::Rasterise()
             const float b3 = si * (t3 - t2);
             int ix = SplineToInt(b0 * x0 + b1 * x1 + b2 * x2 + b3 * x3);
             const int iy = SplineToInt(b0 * y0 + b1 * y1 + b2 * y2 + b3 * y3);
-            ix = std::min(std::max(ix, previousX), static_cast<int>(x2));
+            ix = std::min(std::max(ix, previousX), SaturateToInt(x2));
             previousX = ix;
             DrawTo(ix, iy);
         }
@@ -188,7 +190,7 @@ void ProfileCurveModel::Composite()
 {
     const int W = Width, H = Height;
     const int a = FillAlpha + (Dragging ? 10 : 0);
-    const int markerColumn = static_cast<int>(MarkerPosition * W);
+    const int markerColumn = SaturateToInt(MarkerPosition * W);
     const bool hue = ViewMode == 0 && !HueBackdrop.empty();
     for (int x = 0; x < W; ++x) {
         const int ix = std::clamp(static_cast<int>(float(x) * 255 / W), 0, 255);
@@ -382,6 +384,9 @@ void ProfileCurveModel::Serialize(CArchive& ar)
             if (ar.Read(&p.x, 8) != 8 || ar.Read(&p.y, 8) != 8 || !std::isfinite(p.x) ||
                 !std::isfinite(p.y))
                 AfxThrowArchiveException(CArchiveException::endOfFile);
+            // Points live in the unit square; the rasteriser scales them to table indices.
+            p.x = std::clamp(p.x, 0.0, 1.0);
+            p.y = std::clamp(p.y, 0.0, 1.0);
             loaded.push_back(p);
         }
     }

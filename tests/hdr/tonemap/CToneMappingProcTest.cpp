@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -262,6 +263,44 @@ TEST(CToneMappingProc, BadMethodOrShortArchiveKeepsTheState)
     EXPECT_EQ(target.Gamma, 0.8);
     EXPECT_EQ(target.Parameters[kMethodVividFilm].GetValue(0), 13);
     EXPECT_EQ(target.Parameters[kMethodVividFilm].GetCount(), 6);
+}
+
+// A preset or template may hold any numbers: gamma is held to the slider's 0.4..2.6, a method's
+// values to the ranges its set was built with; a gamma that is no number refuses the file.
+TEST(CToneMappingProc, LoadHoldsGammaAndValuesToTheirRanges)
+{
+    struct Case {
+        double gamma;
+        bool loads;
+        double held;
+    };
+    const double kNan = std::numeric_limits<double>::quiet_NaN();
+    const Case cases[] = {{1.3, true, 1.3},  {1e300, true, 2.6}, {-4, true, 0.4},
+                          {0.0, true, 0.4},  {kNan, false, 0},
+                          {std::numeric_limits<double>::infinity(), false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.gamma);
+        CToneMappingProc source;
+        source.SetMethod(kMethodVividFilm);
+        source.Gamma = c.gamma;
+        const GraphParameterEntry built = *source.Parameters[kMethodVividFilm].GetEntry(0);
+        // The first entry stored with a huge value and a range to match.
+        CGraphParameter& set = source.Parameters[kMethodVividFilm];
+        set.RemoveAll();
+        set.Add(0, built.name, 1e300, -1e300, 1e300, built.kind, 0);
+        CToneMappingProc target;
+        target.Gamma = 0.8;
+        ASSERT_EQ(c.loads, LoadFromBytes(target, StoreToBytes(source)));
+        if (!c.loads) {
+            EXPECT_EQ(target.Gamma, 0.8);
+            continue;
+        }
+        EXPECT_EQ(target.Gamma, c.held);
+        const GraphParameterEntry* loaded = target.Parameters[kMethodVividFilm].GetEntry(0);
+        EXPECT_EQ(loaded->value, built.max);
+        EXPECT_EQ(loaded->min, built.min);
+        EXPECT_EQ(loaded->max, built.max);
+    }
 }
 
 TEST(CToneMappingProc, UndoRestoresMethodGammaAndSet)

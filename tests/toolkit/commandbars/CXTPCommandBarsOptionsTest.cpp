@@ -173,6 +173,13 @@ TEST(CXTPCommandBarsOptionsTest, TruncatedArchiveIsReported)
         e->Delete();
     }
     EXPECT_TRUE(thrown);
+    // Nothing of the first half was taken: the options are a new host's.
+    const CXTPCommandBarsOptions fresh;
+    EXPECT_EQ(loaded.largeIcons, fresh.largeIcons);
+    EXPECT_EQ(loaded.alwaysShowFullMenus, fresh.alwaysShowFullMenus);
+    EXPECT_EQ(loaded.toolBarScreenTips, fresh.toolBarScreenTips);
+    EXPECT_EQ(loaded.usedCommands.GetCount(), 0);
+    EXPECT_EQ(loaded.animation, fresh.animation);
 }
 
 TEST(CXTPCommandBarsOptionsTest, RegistryKeepsEveryValue)

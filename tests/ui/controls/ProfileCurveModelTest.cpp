@@ -223,6 +223,24 @@ TEST(ProfileCurveModel, WprRoundTripAndBadFiles)
 
 namespace {
 
+// Points far outside the unit square would be scaled to table indices beyond int: they are held
+// to it, and the curve draws.
+TEST(ProfileCurveModel, LoadedPointsAreHeldToTheUnitSquare)
+{
+    const std::string path = TempPath("far.wpr");
+    WriteBytes(path, WprBytes(3, {-1e300, 1e300, 0.5, -7, 1e300, 2}));
+    ProfileCurveModel m = Sized(32, 32);
+    ASSERT_TRUE(m.LoadFromFile(path.c_str()));
+    ASSERT_EQ(m.GetPointCount(), 3);
+    const double expected[][2] = {{0, 1}, {0.5, 0}, {1, 1}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(m.GetPointX(i), expected[i][0]);
+        EXPECT_EQ(m.GetPointY(i), expected[i][1]);
+    }
+    EXPECT_EQ(m.Table[0], 255);  // the first point's height, drawn
+    std::remove(path.c_str());
+}
+
 TEST(ProfileCurveModel, BandModeFillsBetweenMiddleAndCurve)
 {
     ProfileCurveModel m = Sized(64, 100);
