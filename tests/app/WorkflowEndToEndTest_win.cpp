@@ -1250,6 +1250,51 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
     WriteExposure(dark, -2, kShift, 0);
     WriteExposure(bright, 0, 0, 0);
     ASSERT_FALSE(HasFatalFailure());
+    program = std::make_unique<Program>("", std::vector<std::string>{});
+    ASSERT_TRUE(program->started);
+    main = program->WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    WaitIdle();
+    HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
+    ASSERT_NE(filesPane, nullptr);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark, bright}));
+        WaitIdle();
+        Click(FindControl(main, kContinueButton));
+        HWND quickAll = nullptr;
+        ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; }))
+            << "the Align step did not come";
+        HWND offsetX = ::GetDlgItem(::GetParent(quickAll), kOffsetXEdit);
+        ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
+            << "no alignment on opening: " << Text(offsetX);
+        WaitIdle();
+        ExpectStep(1, "Continue to HDR >>");
+
+        ::PostMessageA(main, WM_COMMAND, kNewProject, 0);
+        AnswerMessageBox("New Project", IDYES);
+        WaitIdle();
+        ExpectStep(0, "Continue to Align >>");
+        EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
+        EXPECT_EQ(Title(main), "Untitled - ZELIM");
+    }
+    // The drops left the project modified. Saving it at the question goes through the Save
+    // Template dialog, as the project has no file yet; the program then ends.
+    const std::string look = folder + "\\closing.zelim";
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    AnswerMessageBox("Save changes", IDYES);
+    AnswerFileDialog("Save Template", look);
+    DWORD code = 1;
+    EXPECT_EQ(::WaitForSingleObject(program->info.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
+    ::GetExitCodeProcess(program->info.hProcess, &code);
+    EXPECT_EQ(code, 0u);
+    program.reset();
+    main = nullptr;
+    std::ifstream saved(look, std::ios::binary);
+    std::string magic(8, '\0');
+    saved.read(magic.data(), 8);
+    EXPECT_EQ(magic, "ZELIM6  ");
+}
 
 // The scene of the 20-megapixel walk: the flower photograph of the JPEG XL test data when the
 // host has it (ImageMagick scales it), else the alignment tests' scene, drawn at a quarter of
@@ -1323,46 +1368,6 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     main = program->WaitForMainWindow(kStartTimeoutMs);
     ASSERT_NE(main, nullptr);
     WaitIdle();
-    HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
-    ASSERT_NE(filesPane, nullptr);
-    for (int round = 0; round < 2; ++round) {
-        SCOPED_TRACE(round);
-        ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark, bright}));
-        WaitIdle();
-        Click(FindControl(main, kContinueButton));
-        HWND quickAll = nullptr;
-        ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; }))
-            << "the Align step did not come";
-        HWND offsetX = ::GetDlgItem(::GetParent(quickAll), kOffsetXEdit);
-        ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
-            << "no alignment on opening: " << Text(offsetX);
-        WaitIdle();
-        ExpectStep(1, "Continue to HDR >>");
-
-        ::PostMessageA(main, WM_COMMAND, kNewProject, 0);
-        AnswerMessageBox("New Project", IDYES);
-        WaitIdle();
-        ExpectStep(0, "Continue to Align >>");
-        EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
-        EXPECT_EQ(Title(main), "Untitled - ZELIM");
-    }
-    // The drops left the project modified. Saving it at the question goes through the Save
-    // Template dialog, as the project has no file yet; the program then ends.
-    const std::string look = folder + "\\closing.zelim";
-    ::PostMessageA(main, WM_CLOSE, 0, 0);
-    AnswerMessageBox("Save changes", IDYES);
-    AnswerFileDialog("Save Template", look);
-    DWORD code = 1;
-    EXPECT_EQ(::WaitForSingleObject(program->info.hProcess, kStepTimeoutMs), WAIT_OBJECT_0);
-    ::GetExitCodeProcess(program->info.hProcess, &code);
-    EXPECT_EQ(code, 0u);
-    program.reset();
-    main = nullptr;
-    std::ifstream saved(look, std::ios::binary);
-    std::string magic(8, '\0');
-    saved.read(magic.data(), 8);
-    EXPECT_EQ(magic, "ZELIM6  ");
-
     EXPECT_EQ(Title(main), "Untitled - ZELIM");
 
     // The File menu from the keyboard, then closed again.
