@@ -88,7 +88,7 @@ CString CameraText(const char* make, const char* model)
     return text;
 }
 
-void CZELIMDoc::LoadInputs()
+void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
 {
     std::unique_ptr<IProgressSink> progress;
     if (IProgressDialogFactory* factory = Services().progressDialogs)
@@ -102,6 +102,11 @@ void CZELIMDoc::LoadInputs()
 
     bool sawHDR = false;
     SourceImage* candidate = nullptr;
+    // The HDR readers name their own failures.
+    auto leftOut = [unreadable](const char* path) {
+        if (unreadable)
+            unreadable->emplace_back(path);
+    };
     float bestEV = kNoCandidate;
     CISImageEx work;
     const bool reduce = InternalResize != 0;
@@ -147,8 +152,10 @@ void CZELIMDoc::LoadInputs()
         if (IsRawFileName(path) && RawMode != 0) {
             ScopedWaitCursor wait;
             rgb16 = RawDecodeRgb16(path, width, height, RawMode - 1, 0, 1);
-            if (!rgb16)
+            if (!rgb16) {
+                leftOut(path);
                 continue;
+            }
             WorkWidth = width;
             WorkHeight = height;
             rgb8 = RawGetPreview8();
@@ -167,6 +174,7 @@ void CZELIMDoc::LoadInputs()
                 height = h;
                 if (!rgb16) {
                     delete[] rgb8;
+                    leftOut(path);
                     continue;
                 }
             }
@@ -174,8 +182,10 @@ void CZELIMDoc::LoadInputs()
             if (IsRawFileName(path)) {
                 ScopedWaitCursor wait;
                 BYTE* decoded = RawDecodeAuto8(path, width, height);
-                if (!decoded)
+                if (!decoded) {
+                    leftOut(path);
                     continue;
+                }
                 work.CopyFromRGB(decoded, UINT(width), UINT(height));
                 delete[] decoded;
             } else {
@@ -183,8 +193,10 @@ void CZELIMDoc::LoadInputs()
                 if (!work.IsEmpty() && work.BitsPerPixel != 24)
                     work.ConvertTo24Bit();
             }
-            if (work.IsEmpty() || work.BitsPerPixel != 24)
+            if (work.IsEmpty() || work.BitsPerPixel != 24) {
+                leftOut(path);
                 continue;
+            }
             width = int(work.Width);
             height = int(work.Height);
             WorkWidth = width;
@@ -200,8 +212,10 @@ void CZELIMDoc::LoadInputs()
                 if (rgb8)
                     std::memcpy(rgb8, work.GetPixels(), size_t(width) * height * 3);
             }
-            if (!rgb8)
+            if (!rgb8) {
+                leftOut(path);
                 continue;
+            }
         }
         SourceImage* rec = NewRecord(*entry);
         rec->Width = width;

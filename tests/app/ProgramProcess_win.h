@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstring>
 #include <filesystem>
@@ -293,6 +294,30 @@ inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
         input.push_back(i);
     }
     ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+}
+
+// Files dropped on a window of the program as the shell drops them; false when the drop could not
+// be made or was not handled within the timeout.
+inline bool DropFiles(Program& program, HWND target, const std::vector<std::string>& paths,
+                      DWORD timeoutMs = kPollTimeoutMs)
+{
+    std::string names;
+    for (const std::string& p : paths)
+        names += p + '\0';
+    names += '\0';
+    std::vector<unsigned char> drop(sizeof(DROPFILES) + names.size());
+    DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
+    std::memcpy(drop.data(), &header, sizeof header);
+    std::memcpy(drop.data() + sizeof header, names.data(), names.size());
+    // The handle a drop carries is the receiver's memory.
+    void* remote = ::VirtualAllocEx(program.info.hProcess, nullptr, drop.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote ||
+        !::WriteProcessMemory(program.info.hProcess, remote, drop.data(), drop.size(), nullptr))
+        return false;
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(target, WM_DROPFILES, (WPARAM)remote, 0, 0, timeoutMs,
+                                 &result) != 0;
 }
 
 // A visible window of the program with this title, waited for; null after the timeout.

@@ -546,23 +546,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     HWND addImages = FindControl(main, kAddImages, "Add Images");
     ASSERT_NE(addImages, nullptr);
     HWND filesPane = ::GetParent(addImages);
-    {
-        std::string names;
-        for (const std::string& p : {dark, mid, bright})
-            names += p + '\0';
-        names += '\0';
-        Bytes drop(sizeof(DROPFILES) + names.size());
-        DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
-        std::memcpy(drop.data(), &header, sizeof header);
-        std::memcpy(drop.data() + sizeof header, names.data(), names.size());
-        // The handle a drop carries is the receiver's memory.
-        void* remote = ::VirtualAllocEx(program->info.hProcess, nullptr, drop.size(),
-                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        ASSERT_NE(remote, nullptr);
-        ASSERT_TRUE(::WriteProcessMemory(program->info.hProcess, remote, drop.data(), drop.size(),
-                                         nullptr));
-        ASSERT_TRUE(Send(filesPane, WM_DROPFILES, (WPARAM)remote, 0));
-    }
+    ASSERT_TRUE(DropFiles(*program, filesPane, {dark, mid, bright}));
     // The pane notes the folder of the files it added.
     EXPECT_EQ(ProfileString("Settings", "AddImg"), folder) << "the dropped files did not arrive";
     WaitIdle();
