@@ -9,6 +9,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -97,8 +98,9 @@ protected:
         EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
         return path;
     }
-    // The message the program shows now, its texts read and then answered with Enter.
-    std::string AnswerMessage()
+    // The message the program shows now, its texts read (and, with ZELIM_SCREENSHOT_DIR set, the
+    // screen saved as <shot>.png there) and then answered with OK.
+    std::string AnswerMessage(const char* shot)
     {
         HWND message = nullptr;
         Poll(
@@ -112,6 +114,12 @@ protected:
         if (!message)
             return "(no message)";
         const std::string text = AllText(message);
+        if (const char* dir = std::getenv("ZELIM_SCREENSHOT_DIR")) {
+            std::string out;
+            int status = -1;
+            RunNative(folder, ScreenCaptureCommand(UnixPath(std::string(dir) + "\\" + shot + ".png")),
+                      out, status);
+        }
         ::PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         EXPECT_TRUE(WaitUntilGone(message, 5000));
         return text;
@@ -133,7 +141,7 @@ TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAre
     ASSERT_NE(addImages, nullptr);
     // The drop waits for the message it brings.
     DropFiles(*program, ::GetParent(addImages), {notes, wide, small}, 1000);
-    const std::string refused = AnswerMessage();
+    const std::string refused = AnswerMessage("inputs-1-refused");
     EXPECT_NE(refused.find("Files not added"), std::string::npos) << refused;
     EXPECT_NE(refused.find("notes.jpg"), std::string::npos) << refused;
     EXPECT_EQ(refused.find("wide.jpg"), std::string::npos) << refused;
@@ -141,7 +149,7 @@ TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAre
     HWND next = FindControl(main, kContinueButton);
     ASSERT_NE(next, nullptr);
     ::PostMessageA(next, BM_CLICK, 0, 0);
-    const std::string sizes = AnswerMessage();
+    const std::string sizes = AnswerMessage("inputs-2-sizes");
     EXPECT_NE(sizes.find("Exposures differ in size"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("wide.jpg: 120 x 80"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("small.jpg: 100 x 66"), std::string::npos) << sizes;
