@@ -1,8 +1,8 @@
 // The messages after loading: unreadable inputs and exposures of different sizes.
 #include "app/InputProblems.h"
 
-#include "align/SourceImage.h"
-#include "app/CZELIMDoc.h"
+#include "image/SourceImage.h"
+#include "image/names/FileEndings.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The real program told of input files it cannot use, as a user drops them on the Files pane: a
 // text file named as a JPEG is refused at once with a message naming it, and exposures of
 // different sizes are named, with their sizes, when the Files step is left, before any merge.
-#include "ProgramProcess_win.h"
+#include "tests/app/ProgramProcess_win.h"
 
 #include "image/CISImageEx.h"
 

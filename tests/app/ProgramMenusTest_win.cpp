@@ -1,7 +1,7 @@
 // The real program's menus as the screen shows them: each of the four menus of the menu bar,
 // opened from the keyboard (Alt, then the title's letter), draws its items in the dark theme in the picture the
 // screenshot tools save, with Wine managing the program's windows and without.
-#include "ProgramProcess_win.h"
+#include "tests/app/ProgramProcess_win.h"
 
 #include "image/CISImageEx.h"
 

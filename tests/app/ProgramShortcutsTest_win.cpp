@@ -2,7 +2,7 @@
 // its question and Ctrl+O opens its file dialog after a click on a pane's slider or into its edit
 // box and after the question, while the keys a text field types (the view's zoom-out key "-"
 // among them) stay with the edit box.
-#include "ProgramProcess_win.h"
+#include "tests/app/ProgramProcess_win.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
