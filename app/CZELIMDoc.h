@@ -139,8 +139,8 @@ public:
     void CloseAlignEditor();
     void CloseGhostEditor();
 
-    // Loading.
-    void LoadInputs();
+    // Loading. The paths of inputs that could not be read are added to unreadable.
+    void LoadInputs(std::vector<CString>* unreadable = nullptr);
     double ReadExposureInfo(const char* path, CString& camera);
 
     // Merge and ghost masks.
@@ -248,7 +248,8 @@ private:
     bool m_notATemplate = false;  // the last template read found a wrong magic
     void MakeLogoBitmap();
     void ClearProjectLists();
-    // Files step with inputs: loads them when needed. Without inputs the hint, and false.
+    // Files step with inputs: loads them when needed, telling the user which could not be read
+    // and when the exposures differ in size. Without inputs the hint, and false.
     bool LoadForStepChange();
     // Back to step 0 from any step, a changed alignment applied first.
     void ReturnToFilesStep();

@@ -89,7 +89,7 @@ CString CameraText(const char* make, const char* model)
     return text;
 }
 
-void CZELIMDoc::LoadInputs()
+void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
 {
     std::unique_ptr<IProgressSink> progress;
     if (IProgressDialogFactory* factory = Services().progressDialogs)
@@ -110,6 +110,11 @@ void CZELIMDoc::LoadInputs()
 
     bool sawHDR = false;
     SourceImage* candidate = nullptr;
+    // The HDR readers name their own failures.
+    auto leftOut = [unreadable](const char* path) {
+        if (unreadable)
+            unreadable->emplace_back(path);
+    };
     float bestEV = kNoCandidate;
     CISImageEx work;
     const bool reduce = InternalResize != 0;
@@ -157,8 +162,10 @@ void CZELIMDoc::LoadInputs()
         if (IsRawFileName(path) && RawMode != 0) {
             ScopedWaitCursor wait;
             rgb16 = RawDecodeRgb16(path, width, height, RawMode - 1, 0, 1);
-            if (!rgb16)
+            if (!rgb16) {
+                leftOut(path);
                 continue;
+            }
             WorkWidth = width;
             WorkHeight = height;
             rgb8 = RawGetPreview8();
@@ -177,6 +184,7 @@ void CZELIMDoc::LoadInputs()
                 height = h;
                 if (!rgb16) {
                     delete[] rgb8;
+                    leftOut(path);
                     continue;
                 }
             }
@@ -184,8 +192,10 @@ void CZELIMDoc::LoadInputs()
             if (IsRawFileName(path)) {
                 ScopedWaitCursor wait;
                 BYTE* decoded = RawDecodeAuto8(path, width, height);
-                if (!decoded)
+                if (!decoded) {
+                    leftOut(path);
                     continue;
+                }
                 work.CopyFromRGB(decoded, UINT(width), UINT(height));
                 delete[] decoded;
             } else {
@@ -193,8 +203,10 @@ void CZELIMDoc::LoadInputs()
                 if (!work.IsEmpty() && work.BitsPerPixel != 24)
                     work.ConvertTo24Bit();
             }
-            if (work.IsEmpty() || work.BitsPerPixel != 24)
+            if (work.IsEmpty() || work.BitsPerPixel != 24) {
+                leftOut(path);
                 continue;
+            }
             width = int(work.Width);
             height = int(work.Height);
             WorkWidth = width;
@@ -210,8 +222,10 @@ void CZELIMDoc::LoadInputs()
                 if (rgb8)
                     std::memcpy(rgb8, work.GetPixels(), size_t(width) * height * 3);
             }
-            if (!rgb8)
+            if (!rgb8) {
+                leftOut(path);
                 continue;
+            }
         }
         SourceImage* rec = NewRecord(*entry);
         rec->Width = width;

@@ -2,6 +2,8 @@
 #include "app/CZELIMDoc.h"
 
 #include "app/DocInternal.h"
+#include "app/InputProblems.h"
+#include "platform/base/EngineServices.h"
 #include "align/GhostEditorState.h"
 #include "align/AlignApply.h"
 #include "align/AlignEditorState.h"
@@ -152,8 +154,15 @@ bool CZELIMDoc::LoadForStepChange()
         ShowNoImagesHint();
         return false;
     }
-    if (NeedReload)
-        LoadInputs();
+    if (NeedReload) {
+        std::vector<CString> unreadable;
+        LoadInputs(&unreadable);
+        if (!unreadable.empty())
+            ShowEngineMessage(UnreadableInputsText(unreadable));
+        const CString sizes = DifferentSizesText(SourceImages);
+        if (!sizes.IsEmpty())
+            ShowEngineMessage(sizes);
+    }
     return true;
 }
 

@@ -236,7 +236,8 @@ void CPaneFilesDlg::AddImageFile(const CString& path)
     if (!doc)
         return;
     CString hdrPath;
-    ::AddImageFile(*doc, path, hdrPath);
+    if (!::AddImageFile(*doc, path, hdrPath))
+        ShowEngineMessage(NotAddedText({path}));
 }
 
 void CPaneFilesDlg::AddFiles(const std::vector<CString>& paths)
@@ -248,13 +249,17 @@ void CPaneFilesDlg::AddFiles(const std::vector<CString>& paths)
     if (shell)
         shell->BeginWaitCursor();
     CString hdrPath;
+    std::vector<CString> notAdded;
     for (const CString& path : paths)
-        ::AddImageFile(*doc, path, hdrPath);
+        if (!::AddImageFile(*doc, path, hdrPath))
+            notAdded.push_back(path);
     MarkAllOutdated(*doc);
     if (shell && !paths.empty())
         shell->WriteProfileString("Settings", "AddImg", ImportFolderOfPath(RepairRootPath(paths.back())));
     if (shell)
         shell->EndWaitCursor();
+    if (!notAdded.empty())
+        ShowEngineMessage(NotAddedText(notAdded));
     FinishAddition(hdrPath);
 }
 

@@ -40,7 +40,7 @@ void ThumbnailFromLoad(const CISImageEx& load, CISImageEx& thumb)
     }
 }
 
-void AddOrdinaryFile(CZELIMDoc& doc, const CString& path)
+bool AddOrdinaryFile(CZELIMDoc& doc, const CString& path)
 {
     CString info;
     const double ev = doc.ReadExposureInfo(path, info);
@@ -61,13 +61,18 @@ void AddOrdinaryFile(CZELIMDoc& doc, const CString& path)
         doc.WorkWidth = reduced ? load.FullWidth : (int)load.Width;
         doc.WorkHeight = reduced ? load.FullHeight : (int)load.Height;
     }
-    if (result == kImageOk && !load.IsEmpty()) {
+    const bool read = result == kImageOk && !load.IsEmpty();
+    // An image file that does not read is no exposure: listing it would only lose it later.
+    if (!read && type != kFileTypeNone)
+        return false;
+    if (read) {
         CISImageEx made;
         ThumbnailFromLoad(load, made);
         if (!made.IsEmpty())
             thumb.TakeOver(made);
     }
     doc.AddInputFile(&thumb, path, ev, info);
+    return true;
 }
 
 void AddHdrFile(CZELIMDoc& doc, const CString& path)
@@ -194,15 +199,24 @@ void GuessExposureValues(CZELIMDoc& doc)
             entry->ExposureValue = GuessedExposureValue(entry->Brightness, reference);
 }
 
-void AddImageFile(CZELIMDoc& doc, const CString& chosen, CString& hdrPath)
+bool AddImageFile(CZELIMDoc& doc, const CString& chosen, CString& hdrPath)
 {
     const CString path = RepairRootPath(chosen);
-    if (IsHDRFileName(path)) {
-        hdrPath = path;
-        AddHdrFile(doc, path);
-    } else {
-        AddOrdinaryFile(doc, path);
-    }
+    if (!IsHDRFileName(path))
+        return AddOrdinaryFile(doc, path);
+    hdrPath = path;
+    AddHdrFile(doc, path);
+    return true;
+}
+
+CString NotAddedText(const std::vector<CString>& paths)
+{
+    if (paths.empty())
+        return CString();
+    CString text = "Files not added\nThese files could not be read as images:";
+    for (const CString& path : paths)
+        text += "\n" + path.Mid(std::max(path.ReverseFind('\\'), path.ReverseFind('/')) + 1);
+    return text;
 }
 
 CString ImportFolderOfPath(const CString& path)

@@ -35,8 +35,11 @@ double GuessedExposureValue(int brightness, int reference);
 // Measures every input and gives each input at exactly 0 EV its guess; nothing below two inputs.
 void GuessExposureValues(CZELIMDoc& doc);
 
-// One chosen file into the inputs; an HDR file's path goes to hdrPath.
-void AddImageFile(CZELIMDoc& doc, const CString& chosen, CString& hdrPath);
+// One chosen file into the inputs; an HDR file's path goes to hdrPath. False, and nothing added,
+// for an image file that cannot be read.
+bool AddImageFile(CZELIMDoc& doc, const CString& chosen, CString& hdrPath);
+// The message naming the files an addition left out; empty for none.
+CString NotAddedText(const std::vector<CString>& paths);
 // The folder remembered for the next import: the text before the last backslash.
 CString ImportFolderOfPath(const CString& path);
 

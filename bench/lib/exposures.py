@@ -37,3 +37,16 @@ def write_hdr_bracket(out, W, H):
     """The hdr scene's bracket as bench/out/hdr-*.rgb and uncompressed hdr-*.tif (so the
     peers' loading costs about what reading our raw buffers does)."""
     write_bracket(hdr_scene(W, H), out, "hdr", [cv2.IMWRITE_TIFF_COMPRESSION, 1])
+
+
+def write_shifted_jpeg_bracket(out, W, H, shifts, margin=32):
+    """The hdr scene's -2, 0 and +2 EV as quality-95 JPEGs $out/shift-{m2,0,p2}.jpg of W x H,
+    each showing the scene at (x + dx, y + dy) for its (dx, dy) in shifts: the alignment
+    offset that brings it onto the 0 EV exposure is (dx, dy)."""
+    scene = hdr_scene(W + 2 * margin, H + 2 * margin)
+    for name, ev in (("m2", -2), ("0", 0), ("p2", 2)):
+        dx, dy = shifts[name]
+        crop = scene[margin + dy:margin + dy + H, margin + dx:margin + dx + W]
+        img = np.clip(crop * (0.25 * 2.0 ** ev), 0, 1) ** (1 / 2.2)
+        bgr = (img[..., ::-1] * 255 + 0.5).astype(np.uint8)
+        cv2.imwrite(f"{out}/shift-{name}.jpg", bgr, [cv2.IMWRITE_JPEG_QUALITY, 95])

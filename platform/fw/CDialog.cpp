@@ -2,6 +2,7 @@
 #include "platform/fw/CDialog.h"
 
 #include "platform/base/EngineServices.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
 
@@ -171,7 +172,17 @@ void CDialog::EndDialog(int result)
     if (m_modal) {
         m_modalResult = result;
         m_modalDone = TRUE;
-        ::ShowWindow(m_hWnd, SW_HIDE);
+        // As the system's dialog manager does: the owner is enabled before the dialog hides, so
+        // that it takes the activation back; hidden first, the dialog would leave no window
+        // active and the keys of the program nowhere to go.
+        const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+        if (owner)
+            ::EnableWindow(owner, TRUE);
+        const bool active = ::GetActiveWindow() == m_hWnd;
+        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+        if (active && owner)
+            ::SetActiveWindow(owner);
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
     } else
         ShowWindow(SW_HIDE);
@@ -207,9 +218,40 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
     return FALSE;
 }
 
+namespace {
+
+// A key the dialog's frame may take as a shortcut. A text field keeps the keys it types: with the
+// focus there only keys with Ctrl or Alt held are the frame's.
+bool IsFrameShortcutKey(const MSG* msg)
+{
+    switch (msg->message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCHAR:
+        break;
+    default:
+        return false;
+    }
+    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
+        return true;
+    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
+    return !(code & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS));
+}
+
+}  // namespace
+
 BOOL CDialog::PreTranslateMessage(MSG* msg)
 {
-    return m_hWnd && ::IsDialogMessageA(m_hWnd, msg);
+    if (!m_hWnd)
+        return FALSE;
+    // The dialog manager would take every key of a dialog inside a frame, the frame's shortcuts
+    // too: the frame sees them first, as its control bars let it.
+    if ((GetStyle() & WS_CHILD) && IsFrameShortcutKey(msg))
+        if (CFrameWnd* frame = CFrameWnd::GetTopLevelFrameOf(::GetParent(m_hWnd)))
+            if (frame->PreTranslateMessage(msg))
+                return TRUE;
+    return ::IsDialogMessageA(m_hWnd, msg);
 }
 
 void DDX_Control(CDataExchange* dx, int id, CWnd& control)

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -88,17 +89,77 @@ TEST_F(DocLoad, TheProgressDialogNamesEachFileBeforeItsPositionShows)
         std::remove(p.c_str());
 }
 
-TEST_F(DocLoad, UnreadableFilesAreSkipped)
+TEST_F(DocLoad, UnreadableFilesAreLeftOutAndTheirPathsReported)
 {
     const std::string jpg = WriteJpeg("skip.jpg", 20, 10);
+    const std::string text = DocTempPath("notes.jpg");
+    {
+        std::FILE* f = std::fopen(text.c_str(), "wb");
+        ASSERT_NE(f, nullptr);
+        std::fputs("not a picture\n", f);
+        std::fclose(f);
+    }
     auto doc = MakeDoc();
     doc->AddInputFile(nullptr, "/nonexistent/x.jpg", 0.0, "");
     doc->AddInputFile(nullptr, jpg.c_str(), 1.0, "");
     doc->AddInputFile(nullptr, "/nonexistent/y.hdr", 0.0, "");
-    doc->LoadInputs();
+    doc->AddInputFile(nullptr, text.c_str(), 2.0, "");
+    std::vector<CString> unreadable;
+    doc->LoadInputs(&unreadable);
     ASSERT_EQ(doc->SourceImages.GetSize(), 1);
     EXPECT_EQ(Record(*doc, 0)->IsReference, 1);
+    // The HDR reader names its own failure.
+    ASSERT_EQ(unreadable.size(), 2u);
+    EXPECT_STREQ(unreadable[0], "/nonexistent/x.jpg");
+    EXPECT_STREQ(unreadable[1], text.c_str());
     std::remove(jpg.c_str());
+    std::remove(text.c_str());
+}
+
+// Leaving the Files step loads the inputs and says which could not be read and when the
+// exposures differ in size, naming them, before any merge.
+TEST_F(DocLoad, TheStepChangeNamesUnreadableInputsAndExposuresOfOtherSizes)
+{
+    struct Input {
+        const char* name;
+        int width, height;  // 0: a file that is no image
+    };
+    struct Case {
+        std::vector<Input> inputs;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {{{"a.jpg", 48, 32}, {"b.jpg", 48, 32}}, {}},
+        {{{"a.jpg", 48, 32}, {"bad.jpg", 0, 0}, {"b.jpg", 48, 32}},
+         {"Files not loaded\nThese files could not be read as images and are left out of the "
+          "project:\nbad.jpg"}},
+        {{{"a.jpg", 48, 32}, {"b.jpg", 40, 26}, {"c.jpg", 26, 40}},
+         {"Exposures differ in size\nThe exposures are not all the same size. They are merged "
+          "centred on each other, so their pictures will not line up:\na.jpg: 48 x 32\n"
+          "b.jpg: 40 x 26\nc.jpg: 26 x 40"}},
+    };
+    // The messages name the files, not their folder.
+    const std::filesystem::path folder = DocTempPath("load-names");
+    std::filesystem::create_directories(folder);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.inputs.size());
+        questions.texts.clear();
+        auto doc = MakeDoc();
+        std::vector<std::string> paths;
+        double ev = -1;
+        for (const Input& in : c.inputs) {
+            paths.push_back((folder / in.name).string());
+            if (in.width)
+                EXPECT_TRUE(WriteTestImage(paths.back(), in.width, in.height,
+                                           SceneRgb(in.width, in.height, 1.0), kFileTypeJpeg));
+            else
+                std::fclose(std::fopen(paths.back().c_str(), "wb"));
+            doc->AddInputFile(nullptr, paths.back().c_str(), ev++, "");
+        }
+        doc->GoToStep(2);
+        EXPECT_EQ(questions.texts, c.messages);
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(DocLoad, HDRInputsGoToTheHDRImageAndAreNoReference)

@@ -1,11 +1,18 @@
 // The real program as a process of its own: its path beside the test programs, the profile key it
-// writes, its visible windows, and a start with extra environment that the test ends.
+// writes, its visible windows, and a start with extra environment that the test ends; and the
+// host's tools that read what it wrote or showed.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <shlobj.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -14,6 +21,72 @@ namespace programtest {
 
 constexpr const char* kProfileKey = "Software\\Kestrelvane\\ZELIM6";
 constexpr DWORD kStartTimeoutMs = 20000;
+constexpr DWORD kPollTimeoutMs = 30000;
+
+inline bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kPollTimeoutMs)
+{
+    const DWORD start = ::GetTickCount();
+    while (!done()) {
+        if (::GetTickCount() - start >= timeoutMs)
+            return false;
+        ::Sleep(50);
+    }
+    return true;
+}
+
+inline bool UnderWine()
+{
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
+}
+
+// A path on drive Z: as the host names it; a host path stays. Under Wine, drive Z: is the Unix
+// root: the host's tools read the same files.
+inline std::string UnixPath(const std::string& windowsPath)
+{
+    std::string path = windowsPath.size() > 1 && windowsPath[1] == ':' ? windowsPath.substr(2)
+                                                                       : windowsPath;
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+// Runs a shell command of the host system from a folder on drive Z:; its output and exit status,
+// or false when it did not finish within the timeout. Wine starts Unix programs but does not
+// report their end, so the command leaves its status in a file last.
+inline bool RunNative(const std::string& folder, const std::string& command, std::string& output,
+                      int& status)
+{
+    static int runs = 0;
+    const std::string base = folder + "\\native" + std::to_string(++runs);
+    const std::string out = UnixPath(base + ".out"), rc = UnixPath(base + ".rc");
+    std::string line = "/bin/sh -c \"(" + command + ") >" + out + " 2>&1; echo $? >" + rc +
+                       ".tmp; mv " + rc + ".tmp " + rc + "\"";
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
+                          &pi))
+        return false;
+    ::CloseHandle(pi.hThread);
+    ::CloseHandle(pi.hProcess);
+    if (!Poll([&] { return std::filesystem::exists(base + ".rc"); }, 20000))
+        return false;
+    std::ifstream o(base + ".out"), r(base + ".rc");
+    output.assign(std::istreambuf_iterator<char>(o), {});
+    r >> status;
+    return true;
+}
+
+// The host command that saves the X display's screen as a PNG, as scripts/run saves it. It reads
+// the screen itself: xwd composes the picture from each window's own contents when windows use a
+// colormap other than the root's, as Wine's do, and leaves a popup that lies wholly over its
+// owner black.
+inline std::string ScreenCaptureCommand(const std::string& unixPng)
+{
+    return "import -silent -window root png:" + unixPng;
+}
 
 inline std::string ModuleFolder()
 {
@@ -199,6 +272,60 @@ public:
     bool started = false;
     PROCESS_INFORMATION info{};
 };
+
+// Real input through the system's queue, to the window under the point or with the focus.
+inline void SendClick(POINT screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[3] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = screen.x * 65535 / w;
+        i.mi.dy = screen.y * 65535 / h;
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+// Key strokes in order: each a virtual key and whether it goes down.
+inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
+{
+    std::vector<INPUT> input;
+    for (const auto& [key, down] : strokes) {
+        INPUT i{};
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = key;
+        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        input.push_back(i);
+    }
+    ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+}
+
+// Files dropped on a window of the program as the shell drops them; false when the drop could not
+// be made or was not handled within the timeout.
+inline bool DropFiles(Program& program, HWND target, const std::vector<std::string>& paths,
+                      DWORD timeoutMs = kPollTimeoutMs)
+{
+    std::string names;
+    for (const std::string& p : paths)
+        names += p + '\0';
+    names += '\0';
+    std::vector<unsigned char> drop(sizeof(DROPFILES) + names.size());
+    DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
+    std::memcpy(drop.data(), &header, sizeof header);
+    std::memcpy(drop.data() + sizeof header, names.data(), names.size());
+    // The handle a drop carries is the receiver's memory.
+    void* remote = ::VirtualAllocEx(program.info.hProcess, nullptr, drop.size(),
+                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (!remote ||
+        !::WriteProcessMemory(program.info.hProcess, remote, drop.data(), drop.size(), nullptr))
+        return false;
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(target, WM_DROPFILES, (WPARAM)remote, 0, 0, timeoutMs,
+                                 &result) != 0;
+}
 
 // A visible window of the program with this title, waited for; null after the timeout.
 inline HWND WaitForWindow(Program& program, const std::string& title, DWORD timeoutMs)

@@ -295,17 +295,6 @@ HWND FindWindowClass(HWND root, const char* className)
     return q.found;
 }
 
-bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kStepTimeoutMs)
-{
-    const DWORD start = ::GetTickCount();
-    while (!done()) {
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::Sleep(50);
-    }
-    return true;
-}
-
 // A screen rectangle as the screen shows it, as COLORREFs row by row.
 std::vector<COLORREF> ScreenPixels(const RECT& rc)
 {
@@ -550,50 +539,6 @@ std::string DropFolder()
     return name;
 }
 
-// A path on drive Z: as the host names it; a host path stays.
-std::string UnixPath(const std::string& windowsPath)
-{
-    std::string path = windowsPath.size() > 1 && windowsPath[1] == ':' ? windowsPath.substr(2)
-                                                                       : windowsPath;
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-
-bool UnderWine()
-{
-    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-    return ntdll && ::GetProcAddress(ntdll, "wine_get_version");
-}
-
-// Runs a shell command of the host system; its output and exit status, or false when it did not
-// finish within the timeout. Wine starts Unix programs but does not report their end, so the
-// command leaves its status in a file last.
-bool RunNative(const std::string& folder, const std::string& command, std::string& output,
-               int& status)
-{
-    static int runs = 0;
-    const std::string base = folder + "\\native" + std::to_string(++runs);
-    const std::string out = UnixPath(base + ".out"), rc = UnixPath(base + ".rc");
-    std::string line = "/bin/sh -c \"(" + command + ") >" + out + " 2>&1; echo $? >" + rc +
-                       ".tmp; mv " + rc + ".tmp " + rc + "\"";
-    STARTUPINFOA si{};
-    si.cb = sizeof si;
-    PROCESS_INFORMATION pi{};
-    if (!::CreateProcessA(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si,
-                          &pi))
-        return false;
-    ::CloseHandle(pi.hThread);
-    ::CloseHandle(pi.hProcess);
-    if (!Poll([&] { return std::filesystem::exists(base + ".rc"); }, 20000))
-        return false;
-    std::ifstream o(base + ".out"), r(base + ".rc");
-    output.assign(std::istreambuf_iterator<char>(o), {});
-    r >> status;
-    return true;
-}
-
 class Workflow : public testing::Test {
 protected:
     void SetUp() override
@@ -676,8 +621,7 @@ protected:
         std::string out;
         int status = -1;
         const std::string png = UnixPath(shotDir + "\\" + name + ".png");
-        EXPECT_TRUE(RunNative(folder, "xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng >" + png,
-                              out, status));
+        EXPECT_TRUE(RunNative(folder, ScreenCaptureCommand(png), out, status));
         EXPECT_EQ(status, 0) << out;
     }
     void Screenshot(const char* name) { Screenshot(main, name); }
@@ -792,21 +736,7 @@ protected:
     // A drop of these files on the window, as the shell makes it.
     void DropFiles(HWND target, const std::vector<std::string>& paths)
     {
-        std::string names;
-        for (const std::string& p : paths)
-            names += p + '\0';
-        names += '\0';
-        Bytes drop(sizeof(DROPFILES) + names.size());
-        DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
-        std::memcpy(drop.data(), &header, sizeof header);
-        std::memcpy(drop.data() + sizeof header, names.data(), names.size());
-        // The handle a drop carries is the receiver's memory.
-        void* remote = ::VirtualAllocEx(program->info.hProcess, nullptr, drop.size(),
-                                        MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        ASSERT_NE(remote, nullptr);
-        ASSERT_TRUE(::WriteProcessMemory(program->info.hProcess, remote, drop.data(), drop.size(),
-                                         nullptr));
-        ASSERT_TRUE(Send(target, WM_DROPFILES, (WPARAM)remote, 0));
+        ASSERT_TRUE(::DropFiles(*program, target, paths)) << "the drop was not taken";
     }
 
     // Clicks the button with this answer's id in the program's message box with this heading.

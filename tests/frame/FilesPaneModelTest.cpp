@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace {
 
@@ -119,20 +120,54 @@ TEST_F(FilesPaneModel, AddingAJpegRecordsItsFullSizeAndAThumbnail)
     std::remove(path.c_str());
 }
 
-TEST_F(FilesPaneModel, UnreadableFilesStillBecomeInputsWithBlackThumbnails)
+TEST_F(FilesPaneModel, ImageFilesThatDoNotReadAreNotAddedAndAreNamed)
 {
-    CString hdrPath;
-    AddImageFile(*doc, "C:\\\\missing\\gone.jpg", hdrPath);
-    AddImageFile(*doc, "C:\\missing\\gone.hdr", hdrPath);
-    ASSERT_EQ(2u, doc->InputFiles.size());
-    EXPECT_STREQ("C:\\missing\\gone.jpg", doc->InputFiles[0]->Path);
-    for (const auto& e : doc->InputFiles) {
-        ASSERT_FALSE(e->Thumbnail.IsEmpty());
-        EXPECT_EQ(200u, e->Thumbnail.Width);
-        EXPECT_EQ(0, e->Thumbnail.GetPixels()[0]);
+    // A text file and a JPEG cut after its first kilobyte, both named as images, and a missing
+    // file.
+    const std::string text = testsupport::ProcessTempPath("files-pane-notes.jpg").string();
+    std::FILE* f = std::fopen(text.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fputs("shopping list: bread, milk\n", f);
+    std::fclose(f);
+    const std::string cut = testsupport::ProcessTempPath("files-pane-cut.jpg").string();
+    {
+        CISImageEx big;
+        FillThumb(big, 640, 480, RGB(90, 120, 200));
+        ASSERT_EQ(kImageOk, big.SaveFile(cut.c_str(), kFileTypeJpeg));
+        std::FILE* g = std::fopen(cut.c_str(), "r+b");
+        ASSERT_NE(g, nullptr);
+        std::fseek(g, 0, SEEK_END);
+        const long size = std::ftell(g);
+        std::fclose(g);
+        ASSERT_GT(size, 2048);
+        std::filesystem::resize_file(cut, 1024);
     }
-    EXPECT_STREQ("HDR Radiance", doc->InputFiles[1]->Info);
+    std::vector<CString> notAdded;
+    for (const std::string& path : {text, cut, std::string("C:\\\\missing\\gone.jpg")}) {
+        SCOPED_TRACE(path);
+        CString hdrPath;
+        if (!AddImageFile(*doc, path.c_str(), hdrPath))
+            notAdded.emplace_back(path.c_str());
+        EXPECT_TRUE(hdrPath.IsEmpty());
+    }
+    EXPECT_TRUE(doc->InputFiles.empty());
+    ASSERT_EQ(3u, notAdded.size());
+    EXPECT_STREQ("Files not added\nThese files could not be read as images:\n"
+                 "files-pane-notes.jpg\nfiles-pane-cut.jpg\ngone.jpg",
+                 NotAddedText(notAdded));
+    EXPECT_TRUE(NotAddedText({}).IsEmpty());
+    // An HDR input without its preview picture still comes, with a black thumbnail.
+    CString hdrPath;
+    EXPECT_TRUE(AddImageFile(*doc, "C:\\missing\\gone.hdr", hdrPath));
+    ASSERT_EQ(1u, doc->InputFiles.size());
+    const CISImageEx& thumb = doc->InputFiles[0]->Thumbnail;
+    ASSERT_FALSE(thumb.IsEmpty());
+    EXPECT_EQ(200u, thumb.Width);
+    EXPECT_EQ(0, thumb.GetPixels()[0]);
+    EXPECT_STREQ("HDR Radiance", doc->InputFiles[0]->Info);
     EXPECT_STREQ("C:\\missing\\gone.hdr", hdrPath);
+    std::remove(text.c_str());
+    std::remove(cut.c_str());
 }
 
 // The program folder's HDR file picture, made as the build makes it, for one test only: without

@@ -140,11 +140,12 @@ TEST_F(FilesPage, SelectingAnInputIsNoHandEdit)
 
 TEST_F(FilesPage, ImportGrowsItsBufferUntilALargeChoiceFits)
 {
+    // Sixty small images with long names: only images that read are added.
     std::vector<CString> chosen;
     for (int i = 0; i < 60; ++i) {
         char name[96];
-        std::snprintf(name, sizeof name, "C:\\shots\\bracket_%02d_exposure_with_a_long_name.jpg", i);
-        chosen.emplace_back(name);
+        std::snprintf(name, sizeof name, "bracket_%02d_exposure_with_a_long_name.jpg", i);
+        chosen.emplace_back(WriteJpeg(name, 8, 6, RGB(90, 90, 90)).c_str());
     }
     FileDialogScript script([&](const FileDialogRequest&) { return FileDialogAnswer{IDOK, chosen}; });
     ::SendMessageA(pane.m_hWnd, WM_COMMAND, MAKEWPARAM(1140, BN_CLICKED),
@@ -156,9 +157,11 @@ TEST_F(FilesPage, ImportGrowsItsBufferUntilALargeChoiceFits)
     EXPECT_TRUE(script.requests[0].flags & OFN_FILEMUSTEXIST);
     EXPECT_EQ(0, script.requests[0].filter.Find("All Supported Image Files|*.bmp;*.jpg;"));
     ASSERT_EQ(60u, doc->InputFiles.size());
-    EXPECT_STREQ("C:\\shots\\bracket_59_exposure_with_a_long_name.jpg", doc->InputFiles[59]->Path);
+    EXPECT_STREQ(chosen[59], doc->InputFiles[59]->Path);
     EXPECT_EQ(60, pane.InputList.GetItemCount());
     EXPECT_EQ(1, doc->NeedRealign);
+    for (const CString& path : chosen)
+        std::remove(path);
 }
 
 TEST_F(FilesPage, CancelledImportStillRefreshes)

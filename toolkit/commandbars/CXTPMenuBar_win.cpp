@@ -159,7 +159,9 @@ int CXTPMenuBar::OnHookMessage(HWND window, UINT message, WPARAM& wParam, LPARAM
     default:
         break;
     }
-    if (window == siteWindow || window == client || (window && window == m_hookedChild))
+    // The keyboard manager offers keys without a window; outside an MDI frame the client is none
+    // too, and those keys are the tracking bar's.
+    if (window && (window == siteWindow || window == client || window == m_hookedChild))
         return 0;
     return CXTPToolBar::OnHookMessage(window, message, wParam, lParam, result);
 }

@@ -13,12 +13,10 @@
 
 namespace {
 
-// Offers a key to the newest tracking bar, as the keyboard hook would.
+// Offers a key-down to the hooked bars as the keyboard hook does: without a window.
 void PressKey(UINT key)
 {
-    const CXTPMouseManager::CTrackArray& tracked = XTPMouseManager()->GetTrackArray();
-    if (tracked.GetSize() > 0)
-        tracked[tracked.GetSize() - 1]->OnHookKeyDown(key);
+    XTPKeyboardManager()->DispatchKeyboardHooks(WM_KEYDOWN, key, 0);
 }
 
 // Alt or F10 pressed and released alone, as the system reports them to the frame.

@@ -1,0 +1,159 @@
+// The real program told of input files it cannot use, as a user drops them on the Files pane: a
+// text file named as a JPEG is refused at once with a message naming it, and exposures of
+// different sizes are named, with their sizes, when the Files step is left, before any merge.
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kContinueButton = 140;
+constexpr int kAddImages = 1140;
+
+BOOL CALLBACK MatchId(HWND hwnd, LPARAM param)
+{
+    auto* q = reinterpret_cast<std::pair<int, HWND>*>(param);
+    if (::GetDlgCtrlID(hwnd) != q->first || !::IsWindowVisible(hwnd))
+        return TRUE;
+    q->second = hwnd;
+    return FALSE;
+}
+
+HWND FindControl(HWND root, int id)
+{
+    std::pair<int, HWND> q{id, nullptr};
+    ::EnumChildWindows(root, MatchId, reinterpret_cast<LPARAM>(&q));
+    return q.second;
+}
+
+BOOL CALLBACK CollectText(HWND hwnd, LPARAM param)
+{
+    char text[1024] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
+                          &copied);
+    *reinterpret_cast<std::string*>(param) += std::string(text) + "\n";
+    return TRUE;
+}
+
+// Every text a window and its controls show.
+std::string AllText(HWND window)
+{
+    std::string all = Title(window) + "\n";
+    ::EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+class ProgramInputFiles : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UnderWine())
+            GTEST_SKIP() << "the files lie on drive Z:";
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        char name[64];
+        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-inputs-%lu", ::GetCurrentProcessId());
+        folder = name;
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        program = std::make_unique<Program>("", std::vector<std::string>{});
+        ASSERT_TRUE(program->started);
+        main = program->WaitForMainWindow(kStartTimeoutMs);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; }, 10000));
+    }
+    void TearDown() override
+    {
+        if (!UnderWine())
+            return;
+        if (program && main)
+            program->CloseAndWait(main);
+        program.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+        if (!HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    std::string WriteJpeg(const char* name, int width, int height)
+    {
+        CISImageEx image;
+        image.CreateSize(SIZE{width, height}, 24);
+        image.Fill(RGB(120, 140, 90));
+        const std::string path = folder + "\\" + name;
+        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
+        return path;
+    }
+    // The message the program shows now, its texts read (and, with ZELIM_SCREENSHOT_DIR set, the
+    // screen saved as <shot>.png there) and then answered with OK.
+    std::string AnswerMessage(const char* shot)
+    {
+        HWND message = nullptr;
+        Poll(
+            [&] {
+                for (HWND w : program->Windows())
+                    if (w != main)
+                        message = w;
+                return message != nullptr;
+            },
+            10000);
+        if (!message)
+            return "(no message)";
+        const std::string text = AllText(message);
+        if (const char* dir = std::getenv("ZELIM_SCREENSHOT_DIR")) {
+            std::string out;
+            int status = -1;
+            RunNative(folder, ScreenCaptureCommand(UnixPath(std::string(dir) + "\\" + shot + ".png")),
+                      out, status);
+        }
+        ::PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        EXPECT_TRUE(WaitUntilGone(message, 5000));
+        return text;
+    }
+
+    RegistryValues saved;
+    std::string folder;
+    std::unique_ptr<Program> program;
+    HWND main = nullptr;
+};
+
+TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAreNamed)
+{
+    const std::string notes = folder + "\\notes.jpg";
+    std::ofstream(notes) << "shopping list: bread, milk\n";
+    const std::string wide = WriteJpeg("wide.jpg", 120, 80);
+    const std::string small = WriteJpeg("small.jpg", 100, 66);
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    // The drop waits for the message it brings.
+    DropFiles(*program, ::GetParent(addImages), {notes, wide, small}, 1000);
+    const std::string refused = AnswerMessage("inputs-1-refused");
+    EXPECT_NE(refused.find("Files not added"), std::string::npos) << refused;
+    EXPECT_NE(refused.find("notes.jpg"), std::string::npos) << refused;
+    EXPECT_EQ(refused.find("wide.jpg"), std::string::npos) << refused;
+
+    HWND next = FindControl(main, kContinueButton);
+    ASSERT_NE(next, nullptr);
+    ::PostMessageA(next, BM_CLICK, 0, 0);
+    const std::string sizes = AnswerMessage("inputs-2-sizes");
+    EXPECT_NE(sizes.find("Exposures differ in size"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("wide.jpg: 120 x 80"), std::string::npos) << sizes;
+    EXPECT_NE(sizes.find("small.jpg: 100 x 66"), std::string::npos) << sizes;
+    EXPECT_EQ(sizes.find("notes.jpg"), std::string::npos) << sizes;
+}
+
+}  // namespace

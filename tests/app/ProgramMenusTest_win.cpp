@@ -1,0 +1,204 @@
+// The real program's menus as the screen shows them: each of the four menus of the menu bar,
+// opened from the keyboard (Alt, then the title's letter), draws its items in the dark theme in the picture the
+// screenshot tools save, with Wine managing the program's windows and without.
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+// The dark command-bar theme's popup menu: its face, its icon column, the fill of the item the
+// keyboard selects, and the texts of items plain and selected.
+constexpr COLORREF kMenuFace = RGB(19, 20, 23);
+constexpr COLORREF kMenuColumn = RGB(80, 85, 100);
+constexpr COLORREF kMenuSelected = RGB(124, 191, 255);
+constexpr COLORREF kMenuText = RGB(255, 255, 255);
+constexpr COLORREF kMenuSelectedText = RGB(0, 0, 0);
+
+// Wine's X driver reads its settings for one program from the program's own key as it starts.
+class WindowModeForProgram {
+public:
+    explicit WindowModeForProgram(const char* managed)
+    {
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr,
+                          &m_key, nullptr);
+        DWORD size = sizeof m_old;
+        m_hadValue = m_key && ::RegQueryValueExA(m_key, "Managed", nullptr, nullptr,
+                                                 reinterpret_cast<BYTE*>(m_old),
+                                                 &size) == ERROR_SUCCESS;
+        if (m_key)
+            ::RegSetValueExA(m_key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(managed),
+                             DWORD(std::strlen(managed) + 1));
+    }
+    ~WindowModeForProgram()
+    {
+        if (!m_key)
+            return;
+        if (m_hadValue)
+            ::RegSetValueExA(m_key, "Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(m_old),
+                             DWORD(std::strlen(m_old) + 1));
+        else
+            ::RegDeleteValueA(m_key, "Managed");
+        ::RegCloseKey(m_key);
+    }
+    WindowModeForProgram(const WindowModeForProgram&) = delete;
+    WindowModeForProgram& operator=(const WindowModeForProgram&) = delete;
+
+private:
+    static constexpr const char* kKey = "Software\\Wine\\AppDefaults\\ZELIM6.exe\\X11 Driver";
+    HKEY m_key = nullptr;
+    char m_old[16] = {};
+    bool m_hadValue = false;
+};
+
+HWND VisiblePopupMenu(Program& program)
+{
+    for (HWND hwnd : program.Windows()) {
+        char name[64] = {};
+        ::GetClassNameA(hwnd, name, sizeof name);
+        if (std::strcmp(name, "XTPPopupBarWindow") == 0)
+            return hwnd;
+    }
+    return nullptr;
+}
+
+struct MenuLook {
+    double themeShare = 0;  // of the popup's inside: face, column or selection
+    int textPixels = 0;
+};
+
+// The popup's inside, less its frame, in a picture of the whole screen. A row mostly in the
+// selection's fill belongs to the selected item, whose text is dark.
+MenuLook LookAt(const CISImageEx& screen, RECT rc)
+{
+    MenuLook look;
+    ::InflateRect(&rc, -3, -3);
+    rc.left = std::max<LONG>(rc.left, 0);
+    rc.top = std::max<LONG>(rc.top, 0);
+    rc.right = std::min<LONG>(rc.right, LONG(screen.Width));
+    rc.bottom = std::min<LONG>(rc.bottom, LONG(screen.Height));
+    if (screen.IsEmpty() || screen.BitsPerPixel != 24 || rc.right <= rc.left ||
+        rc.bottom <= rc.top)
+        return look;
+    const LONG w = rc.right - rc.left;
+    int theme = 0;
+    for (LONG y = rc.top; y < rc.bottom; ++y) {
+        const BYTE* row = screen.GetPixels() + size_t(y) * screen.GetRowBytes();
+        auto at = [row](LONG x) { return RGB(row[x * 3], row[x * 3 + 1], row[x * 3 + 2]); };
+        int selected = 0;
+        for (LONG x = rc.left; x < rc.right; ++x) {
+            const COLORREF c = at(x);
+            selected += c == kMenuSelected;
+            theme += c == kMenuFace || c == kMenuColumn || c == kMenuSelected;
+        }
+        const COLORREF text = 2 * selected > w ? kMenuSelectedText : kMenuText;
+        for (LONG x = rc.left; x < rc.right; ++x)
+            look.textPixels += at(x) == text;
+    }
+    look.themeShare = double(theme) / double(w * (rc.bottom - rc.top));
+    return look;
+}
+
+class ProgramMenus : public testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override
+    {
+        if (!UnderWine())
+            GTEST_SKIP() << "reads the screen with the host's tools";
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        char name[64];
+        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-menus-%lu", ::GetCurrentProcessId());
+        folder = name;
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+    }
+    void TearDown() override
+    {
+        if (!UnderWine())
+            return;
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+        if (!HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    // The screen as the screenshot tools save it.
+    bool CaptureScreen(CISImageEx& picture, const std::string& name)
+    {
+        const std::string png = folder + "\\" + name + ".png";
+        std::string out;
+        int status = -1;
+        if (!RunNative(folder, ScreenCaptureCommand(UnixPath(png)), out, status) || status != 0) {
+            ADD_FAILURE() << "no screen capture: " << out;
+            return false;
+        }
+        return picture.LoadFile(png.c_str(), kFileTypePng, 0) == 0 && !picture.IsEmpty();
+    }
+
+    RegistryValues saved;
+    std::string folder;
+};
+
+TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
+{
+    struct Menu {
+        const char* title;
+        WORD letter;
+        int minTextPixels;  // a few short item texts
+    };
+    const Menu menus[] = {{"File", 'F', 400}, {"Edit", 'E', 100}, {"View", 'V', 100},
+                          {"Help", 'H', 40}};
+    WindowModeForProgram mode(GetParam());
+    Program program("", {});
+    ASSERT_TRUE(program.started);
+    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
+    ASSERT_NE(main, nullptr);
+    // The start-up picture closes after 1.5 s; keys go to the window in front.
+    ASSERT_TRUE(Poll([&] { return program.Windows().size() == 1; }, 10000));
+    ::SetForegroundWindow(main);
+    ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }, 5000));
+    for (const Menu& menu : menus) {
+        SCOPED_TRACE(menu.title);
+        // Alt alone puts the menu bar in its key mode; the title's letter opens its menu.
+        SendKeys({{VK_MENU, true}, {VK_MENU, false}, {menu.letter, true}, {menu.letter, false}});
+        HWND popup = nullptr;
+        ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }, 5000))
+            << "Alt, then " << char(menu.letter) << ", opens no menu";
+        ::Sleep(500);  // the menu's fade
+        RECT rc;
+        ::GetWindowRect(popup, &rc);
+        CISImageEx screen;
+        ASSERT_TRUE(CaptureScreen(screen, std::string(GetParam()) + "-" + menu.title));
+        const MenuLook look = LookAt(screen, rc);
+        EXPECT_GT(look.themeShare, 0.6) << "the menu is not drawn in the theme's colours";
+        EXPECT_GE(look.textPixels, menu.minTextPixels) << "the items' texts are not drawn";
+        // Escape closes the menu, a second one leaves the bar's key mode.
+        SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+        ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }, 5000));
+        SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    }
+    EXPECT_EQ(program.CloseAndWait(main), 0);
+}
+
+// "N": Wine's windows unmanaged, as the tests and scripts/run's screenshots run them; "Y":
+// managed, as scripts/run runs the program on a desktop.
+INSTANTIATE_TEST_SUITE_P(WindowModes, ProgramMenus, testing::Values("N", "Y"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::string(*info.param == 'Y' ? "Managed" : "Unmanaged");
+                         });
+
+}  // namespace
