@@ -20,6 +20,8 @@ class TestCommandFrame : public CXTPFrameWnd {
 public:
     std::vector<MSG> received;
     bool handlesCustomize = false;
+    // The host's drag control when the last popup was being filled.
+    CXTPControl* dragControlAtPopup = nullptr;
 
     std::vector<WPARAM> Of(UINT msg) const
     {
@@ -41,8 +43,10 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == WM_COMMAND || msg == WM_SYSKEYUP || msg == WM_CONTEXTMENU ||
-            msg == WM_SYSCOMMAND)
+            msg == WM_SYSCOMMAND || msg == UWM_CONTROL_CREATING)
             received.push_back(MSG{m_hWnd, msg, wParam, lParam, 0, {0, 0}});
+        if (msg == UWM_POPUP_INITIALIZING && GetCommandBars())
+            dragControlAtPopup = GetCommandBars()->GetDragControl();
         return CXTPFrameWnd::WindowProc(msg, wParam, lParam);
     }
 };

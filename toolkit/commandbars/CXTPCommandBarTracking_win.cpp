@@ -5,6 +5,7 @@
 #include "CXTPShortcutManager.h"
 #include "ControlNavigation.h"
 #include "XTPCommandBarsInternal.h"
+#include "XTPCustomizeInternal.h"
 #include "controls/CXTPControl.h"
 #include "controls/CXTPControlPopup.h"
 
@@ -118,6 +119,8 @@ BOOL CXTPCommandBar::SetPopuped(int index, BOOL keyboard)
     SetSelected(index, keyboard);
     if (!control->OnSetPopup(TRUE) && m_popuped == index)
         m_popuped = -1;
+    else if (m_popuped == index && GetSafeHwnd() && XTPGetExpandOptions(this).showFullAfterDelay)
+        SetTimer(kTimerExpand, kExpandDelay);
     return TRUE;
 }
 
