@@ -193,6 +193,7 @@ struct PopupRun {
 PopupRun RunPopup(UINT flags, std::vector<std::function<void()>> script)
 {
     CommandSite site;
+    site.handled = {601, 602};  // items without a handler are disabled
     CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(nullptr);
     TestMenu menu;
     menu.Item("&First", 601).Item("&Second", 602);
@@ -209,11 +210,12 @@ PopupRun RunPopup(UINT flags, std::vector<std::function<void()>> script)
 
 }  // namespace
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarResults)
+TEST(CXTPCommandBarsTest, TrackPopupBarResults)
 {
     EnsurePaintManager();
     const auto escape = [] { PressKey(VK_ESCAPE); };
     const auto chooseSecond = [] {
+        PressKey(VK_DOWN);  // nothing is selected yet: the first item
         PressKey(VK_DOWN);
         PressKey(VK_RETURN);
     };
@@ -240,7 +242,7 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarResults)
     }
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarEndsOnQuitAndPostsItAgain)
+TEST(CXTPCommandBarsTest, TrackPopupBarEndsOnQuitAndPostsItAgain)
 {
     EnsurePaintManager();
     const PopupRun run = RunPopup(TPM_RETURNCMD, {[] { ::PostQuitMessage(3); }});
@@ -250,10 +252,11 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarEndsOnQuitAndPostsItAgain)
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupMenuRefusesWhatIsNotAMenu)
+TEST(CXTPCommandBarsTest, TrackPopupMenuRefusesWhatIsNotAMenu)
 {
     EnsurePaintManager();
     CommandSite site;
+    site.handled = {701, 702};
     CMenu bogus;
     bogus.m_hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x1234));
     EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&bogus, TPM_RETURNCMD, 10, 10, &site), 0);
@@ -269,7 +272,7 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupMenuRefusesWhatIsNotAMenu)
     wrapper.Detach();
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_ClassicEditMenuShowsAsAPopupBar)
+TEST(CXTPCommandBarsTest, ClassicEditMenuShowsAsAPopupBar)
 {
     EnsurePaintManager();
     CommandSite site;
