@@ -560,3 +560,24 @@ TEST(CXTPCommandBarsTest, ListRowsFollowTheHostsIconSizeAndDirection)
     EXPECT_NE(mirrored, draw("&1 Open", false));
     f.frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
 }
+
+// A control's execute notification reaches the frame's command routing first.
+TEST(CXTPCommandBarsTest, ExecuteNotificationGoesThroughTheFramesCommandRouting)
+{
+    struct Row {
+        const char* name;
+        bool taken;
+        size_t commands;
+    };
+    for (const Row& row : {Row{"taken by a handler", true, 0}, Row{"no handler", false, 1}}) {
+        SCOPED_TRACE(row.name);
+        FrameFixture f;
+        ASSERT_NE(f.toolBar, nullptr);
+        CXTPControl* undo = f.toolBar->GetControl(0);
+        ASSERT_EQ(undo->GetID(), ID_TEST_EDIT_UNDO);
+        f.frame->takesExecuteOf = row.taken ? ID_TEST_EDIT_UNDO : 0;
+        undo->OnExecute();
+        EXPECT_EQ(f.frame->executeNotifications, std::vector<UINT>{ID_TEST_EDIT_UNDO});
+        EXPECT_EQ(f.frame->Of(WM_COMMAND).size(), row.commands);
+    }
+}

@@ -32,10 +32,21 @@ public:
         return out;
     }
 
+    // The command whose execute notification the frame takes (answering 1), 0 none.
+    UINT takesExecuteOf = 0;
+    std::vector<UINT> executeNotifications;
+
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
     {
         if (handlesCustomize && id == kXTPIdCustomize && code == CN_COMMAND)
             return TRUE;
+        if (code == (int)MAKELONG(kNotifyExecute, WM_NOTIFY) && extra) {
+            executeNotifications.push_back(id);
+            if (id == takesExecuteOf) {
+                *static_cast<XTPNotifyCommand*>(extra)->result = 1;
+                return TRUE;
+            }
+        }
         return CXTPFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
     }
 

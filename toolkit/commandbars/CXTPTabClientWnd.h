@@ -5,19 +5,43 @@
 #include "TabGroupQueries.h"
 #include "platform/fw/CWnd.h"
 
+#include <vector>
+
+class CXTPTabManager;
+class CXTPTabManagerItem;
+
 class CXTPTabClientWnd : public CWnd {
+    DECLARE_DYNAMIC(CXTPTabClientWnd)
+
 public:
     CXTPTabClientWnd() = default;
 
     // The frame's active MDI child, or null.
     HWND GetActiveChild() const;
-    int GetGroupCount() const { return m_groups.GetGroupCount(); }
-    XTPTabGroupModel& GetGroups() { return m_groups; }
-    BOOL IsGroupCommandEnabled(UINT id) const;
+
+    // The tab groups in display order; the strips belong to whoever shows them.
+    int GetGroupCount() const { return (int)m_groups.size(); }
+    CXTPTabManager* GetGroup(int index) const;
+    // index < 0 or past the end appends.
+    void InsertGroup(CXTPTabManager* group, int index = -1);
+    void RemoveGroup(CXTPTabManager* group);
+    int FindGroupIndex(const CXTPTabManager* group) const;
+    // The tab showing window: groups in order, each group's items in order; null when none.
+    CXTPTabManagerItem* FindItem(HWND window) const;
+
+    BOOL IsHorizontalGroups() const { return m_horizontalGroups; }
+    void SetHorizontalGroups(BOOL horizontal) { m_horizontalGroups = horizontal; }
+    BOOL IsGroupingEnabled() const { return m_grouping; }
+    void EnableGrouping(BOOL enable) { m_grouping = enable; }
+
+    // Whether the command applies to the active child; its tab through item when one shows it.
+    BOOL IsGroupCommandEnabled(UINT id, CXTPTabManagerItem** item = nullptr) const;
 
     // The tab client over the MDI client of a frame window, or null.
     static CXTPTabClientWnd* FromFrame(HWND frame);
 
 protected:
-    XTPTabGroupModel m_groups;
+    std::vector<CXTPTabManager*> m_groups;  // not owned
+    BOOL m_horizontalGroups = FALSE;
+    BOOL m_grouping = TRUE;
 };

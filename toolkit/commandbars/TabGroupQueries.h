@@ -11,6 +11,10 @@ constexpr unsigned kIdTabGroupNext = 9421;
 constexpr unsigned kIdTabGroupNewHorizontal = 9422;
 constexpr unsigned kIdTabGroupNewVertical = 9423;
 
+// Whether command id applies to an item of group (of groupCount) holding itemsInGroup items.
+bool XTPTabGroupCommandApplies(unsigned id, int group, int groupCount, int itemsInGroup,
+                               bool horizontalGroups);
+
 struct XTPTabGroupModel {
     using Window = std::uintptr_t;
     // Groups in display order, each the windows of its tabs in order.
