@@ -581,3 +581,32 @@ TEST(CXTPCommandBarsTest, ExecuteNotificationGoesThroughTheFramesCommandRouting)
         EXPECT_EQ(f.frame->Of(WM_COMMAND).size(), row.commands);
     }
 }
+
+// A control kept in a collection of the host, outside any bar, draws with the host's managers.
+TEST(CXTPCommandBarsTest, ParentlessControlsUseTheirHostsManagers)
+{
+    FrameFixture f({.toolbar = false});
+    f.host->SetPaintManager(CXTPPaintManager::CreateTheme(xtpThemeOfficeXP));
+    f.host->SetImageManager(new CXTPImageManager);
+    auto* controls = new CXTPControls;
+    controls->SetCommandBars(f.host);
+    CXTPControl* kept = controls->Add(kControlButton, 4001);
+    CXTPControl lone;
+    struct Row {
+        const char* name;
+        CXTPControl* control;
+        CXTPPaintManager* paint;
+        CXTPImageManager* images;
+    };
+    const Row rows[] = {
+        {"kept by the host", kept, f.host->GetPaintManager(), f.host->GetImageManager()},
+        {"in no collection", &lone, CXTPPaintManager::Instance(), XTPImageManager()},
+    };
+    ASSERT_NE(f.host->GetPaintManager(), CXTPPaintManager::Instance());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->GetPaintManager(), row.paint);
+        EXPECT_EQ(row.control->GetImageManager(), row.images);
+    }
+    controls->InternalRelease();
+}

@@ -328,3 +328,24 @@ TEST(CXTPCustomizeHostTest, ATallPopupKeepsItsExpandButtonWhileScrolling)
     popup->SetTrackingMode(kTrackingOff);
     popup->InternalRelease();
 }
+
+TEST(CXTPCustomizeHostTest, AMenuLeftOpenShowsItsRareRowsAfterTheDelay)
+{
+    struct Row {
+        const char* name;
+        BOOL afterDelay;
+        bool expands;
+    };
+    for (const Row& row : {Row{"option on", TRUE, true}, Row{"option off", FALSE, false}}) {
+        SCOPED_TRACE(row.name);
+        RareCutFrame r;
+        r.f.host->GetCommandBarsOptions()->showFullAfterDelay = row.afterDelay;
+        r.f.menuBar->SetPopuped(1);
+        ASSERT_TRUE(r.Popup()->IsExpandButtonShown());
+        const DWORD start = ::GetTickCount();
+        EXPECT_EQ(PumpUntil([&] { return r.Popup()->IsExpanded() != FALSE; }, 1500), row.expands);
+        if (row.expands)
+            EXPECT_GE(::GetTickCount() - start, 700u) << "not before the delay";
+        XTPMouseManager()->SendTrackLost();
+    }
+}
