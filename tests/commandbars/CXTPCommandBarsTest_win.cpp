@@ -1,19 +1,21 @@
 // The host over a real frame: its bars, Alt+letter, the keys it keeps while popups track,
-// docking distances, modal popups and menus, the bars' context menu and the toolbar list.
+// docking distances, modal popups and menus, the bars' context menu and the toolbar list, the
+// wheel over an open combo list, collections and controls kept outside its bars, and the
+// execute notification through the frame's command routing.
 #include "CommandFrameTestSupport.h"
 
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/fw/MessagePump.h"
-#include "toolkit/common/CXTPPropExchange.h"
-#include "toolkit/commandbars/controls/CXTPControlCustom.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 #include "toolkit/commandbars/controls/CXTPControlButton.h"
 #include "toolkit/commandbars/controls/CXTPControlComboBox.h"
-#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
+#include "toolkit/commandbars/controls/CXTPControlCustom.h"
 #include "toolkit/commandbars/controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
 #include "toolkit/common/CXTEdit.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
 #include <gtest/gtest.h>
 

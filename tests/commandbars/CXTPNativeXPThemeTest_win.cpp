@@ -1,12 +1,12 @@
 // The visual-style theme: the classic look without styles, the parts and states it asks for
-// with them, and the colours it reads.
+// with them, and the colours it reads; how the themes fill the host's four dock bars.
 #include "CommandFrameTestSupport.h"
 
 #include "toolkit/commandbars/CXTPDockBar.h"
-#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
-#include "toolkit/common/XTPUxThemeApi.h"
 #include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 #include "toolkit/commandbars/paint/CXTPNativeXPTheme.h"
+#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 #include <algorithm>
 #include <cstring>
