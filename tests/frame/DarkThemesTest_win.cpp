@@ -4,12 +4,12 @@
 #include "frame/CXTPOffice2003BlackTheme.h"
 #include "frame/FrameRules.h"
 
-#include "toolkit/DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "toolkit/common/XTPUxThemeApi.h"
 
 #include "platform/fw/CMenu.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // A bar as the target of a customisation drag: the drop place, the insertion marker and the
 // drop itself.
-#include "CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
 
-#include "CXTPControls.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPCustomizeInternal.h"
-#include "XTPCustomizeRules.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCustomizeInternal.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "toolkit/common/CXTPColorManager.h"

@@ -1,9 +1,9 @@
 // Command states of a bar's controls through the framework's update queries.
-#include "CXTPCommandBarCmdUI.h"
+#include "toolkit/commandbars/CXTPCommandBarCmdUI.h"
 
-#include "CXTPCommandBars.h"
-#include "CXTPControls.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 namespace {
 

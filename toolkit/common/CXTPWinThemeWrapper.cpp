@@ -1,7 +1,7 @@
 // Forwarding of the UxTheme calls, each resolved by name on first use.
-#include "CXTPWinThemeWrapper.h"
+#include "toolkit/common/CXTPWinThemeWrapper.h"
 
-#include "XTPUxThemeApi.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Dark button: attaching, state, mouse and keyboard.
-#include "CBlackButton.h"
+#include "ui/controls/CBlackButton.h"
 
 BEGIN_MESSAGE_MAP(CBlackButton, CButton)
     ON_WM_GETDLGCODE()

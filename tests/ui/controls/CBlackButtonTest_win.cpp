@@ -1,8 +1,8 @@
 // Dark button: faces by state, check box, radio group, clicks and focus on disabling.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/DarkColors.h"
-#include "ui/controls/TestDialogs.h"
+#include "tests/ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 

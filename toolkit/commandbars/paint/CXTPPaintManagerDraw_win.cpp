@@ -1,12 +1,12 @@
 // The paint manager's own slot bodies: toolbar controls, split buttons, special buttons, the
 // status bar, dock bars, fonts and borders of bars.
-#include "CXTPPaintManager.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
-#include "PaintManagerInternal.h"
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 #include "toolkit/commandbars/XTPCommandBarsRules.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>
