@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/CXTPShortcutManager.h"
 #include "toolkit/commandbars/ControlNavigation.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCustomizeInternal.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/commandbars/controls/CXTPControlPopup.h"
 
@@ -118,6 +119,8 @@ BOOL CXTPCommandBar::SetPopuped(int index, BOOL keyboard)
     SetSelected(index, keyboard);
     if (!control->OnSetPopup(TRUE) && m_popuped == index)
         m_popuped = -1;
+    else if (m_popuped == index && GetSafeHwnd() && XTPGetExpandOptions(this).showFullAfterDelay)
+        SetTimer(kTimerExpand, kExpandDelay);
     return TRUE;
 }
 

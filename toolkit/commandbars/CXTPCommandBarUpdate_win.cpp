@@ -1,6 +1,7 @@
 // Command states of a bar's controls through the framework's update queries.
 #include "toolkit/commandbars/CXTPCommandBarCmdUI.h"
 
+#include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
 
@@ -68,7 +69,28 @@ void CXTPCommandBar::CXTPCommandBarCmdUI::SetText(const char* text)
 
 void CXTPCommandBar::UpdateDocTemplateControls()
 {
-    // The active document template comes from the host; host-less bars have none.
+    // Only a multi-document frame reports a template; the single-document frame reports 0.
+    CXTPCommandBars* host = GetCommandBars();
+    const UINT active = host ? host->GetActiveDocTemplate() : 0;
+    if (active == 0)
+        return;
+    for (int i = 0; i < GetControlCount(); ++i) {
+        CXTPControl* control = GetControl(i);
+        int flags = control->GetHideFlags();
+        BOOL listed = FALSE;
+        CXTPControl::CDocTemplateMap& assigned = control->GetDocTemplatesAssigned();
+        if (!assigned.IsEmpty())
+            flags = assigned.Lookup(active, listed) ? flags & ~kHideDocTemplate
+                                                    : flags | kHideDocTemplate;
+        CXTPControl::CDocTemplateMap& excluded = control->GetDocTemplatesExcluded();
+        if (!excluded.IsEmpty())
+            flags = excluded.Lookup(active, listed) ? flags | kHideDocTemplate
+                                                    : flags & ~kHideDocTemplate;
+        if (flags != control->GetHideFlags()) {
+            control->SetHideFlags(flags);
+            m_pending |= kPendingLayout;
+        }
+    }
 }
 
 void CXTPCommandBar::OnUpdateCmdUI(BOOL disableIfNoHandler)

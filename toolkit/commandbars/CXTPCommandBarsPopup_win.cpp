@@ -11,58 +11,7 @@
 #include "toolkit/commandbars/controls/CXTPControlToolbars.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMenu.h"
-#include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
-
-namespace {
-
-constexpr UINT kMsgKickIdle = 0x036A;
-
-// The thread's pre-translation: the application's, or the windows' own without one.
-BOOL PreTranslateForThread(MSG* msg)
-{
-    if (CWinApp* app = AfxGetApp())
-        return app->PreTranslateMessage(msg);
-    return FwPreTranslateMessage(msg);
-}
-
-void RepostMessage(const MSG& msg)
-{
-    if (msg.hwnd)
-        ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
-    else
-        ::PostThreadMessageA(::GetCurrentThreadId(), msg.message, msg.wParam, msg.lParam);
-}
-
-// Runs the popup's modal loop; a quit request ends it and is posted again for the program's
-// own loop.
-void RunPopupLoop(CXTPPopupBar* popup)
-{
-    while (popup->IsTrackingMode()) {
-        MSG msg;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got == -1)
-            break;
-        if (!popup->IsTrackingMode()) {
-            RepostMessage(msg);
-            break;
-        }
-        if (msg.message == kMsgKickIdle)
-            continue;
-        if (!PreTranslateForThread(&msg)) {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-        }
-    }
-    if (popup->IsTrackingMode())
-        popup->SetTrackingMode(kTrackingOff);
-}
-
-}  // namespace
 
 int CXTPCommandBars::TrackPopupBar(CXTPCommandBar* bar, UINT flags, int x, int y, CWnd* owner,
                                    LPCRECT exclude, CWnd* commandWindow)
@@ -91,7 +40,7 @@ int CXTPCommandBars::TrackPopupBar(CXTPCommandBar* bar, UINT flags, int x, int y
     if (!popup->Popup(nullptr))
         result = FALSE;
     else
-        RunPopupLoop(popup);
+        popup->PumpTrackingMessages();
     popup->SetChosenCommand(nullptr);
     popup->InternalRelease();
     return result;

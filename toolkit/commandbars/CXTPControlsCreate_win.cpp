@@ -3,6 +3,7 @@
 #include "toolkit/commandbars/CXTPControls.h"
 
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 #include "toolkit/commandbars/controls/CXTPControlButton.h"
@@ -56,8 +57,11 @@ CXTPCommandBar* RequestPopupBar(HWND site, CString& title, UINT id, CXTPCommandB
         if (::SendMessageA(site, UWM_TOOLBAR_CREATING, 0, (LPARAM)&request)) {
             if (request.lpcstrCaption)
                 title = request.lpcstrCaption;
-            if (request.pCommandBar && request.pCommandBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar)))
+            // The site keeps its own reference; the caller gets one of its own.
+            if (request.pCommandBar && request.pCommandBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar))) {
+                request.pCommandBar->InternalAddRef();
                 return request.pCommandBar;
+            }
         }
     }
     return CXTPPopupBar::CreatePopupBar(host);
@@ -82,8 +86,13 @@ CString LoadResourceSubmenu(CXTPCommandBar* bar, UINT id)
 
 HWND CXTPControls::GetCreatingSite() const
 {
-    // Collections kept outside a bar would ask the host's frame; they have no host here.
-    if (m_commandBars || !m_parent)
+    // Collections kept outside a bar (duplicates, the menu bar's document menus) ask the
+    // host's frame.
+    if (m_commandBars) {
+        CWnd* site = m_commandBars->GetSite();
+        return site ? site->GetSafeHwnd() : nullptr;
+    }
+    if (!m_parent)
         return nullptr;
     CWnd* site = m_parent->GetOwnerWindow() ? m_parent->GetOwnerWindow() : m_parent->GetSite();
     return site ? site->GetSafeHwnd() : nullptr;
@@ -152,6 +161,10 @@ CXTPControl* CXTPControls::CreateByMenuType(int type, UINT id, const CString& ca
 {
     if (type == kControlButton)
         return MakeButtonById(id, TRUE, caption);
+    if (type == kControlComboBox)
+        return new CXTPControlComboBox;
+    if (type == kControlEdit)
+        return new CXTPControlEdit;
     if (type < kControlPopup || type > kControlSplitButtonPopup)
         return nullptr;
     auto* popup = new CXTPControlPopup;

@@ -19,6 +19,7 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CWnd)
 namespace {
 
 constexpr DWORD kDockStyleMask = 0x0040FFFF;
+constexpr DWORD kDockSideBits = 0xFE00;
 
 const char* DockBarClassName()
 {
@@ -89,8 +90,10 @@ CXTPDockBar::~CXTPDockBar()
 BOOL CXTPDockBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     m_dockStyle = style & kDockStyleMask;
-    return CreateEx(0, DockBarClassName(), "", (style & ~kDockStyleMask & ~0xFFFFu) |
-                                                   WS_CHILD | WS_CLIPSIBLINGS,
+    // The alignment and border bits stay in the window style: the themes read the side there.
+    return CreateEx(0, DockBarClassName(), "",
+                    (style & ~kDockStyleMask) | (style & kDockSideBits) | WS_CHILD |
+                        WS_CLIPSIBLINGS,
                     CRect(0, 0, 0, 0), parent, id);
 }
 

@@ -235,7 +235,13 @@ void CXTPDockContext::ResizeFree(CXTPDialogBar* bar, CPoint point)
     m_lastPoint = point;
     CRect rect = m_floatingRect;
     rect.NormalizeRect();
+    // A move of the mouse along the grabbed edge, or out of every monitor, changes nothing.
+    CRect overlap;
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfWindow(bar);
+    if (rect.Size() == DockContextWindowRect(bar).Size() || !overlap.IntersectRect(&rect, &work))
+        return;
     bar->MoveResize(rect, m_mode);
+    bar->Invalidate(FALSE);
 }
 
 void CXTPDockContext::Resize(CPoint point)

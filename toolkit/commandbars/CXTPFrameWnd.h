@@ -4,6 +4,13 @@
 
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/XTPCommandBarDefs.h"
+
+// What a notification command's handler receives: where its result goes and the header.
+struct XTPNotifyCommand {
+    LRESULT* result;
+    NMHDR* header;
+};
 
 class CXTPToolBar;
 
@@ -31,6 +38,9 @@ public:
     BOOL FilterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // Print preview: every bar of the host is told.
     void SetPreviewMode(BOOL preview);
+    // A control's execute notification through the frame's command routing, as a notification
+    // command (id and code from its header); the handler's result, 0 when none takes it.
+    static LRESULT RouteExecuteNotify(CCmdTarget* frame, LPARAM lParam);
 
 protected:
     CXTPCommandBars* m_pCommandBars = nullptr;  // counted
@@ -57,6 +67,12 @@ public:
     {
         if (FilterMessage(message, wParam, lParam, result))
             return TRUE;
+        if (message == UWM_CONTROL_EXECUTE) {
+            const LRESULT answer = RouteExecuteNotify(this, lParam);
+            if (result)
+                *result = answer;
+            return TRUE;
+        }
         return TBase::OnWndMsg(message, wParam, lParam, result);
     }
 

@@ -81,3 +81,16 @@ void CXTPFrameWndHooks::SetPreviewMode(BOOL preview)
     for (int i = 0; i < m_pCommandBars->GetCount(); ++i)
         m_pCommandBars->GetAt(i)->OnSetPreviewMode(preview);
 }
+
+LRESULT CXTPFrameWndHooks::RouteExecuteNotify(CCmdTarget* frame, LPARAM lParam)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!frame || !header)
+        return 0;
+    LRESULT answer = 0;
+    XTPNotifyCommand notify{&answer, header};
+    const int code = (int)MAKELONG(header->code, WM_NOTIFY);
+    if (!frame->OnCmdMsg((UINT)header->idFrom, code, &notify, nullptr))
+        return 0;
+    return answer;
+}

@@ -77,8 +77,9 @@ public:
     static int ChooseAnimation(int option);
     // Lays the items out scrolled, from the top or from the bottom.
     void LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw);
-    // The modal loop of a host-less popup: runs until the popup stops tracking. FALSE when
-    // it ended on WM_QUIT (posted again) or a failed GetMessage.
+    // The modal loop of a popup shown on its own (TrackPopupBar, an edit's menu): runs until
+    // the popup stops tracking. FALSE when it ended on WM_QUIT (posted again) or a failed
+    // GetMessage.
     BOOL PumpTrackingMessages();
     // Tests place popups on a work area of their own; null uses the monitors'.
     static const CRect* SetWorkAreaOverride(const CRect* workArea);
@@ -129,6 +130,8 @@ protected:
     void MoveTornOffBar(CPoint screenPoint);
     // What a layout pass measures with; the bar is in layout while it lives.
     class CLayoutPass;
+    // The expand button while it is shown, else null.
+    CXTPControl* ShownExpandButton() const;
 
     CXTPControl* m_controlPopup = nullptr;
     CPoint m_popupOrigin{0, 0};

@@ -2,6 +2,7 @@
 #include "toolkit/commandbars/CXTPPopupBar.h"
 
 #include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPPopupBarExpand.h"
 #include "toolkit/commandbars/ControlRowLayout.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
@@ -94,19 +95,35 @@ public:
     int gripperHeight = 0;
 };
 
+CXTPControl* CXTPPopupBar::ShownExpandButton() const
+{
+    if (!m_expandButtonShown)
+        return nullptr;
+    for (int i = GetControlCount() - 1; i >= 0; --i)
+        if (CXTPControl* control = GetControl(i);
+            control->GetID() == kIdExpandButton &&
+            control->IsKindOf(&CXTPControlExpandButton::classCXTPControlExpandButton))
+            return control;
+    return nullptr;
+}
+
 CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
 {
     const CLayoutPass pass(this);
     CDC* dc = pass.dc;
     CXTPPaintManager* paint = pass.paint;
     const int separatorHeight = pass.separatorHeight;
-    const CRect margins = pass.margins;
+    CRect margins = pass.margins;
     // List placeholders regenerate their entries at every layout.
     for (int i = GetControlCount() - 1; i >= 0; --i)
         if (CXTPControl* control = GetControl(i))
             control->OnCalcDynamicSize(mode);
     UpdateExpandingState();
     UpdateShortcuts();
+    // The expand button lives in the bottom margin, under the items.
+    CXTPControl* expand = ShownExpandButton();
+    const int expandHeight = expand ? MeasureControl(dc, paint, this, expand).cy : 0;
+    margins.bottom += expandHeight;
 
     RECT workArea{};
     ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &workArea, 0);
@@ -117,7 +134,7 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
         CXTPControl* control = GetControl(i);
         control->SetWrap(FALSE);
         control->SetHideFlags(control->GetHideFlags() & ~kHideScroll);
-        if (!control->IsVisible())
+        if (!control->IsVisible() || control == expand)
             continue;
         if (control->GetBeginGroup() && anyVisible)
             y += separatorHeight;
@@ -130,12 +147,14 @@ CSize CXTPPopupBar::CalcDynamicLayout(int length, DWORD mode)
     }
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* control = GetControl(i);
-        if (!control->IsVisible())
+        if (!control->IsVisible() || control == expand)
             continue;
         CRect rect = control->GetRect();
         rect.right = rect.left + widest;
         control->SetRect(rect);
     }
+    if (expand)
+        expand->SetRect(CRect(margins.left, y, margins.left + widest, y + expandHeight));
     m_tearOffGripper = pass.gripperHeight
                            ? CRect(margins.left, margins.top - pass.gripperHeight,
                                    margins.left + widest, margins.top)
@@ -151,11 +170,15 @@ void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
     CDC* dc = pass.dc;
     CXTPPaintManager* paint = pass.paint;
     const int separatorHeight = pass.separatorHeight;
-    const CRect margins = pass.margins;
+    CRect margins = pass.margins;
+    // Scrolling never takes the expand button away: it sits in the bottom margin.
+    CXTPControl* expand = ShownExpandButton();
+    const int expandHeight = expand ? MeasureControl(dc, paint, this, expand).cy : 0;
+    margins.bottom += expandHeight;
     std::vector<ScrollItem> items((size_t)GetControlCount());
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* control = GetControl(i);
-        items[i].visible = (control->GetHideFlags() & ~kHideScroll) == 0;
+        items[i].visible = control != expand && (control->GetHideFlags() & ~kHideScroll) == 0;
         items[i].group = control->GetBeginGroup();
         if (items[i].visible)
             items[i].height = MeasureControl(dc, paint, this, control).cy;
@@ -166,6 +189,13 @@ void CXTPPopupBar::LayoutScrolled(CSize size, BOOL fromBottom, BOOL redraw)
     for (int i = 0; i < GetControlCount(); ++i) {
         CXTPControl* control = GetControl(i);
         const int hide = control->GetHideFlags();
+        if (control == expand) {
+            control->SetHideFlags(hide & ~kHideScroll);
+            const int top = size.cy - margins.bottom;
+            control->SetRect(
+                CRect(margins.left, top, margins.left + width, top + expandHeight));
+            continue;
+        }
         control->SetHideFlags(items[i].scrolledOut ? hide | kHideScroll : hide & ~kHideScroll);
         if (items[i].visible && !items[i].scrolledOut)
             control->SetRect(CRect(margins.left, items[i].top, margins.left + width,

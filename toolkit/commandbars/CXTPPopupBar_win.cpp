@@ -10,6 +10,8 @@
 #include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
+#include "platform/fw/CWinApp.h"
+#include "platform/fw/MessagePump.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 
 #include <cstdlib>
@@ -22,6 +24,24 @@ CObject* CXTPPopupBar::CreateObject()
 }
 
 namespace {
+
+constexpr UINT kMsgKickIdle = 0x036A;
+
+// The thread's pre-translation: the application's, or the windows' own without one.
+BOOL PreTranslateForThread(MSG* msg)
+{
+    if (CWinApp* app = AfxGetApp())
+        return app->PreTranslateMessage(msg);
+    return FwPreTranslateMessage(msg);
+}
+
+void RepostMessage(const MSG& msg)
+{
+    if (msg.hwnd)
+        ::PostMessageA(msg.hwnd, msg.message, msg.wParam, msg.lParam);
+    else
+        ::PostThreadMessageA(::GetCurrentThreadId(), msg.message, msg.wParam, msg.lParam);
+}
 
 constexpr DWORD kPopupStyle = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
 
@@ -336,8 +356,17 @@ BOOL CXTPPopupBar::PumpTrackingMessages()
             ended = FALSE;
             break;
         }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
+        if (m_tracking == kTrackingOff) {
+            // Closed while the message was fetched: it belongs to whoever comes next.
+            RepostMessage(msg);
+            break;
+        }
+        if (msg.message == kMsgKickIdle)
+            continue;
+        if (!PreTranslateForThread(&msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
     }
     if (m_tracking != kTrackingOff)
         SetTrackingMode(kTrackingOff);

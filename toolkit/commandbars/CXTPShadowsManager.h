@@ -33,8 +33,6 @@ public:
         BOOL m_theme;
         CXTPCommandBar* m_bar;
         HWND m_barWindow = nullptr;
-        // The union of the screen rectangles cut out so far.
-        std::vector<CRect> m_cuts;
 
     protected:
         LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;

@@ -66,7 +66,6 @@ BOOL CXTPShadowsManager::CShadowWnd::Create(BOOL horizontal, const CRect& barRec
             return FALSE;
     }
     ::SetWindowRgn(m_hWnd, nullptr, FALSE);
-    m_cuts.clear();
     const CRect r =
         XTPPopupShadowStrip(horizontal, barRect, XTPPopupShadowThickness(alpha));
     ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.Width(), r.Height(),
@@ -80,19 +79,13 @@ void CXTPShadowsManager::CShadowWnd::ExcludeRect(const CRect& screenRect)
     CRect cut;
     if (!XTShadowCutOut(window, screenRect, cut))
         return;
-    // Every cut stays: the region is the client less the union of all of them.
-    m_cuts.push_back(screenRect);
+    // Each cut replaces the region left by the one before.
     CRect client;
     ::GetClientRect(m_hWnd, &client);
     HRGN region = ::CreateRectRgnIndirect(&client);
-    for (const CRect& rect : m_cuts) {
-        CRect part;
-        if (!XTShadowCutOut(window, rect, part))
-            continue;
-        HRGN hole = ::CreateRectRgnIndirect(&part);
-        ::CombineRgn(region, region, hole, RGN_DIFF);
-        ::DeleteObject(hole);
-    }
+    HRGN hole = ::CreateRectRgnIndirect(&cut);
+    ::CombineRgn(region, region, hole, RGN_DIFF);
+    ::DeleteObject(hole);
     if (!::SetWindowRgn(m_hWnd, region, FALSE))
         ::DeleteObject(region);
 }

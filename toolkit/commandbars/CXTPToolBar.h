@@ -58,6 +58,7 @@ public:
     BOOL SetPosition(XTPBarPosition position) override;
     void OnRecalcLayout() override;
     int OnHookKeyDown(UINT key) override;
+    BOOL SetTrackingMode(int mode, BOOL selectFirst = TRUE, BOOL keyboard = FALSE) override;
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;

@@ -208,6 +208,19 @@ LRESULT CXTPToolBar::OnSetFocusBar(WPARAM wParam, LPARAM)
     return 0;
 }
 
+// A bar that took the focus gives it back to the window it came from when tracking ends
+// (Escape, a command), rather than leaving the keyboard on the bar.
+BOOL CXTPToolBar::SetTrackingMode(int mode, BOOL selectFirst, BOOL keyboard)
+{
+    if (mode != kTrackingOff || m_tracking == kTrackingOff)
+        return CXTPCommandBar::SetTrackingMode(mode, selectFirst, keyboard);
+    const HWND focusBefore = m_focusBefore;
+    m_focusBefore = nullptr;
+    if (focusBefore && ::IsWindow(focusBefore) && GetSafeHwnd() && ::GetFocus() == m_hWnd)
+        ::SetFocus(focusBefore);
+    return CXTPCommandBar::SetTrackingMode(mode, selectFirst, keyboard);
+}
+
 LRESULT CXTPToolBar::OnSetCursorBar(WPARAM, LPARAM)
 {
     return Default();

@@ -1,14 +1,27 @@
 // The host over a real frame: its bars, Alt+letter, the keys it keeps while popups track,
-// docking distances, modal popups and menus, the bars' context menu and the toolbar list.
+// docking distances, modal popups and menus, the bars' context menu and the toolbar list, the
+// wheel over an open combo list, collections and controls kept outside its bars, and the
+// execute notification through the frame's command routing.
 #include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
 #include "platform/fw/MessagePump.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlComboBox.h"
+#include "toolkit/commandbars/controls/CXTPControlCustom.h"
 #include "toolkit/commandbars/controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
 #include "toolkit/common/CXTEdit.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -182,6 +195,7 @@ struct PopupRun {
 PopupRun RunPopup(UINT flags, std::vector<std::function<void()>> script)
 {
     CommandSite site;
+    site.handled = {601, 602};  // items without a handler are disabled
     CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(nullptr);
     TestMenu menu;
     menu.Item("&First", 601).Item("&Second", 602);
@@ -198,11 +212,12 @@ PopupRun RunPopup(UINT flags, std::vector<std::function<void()>> script)
 
 }  // namespace
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarResults)
+TEST(CXTPCommandBarsTest, TrackPopupBarResults)
 {
     EnsurePaintManager();
     const auto escape = [] { PressKey(VK_ESCAPE); };
     const auto chooseSecond = [] {
+        PressKey(VK_DOWN);  // nothing is selected yet: the first item
         PressKey(VK_DOWN);
         PressKey(VK_RETURN);
     };
@@ -229,7 +244,7 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarResults)
     }
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarEndsOnQuitAndPostsItAgain)
+TEST(CXTPCommandBarsTest, TrackPopupBarEndsOnQuitAndPostsItAgain)
 {
     EnsurePaintManager();
     const PopupRun run = RunPopup(TPM_RETURNCMD, {[] { ::PostQuitMessage(3); }});
@@ -239,10 +254,11 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupBarEndsOnQuitAndPostsItAgain)
     EXPECT_EQ(msg.wParam, 3u);
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_TrackPopupMenuRefusesWhatIsNotAMenu)
+TEST(CXTPCommandBarsTest, TrackPopupMenuRefusesWhatIsNotAMenu)
 {
     EnsurePaintManager();
     CommandSite site;
+    site.handled = {701, 702};
     CMenu bogus;
     bogus.m_hMenu = reinterpret_cast<HMENU>(static_cast<UINT_PTR>(0x1234));
     EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&bogus, TPM_RETURNCMD, 10, 10, &site), 0);
@@ -258,7 +274,7 @@ TEST(CXTPCommandBarsTest, DISABLED_TrackPopupMenuRefusesWhatIsNotAMenu)
     wrapper.Detach();
 }
 
-TEST(CXTPCommandBarsTest, DISABLED_ClassicEditMenuShowsAsAPopupBar)
+TEST(CXTPCommandBarsTest, ClassicEditMenuShowsAsAPopupBar)
 {
     EnsurePaintManager();
     CommandSite site;
@@ -393,4 +409,206 @@ TEST(CXTPCommandBarsTest, UsageHidingThroughTheHost)
     f.host->SetCommandUsed(ID_TEST_FILE_NEW);  // not hidden: nothing recorded
     BOOL value = FALSE;
     EXPECT_FALSE(options->usedCommands.Lookup(ID_TEST_FILE_NEW, value));
+}
+
+// The wheel reaches the frame (where the focus is) while a toolbar combo's list is open.
+TEST(CXTPCommandBarsTest, WheelOverTheOpenComboListScrollsIt)
+{
+    FrameFixture f;
+    ASSERT_NE(f.toolBar, nullptr);
+    auto* combo = static_cast<CXTPControlComboBox*>(
+        f.toolBar->GetControls()->Add(kControlComboBox, 4200));
+    for (int i = 0; i < 30; ++i) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "Item %d", i);
+        combo->AddString(text);
+    }
+    f.frame->RecalcLayout();
+    PumpPending();
+    const CPoint onCombo = combo->GetRect().CenterPoint();
+    ::PostMessageA(f.toolBar->GetSafeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON,
+                   MAKELPARAM(onCombo.x, onCombo.y));
+    ::PostMessageA(f.toolBar->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(onCombo.x, onCombo.y));
+    CXTPControlComboBoxList* list = combo->GetList();
+    ASSERT_TRUE(PumpUntil([&] { return list->IsTrackingMode() && list->IsWindowVisible(); }));
+    ASSERT_EQ(list->SendMessage(LB_GETTOPINDEX), 0);
+
+    CRect listRect;
+    list->GetWindowRect(&listRect);
+    const CPoint over = listRect.CenterPoint();
+    const auto wheel = [&](int delta) {
+        ::PostMessageA(f.frame->GetSafeHwnd(), WM_MOUSEWHEEL, MAKEWPARAM(0, (WORD)(short)delta),
+                       MAKELPARAM(over.x, over.y));
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            FwDispatchStep(&msg);  // the frame's pre-translation, as the program's loop runs it
+    };
+    wheel(-WHEEL_DELTA);
+    const LRESULT scrolled = list->SendMessage(LB_GETTOPINDEX);
+    EXPECT_GT(scrolled, 0) << "a notch down scrolls the list";
+    wheel(WHEEL_DELTA);
+    EXPECT_LT(list->SendMessage(LB_GETTOPINDEX), scrolled) << "and a notch up back";
+    EXPECT_TRUE(list->IsTrackingMode()) << "the list stays open";
+    EXPECT_TRUE(f.frame->Of(WM_COMMAND).empty());
+}
+
+TEST(CXTPCommandBarsTest, CollectionsOutsideABarAskTheHostsFrame)
+{
+    FrameFixture f({.toolbar = false});
+    TestMenu menu;
+    menu.Item("&Alpha", 701);
+    struct Row {
+        const char* name;
+        bool withHost;
+        size_t asked;
+    };
+    for (const Row& row : {Row{"kept by the host", true, 1}, Row{"on its own", false, 0}}) {
+        SCOPED_TRACE(row.name);
+        f.frame->received.clear();
+        auto* controls = new CXTPControls;
+        if (row.withHost)
+            controls->SetCommandBars(f.host);
+        CMenu wrapper;
+        wrapper.Attach(menu.Handle());
+        ASSERT_NE(controls->AddMenuItem(&wrapper, 0), nullptr);
+        wrapper.Detach();
+        EXPECT_EQ(f.frame->Of(UWM_CONTROL_CREATING).size(), row.asked);
+        controls->InternalRelease();
+    }
+}
+
+// After loading, a hosted window is looked up by id in the frame, then in every bar of the host.
+TEST(CXTPCommandBarsTest, LoadedCustomControlFindsItsWindowInTheHostsBars)
+{
+    struct Row {
+        const char* name;
+        bool inFrame, inMenuBar, inToolBar;
+        int expected;  // 0 none, 1 frame's, 2 menu bar's, 3 toolbar's
+    };
+    const Row rows[] = {
+        {"in the toolbar", false, false, true, 3},
+        {"first bar in the list wins", false, true, true, 2},
+        {"the frame before the bars", true, true, true, 1},
+        {"nowhere", false, false, false, 0},
+    };
+    constexpr int kHostedId = 4321;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FrameFixture f;
+        ASSERT_NE(f.toolBar, nullptr);
+        HWND made[4] = {};
+        const std::pair<bool, CWnd*> parents[] = {
+            {row.inFrame, f.frame}, {row.inMenuBar, f.menuBar}, {row.inToolBar, f.toolBar}};
+        for (int i = 0; i < 3; ++i)
+            if (parents[i].first)
+                made[i + 1] = ::CreateWindowExA(0, "STATIC", "", WS_CHILD, 0, 0, 10, 10,
+                                                parents[i].second->GetSafeHwnd(),
+                                                (HMENU)(INT_PTR)kHostedId, nullptr, nullptr);
+        CXTPControlCustom saved;
+        saved.SetControlId(kHostedId);
+        CMemFile file;
+        {
+            CArchive ar(&file, CArchive::store);
+            CXTPPropExchangeArchive px(ar);
+            px.m_schema = 8;
+            saved.DoPropExchange(&px);
+            ar.Close();
+        }
+        file.SeekToBegin();
+        CArchive ar(&file, CArchive::load);
+        CXTPPropExchangeArchive px(ar);
+        px.m_loading = TRUE;
+        px.m_schema = 8;
+        // A collection the host keeps outside its bars, as loading makes them.
+        auto* controls = new CXTPControls;
+        controls->SetCommandBars(f.host);
+        auto* loaded = static_cast<CXTPControlCustom*>(controls->Add(kControlCustom, 4600));
+        loaded->DoPropExchange(&px);
+        EXPECT_EQ(loaded->GetControlWindow(), made[row.expected]);
+        controls->InternalRelease();
+    }
+}
+
+// The list rows of the customisation lists take the host's icon size and its direction.
+TEST(CXTPCommandBarsTest, ListRowsFollowTheHostsIconSizeAndDirection)
+{
+    FrameFixture f({.toolbar = false});
+    f.host->GetCommandBarsOptions()->iconsSize = CSize(32, 32);
+    CXTPOfficeTheme flat;
+    const int text = flat.GetControlHeight();
+    CXTPControlButton open;
+    open.SetCaption("&1 Open");
+    DibSurface measure(10, 10);
+    const CRect row(0, 0, 200, 40);
+    EXPECT_EQ(flat.DrawListBoxControl(&measure.dc, &open, row, FALSE, FALSE, f.host),
+              CSize(std::max(text + 4, 36), std::max(text, 38)));
+    EXPECT_EQ(flat.DrawListBoxControl(&measure.dc, &open, row, FALSE, FALSE, nullptr),
+              CSize(std::max(text + 4, 20), std::max(text, 22)));
+
+    const auto draw = [&](const char* caption, bool rtl) {
+        f.frame->ModifyStyleEx(rtl ? 0 : WS_EX_LAYOUTRTL, rtl ? WS_EX_LAYOUTRTL : 0);
+        CXTPControlButton control;
+        control.SetCaption(caption);
+        auto surface = std::make_unique<DibSurface>(row.Width(), row.Height());
+        flat.DrawListBoxControl(&surface->dc, &control, row, FALSE, TRUE, f.host);
+        std::vector<COLORREF> pixels;
+        for (int y = 0; y < row.Height(); ++y)
+            for (int x = 0; x < row.Width(); ++x)
+                pixels.push_back(surface->Pixel(x, y));
+        return pixels;
+    };
+    const auto mirrored = draw("&1 Open", true);
+    EXPECT_EQ(mirrored, draw("Open 1", false)) << "the number moves behind the name";
+    EXPECT_NE(mirrored, draw("&1 Open", false));
+    f.frame->ModifyStyleEx(WS_EX_LAYOUTRTL, 0);
+}
+
+// A control's execute notification reaches the frame's command routing first.
+TEST(CXTPCommandBarsTest, ExecuteNotificationGoesThroughTheFramesCommandRouting)
+{
+    struct Row {
+        const char* name;
+        bool taken;
+        size_t commands;
+    };
+    for (const Row& row : {Row{"taken by a handler", true, 0}, Row{"no handler", false, 1}}) {
+        SCOPED_TRACE(row.name);
+        FrameFixture f;
+        ASSERT_NE(f.toolBar, nullptr);
+        CXTPControl* undo = f.toolBar->GetControl(0);
+        ASSERT_EQ(undo->GetID(), ID_TEST_EDIT_UNDO);
+        f.frame->takesExecuteOf = row.taken ? ID_TEST_EDIT_UNDO : 0;
+        undo->OnExecute();
+        EXPECT_EQ(f.frame->executeNotifications, std::vector<UINT>{ID_TEST_EDIT_UNDO});
+        EXPECT_EQ(f.frame->Of(WM_COMMAND).size(), row.commands);
+    }
+}
+
+// A control kept in a collection of the host, outside any bar, draws with the host's managers.
+TEST(CXTPCommandBarsTest, ParentlessControlsUseTheirHostsManagers)
+{
+    FrameFixture f({.toolbar = false});
+    f.host->SetPaintManager(CXTPPaintManager::CreateTheme(xtpThemeOfficeXP));
+    f.host->SetImageManager(new CXTPImageManager);
+    auto* controls = new CXTPControls;
+    controls->SetCommandBars(f.host);
+    CXTPControl* kept = controls->Add(kControlButton, 4001);
+    CXTPControl lone;
+    struct Row {
+        const char* name;
+        CXTPControl* control;
+        CXTPPaintManager* paint;
+        CXTPImageManager* images;
+    };
+    const Row rows[] = {
+        {"kept by the host", kept, f.host->GetPaintManager(), f.host->GetImageManager()},
+        {"in no collection", &lone, CXTPPaintManager::Instance(), XTPImageManager()},
+    };
+    ASSERT_NE(f.host->GetPaintManager(), CXTPPaintManager::Instance());
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        EXPECT_EQ(row.control->GetPaintManager(), row.paint);
+        EXPECT_EQ(row.control->GetImageManager(), row.images);
+    }
+    controls->InternalRelease();
 }

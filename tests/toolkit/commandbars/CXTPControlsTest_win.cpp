@@ -2,6 +2,9 @@
 // placeholders and selector.
 #include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
 
+#include "platform/base/CArchive.h"
+#include "platform/base/CMemFile.h"
+#include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/commandbars/controls/CXTPControlButton.h"
 #include "toolkit/commandbars/controls/CXTPControlOleItems.h"
 #include "toolkit/commandbars/controls/CXTPControlRecentFileList.h"
@@ -119,31 +122,69 @@ TEST_F(BarFixture, LoadMenuMakesGroupsStatesAndPlaceholders)
 TEST_F(BarFixture, LoadMenuAsksTheSiteFirst)
 {
     struct Answering : CommandSite {
+        CXTPPopupBar* ownPopup = CXTPPopupBar::CreatePopupBar(nullptr);
+        ~Answering() override { ownPopup->InternalRelease(); }
         LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
         {
             if (msg == UWM_CONTROL_CREATING) {
                 auto* request = reinterpret_cast<XTP_CONTROL_CREATE*>(lParam);
+                const std::pair<int, int> retyped[] = {
+                    {703, 9}, {704, kControlComboBox}, {705, kControlEdit}};
                 if (request->nID == 702) {
                     request->strCaption = "Renamed";
                     request->nID = 777;
                     return 1;
                 }
-                if (request->nID == 703) {
-                    request->controlType = 9;
-                    return 1;
-                }
+                for (auto [id, type] : retyped)
+                    if (request->nID == id) {
+                        request->controlType = type;
+                        return 1;
+                    }
+            }
+            if (msg == UWM_TOOLBAR_CREATING) {
+                auto* request = reinterpret_cast<XTP_COMMANDBAR_CREATE*>(lParam);
+                request->pCommandBar = ownPopup;  // the site keeps its reference
+                return 1;
             }
             return CommandSite::WindowProc(msg, wParam, lParam);
         }
     } answering;
     TestBar own;
     ASSERT_TRUE(own.Create(&answering, CRect(0, 0, 100, 20)));
+    TestMenu sub;
+    sub.Item("Deep", 710);
     TestMenu menu;
-    menu.Item("A", 701).Item("B", 702).Item("C", 703);
+    menu.Item("A", 701).Item("B", 702).Item("C", 703).Item("D", 704).Item("E", 705);
+    menu.Popup("Sub", sub);
     ASSERT_TRUE(LoadInto(&own, menu.Handle()));
-    ASSERT_EQ(own.GetControlCount(), 2) << "a type the collection cannot make gives no control";
-    EXPECT_EQ(own.GetControl(1)->GetID(), 777);
+    struct Made {
+        const char* className;
+        int id;
+        XTPControlType type;
+    };
+    const Made made[] = {
+        {"CXTPControlButton", 701, kControlButton},
+        {"CXTPControlButton", 777, kControlButton},
+        {"CXTPControlComboBox", 704, kControlComboBox},
+        {"CXTPControlEdit", 705, kControlEdit},
+        {"CXTPControlPopup", 0, kControlPopup},
+    };
+    ASSERT_EQ(own.GetControlCount(), (int)std::size(made))
+        << "a type the collection cannot make gives no control";
+    for (int i = 0; i < (int)std::size(made); ++i) {
+        SCOPED_TRACE(i);
+        CXTPControl* control = own.GetControl(i);
+        EXPECT_STREQ(control->GetRuntimeClass()->m_lpszClassName, made[i].className);
+        EXPECT_EQ(control->GetID(), made[i].id);
+        EXPECT_EQ(control->GetType(), made[i].type);
+    }
     EXPECT_STREQ(own.GetControl(1)->GetCaption(), "Renamed");
+
+    // The supplied popup bar: one reference for the site, one for the control.
+    EXPECT_EQ(own.GetControl(4)->GetCommandBar(), answering.ownPopup);
+    EXPECT_EQ(answering.ownPopup->GetRefCount(), 2u);
+    own.GetControls()->RemoveAll();
+    EXPECT_EQ(answering.ownPopup->GetRefCount(), 1u) << "the site's bar outlives the control";
     own.DestroyWindow();
 }
 
@@ -278,4 +319,37 @@ TEST_F(BarFixture, SelectorGrowsWhileDraggedOutWithTheButtonHeld)
     selector->OnLButtonUp(CPoint(0, 0));
     EXPECT_EQ(selector->GetResult(), CSize(3, 1));
     EXPECT_EQ(site.Commands(), std::vector<WPARAM>{800});
+}
+
+TEST(CXTPControlSelector, GridSizesRoundTripAndClone)
+{
+    CXTPControlSelector source;
+    source.SetID(800);
+    source.SetItemsCount(CSize(7, 3));
+    source.SetItemsMax(CSize(9, 10));
+    source.SetItemSize(CSize(20, 22));
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        CXTPPropExchangeArchive px(ar);
+        source.DoPropExchange(&px);
+        ar.Close();
+    }
+    file.SeekToBegin();
+    CArchive ar(&file, CArchive::load);
+    CXTPPropExchangeArchive px(ar);
+    px.m_loading = TRUE;
+    CXTPControlSelector loaded;
+    loaded.DoPropExchange(&px);
+    CXTPControl* clone = source.Clone();
+    auto* cloned = dynamic_cast<CXTPControlSelector*>(clone);
+    ASSERT_NE(cloned, nullptr);
+    for (const CXTPControlSelector* copy : {static_cast<const CXTPControlSelector*>(&loaded),
+                                            static_cast<const CXTPControlSelector*>(cloned)}) {
+        EXPECT_EQ(copy->GetID(), 800);
+        EXPECT_EQ(copy->GetItemsCount(), CSize(7, 3));
+        EXPECT_EQ(copy->GetItemsMax(), CSize(9, 10));
+        EXPECT_EQ(copy->GetItemSize(), CSize(20, 22));
+    }
+    clone->InternalRelease();
 }

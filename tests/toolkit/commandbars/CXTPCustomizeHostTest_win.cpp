@@ -155,3 +155,197 @@ TEST(CXTPCustomizeHostTest, ClickOnTheExpandButtonShowsTheRareRows)
     popup->SetTrackingMode(kTrackingOff);
     popup->InternalRelease();
 }
+
+TEST(CXTPCustomizeHostTest, PickingARareCommandShowsItAndItsMenuFromNowOn)
+{
+    FrameFixture f({.toolbar = false});
+    CXTPCommandBarsOptions* options = f.host->GetCommandBarsOptions();
+    constexpr UINT kRareMenu = 1003;
+    options->hiddenCommands.SetAt(kHostTestRare, TRUE);
+    options->hiddenCommands.SetAt(kRareMenu, TRUE);
+    options->alwaysShowFullMenus = FALSE;
+    options->showFullAfterDelay = FALSE;
+    options->animation = CXTPPopupBar::kAnimateNone;
+    auto* owner = dynamic_cast<CXTPControlPopup*>(f.menuBar->GetControl(1));
+    ASSERT_NE(owner, nullptr);
+    owner->SetID(kRareMenu);
+    // The frame has no handlers that would enable the rows of the menu bar's popups.
+    f.menuBar->SetNoCommandUpdates(TRUE);
+    CXTPPopupBar* popup = MakeHostTestPopup(f.host);
+    popup->SetOwner(f.frame);
+    popup->SetPopupOrigin(CPoint(100, 100));
+    popup->SetExcludeRect(CRect(100, 100, 100, 100));
+    ASSERT_TRUE(popup->Popup(owner));
+    PumpPending();
+    const auto click = [&](CXTPControl* control) {
+        const CPoint at = control->GetRect().CenterPoint();
+        popup->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        popup->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+        PumpPending();
+    };
+    CXTPControl* button = HostTestExpandButton(popup);
+    ASSERT_NE(button, nullptr);
+    click(button);
+    CXTPControl* rare = popup->GetControl(1);
+    ASSERT_TRUE(rare->IsVisible());
+    click(rare);
+
+    EXPECT_EQ(f.frame->Of(WM_COMMAND), std::vector<WPARAM>{kHostTestRare});
+    BOOL value = FALSE;
+    EXPECT_TRUE(options->usedCommands.Lookup(kHostTestRare, value));
+    EXPECT_TRUE(options->usedCommands.Lookup(kRareMenu, value)) << "the menu it came from";
+    EXPECT_FALSE(f.host->IsControlHidden(popup->GetControl(1)));
+    EXPECT_FALSE(popup->IsTrackingMode()) << "the command closed the popup";
+    popup->InternalRelease();
+}
+
+namespace {
+
+// A frame whose Edit menu hides Cut as rarely used.
+struct RareCutFrame {
+    RareCutFrame()
+    {
+        CXTPCommandBarsOptions* options = f.host->GetCommandBarsOptions();
+        options->hiddenCommands.SetAt(ID_TEST_EDIT_CUT, TRUE);
+        options->alwaysShowFullMenus = FALSE;
+        options->showFullAfterDelay = FALSE;
+        options->animation = CXTPPopupBar::kAnimateNone;
+        title = dynamic_cast<CXTPControlPopup*>(f.menuBar->GetControl(1));
+    }
+    CXTPPopupBar* Popup() const { return dynamic_cast<CXTPPopupBar*>(title->GetCommandBar()); }
+    void Send(UINT msg)
+    {
+        const CPoint at = title->GetRect().CenterPoint();
+        f.menuBar->SendMessage(msg, msg == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        PumpPending();
+    }
+    FrameFixture f{{.toolbar = false}};
+    CXTPControlPopup* title = nullptr;
+};
+
+}  // namespace
+
+TEST(CXTPCustomizeHostTest, DoubleClickOnAMenuTitleShowsTheRareRows)
+{
+    struct Row {
+        const char* name;
+        bool firstClick;  // the double click's first press opened the menu already
+    };
+    for (const Row& row : {Row{"after a click", true}, Row{"on its own", false}}) {
+        SCOPED_TRACE(row.name);
+        RareCutFrame r;
+        ASSERT_NE(r.title, nullptr);
+        ASSERT_NE(r.Popup(), nullptr);
+        if (row.firstClick) {
+            r.Send(WM_LBUTTONDOWN);
+            r.Send(WM_LBUTTONUP);
+            ASSERT_TRUE(r.Popup()->IsTrackingMode());
+            ASSERT_TRUE(r.Popup()->IsExpandButtonShown());
+            EXPECT_FALSE(r.Popup()->IsExpanded());
+        }
+        r.Send(WM_LBUTTONDBLCLK);
+        r.Send(WM_LBUTTONUP);
+        EXPECT_TRUE(r.Popup()->IsTrackingMode());
+        EXPECT_TRUE(r.Popup()->IsExpanded());
+        EXPECT_TRUE(r.f.frame->Of(WM_COMMAND).empty());
+    }
+}
+
+TEST(CXTPCustomizeHostTest, ExpandPopupOnlyForAnOpenPlainPopup)
+{
+    struct Row {
+        const char* name;
+        bool open;
+        XTPControlType type;
+        bool expands;
+    };
+    const Row rows[] = {
+        {"open menu", true, kControlPopup, true},
+        {"closed menu", false, kControlPopup, false},
+        {"open button popup", true, kControlButtonPopup, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        RareCutFrame r;
+        r.title->SetType(row.type);
+        if (row.open) {
+            r.f.menuBar->SetPopuped(1);
+            PumpPending();
+            ASSERT_TRUE(r.Popup()->IsExpandButtonShown());
+        }
+        r.title->ExpandPopup();
+        EXPECT_EQ(r.Popup()->IsExpanded() != FALSE, row.expands);
+    }
+}
+
+TEST(CXTPCustomizeHostTest, ClickInCustomiseModeMakesTheTitleTheDragControlFirst)
+{
+    RareCutFrame r;
+    r.f.host->SetCustomizeMode(TRUE);
+    ASSERT_EQ(r.f.host->GetDragControl(), nullptr);
+    // The button is already up: the drag that follows the click ends at once.
+    const CPoint at = r.title->GetRect().CenterPoint();
+    ::PostMessageA(r.f.menuBar->GetSafeHwnd(), WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    r.title->OnClick(FALSE, at);
+    EXPECT_EQ(r.f.frame->dragControlAtPopup, r.title) << "chosen before its menu opened";
+    EXPECT_EQ(r.f.host->GetDragControl(), r.title);
+    r.f.host->SetCustomizeMode(FALSE);
+}
+
+TEST(CXTPCustomizeHostTest, ATallPopupKeepsItsExpandButtonWhileScrolling)
+{
+    FrameFixture f({.toolbar = false});
+    CXTPCommandBarsOptions* options = f.host->GetCommandBarsOptions();
+    options->hiddenCommands.SetAt(kHostTestRare, TRUE);
+    options->alwaysShowFullMenus = FALSE;
+    options->showFullAfterDelay = FALSE;
+    options->animation = CXTPPopupBar::kAnimateNone;
+    CXTPPopupBar* popup = MakeHostTestPopup(f.host);
+    for (int i = 0; i < 80; ++i)
+        popup->GetControls()->Add(kControlButton, 2000 + i)->SetCaption("Item");
+    popup->SetOwner(f.frame);
+    popup->SetPopupOrigin(CPoint(100, 10));
+    popup->SetExcludeRect(CRect(100, 10, 100, 10));
+    ASSERT_TRUE(popup->Popup(nullptr));
+    PumpPending();
+    ASSERT_TRUE(popup->IsScrolling());
+    CXTPControl* button = HostTestExpandButton(popup);
+    ASSERT_NE(button, nullptr);
+    CRect client;
+    popup->GetClientRect(&client);
+    const CRect down = popup->GetScrollDownArea();
+    ASSERT_FALSE(down.IsRectEmpty());
+    const CRect placed = button->GetRect();
+    for (int step = 0; step < 3; ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_TRUE(button->IsVisible());
+        EXPECT_EQ(button->GetRect(), placed);
+        EXPECT_GE(placed.top, down.bottom) << "below the scroll arrow";
+        EXPECT_LE(placed.bottom, client.bottom);
+        popup->SendMessage(WM_TIMER, 5001, 0);  // one item further down
+    }
+    EXPECT_GT(popup->GetFirstVisible(), 0);
+    popup->SetTrackingMode(kTrackingOff);
+    popup->InternalRelease();
+}
+
+TEST(CXTPCustomizeHostTest, AMenuLeftOpenShowsItsRareRowsAfterTheDelay)
+{
+    struct Row {
+        const char* name;
+        BOOL afterDelay;
+        bool expands;
+    };
+    for (const Row& row : {Row{"option on", TRUE, true}, Row{"option off", FALSE, false}}) {
+        SCOPED_TRACE(row.name);
+        RareCutFrame r;
+        r.f.host->GetCommandBarsOptions()->showFullAfterDelay = row.afterDelay;
+        r.f.menuBar->SetPopuped(1);
+        ASSERT_TRUE(r.Popup()->IsExpandButtonShown());
+        const DWORD start = ::GetTickCount();
+        EXPECT_EQ(PumpUntil([&] { return r.Popup()->IsExpanded() != FALSE; }, 1500), row.expands);
+        if (row.expands)
+            EXPECT_GE(::GetTickCount() - start, 700u) << "not before the delay";
+        XTPMouseManager()->SendTrackLost();
+    }
+}

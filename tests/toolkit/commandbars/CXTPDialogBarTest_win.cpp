@@ -5,6 +5,7 @@
 
 #include "tests/toolkit/ScreenshotSupport.h"
 #include "toolkit/commandbars/CXTPDialogBar.h"
+#include "toolkit/commandbars/CXTPDockContext.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CBlackPaneDlg.h"
 #include "ui/controls/DarkColors.h"
@@ -349,4 +350,40 @@ TEST(CXTPDialogBarTest, HostsADarkPaneDockedAndFloating)
     SaveScreenshot(d.f.frame->GetSafeHwnd(), "commandbars-dialog-bar-dark-pane-docked");
     d.bar->SetChild(nullptr);
     pane.DestroyWindow();
+}
+
+// The free resize of a floating dialog bar by a border drag, with posted moves.
+TEST(CXTPDialogBarTest, BorderDragResizesOnlyOntoTheScreen)
+{
+    struct Row {
+        const char* name;
+        CPoint barAt;    // top-left of the floating bar
+        int dx;          // the left border's drag
+        bool resized;
+    };
+    const Row rows[] = {
+        {"on the screen", {300, 240}, 40, true},
+        {"the new rectangle beyond the screen's edge", {1270, 240}, 100, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        DialogBarFixture d(kBarFloating);
+        ASSERT_NE(d.bar, nullptr);
+        d.bar->MoveResize(CRect(row.barAt, CSize(220, 180)), HTBOTTOMRIGHT);
+        const CRect before = d.BarRect();
+        ASSERT_EQ(before.Size(), CSize(220, 180));
+        const CPoint start(before.left + 1, before.CenterPoint().y);
+        ::SetCursorPos(start.x, start.y);
+        CPoint to = start + CPoint(row.dx, 0);
+        ::ScreenToClient(d.f.frame->m_hWnd, &to);
+        ::PostMessageA(d.f.frame->m_hWnd, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(to.x, to.y));
+        ::PostMessageA(d.f.frame->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(to.x, to.y));
+        d.bar->GetDockContext()->StartResize(HTLEFT, start);
+        PumpPending();
+        const CRect after = d.BarRect();
+        if (row.resized)
+            EXPECT_EQ(after, CRect(before.left + row.dx, before.top, before.right, before.bottom));
+        else
+            EXPECT_EQ(after, before);
+    }
 }

@@ -305,3 +305,27 @@ TEST(CXTPFrameWndTest, ToolTipsAndTheirShortcuts)
     EXPECT_EQ(zero.text, "Nothing");
     EXPECT_EQ(HitTest(f.toolBar, CPoint(-5, -5)).id, -1);
 }
+
+// An edit box's menu runs the popups' one modal loop: the frame's pre-translation sees what
+// arrives meanwhile, so the bars keep Alt's release from the frame while the menu is open.
+TEST(CXTPFrameWndTest, AnEditsMenuLoopPreTranslatesForTheFrame)
+{
+    FrameFixture f({.toolbar = false});
+    CXTPEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                              CRect(10, 60, 150, 80), f.frame, 4711));
+    f.frame->SetFocus();
+    bool tracked = false;
+    TimerScript timers(30, {[&] {
+                                tracked = XTPMouseManager()->GetTrackArray().GetSize() > 0;
+                                MSG alt = KeyMessage(f.frame->m_hWnd, WM_SYSKEYUP, VK_MENU, true);
+                                ::PostMessageA(alt.hwnd, alt.message, alt.wParam, alt.lParam);
+                            },
+                            [] { XTPMouseManager()->SendTrackLost(); }});
+    EXPECT_TRUE(edit.ShowContextMenu(CPoint(200, 200), f.host));
+    PumpPending();
+    EXPECT_TRUE(timers.Done());
+    EXPECT_TRUE(tracked) << "the menu was open when the key came";
+    EXPECT_TRUE(f.frame->Of(WM_SYSKEYUP).empty());
+    edit.DestroyWindow();
+}

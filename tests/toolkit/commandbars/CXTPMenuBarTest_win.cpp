@@ -263,3 +263,38 @@ TEST(CXTPMenuBarTest, DocumentMenusSwitchWithTheActiveChild)
     EXPECT_EQ(f.menuBar->GetCurrentMenuId(), static_cast<UINT>(IDR_TEST_FRAME));
     EXPECT_EQ(f.menuBar->GetControl(0)->GetCaption(), CString("&File"));
 }
+
+// Controls assigned to, or excluded from, document templates follow the active child.
+TEST(CXTPMenuBarTest, ControlsFollowTheActiveDocumentTemplate)
+{
+    for (bool mdi : {true, false}) {
+        SCOPED_TRACE(mdi ? "multi-document frame" : "single-document frame");
+        FrameFixture f({.mdiClient = mdi});
+        ASSERT_NE(f.toolBar, nullptr);
+        CXTPControls* controls = f.toolBar->GetControls();
+        CXTPControl* childOnly = controls->Add(kControlButton, 7801);
+        CXTPControl* notInChild = controls->Add(kControlButton, 7802);
+        CXTPControl* frameOnly = controls->Add(kControlButton, 7803);
+        childOnly->GetDocTemplatesAssigned().SetAt(IDR_TEST_MDI_CHILD, TRUE);
+        notInChild->GetDocTemplatesExcluded().SetAt(IDR_TEST_MDI_CHILD, TRUE);
+        frameOnly->GetDocTemplatesAssigned().SetAt(IDR_TEST_FRAME, TRUE);
+        const auto hidden = [&] {
+            f.toolBar->OnUpdateCmdUI(TRUE);
+            std::vector<bool> out;
+            for (CXTPControl* c : {childOnly, notInChild, frameOnly})
+                out.push_back((c->GetHideFlags() & kHideDocTemplate) != 0);
+            return out;
+        };
+        if (!mdi) {
+            EXPECT_EQ(hidden(), (std::vector<bool>{false, false, false})) << "no templates";
+            continue;
+        }
+        EXPECT_EQ(hidden(), (std::vector<bool>{true, false, false})) << "no child: the frame's";
+        HWND child = CreateMdiChild(f.mdiClient, "Doc");
+        XTPSetMdiChildMenuId(child, IDR_TEST_MDI_CHILD);
+        EXPECT_EQ(hidden(), (std::vector<bool>{false, true, true}));
+        EXPECT_FALSE(childOnly->GetRect().IsRectEmpty()) << "laid out again";
+        ::SendMessageA(f.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
+        EXPECT_EQ(hidden(), (std::vector<bool>{true, false, false}));
+    }
+}

@@ -1,10 +1,12 @@
 // The visual-style theme: the classic look without styles, the parts and states it asks for
-// with them, and the colours it reads.
-#include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
+// with them, and the colours it reads; how the themes fill the host's four dock bars.
+#include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
-#include "toolkit/common/XTPUxThemeApi.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 #include "toolkit/commandbars/paint/CXTPNativeXPTheme.h"
+#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 #include <algorithm>
 #include <cstring>
@@ -296,4 +298,68 @@ TEST(CXTPNativeXPTheme, FactoryInstallsItForThemeThree)
     EXPECT_NE(dynamic_cast<CXTPNativeXPTheme*>(made), nullptr);
     EXPECT_EQ(made->GetThemeNumber(), xtpThemeNativeWinXP);
     made->InternalRelease();
+}
+
+// Which dock bar a theme tells apart comes from the alignment bits of its window style.
+TEST(CXTPDockBarFill, ThemesTellTheHostsDockBarsApartBySide)
+{
+    FrameFixture f({.toolbar = false, .menuBar = false});
+    ASSERT_NE(f.host, nullptr);
+    CXTPDockBar* docks[4];
+    for (int i = 0; i < 4; ++i) {
+        docks[i] = f.host->GetDockBar(i);
+        ASSERT_NE(docks[i], nullptr);
+        docks[i]->MoveWindow(0, 0, 60, 30);  // empty dock bars have no size of their own
+    }
+    const auto pixelAt = [](CWnd* dock, CXTPPaintManager& theme, int x) {
+        CClientDC window(dock);
+        CDC mem;
+        mem.Attach(::CreateCompatibleDC(window.GetSafeHdc()));
+        HBITMAP bitmap = ::CreateCompatibleBitmap(window.GetSafeHdc(), 60, 30);
+        HGDIOBJ old = ::SelectObject(mem.GetSafeHdc(), bitmap);
+        mem.FillSolidRect(CRect(0, 0, 60, 30), RGB(255, 0, 255));
+        theme.FillDockBar(&mem, dock);
+        const COLORREF pixel = mem.GetPixel(x, 15);
+        ::SelectObject(mem.GetSafeHdc(), old);
+        ::DeleteObject(bitmap);
+        ::DeleteDC(mem.Detach());
+        return pixel;
+    };
+
+    // The gradient theme: only the right dock bar is flat.
+    CXTPOffice2003Theme gradient;
+    gradient.RefreshMetrics();
+    ASSERT_NE(gradient.m_clrDockLeft, gradient.m_clrDockRight);
+    const bool flat[4] = {false, false, false, true};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(pixelAt(docks[i], gradient, 0),
+                  flat[i] ? gradient.m_clrDockRight : gradient.m_clrDockLeft);
+    }
+
+    // With visual styles only the top dock bar continues the rebar background.
+    RecordingUxTheme fake;
+    CXTPNativeXPTheme native;
+    const bool rebar[4] = {true, false, false, false};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        fake.calls.clear();
+        const COLORREF pixel = pixelAt(docks[i], native, 30);
+        const bool drewRebar =
+            std::find(fake.calls.begin(), fake.calls.end(), "draw 0,0") != fake.calls.end();
+        EXPECT_EQ(drewRebar, rebar[i]);
+        if (!rebar[i])
+            EXPECT_EQ(pixel, native.GetColor(COLOR_3DFACE));
+    }
+}
+
+TEST_F(ThemedBar, DialogBarGripperIsAsTallAsTheOtherThemesMakeIt)
+{
+    RecordingUxTheme fake;
+    CXTPNativeXPTheme native;
+    CXTPDefaultTheme classic;
+    CClientDC dc(&bar);
+    const CSize grip = native.DrawDialogBarGripper(&dc, &bar, FALSE);
+    EXPECT_EQ(grip, CSize(8, std::max(22, native.GetControlHeight() + 4)));
+    EXPECT_EQ(grip.cy, classic.DrawDialogBarGripper(&dc, &bar, FALSE).cy);
 }

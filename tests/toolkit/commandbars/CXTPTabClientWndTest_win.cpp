@@ -1,7 +1,8 @@
 // The workspace-actions placeholder over an MDI tab client: which tab-group commands it adds.
 #include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
 
-#include "toolkit/commandbars/CXTPTabClientWnd.h"
+#include "tests/toolkit/TabStripTestSupport.h"
+#include "toolkit/docking/CXTPTabClientWnd.h"
 #include "toolkit/docking/CXTPTabManager.h"
 
 #include <gtest/gtest.h>
@@ -58,7 +59,13 @@ struct TabbedSite : ::testing::Test {
     {
         client.SendMessage(WM_MDIACTIVATE, (WPARAM)children[index], 0);
     }
-    XTPTabGroupModel::Window Id(int index) const { return (XTPTabGroupModel::Window)children[index]; }
+    // Tabs for the children, group by group.
+    void Group(TestTabStrip& strip, std::initializer_list<int> childIndexes)
+    {
+        for (int index : childIndexes)
+            strip.AddItem(-1)->SetHandle(children[index]);
+        client.InsertGroup(&strip);
+    }
     std::vector<int> EntryIds() const
     {
         std::vector<int> ids;
@@ -69,6 +76,7 @@ struct TabbedSite : ::testing::Test {
 
     CommandSite site;
     TestTabClient client;
+    TestTabStrip first, second;
     HWND children[3] = {};
     TestBar bar;
     CXTPControl* actions = nullptr;
@@ -78,7 +86,8 @@ struct TabbedSite : ::testing::Test {
 
 TEST_F(TabbedSite, PlaceholderExpandsIntoTheCommandsOfTheActiveChild)
 {
-    client.GetGroups().groups = {{Id(0), Id(1)}, {Id(2)}};
+    Group(first, {0, 1});
+    Group(second, {2});
     Activate(0);
     ASSERT_EQ(client.GetActiveChild(), children[0]);
     bar.Layout();
@@ -96,13 +105,45 @@ TEST_F(TabbedSite, PlaceholderExpandsIntoTheCommandsOfTheActiveChild)
     bar.Layout();
     EXPECT_EQ(EntryIds(), std::vector<int>{9420});
 
-    client.GetGroups().grouping = false;
+    client.EnableGrouping(FALSE);
     bar.Layout();
     EXPECT_TRUE(EntryIds().empty()) << "nothing applies with grouping off";
     EXPECT_EQ(actions->GetHideFlags() & kHideGeneric, kHideGeneric);
 
     client.OnPropertyChanged();
     EXPECT_EQ(client.repositions, 1) << "a property change lays the strip out again";
+}
+
+TEST_F(TabbedSite, GroupsAndItemsAreFoundInDisplayOrder)
+{
+    EXPECT_STREQ(client.GetRuntimeClass()->m_lpszClassName, "CXTPTabClientWnd");
+    EXPECT_EQ(CXTPTabClientWnd::FromFrame(site.GetSafeHwnd()), &client);
+    Group(first, {0, 1});
+    Group(second, {2});
+    client.InsertGroup(&first);  // listed once
+    ASSERT_EQ(client.GetGroupCount(), 2);
+    EXPECT_EQ(client.FindGroupIndex(&first), 0);
+    EXPECT_EQ(client.FindGroupIndex(&second), 1);
+    TestTabStrip stray;
+    EXPECT_EQ(client.FindGroupIndex(&stray), -1);
+    EXPECT_EQ(client.FindItem(children[1]), first.GetItem(1));
+    EXPECT_EQ(client.FindItem(children[2]), second.GetItem(0));
+    EXPECT_EQ(client.FindItem(site.GetSafeHwnd()), nullptr);
+
+    // The command query hands back the active child's tab.
+    Activate(2);
+    CXTPTabManagerItem* item = nullptr;
+    EXPECT_TRUE(client.IsGroupCommandEnabled(kIdTabGroupPrevious, &item));
+    EXPECT_EQ(item, second.GetItem(0));
+    EXPECT_FALSE(client.IsGroupCommandEnabled(kIdTabGroupNewVertical)) << "a lone tab";
+    // Horizontal groups: only a new horizontal group, for a group of two.
+    client.SetHorizontalGroups(TRUE);
+    Activate(1);
+    EXPECT_TRUE(client.IsGroupCommandEnabled(kIdTabGroupNewHorizontal));
+    EXPECT_FALSE(client.IsGroupCommandEnabled(kIdTabGroupNewVertical));
+    client.RemoveGroup(&second);
+    EXPECT_EQ(client.FindItem(children[2]), nullptr);
+    EXPECT_TRUE(client.IsGroupCommandEnabled(kIdTabGroupNewVertical)) << "one group: both";
 }
 
 TEST(CXTPTabClientWnd, PlaceholderStaysWithoutATabClient)

@@ -300,3 +300,45 @@ TEST_F(ToolBarFixture, OptionsPopupOfABarWhoseButtonsFit)
     expand->OnSetPopup(FALSE);
     bar.DestroyWindow();
 }
+
+// A bar given the keyboard focus tracks by keyboard; Escape hands the focus back.
+TEST(CXTPToolBarFocus, EscapeGivesTheFocusBackToWhereItCameFrom)
+{
+    EnsurePaintManager();
+    CommandSite site;
+    CWnd before, next;
+    ASSERT_TRUE(before.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE, CRect(10, 200, 100, 220),
+                                &site, 77));
+    ASSERT_TRUE(next.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP,
+                              CRect(10, 240, 100, 260), &site, 78));
+    CXTPToolBar bar;
+    ASSERT_TRUE(bar.Create(&site, CRect(0, 0, 200, 26)));
+    bar.GetControls()->Add(kControlButton, 4001);
+    bar.GetControls()->Add(kControlButton, 4002);
+    ::SetForegroundWindow(site.GetSafeHwnd());
+    before.SetFocus();
+    PumpPending();
+    ASSERT_EQ(::GetFocus(), before.GetSafeHwnd());
+
+    bar.SetFocus();
+    ASSERT_TRUE(bar.IsTrackingMode()) << "a bar without docking tracks by keyboard";
+    EXPECT_EQ(bar.GetSelectedIndex(), 0);
+    INPUT keys[2] = {};
+    for (INPUT& key : keys) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = VK_ESCAPE;
+    }
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, keys, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return !bar.IsTrackingMode(); }));
+    EXPECT_EQ(::GetFocus(), before.GetSafeHwnd()) << "not the next tab stop";
+
+    // Remembered once per focus: the next time the bar remembers afresh.
+    next.SetFocus();
+    bar.SetFocus();
+    ASSERT_TRUE(bar.IsTrackingMode());
+    ::SendInput(2, keys, sizeof(INPUT));
+    EXPECT_TRUE(PumpUntil([&] { return !bar.IsTrackingMode(); }));
+    EXPECT_EQ(::GetFocus(), next.GetSafeHwnd());
+    bar.DestroyWindow();
+}

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(CommandBarFrameScreenshot, DISABLED_FrameWithMenuBarToolbarsAndAnOpenMenu)
+TEST(CommandBarFrameScreenshot, FrameWithMenuBarToolbarsAndAnOpenMenu)
 {
     CXTPPaintManager::SetTheme(0);
     ::SetCursorPos(1270, 1010);
@@ -19,6 +19,8 @@ TEST(CommandBarFrameScreenshot, DISABLED_FrameWithMenuBarToolbarsAndAnOpenMenu)
     ASSERT_TRUE(floating->LoadToolBar(IDR_TEST_FRAME));
     floating->SetWindowPos(nullptr, 330, 260, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     f.frame->RecalcLayout();
+    // The loaded buttons are laid out at the next idle update, as in the program's loop.
+    f.frame->SendMessage(WM_IDLEUPDATECMDUI, TRUE);
     PumpPending();
     f.frame->UpdateWindow();
 
@@ -38,9 +40,13 @@ TEST(CommandBarFrameScreenshot, DISABLED_FrameWithMenuBarToolbarsAndAnOpenMenu)
     file->SetSelected(2, TRUE);
     PumpPending();
     file->UpdateWindow();
+    // The menu joins its title: it starts one pixel above the title's bottom.
     CRect fileRect;
     file->GetWindowRect(&fileRect);
-    EXPECT_GE(fileRect.top, menuRect.bottom - 2);
+    CRect title = f.menuBar->GetControl(0)->GetRect();
+    f.menuBar->ClientToScreen(&title);
+    EXPECT_EQ(fileRect.top, title.bottom - 1);
+    EXPECT_EQ(fileRect.left, title.left);
     // The open title is drawn differently from a closed one.
     auto pixels = CaptureClient(f.menuBar->GetSafeHwnd());
     const CRect open = f.menuBar->GetControl(0)->GetRect();

@@ -20,6 +20,8 @@ class TestCommandFrame : public CXTPFrameWnd {
 public:
     std::vector<MSG> received;
     bool handlesCustomize = false;
+    // The host's drag control when the last popup was being filled.
+    CXTPControl* dragControlAtPopup = nullptr;
 
     std::vector<WPARAM> Of(UINT msg) const
     {
@@ -30,10 +32,21 @@ public:
         return out;
     }
 
+    // The command whose execute notification the frame takes (answering 1), 0 none.
+    UINT takesExecuteOf = 0;
+    std::vector<UINT> executeNotifications;
+
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
     {
         if (handlesCustomize && id == kXTPIdCustomize && code == CN_COMMAND)
             return TRUE;
+        if (code == (int)MAKELONG(kNotifyExecute, WM_NOTIFY) && extra) {
+            executeNotifications.push_back(id);
+            if (id == takesExecuteOf) {
+                *static_cast<XTPNotifyCommand*>(extra)->result = 1;
+                return TRUE;
+            }
+        }
         return CXTPFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
     }
 
@@ -41,8 +54,10 @@ protected:
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == WM_COMMAND || msg == WM_SYSKEYUP || msg == WM_CONTEXTMENU ||
-            msg == WM_SYSCOMMAND)
+            msg == WM_SYSCOMMAND || msg == UWM_CONTROL_CREATING)
             received.push_back(MSG{m_hWnd, msg, wParam, lParam, 0, {0, 0}});
+        if (msg == UWM_POPUP_INITIALIZING && GetCommandBars())
+            dragControlAtPopup = GetCommandBars()->GetDragControl();
         return CXTPFrameWnd::WindowProc(msg, wParam, lParam);
     }
 };

@@ -1,5 +1,5 @@
 // The tab-group commands over a tab client's groups.
-#include "toolkit/commandbars/TabGroupQueries.h"
+#include "toolkit/docking/TabGroupQueries.h"
 
 #include <gtest/gtest.h>
 

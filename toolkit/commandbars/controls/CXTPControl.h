@@ -163,6 +163,7 @@ public:
 protected:
     // Sends the execute notification and then, when unanswered, WM_COMMAND.
     void NotifyExecute(UINT code);
+    void MarkCommandUsed();
 
     int m_twoColumn = 0;
     ULONG_PTR m_tag = 0;

@@ -28,6 +28,8 @@ public:
     BOOL Popup(CXTPControlPopup* control, BOOL keyboard = FALSE) override;
     BOOL SetTrackingMode(int mode, BOOL selectFirst = TRUE, BOOL keyboard = FALSE) override;
     int OnHookKeyDown(UINT key) override;
+    int OnHookMessage(HWND window, UINT message, WPARAM& wParam, LPARAM& lParam,
+                      LRESULT& result) override;
     void DrawCommandBar(CDC* dc) override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;

@@ -139,6 +139,17 @@ int CXTPControlComboBoxList::OnHookKeyDown(UINT key)
     return 1;
 }
 
+// The frame hands the wheel to the tracking bars; the open list scrolls with it.
+int CXTPControlComboBoxList::OnHookMessage(HWND window, UINT message, WPARAM& wParam,
+                                           LPARAM& lParam, LRESULT& result)
+{
+    if (message == WM_MOUSEWHEEL && IsTrackingMode() && GetSafeHwnd()) {
+        SendMessage(WM_MOUSEWHEEL, wParam, lParam);
+        return 1;
+    }
+    return CXTPPopupBar::OnHookMessage(window, message, wParam, lParam, result);
+}
+
 void CXTPControlComboBoxList::DrawCommandBar(CDC*) {}
 
 void CXTPControlComboBoxList::DrawBorder()

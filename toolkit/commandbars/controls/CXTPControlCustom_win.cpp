@@ -3,7 +3,12 @@
 
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 #include "toolkit/commandbars/ControlRowLayout.h"
+
+#include <vector>
 
 IMPLEMENT_RUNTIMECLASS(CXTPControlCustom, CXTPControlButton, VERSIONABLE_SCHEMA | 8,
                        &CXTPControlCustom::CreateObject)
@@ -175,10 +180,21 @@ void CXTPControlCustom::DoPropExchange(CXTPPropExchange* px)
     if (px->m_schema > 5)
         ExchangeIntDefault(px, "ControlId", &m_controlId, 0);
     if (px->IsLoading() && m_controlId != 0) {
-        // Until the host lists its bars here, the bar being loaded stands for them.
-        CWnd* site = m_parent ? m_parent->GetSite() : nullptr;
-        HWND bar = m_parent ? m_parent->GetSafeHwnd() : nullptr;
-        SetControl(FindControlWindow(site ? site->GetSafeHwnd() : nullptr, &bar, bar ? 1 : 0));
+        CXTPCommandBars* host = m_controls ? m_controls->GetCommandBars() : nullptr;
+        std::vector<HWND> bars;
+        CWnd* site = nullptr;
+        if (host) {
+            site = host->GetSite();
+            for (int i = 0; i < host->GetCount(); ++i)
+                if (CXTPToolBar* bar = host->GetAt(i))
+                    bars.push_back(bar->GetSafeHwnd());
+        } else if (m_parent) {
+            // A bar of no host: its site and itself.
+            site = m_parent->GetSite();
+            bars.push_back(m_parent->GetSafeHwnd());
+        }
+        SetControl(FindControlWindow(site ? site->GetSafeHwnd() : nullptr, bars.data(),
+                                     (int)bars.size()));
     }
 }
 

@@ -10,7 +10,7 @@
 #include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/CXTPToolBar.h"
-#include "toolkit/commandbars/CXTPTabClientWnd.h"
+#include "toolkit/commandbars/IXTPTabGroupCommands.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 
 #define XTP_IMPLEMENT_CONTROL(name, base)                                                      \
@@ -205,6 +205,23 @@ void CXTPControlRecentFileList::OnCalcDynamicSize(DWORD)
 
 XTP_IMPLEMENT_CONTROL(CXTPControlWorkspaceActions, CXTPControlButton)
 
+namespace {
+
+// The frame's MDI client when it shows its children as tab groups, or null.
+const IXTPTabGroupCommands* FindTabGroupCommands(HWND frame)
+{
+    for (HWND child = frame ? ::GetWindow(frame, GW_CHILD) : nullptr; child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char name[16] = {};
+        ::GetClassNameA(child, name, (int)sizeof(name));
+        if (::lstrcmpiA(name, "MDICLIENT") == 0)
+            return dynamic_cast<IXTPTabGroupCommands*>(CWnd::FromHandlePermanent(child));
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 void CXTPControlWorkspaceActions::OnCalcDynamicSize(DWORD)
 {
     if (!m_parent)
@@ -214,7 +231,7 @@ void CXTPControlWorkspaceActions::OnCalcDynamicSize(DWORD)
                (UINT)c->GetID() <= kIdLastWorkspaceAction;
     });
     CWnd* site = m_parent->GetSite();
-    CXTPTabClientWnd* client = site ? CXTPTabClientWnd::FromFrame(site->GetSafeHwnd()) : nullptr;
+    const IXTPTabGroupCommands* client = site ? FindTabGroupCommands(site->GetSafeHwnd()) : nullptr;
     if (!client)
         return;
     XTPShowPlaceholder(this, FALSE);

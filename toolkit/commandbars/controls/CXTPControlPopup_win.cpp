@@ -63,7 +63,7 @@ BOOL CXTPControlPopup::IsContainPopup(CXTPControlPopup* other) const
 
 void CXTPControlPopup::ExpandPopup()
 {
-    if (!XTPGetExpandOptions(m_parent).showFullAfterDelay)
+    if (!m_popped || m_type != kControlPopup)
         return;
     if (auto* popup = dynamic_cast<CXTPPopupBar*>(m_popupBar))
         popup->ExpandBar();
@@ -75,6 +75,8 @@ void CXTPControlPopup::OnClick(BOOL keyboard, CPoint point)
     if (!m_enabled || !bar)
         return;
     const BOOL customize = IsCustomizeMode();
+    if (customize)
+        XTPSetDragControl(bar, this);
     if (m_popped && !IsPopupPosition(bar)) {
         bar->SetTrackingMode(kTrackingOff);
     } else {
@@ -167,8 +169,8 @@ BOOL CXTPControlPopup::OnLButtonDblClk(CPoint point)
     if ((m_type != kControlPopup && m_type != kControlButtonPopup) || !m_popupBar ||
         !m_popupBar->IsKindOf(RUNTIME_CLASS(CXTPPopupBar)))
         return CXTPControl::OnLButtonDblClk(point);
-    if (!m_popped)
-        OnClick(FALSE, point);
+    if (!m_popped && m_parent && m_parent->GetSafeHwnd())
+        m_parent->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(point.x, point.y));
     if (!m_popped)
         return FALSE;
     const int defaultItem = m_popupBar->GetDefaultItem(TRUE);
@@ -176,7 +178,11 @@ BOOL CXTPControlPopup::OnLButtonDblClk(CPoint point)
         m_popupBar->GetControl(defaultItem)->OnExecute();
         return TRUE;
     }
-    return FALSE;
+    auto* popup = static_cast<CXTPPopupBar*>(m_popupBar);
+    if (!popup->IsExpandButtonShown() || popup->IsExpanded())
+        return FALSE;
+    popup->ExpandBar();
+    return TRUE;
 }
 
 void CXTPControlPopup::OnCustomizeDragOver(CXTPControl* dragged, CPoint, DWORD&)

@@ -17,6 +17,7 @@ public:
     void OnMouseMove(CPoint point) override;
     BOOL SetSelected(int selected) override;
     void Copy(CXTPControl* source, BOOL recursive = FALSE) override;
+    void DoPropExchange(CXTPPropExchange* px) override;
     CXTPControl* Clone(BOOL recursive = FALSE) override;
 
     // Appended: the content of one cell, after its background; empty here.
@@ -26,16 +27,21 @@ public:
     CSize GetSelectedSize() const { return m_selectedSize; }
     CSize GetGrid() const { return m_grid; }
     CSize GetResult() const { return m_result; }
-
-    CSize m_itemsCount{5, 4};
-    CSize m_itemsMax{12, 12};
-    CSize m_itemSize{28, 28};
+    CSize GetItemsCount() const { return m_itemsCount; }
+    CSize GetItemsMax() const { return m_itemsMax; }
+    CSize GetItemSize() const { return m_itemSize; }
+    void SetItemsCount(CSize count) { m_itemsCount = count; }
+    void SetItemsMax(CSize count) { m_itemsMax = count; }
+    void SetItemSize(CSize size) { m_itemSize = size; }
 
 protected:
     // The cells left of and above the point, over the shown grid.
     CSize CellsAt(CPoint point) const;
 
+    CSize m_itemsCount{5, 4};
+    CSize m_itemsMax{12, 12};
     CSize m_selectedSize{0, 0};
+    CSize m_itemSize{28, 28};
     CSize m_result{0, 0};
     CSize m_grid{5, 4};
     BOOL m_growing = FALSE;

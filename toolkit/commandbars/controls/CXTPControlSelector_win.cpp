@@ -3,6 +3,7 @@
 
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 
@@ -143,6 +144,14 @@ void CXTPControlSelector::Copy(CXTPControl* source, BOOL recursive)
         m_itemsMax = selector->m_itemsMax;
         m_itemSize = selector->m_itemSize;
     }
+}
+
+void CXTPControlSelector::DoPropExchange(CXTPPropExchange* px)
+{
+    CXTPControl::DoPropExchange(px);
+    ExchangeSize(px, "ItemsCount", &m_itemsCount, CSize(0, 0));
+    ExchangeSize(px, "ItemsMax", &m_itemsMax, CSize(0, 0));
+    ExchangeSize(px, "ItemSize", &m_itemSize, CSize(0, 0));
 }
 
 CXTPControl* CXTPControlSelector::Clone(BOOL recursive)

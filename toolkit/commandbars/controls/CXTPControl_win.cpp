@@ -5,6 +5,7 @@
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/common/CXTPResourceManager.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
@@ -83,12 +84,28 @@ void CXTPControl::NotifyExecute(UINT code)
     notify.hdr.code = code;
     notify.pControl = this;
     CWnd* commandWindow = m_parent ? m_parent->GetCommandWindow() : nullptr;
+    MarkCommandUsed();
     if (m_closeSubMenuOnClick)
         XTPMouseManager()->SendTrackLost();
     if (m_id == 0 || !commandWindow || !commandWindow->GetSafeHwnd())
         return;
     if (!commandWindow->SendMessage(UWM_CONTROL_EXECUTE, (WPARAM)m_id, (LPARAM)&notify))
         commandWindow->SendMessage(WM_COMMAND, (WPARAM)m_id, 0);
+}
+
+// A rarely used command picked from the expanded menu, and the submenu it came
+// from, show in the short menu from now on.
+void CXTPControl::MarkCommandUsed()
+{
+    CXTPCommandBars* commandBars = m_parent ? m_parent->GetCommandBars() : nullptr;
+    if (!commandBars)
+        return;
+    if (m_id != 0)
+        commandBars->SetCommandUsed((UINT)m_id);
+    auto* popupBar = dynamic_cast<CXTPPopupBar*>(m_parent);
+    CXTPControl* owner = popupBar ? popupBar->GetControlPopup() : nullptr;
+    if (owner && owner->GetID() != 0)
+        commandBars->SetCommandUsed((UINT)owner->GetID());
 }
 
 void CXTPControl::OnExecute()
@@ -334,6 +351,8 @@ CXTPImageManager* CXTPControl::GetImageManager() const
 {
     if (m_parent)
         return m_parent->GetImageManager();
+    if (CXTPCommandBars* commandBars = m_controls ? m_controls->GetCommandBars() : nullptr)
+        return commandBars->GetImageManager();
     return XTPImageManager();
 }
 
@@ -341,6 +360,8 @@ CXTPPaintManager* CXTPControl::GetPaintManager() const
 {
     if (m_parent)
         return m_parent->GetPaintManager();
+    if (CXTPCommandBars* commandBars = m_controls ? m_controls->GetCommandBars() : nullptr)
+        return commandBars->GetPaintManager();
     return XTPPaintManager();
 }
 

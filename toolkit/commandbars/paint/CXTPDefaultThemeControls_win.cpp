@@ -146,9 +146,9 @@ CSize CXTPDefaultTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contr
 }
 
 CSize CXTPDefaultTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect rc,
-                                           BOOL selected, BOOL draw, CXTPCommandBars*)
+                                           BOOL selected, BOOL draw, CXTPCommandBars* host)
 {
-    const CSize iconSize(16, 16);
+    const CSize iconSize = ListIconSize(host);
     const int c = std::max(m_controlHeight + 4, static_cast<int>(iconSize.cx) + 4);
     const int rowHeight = std::max(m_controlHeight, static_cast<int>(iconSize.cy) + 6);
     if (!draw)
@@ -161,7 +161,7 @@ CSize CXTPDefaultTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect 
         DrawFramedRect(dc, CRect(rc.left + c, rc.top, rc.right, rc.bottom), COLOR_HIGHLIGHT,
                        COLOR_HIGHLIGHT);
     const CString caption = DrawListRow(dc, control, rc, c, selected,
-                                        selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT, 4);
+                                        selected ? COLOR_HIGHLIGHTTEXT : COLOR_BTNTEXT, 4, host);
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
         const CRect button =

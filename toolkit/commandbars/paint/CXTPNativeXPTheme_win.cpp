@@ -211,9 +211,7 @@ CSize CXTPNativeXPTheme::DrawDialogBarGripper(CDC* dc, CWnd* dialogBar, BOOL dra
 {
     if (!m_themeRebar.IsAppThemed())
         return CXTPDefaultTheme::DrawDialogBarGripper(dc, dialogBar, draw);
-    const XTPMeasureDC measure(dc);
-    CXTPFontDC font(measure.get(), &m_fontRegular);
-    const int height = std::max(22, (int)measure.get()->GetTextExtent(" ", 1).cy + 4);
+    const int height = std::max(22, m_controlHeight + 4);
     if (draw) {
         const CRect grip(2, 3, 8, height);
         m_themeRebar.DrawThemeBackground(dc->GetSafeHdc(), kNativeRebarGripper, 1, &grip, nullptr);

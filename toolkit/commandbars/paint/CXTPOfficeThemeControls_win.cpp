@@ -145,10 +145,9 @@ CSize CXTPOfficeTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* contro
 }
 
 CSize CXTPOfficeTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect rc, BOOL selected,
-                                          BOOL draw, CXTPCommandBars*)
+                                          BOOL draw, CXTPCommandBars* host)
 {
-    // The host's icon size once hosts exist; 16 x 16 without one.
-    const CSize iconSize(16, 16);
+    const CSize iconSize = ListIconSize(host);
     const int c = std::max(m_controlHeight + 4, static_cast<int>(iconSize.cx) + 4);
     const int rowHeight = std::max(m_controlHeight, static_cast<int>(iconSize.cy) + 6);
     if (!draw)
@@ -160,7 +159,8 @@ CSize CXTPOfficeTheme::DrawListBoxControl(CDC* dc, CXTPControl* control, CRect r
     CXTPFontDC font(dc, &m_fontRegular);
     if (selected)
         DrawRectangle(dc, rc, selected, 0, TRUE, FALSE, FALSE, FALSE, kBarPopup);
-    const CString caption = DrawListRow(dc, control, rc, c, selected, selected ? 45 : 44, 8);
+    const CString caption =
+        DrawListRow(dc, control, rc, c, selected, selected ? 45 : 44, 8, host);
     const int type = control->GetType();
     if (type == kControlComboBox || type == kControlEdit) {
         const CRect button =

@@ -199,7 +199,9 @@ protected:
     // A list row's icon, caption (from column + textOffset), popup arrow and split line; returns
     // the caption as shown.
     CString DrawListRow(CDC* dc, CXTPControl* control, const CRect& rc, int column,
-                        BOOL selected, int textColour, int textOffset);
+                        BOOL selected, int textColour, int textOffset, CXTPCommandBars* host);
+    // The icon size of a host's lists: its toolbar icon size, 16 x 16 without a host.
+    static CSize ListIconSize(CXTPCommandBars* host);
     // An edit or combo box's size; the label in a popup is the caption plus popupExtra. Stores
     // a changed label width and a combo's drop-button width in the control.
     CSize MeasureEditField(CDC* dc, CXTPControl* control, IXTPEditPaintSource* edit,

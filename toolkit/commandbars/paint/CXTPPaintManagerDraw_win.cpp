@@ -2,6 +2,10 @@
 // status bar, dock bars, fonts and borders of bars.
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
+#include "platform/fw/CFrameWnd.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
+#include "toolkit/commandbars/XTPCommandBarsRules.h"
 #include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
@@ -374,21 +378,30 @@ void CXTPPaintManager::DrawDropGlyph(CDC* dc, CRect button, COLORREF colour)
     dc->DrawText("u", &button, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
-CString CXTPPaintManager::DrawListRow(CDC* dc, CXTPControl* control, const CRect& rc, int column,
-                                      BOOL selected, int textColour, int textOffset)
+CSize CXTPPaintManager::ListIconSize(CXTPCommandBars* host)
 {
-    constexpr int kListIconWidth = 16;
+    return XTPCalcIconSize(CSize(0, 0), host ? host->GetCommandBarsOptions() : nullptr, FALSE);
+}
+
+CString CXTPPaintManager::DrawListRow(CDC* dc, CXTPControl* control, const CRect& rc, int column,
+                                      BOOL selected, int textColour, int textOffset,
+                                      CXTPCommandBars* host)
+{
+    const int iconWidth = ListIconSize(host).cx;
     const CRect columnRect(rc.left, rc.top, rc.left + column, rc.bottom);
     if (CXTPImageManagerIcon* icon =
-            XTPShowsIcon(control) ? XTPControlIcon(control, kListIconWidth) : nullptr) {
-        const CSize size = XTPScaledIconSize(icon, kListIconWidth);
+            XTPShowsIcon(control) ? XTPControlIcon(control, iconWidth) : nullptr) {
+        const CSize size = XTPScaledIconSize(icon, iconWidth);
         const CPoint c = columnRect.CenterPoint();
         DrawImage(dc, CPoint(c.x - size.cx / 2, c.y - size.cy / 2), size, icon, selected, 0,
                   TRUE, FALSE, FALSE, FALSE);
     }
     dc->SetTextColor(GetColor(textColour));
     dc->SetBkMode(TRANSPARENT);
-    const CString caption = StripMnemonics(control->GetCaption());
+    CWnd* site = host ? host->GetSite() : nullptr;
+    const BOOL rtl = site && site->GetSafeHwnd() && (site->GetExStyle() & WS_EX_LAYOUTRTL);
+    const CString caption =
+        rtl ? MirrorCaption(control->GetCaption()) : StripMnemonics(control->GetCaption());
     CRect text(rc.left + column + textOffset, rc.top, rc.right, rc.bottom);
     dc->DrawText(caption, &text, DT_END_ELLIPSIS | DT_NOPREFIX | DT_SINGLELINE | DT_VCENTER);
     if (XTPIsPopupKind(control)) {

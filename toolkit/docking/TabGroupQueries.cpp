@@ -1,5 +1,5 @@
 // The tab-group command rules.
-#include "toolkit/commandbars/TabGroupQueries.h"
+#include "toolkit/docking/TabGroupQueries.h"
 
 bool XTPTabGroupModel::FindItem(Window window, int& group, int& item) const
 {
@@ -23,13 +23,20 @@ bool XTPTabGroupModel::IsGroupCommandEnabled(unsigned id, Window active, int* gr
         *groupOut = group;
     if (itemOut)
         *itemOut = item;
-    const bool single = GetGroupCount() == 1;
-    const bool several = groups[group].size() > 1;
+    return XTPTabGroupCommandApplies(id, group, GetGroupCount(), (int)groups[group].size(),
+                                     horizontalGroups);
+}
+
+bool XTPTabGroupCommandApplies(unsigned id, int group, int groupCount, int itemsInGroup,
+                               bool horizontalGroups)
+{
+    const bool single = groupCount == 1;
+    const bool several = itemsInGroup > 1;
     switch (id) {
     case kIdTabGroupPrevious:
         return group != 0;
     case kIdTabGroupNext:
-        return group != GetGroupCount() - 1;
+        return group != groupCount - 1;
     case kIdTabGroupNewHorizontal:
         return (single || horizontalGroups) && several;
     case kIdTabGroupNewVertical:

@@ -2,14 +2,14 @@
 // client: each group holds its items (windows) in display order.
 #pragma once
 
+#include "toolkit/commandbars/IXTPTabGroupCommands.h"
+
 #include <cstdint>
 #include <vector>
 
-// Command ids of the tab-group commands.
-constexpr unsigned kIdTabGroupPrevious = 9420;
-constexpr unsigned kIdTabGroupNext = 9421;
-constexpr unsigned kIdTabGroupNewHorizontal = 9422;
-constexpr unsigned kIdTabGroupNewVertical = 9423;
+// Whether command id applies to an item of group (of groupCount) holding itemsInGroup items.
+bool XTPTabGroupCommandApplies(unsigned id, int group, int groupCount, int itemsInGroup,
+                               bool horizontalGroups);
 
 struct XTPTabGroupModel {
     using Window = std::uintptr_t;
