@@ -6,6 +6,7 @@
 #include "toolkit/common/XTPUxThemeApi.h"
 
 #include "platform/fw/CMenu.h"
+#include "platform/fw/CToolBar.h"
 #include "ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -120,6 +121,29 @@ TEST(CXTPResourceManagerTest, LookupsAndMisses)
     CBitmap bitmap;
     EXPECT_FALSE(resources->LoadBitmap(&bitmap, 60003));
     EXPECT_EQ(bitmap.GetSafeHandle(), nullptr);
+}
+
+TEST(CXTPResourceManagerTest, ToolBarLayoutWithItsImages)
+{
+    CXTPResourceManager* resources = CXTPResourceManager::Instance();
+    // The classic edit's toolbar: 16 x 15 images of its five commands.
+    CToolBar bar;
+    ASSERT_TRUE(resources->LoadToolBar(&bar, 9017));
+    EXPECT_EQ(bar.GetImageSize(), CSize(16, 15));
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back(bar.GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{57643, 57635, 57634, 57637, 57632}));
+    ASSERT_NE(bar.GetBitmap().GetSafeHandle(), nullptr);
+    EXPECT_GE(bar.GetBitmap().GetSize().cx, 5 * 16);
+
+    // A missing toolbar leaves the bar as it was.
+    EXPECT_FALSE(resources->LoadToolBar(&bar, 60004));
+    EXPECT_EQ(bar.GetCount(), 5);
+    CToolBar empty;
+    EXPECT_FALSE(resources->LoadToolBar(&empty, 60004));
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.GetBitmap().GetSafeHandle(), nullptr);
 }
 
 TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
