@@ -2,7 +2,7 @@
 #include "align/AlignApply.h"
 
 #include "align/AlignTransform.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 
 int ApplyAlignment8(AlignEditorState& state, const SourceImage* reference, SourceImage* exposure)
@@ -34,7 +34,7 @@ void ApplyAlignmentToAll(AlignEditorState& state, IAlignEditorHooks& hooks, int*
     const INT_PTR count = state.SourceImages ? state.SourceImages->GetSize() : 0;
     hooks.ProgressBegin("Processing", int(count));
     for (INT_PTR i = 0; i < count; ++i) {
-        auto* rec = static_cast<SourceImage*>(state.SourceImages->GetAt(i));
+        auto* rec = RecordAt(*state.SourceImages, i);
         if (rec && rec == state.Reference)
             continue;
         if (rec && rec->Is16Bit) {

@@ -1,7 +1,7 @@
 #include "align/AlignEditorRules.h"
 
 #include "align/AlignEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "align/AlignEditorState.h"
 
 #include "align/IAlignEditorHooks.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 
 CString PairTitle(const CString& fileName)
@@ -29,7 +29,7 @@ void AlignEditorState::BuildPairs()
     if (Reference) {
         const CString referenceName = PairTitle(Reference->FileName);
         for (INT_PTR i = 0; i < SourceImages->GetSize(); ++i) {
-            auto* rec = static_cast<SourceImage*>(SourceImages->GetAt(i));
+            auto* rec = RecordAt(*SourceImages, i);
             if (!rec || rec == Reference)
                 continue;
             PairNames.push_back(referenceName + " + " + PairTitle(rec->FileName));

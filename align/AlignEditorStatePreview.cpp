@@ -3,7 +3,7 @@
 #include "align/AlignEditorState.h"
 
 #include "align/AlignTransform.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 
 #include "align/AlignTransform.h"
 #include "align/CMedianThreshold.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Renders an exposure's aligned buffers: a clamped copy without rotation, bicubic with it.
 #include "align/AlignTransform.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/ParallelRows.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // maps, and the candidate search from the coarsest level down.
 #include "align/CMedianThreshold.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

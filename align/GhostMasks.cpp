@@ -2,7 +2,7 @@
 // masks back to the records.
 #include "align/GhostMasks.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/CGaussianRecBlur.h"
 #include "image/CISImageEx.h"
 #include "platform/base/CPtrArray.h"
@@ -19,11 +19,6 @@ const char* const kCopyMergeQuestion =
     "pairs near the same place like for example tree branches.";
 
 namespace {
-
-const SourceImage* RecordAt(const CPtrArray& records, INT_PTR i)
-{
-    return static_cast<const SourceImage*>(records.GetAt(i));
-}
 
 // Fills width x height RGBA rows from a w x h source centred on them, edges repeated.
 template <typename T, int Shift>
@@ -201,6 +196,6 @@ void HandOverMask(const CISImageEx* pair, SourceImage& rec)
 void HandOverMasks(const std::vector<CISImageEx*>& pairs, const CPtrArray& records)
 {
     for (INT_PTR i = 0; i < records.GetSize() && i < INT_PTR(pairs.size()); ++i)
-        if (auto* rec = static_cast<SourceImage*>(records.GetAt(i)))
+        if (auto* rec = RecordAt(records, i))
             HandOverMask(pairs[size_t(i)], *rec);
 }

@@ -1,7 +1,7 @@
 // The application's services over the shell, the registry and the library loader.
-#include "AppServices.h"
+#include "app/AppServices.h"
 
-#include "HelpPageRules.h"
+#include "app/HelpPageRules.h"
 #include "platform/base/EngineServices.h"
 
 #include <shellapi.h>

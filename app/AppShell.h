@@ -3,7 +3,7 @@
 // RGB and the profile.
 #pragma once
 
-#include "IDocWindows.h"
+#include "app/IDocWindows.h"
 
 class CAppShell : public IDocShell {
 public:

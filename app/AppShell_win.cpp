@@ -1,8 +1,8 @@
 // The shell over the application object and the system.
-#include "AppShell.h"
+#include "app/AppShell.h"
 
-#include "CZELIMApp.h"
-#include "CZELIMDoc.h"
+#include "app/CZELIMApp.h"
+#include "app/CZELIMDoc.h"
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"

@@ -1,5 +1,5 @@
 // The About box: the dark dialog with the program's caption.
-#include "CAboutDlg.h"
+#include "app/CAboutDlg.h"
 
 #include "resources/resource.h"
 

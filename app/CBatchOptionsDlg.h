@@ -2,7 +2,7 @@
 // choices.
 #pragma once
 
-#include "OutputServices.h"
+#include "app/OutputServices.h"
 #include "ui/controls/CBlackDlg.h"
 #include "ui/controls/CHeadStatic.h"
 

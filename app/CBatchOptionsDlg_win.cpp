@@ -1,6 +1,6 @@
-#include "CBatchOptionsDlg.h"
+#include "app/CBatchOptionsDlg.h"
 
-#include "RadioExchange.h"
+#include "app/RadioExchange.h"
 #include "resources/resource.h"
 #include "ui/controls/CPathDialog.h"
 

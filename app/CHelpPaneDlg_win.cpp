@@ -1,8 +1,8 @@
 // The quick-help pane over the HTML display control.
-#include "CHelpPaneDlg.h"
+#include "app/CHelpPaneDlg.h"
 
-#include "AppServices.h"
-#include "HelpPageRules.h"
+#include "app/AppServices.h"
+#include "app/HelpPageRules.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/htmlview/HtmlView.h"
 #include "resources/resource.h"

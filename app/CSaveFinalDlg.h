@@ -2,7 +2,7 @@
 // previewed on the EXIF thumbnail.
 #pragma once
 
-#include "align/CPreviewWnd.h"
+#include "align/windows/CPreviewWnd.h"
 #include "image/CQuickBitmap.h"
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackComboBox.h"

@@ -1,8 +1,8 @@
-#include "CSaveFinalDlg.h"
+#include "app/CSaveFinalDlg.h"
 
-#include "OutputServices.h"
-#include "RadioExchange.h"
-#include "ThumbnailOverlay.h"
+#include "app/OutputServices.h"
+#include "app/RadioExchange.h"
+#include "app/ThumbnailOverlay.h"
 #include "platform/fw/DataValidation.h"
 #include "resources/resource.h"
 

@@ -1,7 +1,7 @@
 // The exchange file: mark, title, the entries, and a closing zero.
 #include "app/CShellReg.h"
 
-#include "app/ArchiveFile.h"
+#include "platform/base/ArchiveFile.h"
 
 #include <memory>
 

@@ -2,9 +2,9 @@
 // quick-help pane at its right. It answers the document's frame calls plainly.
 #pragma once
 
-#include "CHelpPaneDlg.h"
-#include "CZELIMApp.h"
-#include "IDocWindows.h"
+#include "app/CHelpPaneDlg.h"
+#include "app/CZELIMApp.h"
+#include "app/IDocWindows.h"
 #include "platform/fw/CFrameWnd.h"
 
 class CStandInFrame : public CFrameWnd, public IDocFrame, public IMainFrameKeys {

@@ -1,8 +1,8 @@
 // The stand-in main frame: the view on the left, the help pane on the right.
-#include "CStandInFrame.h"
+#include "app/CStandInFrame.h"
 
-#include "CZELIMDoc.h"
-#include "HelpPageRules.h"
+#include "app/CZELIMDoc.h"
+#include "app/HelpPageRules.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CView.h"
 

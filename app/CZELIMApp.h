@@ -2,9 +2,9 @@
 // boxes of the whole program, key routing to the main frame and the About box.
 #pragma once
 
-#include "AppShell.h"
-#include "CZELIMDocCommands.h"
-#include "SendToList.h"
+#include "app/AppShell.h"
+#include "app/CZELIMDocCommands.h"
+#include "app/SendToList.h"
 #include "effects/CPluginManager.h"
 #include "platform/base/IMessageSink.h"
 #include "platform/fw/CWinApp.h"

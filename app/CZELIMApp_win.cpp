@@ -1,10 +1,10 @@
 // The application object: start-up, exit, key routing, message boxes and the About box.
-#include "CZELIMApp.h"
+#include "app/CZELIMApp.h"
 
-#include "AppServices.h"
-#include "CAboutDlg.h"
-#include "CZELIMDoc.h"
-#include "CZELIMView.h"
+#include "app/AppServices.h"
+#include "app/CAboutDlg.h"
+#include "app/CZELIMDoc.h"
+#include "app/CZELIMView.h"
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CCommandLineInfo.h"
 #include "platform/fw/CDocTemplate.h"

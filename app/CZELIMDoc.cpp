@@ -1,10 +1,10 @@
 // The document's members, lists and lifecycle.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
+#include "app/DocInternal.h"
 #include "align/GhostEditorState.h"
 #include "align/AlignEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 
 #include <cstring>
 
@@ -17,18 +17,6 @@ void CopyThumbnail(const CISImageEx* from, CISImageEx& to)
 {
     if (from && !from->IsEmpty())
         to.Copy(*from);
-}
-
-void DeleteRecords(CPtrArray& records)
-{
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        auto* rec = static_cast<SourceImage*>(records.GetAt(i));
-        if (!rec)
-            continue;
-        FreeSourceBuffers(*rec);
-        delete rec;
-    }
-    records.RemoveAll();
 }
 
 }  // namespace
@@ -161,12 +149,12 @@ void CZELIMDoc::ClearExposureCache()
 
 void CZELIMDoc::FreeSourceImages()
 {
-    DeleteRecords(SourceImages);
+    DeleteSourceRecords(SourceImages);
 }
 
 void CZELIMDoc::FreePreviewSources()
 {
-    DeleteRecords(PreviewSources);
+    DeleteSourceRecords(PreviewSources);
 }
 
 CString CZELIMDoc::GetReferenceFileName() const
@@ -197,7 +185,7 @@ const SourceImage* CZELIMDoc::ReferenceExposure() const
 {
     const SourceImage* first = nullptr;
     for (INT_PTR i = 0; i < SourceImages.GetSize(); ++i) {
-        const auto* rec = static_cast<const SourceImage*>(SourceImages.GetAt(i));
+        const auto* rec = RecordAt(SourceImages, i);
         if (!rec)
             continue;
         if (rec->IsReference)

@@ -267,8 +267,5 @@ void PumpMessages();
 void UncheckBrowserItems();
 void CancelBatch();
 void PlaySoundOrBeep(const char* text, int milliseconds);
-// True when the path's last four characters, lower-cased, equal one of the given endings.
-bool PathEndsWith(const char* path, std::initializer_list<const char*> endings);
-bool IsHDRFileName(const char* path);
 // The camera text of a RAW file: the model when it names the make, else make and model.
 CString CameraText(const char* make, const char* model);

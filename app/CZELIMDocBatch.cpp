@@ -1,15 +1,15 @@
 // Batch processing: every collected image set loaded, aligned, merged, tone-mapped, rendered
 // and saved under one progress dialog, with the intermediate previews and a contact sheet in
 // the view; and the automatic alignment of one set.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
-#include "JpegExifWriter.h"
-#include "OutputNames.h"
-#include "OutputServices.h"
+#include "app/DocInternal.h"
+#include "app/JpegExifWriter.h"
+#include "app/OutputNames.h"
+#include "app/OutputServices.h"
 #include "align/AlignTransform.h"
 #include "align/CMedianThreshold.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 #include "ui/controls/BitmapFont.h"
@@ -43,11 +43,6 @@ constexpr COLORREF kFinalLabel = 0x5252E7;
 constexpr COLORREF kTileNumber = 0x0000FF;
 constexpr int kLabelX = 10;
 constexpr int kLabelY = 10;
-
-SourceImage* BatchRecord(const CPtrArray& list, INT_PTR i)
-{
-    return static_cast<SourceImage*>(list.GetAt(i));
-}
 
 void BatchLabel(CQuickBitmap& bitmap, const char* text, COLORREF colour, double scale = 1.0,
                 int x = kLabelX, int y = kLabelY)
@@ -129,7 +124,7 @@ bool CZELIMDoc::AutoAlignBatchSet(IProgressSink* progress, int alignerMode)
         return true;
     const int slotWidth = ViewWidth / int(n);
     if (!DisplayPreview.IsValid()) {
-        const SourceImage* first = BatchRecord(SourceImages, 0);
+        const SourceImage* first = RecordAt(SourceImages, 0);
         int stripHeight = kStripFallbackHeight;
         if (first && first->Height > 0 && first->Width > 0)
             stripHeight = int(slotWidth * double(first->Height) / double(first->Width));
@@ -145,7 +140,7 @@ bool CZELIMDoc::AutoAlignBatchSet(IProgressSink* progress, int alignerMode)
     aligner.SearchRadius = alignerMode;
     int slot = 0;
     for (INT_PTR i = 0; i < n; ++i) {
-        SourceImage* rec = BatchRecord(SourceImages, i);
+        SourceImage* rec = RecordAt(SourceImages, i);
         if (!rec || rec == reference)
             continue;
         ++slot;
@@ -161,7 +156,7 @@ bool CZELIMDoc::AutoAlignBatchSet(IProgressSink* progress, int alignerMode)
         rec->OffsetY = offset[1];
     }
     for (INT_PTR i = 0; i < n; ++i) {
-        SourceImage* rec = BatchRecord(SourceImages, i);
+        SourceImage* rec = RecordAt(SourceImages, i);
         if (!rec || rec == reference)
             continue;
         int done = 0;
@@ -288,7 +283,7 @@ void CZELIMDoc::RunBatch()
             }
             NeedRealign = 0;
         } else if (loaded == 1) {
-            const SourceImage* only = BatchRecord(SourceImages, 0);
+            const SourceImage* only = RecordAt(SourceImages, 0);
             DisplayPreview.Free();
             if (haveBox && only && only->Rgb8) {
                 DisplayPreview.FromRGBFit(only->Rgb8, only->Width, only->Height, boxWidth,

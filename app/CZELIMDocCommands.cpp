@@ -1,8 +1,8 @@
 // The document's commands: undo and redo, New Project, the output commands and the commands
 // forwarded to the Files-step pane, with their enable rules.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
+#include "app/DocInternal.h"
 #include "platform/base/EngineServices.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The document's commands on their ids, each forwarded to the active document.
-#include "CZELIMDocCommands.h"
+#include "app/CZELIMDocCommands.h"
 
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 #include "platform/fw/CCmdUI.h"
 #include "resources/resource.h"
 

@@ -1,10 +1,10 @@
 // The tone-mapping and effects drive: tone-mapping runs, effect crops and previews, the
 // full-size effect render and the layer-list thumbnails.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocEffectCrop.h"
-#include "DocInternal.h"
-#include "align/SourceImage.h"
+#include "app/DocEffectCrop.h"
+#include "app/DocInternal.h"
+#include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/is6/is6.h"

@@ -1,9 +1,10 @@
 // Loading the input files into working images, and reading a file's exposure data.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
-#include "align/SourceImage.h"
-#include "browser/IsRawFileName.h"
+#include "app/DocInternal.h"
+#include "image/SourceImage.h"
+#include "image/names/FileEndings.h"
+#include "image/names/IsRawFileName.h"
 #include "image/raw/RawBridge.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"

@@ -1,10 +1,11 @@
 // The HDR merge drive: the view-sized preview, the full merge and the ghost-mask editor.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
-#include "DocMergeTables.h"
+#include "app/DocInternal.h"
+#include "app/DocMergeTables.h"
 #include "align/GhostEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
+#include "image/names/FileEndings.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/is6/is6.h"
@@ -19,11 +20,6 @@ constexpr int kPreviewMargin = 20;
 constexpr int kPreviewResizeMethod = 16;
 constexpr int kDisplayRangeSamples = 5000;
 constexpr int kMergeProgressEnd = 100;
-
-SourceImage* RecordAt(const CPtrArray& records, INT_PTR i)
-{
-    return static_cast<SourceImage*>(records.GetAt(i));
-}
 
 bool HasHDRInput(const CPtrArray& records)
 {

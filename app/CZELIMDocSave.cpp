@@ -1,15 +1,15 @@
 // The two save commands: the final image in one of four kinds, and the HDR image with its
 // thumbnail.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "CPSDWrite4.h"
-#include "CUserData.h"
-#include "DocInternal.h"
-#include "JpegExifWriter.h"
-#include "OutputNames.h"
-#include "OutputServices.h"
-#include "Tiff16Writer.h"
-#include "align/SourceImage.h"
+#include "app/CPSDWrite4.h"
+#include "platform/userdata/CUserData.h"
+#include "app/DocInternal.h"
+#include "app/JpegExifWriter.h"
+#include "app/OutputNames.h"
+#include "app/OutputServices.h"
+#include "app/Tiff16Writer.h"
+#include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
 #include "platform/fw/CFileDialog.h"
@@ -134,7 +134,7 @@ bool WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const
     std::vector<std::unique_ptr<CISImageEx>> images;
     std::vector<std::unique_ptr<PSDLayer>> layers;
     for (int i = 0; i < sources.GetSize(); ++i) {
-        const auto* rec = static_cast<const SourceImage*>(sources.GetAt(i));
+        const auto* rec = RecordAt(sources, i);
         if (!rec || !rec->AlignedRgb8)
             continue;
         auto image = std::make_unique<CISImageEx>();

@@ -1,9 +1,9 @@
 // Sending the result to other programs: the send-to entries, the Quorrelix exchange file and
 // the Corvanel sibling's files.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
-#include "app/ArchiveFile.h"
+#include "app/DocInternal.h"
+#include "platform/base/ArchiveFile.h"
 #include "app/CShellReg.h"
 #include "app/HandOff.h"
 #include "app/SendToList.h"

@@ -1,10 +1,11 @@
 // The step machine: step changes, the five step entries, the hints and the help page.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
+#include "app/DocInternal.h"
 #include "align/GhostEditorState.h"
 #include "align/AlignApply.h"
 #include "align/AlignEditorState.h"
+#include "image/names/FileEndings.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Project templates: the document's archive form (curves, tone mapping, effect layers), opening
 // and saving it, and the template commands' file dialogs.
-#include "CZELIMDoc.h"
+#include "app/CZELIMDoc.h"
 
-#include "DocInternal.h"
+#include "app/DocInternal.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/EngineServices.h"

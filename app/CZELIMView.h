@@ -2,8 +2,8 @@
 // hosts over its client area, notices, the pointer arrow, the progress strip and file drops.
 #pragma once
 
-#include "IDocWindows.h"
-#include "ViewScrollModel.h"
+#include "app/IDocWindows.h"
+#include "app/ViewScrollModel.h"
 #include "platform/fw/CView.h"
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/CThreadProgressWnd.h"

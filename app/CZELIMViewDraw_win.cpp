@@ -1,10 +1,10 @@
 // The main view's painting: background, the step's picture, then the waiting box, the pointer
 // arrow and the notice, all through one off-screen surface.
-#include "CZELIMView.h"
+#include "app/CZELIMView.h"
 
-#include "CZELIMDoc.h"
-#include "ViewInfoPanel.h"
-#include "browser/SharedDrawing.h"
+#include "app/CZELIMDoc.h"
+#include "app/ViewInfoPanel.h"
+#include "ui/controls/SharedDrawing.h"
 #include "platform/is6/is6.h"
 #include "ui/controls/CMemDC.h"
 

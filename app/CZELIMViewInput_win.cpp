@@ -1,11 +1,11 @@
 // The main view's own input: hand dragging, the wheel for the browser, dropped files and items
 // dropped from the program's lists.
-#include "CZELIMView.h"
+#include "app/CZELIMView.h"
 
 #include "browser/windows/CBrowserDlg.h"
-#include "CZELIMApp.h"
-#include "CZELIMDoc.h"
-#include "ViewRules.h"
+#include "app/CZELIMApp.h"
+#include "app/CZELIMDoc.h"
+#include "app/ViewRules.h"
 
 #include <shellapi.h>
 

@@ -1,13 +1,13 @@
 // The main view: creation, sizing, the zoom and scroll model on the dark bars, timers, commands
 // and the hosted windows.
-#include "CZELIMView.h"
+#include "app/CZELIMView.h"
 
-#include "CZELIMApp.h"
-#include "CZELIMDoc.h"
+#include "app/CZELIMApp.h"
+#include "app/CZELIMDoc.h"
 #include "align/GhostEditorState.h"
-#include "ViewRules.h"
-#include "align/CAlignDialog.h"
-#include "align/CAntiGhostDlg.h"
+#include "app/ViewRules.h"
+#include "align/windows/CAlignDialog.h"
+#include "align/windows/CAntiGhostDlg.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "platform/fw/CCmdUI.h"
 #include "resources/resource.h"

@@ -1,7 +1,7 @@
 // Helpers shared by the document's files only.
 #pragma once
 
-#include "IDocWindows.h"
+#include "app/IDocWindows.h"
 
 // The shell's wait cursor for a scope; nothing without a shell.
 class ScopedWaitCursor {

@@ -1,5 +1,5 @@
 // The quick-help pane's page, link and command-line rules.
-#include "HelpPageRules.h"
+#include "app/HelpPageRules.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "OutputServices.h"
+#include "app/OutputServices.h"
 
-#include "CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "platform/base/EngineServices.h"
 #include "ui/controls/CPathDialog.h"
 

@@ -1,5 +1,5 @@
 // The native build has no dialogs and no registry: tests install their own.
-#include "OutputServices.h"
+#include "app/OutputServices.h"
 
 #include <sys/stat.h>
 

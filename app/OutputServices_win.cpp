@@ -1,8 +1,8 @@
 // The program's option dialogs and registry behind the output interfaces.
-#include "OutputServices.h"
+#include "app/OutputServices.h"
 
-#include "CBatchOptionsDlg.h"
-#include "CSaveFinalDlg.h"
+#include "app/CBatchOptionsDlg.h"
+#include "app/CSaveFinalDlg.h"
 #include "platform/fw/CWinApp.h"
 
 #include <cstring>

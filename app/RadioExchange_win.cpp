@@ -1,4 +1,4 @@
-#include "RadioExchange.h"
+#include "app/RadioExchange.h"
 
 #include "platform/fw/CDialog.h"
 

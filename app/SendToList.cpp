@@ -1,8 +1,8 @@
 // The send-to list: its file, its entries and the manager's end.
 #include "app/SendToList.h"
 
-#include "app/ArchiveFile.h"
-#include "app/CUserData.h"
+#include "platform/base/ArchiveFile.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "platform/base/CArchive.h"

@@ -1,7 +1,7 @@
-#include "ThumbnailOverlay.h"
+#include "app/ThumbnailOverlay.h"
 
-#include "CUserData.h"
-#include "OutputServices.h"
+#include "platform/userdata/CUserData.h"
+#include "app/OutputServices.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 

@@ -1,9 +1,9 @@
 // The information panel's lines. Byte counts are summed in 64 bits: a few large inputs pass
 // 4 GB.
-#include "ViewInfoPanel.h"
+#include "app/ViewInfoPanel.h"
 
-#include "CZELIMDoc.h"
-#include "align/SourceImage.h"
+#include "app/CZELIMDoc.h"
+#include "image/SourceImage.h"
 
 #include <cstring>
 
@@ -26,7 +26,7 @@ InfoLine Blank()
 
 const SourceImage& Source(const CZELIMDoc& doc, int i)
 {
-    return *static_cast<const SourceImage*>(doc.SourceImages.GetAt(i));
+    return *RecordAt(doc.SourceImages, i);
 }
 
 uint64_t HdrBytes(const CHDRIFIle& hdr)

@@ -1,12 +1,8 @@
 // The main view's rules on the document.
-#include "ViewRules.h"
+#include "app/ViewRules.h"
 
-#include "CZELIMDoc.h"
-
-bool IsAcceptedDropPath(const char* path)
-{
-    return PathEndsWith(path, {".jpg", ".png", ".bmp", ".tif", ".tga", ".pcx", ".psd"});
-}
+#include "app/CZELIMDoc.h"
+#include "image/names/FileEndings.h"
 
 int TakeDroppedFiles(CZELIMDoc& doc, const std::vector<CString>& paths)
 {

@@ -8,8 +8,6 @@
 
 class CZELIMDoc;
 
-// The seven image endings, compared with the path's lower-cased last four characters.
-bool IsAcceptedDropPath(const char* path);
 // Any drop marks the project modified; the accepted paths replace the pending files and, in
 // step 0, the Files pane is told to add them. Returns the number accepted.
 int TakeDroppedFiles(CZELIMDoc& doc, const std::vector<CString>& paths);

@@ -1,5 +1,5 @@
 // The main view's zoom, scroll and pointer arithmetic.
-#include "ViewScrollModel.h"
+#include "app/ViewScrollModel.h"
 
 #include <algorithm>
 #include <cstdlib>

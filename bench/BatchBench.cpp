@@ -8,7 +8,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
 #include "platform/base/IProgressSink.h"
-#include "SizedView.h"
+#include "bench/SizedView.h"
 
 #include <chrono>
 #include <cstdio>

@@ -3,7 +3,7 @@
 //                                                      the prepare and fusion times
 //   FusionBench [benchmark flags]                       Google Benchmark on the same inputs
 //                                                      (bench/out/fusion-*.rgb) when present
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/tonemap/CExposureFusion.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/ParallelRows.h"

@@ -3,7 +3,7 @@
 //                                                    /usr/bin/time -v); prints each stage
 //   HdrBench --radiance in.hdr out.hdr               read and write once; prints both
 //   HdrBench [benchmark flags]                       Google Benchmark on bench/out/hdr-*
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/CHDRIFIle.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/ParallelRows.h"

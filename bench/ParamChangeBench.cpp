@@ -6,8 +6,8 @@
 //   ParamChangeBench --run <preview.hdr> <changes> <ev,ev,ev> <in1> <in2> <in3>
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
-#include "BenchSupport.h"
-#include "SizedView.h"
+#include "bench/BenchSupport.h"
+#include "bench/SizedView.h"
 
 #include <algorithm>
 #include <chrono>

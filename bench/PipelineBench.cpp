@@ -6,8 +6,8 @@
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "app/JpegExifWriter.h"
-#include "BenchSupport.h"
-#include "SizedView.h"
+#include "bench/BenchSupport.h"
+#include "bench/SizedView.h"
 
 #include <chrono>
 #include <cstdio>

@@ -5,7 +5,7 @@
 //       size on a merged picture (fusion and Pseudo HDR from its exposures); prints each time
 //       and writes each result, 1600 pixels wide, as outdir/tonemap-<name>.ppm
 //   ToneMapBench [benchmark flags]                                Google Benchmark
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/CHDRIFIle.h"
 #include "hdr/Rgbe.h"
 #include "hdr/tonemap/CToneMappingProc.h"

@@ -13,13 +13,7 @@ im=/usr/bin/convert-im6.q16
 export MAGICK_CONFIGURE_PATH=$PWD/bench/magick
 out=bench/out
 mkdir -p "$out"
-base=$out/layers-base-24mp.ppm
-if [ ! -s "$base" ]; then
-    "$im" -size 4000x6000 gradient:'#203040-#e0c080' -rotate 90 \
-        \( -size 6000x4000 xc:gray50 +noise Gaussian -colorspace gray \) \
-        -compose overlay -composite -depth 8 "$base"
-fi
-[ -s "${base%.ppm}.mpc" ] || "$im" "$base" "${base%.ppm}.mpc"
+. bench/lib/layer-pictures.sh
 
 
 cores=$(nproc)

@@ -11,17 +11,7 @@ im=/usr/bin/convert-im6.q16
 export MAGICK_CONFIGURE_PATH=$PWD/bench/magick
 out=bench/out
 mkdir -p "$out"
-base=$out/layers-base-24mp.ppm
-layer=$out/layers-layer-24mp.ppm
-if [ ! -s "$base" ]; then
-    "$im" -size 4000x6000 gradient:'#203040-#e0c080' -rotate 90 \
-        \( -size 6000x4000 xc:gray50 +noise Gaussian -colorspace gray \) \
-        -compose overlay -composite -depth 8 "$base"
-    "$im" -size 6000x4000 plasma:fractal -blur 0x2 -depth 8 "$layer"
-fi
-for f in "$base" "$layer"; do
-    [ -s "${f%.ppm}.mpc" ] || "$im" "$f" "${f%.ppm}.mpc"
-done
+. bench/lib/layer-pictures.sh
 echo "-- ImageMagick limits in force: $("$im" -list resource | awk '/Memory|Area/ {printf "%s %s %s  ", $1, $2, $3}')"
 
 

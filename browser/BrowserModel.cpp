@@ -2,7 +2,7 @@
 #include "browser/BrowserModel.h"
 #include "browser/ListScrolling.h"
 
-#include "browser/AcceptedImageName.h"
+#include "image/names/AcceptedImageName.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // CLayer: shared state of the effect layers, their archive form, icons and colour helpers.
 #include "effects/CLayer.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"
 

@@ -1,7 +1,7 @@
 // The base of every effect layer: identity, parameters, stacking attributes, archive form.
 #pragma once
 
-#include "effects/CGraphParameter.h"
+#include "params/CGraphParameter.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/CString.h"

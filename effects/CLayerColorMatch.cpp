@@ -2,7 +2,7 @@
 #include "effects/CLayerColorMatch.h"
 
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "platform/is6/is6.h"
 
 #include <algorithm>

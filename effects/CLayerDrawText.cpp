@@ -4,7 +4,7 @@
 
 #include "effects/LayerTextRenderer.h"
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
 #include "platform/base/ParallelRows.h"
 

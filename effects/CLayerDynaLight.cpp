@@ -3,7 +3,7 @@
 #include "effects/CLayerDynaLight.h"
 
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/CHistogram.h"
 #include "image/CPlanarBitmap.h"
 #include "platform/base/ParallelRows.h"

@@ -2,7 +2,7 @@
 // bicubically from a copy.
 #include "effects/CLayerLittlePlanet.h"
 
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"
 

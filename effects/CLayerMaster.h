@@ -2,7 +2,7 @@
 #pragma once
 
 #include "effects/CLayer.h"
-#include "effects/CUndo.h"
+#include "params/CUndo.h"
 
 #include <memory>
 #include <vector>

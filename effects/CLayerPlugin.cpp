@@ -1,7 +1,7 @@
 // CLayerPlugin: loads a plug-in DLL, mirrors its parameter records and lets it process pixels.
 #include "effects/CLayerPlugin.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "effects/CPluginManager.h"
 #include "effects/PluginModule.h"
 #include "platform/base/CException.h"

@@ -1,7 +1,7 @@
 // CPluginManager: the scan of the "Plugins" folder, probing DLLs and their pictures.
 #include "effects/CPluginManager.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "effects/CLayer.h"
 #include "effects/PluginAbi.h"
 #include "effects/PluginModule.h"

@@ -2,7 +2,7 @@
 #include "effects/ChannelWeightLayers.h"
 
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 #include "effects/ColorLayers.h"
 
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 
 #include <algorithm>
 #include <cmath>

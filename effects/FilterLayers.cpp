@@ -2,7 +2,7 @@
 // the bitmap converted to the buffer a library filter takes, filtered, and converted back.
 #include "effects/FilterLayers.h"
 
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/QuickBitmapLevels.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6Filters.h"

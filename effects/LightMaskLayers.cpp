@@ -3,7 +3,7 @@
 
 #include "effects/CLUTfunc.h"
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "image/CGaussianRecBlur.h"
 
 #include <algorithm>

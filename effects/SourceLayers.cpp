@@ -1,9 +1,9 @@
 // Solid Color and Texture File: a colour fill, and a picture stretched or placed over the frame.
 #include "effects/SourceLayers.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "effects/LayerPixelsInternal.h"
-#include "effects/ParameterKind.h"
+#include "params/ParameterKind.h"
 #include "platform/is6/is6.h"
 
 #include <cstring>

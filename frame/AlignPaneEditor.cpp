@@ -1,5 +1,5 @@
 // The open alignment editor as the panes reach it.
-#include "AlignPaneEditor.h"
+#include "frame/AlignPaneEditor.h"
 
 namespace {
 

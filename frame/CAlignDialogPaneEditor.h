@@ -1,7 +1,7 @@
 // The alignment editor window as the panes' editor: registered while it lives.
 #pragma once
 
-#include "AlignPaneEditor.h"
+#include "frame/AlignPaneEditor.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // The alignment editor window's operations handed to the panes.
-#include "CAlignDialogPaneEditor.h"
+#include "frame/CAlignDialogPaneEditor.h"
 
-#include "align/CAlignDialog.h"
+#include "align/windows/CAlignDialog.h"
 
 CAlignDialogPaneEditor::CAlignDialogPaneEditor(CAlignDialog& dialog) : m_dialog(dialog)
 {

@@ -3,7 +3,7 @@
 // reaches them only through the frame's calls.
 #pragma once
 
-#include "CDockPaneWnd.h"
+#include "frame/CDockPaneWnd.h"
 #include "app/CHelpPaneDlg.h"
 #include "app/CZELIMApp.h"
 #include "app/IDocWindows.h"

@@ -1,6 +1,6 @@
 // The main frame's bars: the command bars with the send-to entries in their menu, and the
 // status bar.
-#include "CMainFrame.h"
+#include "frame/CMainFrame.h"
 
 #include "app/SendToList.h"
 #include "toolkit/commandbars/CXTPControls.h"

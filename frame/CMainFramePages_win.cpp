@@ -1,16 +1,16 @@
 // The step pages of both panels, step by step. A page class replaces its bare page here; the
 // panels create every page's window from the templates in CMainFrame.h.
-#include "CMainFrame.h"
-#include "CPaneAlign2Dlg.h"
-#include "CPaneAlignLDlg.h"
-#include "CPaneEffect1Dlg.h"
-#include "CPaneEffect2Dlg.h"
-#include "CPaneFiles2Dlg.h"
-#include "CPaneFilesDlg.h"
-#include "CPaneHDR1Dlg.h"
-#include "CPaneHDR2Dlg.h"
-#include "CPaneTonemap1Dlg.h"
-#include "CPaneTonemap2Dlg.h"
+#include "frame/CMainFrame.h"
+#include "frame/CPaneAlign2Dlg.h"
+#include "frame/CPaneAlignLDlg.h"
+#include "frame/CPaneEffect1Dlg.h"
+#include "frame/CPaneEffect2Dlg.h"
+#include "frame/CPaneFiles2Dlg.h"
+#include "frame/CPaneFilesDlg.h"
+#include "frame/CPaneHDR1Dlg.h"
+#include "frame/CPaneHDR2Dlg.h"
+#include "frame/CPaneTonemap1Dlg.h"
+#include "frame/CPaneTonemap2Dlg.h"
 
 void CMainFrame::CreatePages()
 {

@@ -1,5 +1,5 @@
 // Dialog units to pixels.
-#include "CMeasureDialogUnits.h"
+#include "frame/CMeasureDialogUnits.h"
 
 BOOL CMeasureDialogUnits::CreateHidden(CWnd* parent)
 {

@@ -1,7 +1,7 @@
 // The Align step's right page.
-#include "CPaneAlign2Dlg.h"
+#include "frame/CPaneAlign2Dlg.h"
 
-#include "AlignPaneEditor.h"
+#include "frame/AlignPaneEditor.h"
 #include "align/AlignEditorState.h"
 #include "app/CZELIMDoc.h"
 #include "resources/resource.h"

@@ -1,9 +1,9 @@
 // The Align step's left page.
-#include "CPaneAlignLDlg.h"
+#include "frame/CPaneAlignLDlg.h"
 
-#include "AlignPaneEditor.h"
+#include "frame/AlignPaneEditor.h"
 #include "align/AlignEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "app/CZELIMDoc.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackEdit.h"

@@ -1,7 +1,7 @@
 // The Effects step's left page: library, layer list and the current layer's attributes.
-#include "CPaneEffect1Dlg.h"
+#include "frame/CPaneEffect1Dlg.h"
 
-#include "EffectLayerRules.h"
+#include "frame/EffectLayerRules.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "effects/CPluginManager.h"

@@ -1,10 +1,10 @@
 // The Effects page's styles: the preset list of the user's "Effects" folder, loading, saving and
 // deleting a preset.
-#include "CPaneEffect1Dlg.h"
+#include "frame/CPaneEffect1Dlg.h"
 
-#include "EffectPresetFiles.h"
-#include "PresetPictures.h"
-#include "app/CUserData.h"
+#include "frame/EffectPresetFiles.h"
+#include "frame/PresetPictures.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "platform/base/CFile.h"
 #include "platform/base/EngineServices.h"

@@ -1,7 +1,7 @@
 // The Effects step's right page: histogram, and the parameters or curve of the current layer.
-#include "CPaneEffect2Dlg.h"
+#include "frame/CPaneEffect2Dlg.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "image/CQuickBitmap.h"
 #include "platform/fw/CScrollBar.h"

@@ -2,7 +2,7 @@
 // and the project's internal resize.
 #pragma once
 
-#include "align/CPreviewWnd.h"
+#include "align/windows/CPreviewWnd.h"
 #include "effects/CLUTfunc.h"
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackPaneDlg.h"

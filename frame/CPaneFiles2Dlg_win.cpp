@@ -1,8 +1,8 @@
 // The Files step's right page.
-#include "CPaneFiles2Dlg.h"
+#include "frame/CPaneFiles2Dlg.h"
 
-#include "FilesPaneModel.h"
-#include "QuickPreview.h"
+#include "frame/FilesPaneModel.h"
+#include "frame/QuickPreview.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "image/CISImageEx.h"

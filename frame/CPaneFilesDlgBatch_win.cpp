@@ -1,7 +1,7 @@
 // The Files page's batch section: sets of inputs collected for the batch run.
-#include "CPaneFilesDlg.h"
+#include "frame/CPaneFilesDlg.h"
 
-#include "FilesPaneModel.h"
+#include "frame/FilesPaneModel.h"
 #include "app/CZELIMDoc.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"

@@ -1,7 +1,7 @@
 // The Files step's left page: inputs, exposure values, imports and drops.
-#include "CPaneFilesDlg.h"
+#include "frame/CPaneFilesDlg.h"
 
-#include "FilesPaneModel.h"
+#include "frame/FilesPaneModel.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "platform/base/EngineServices.h"

@@ -1,10 +1,10 @@
 // The weighting page: the preset list, the curve editor's display of the chosen shape or curve,
 // and the document's weighting choice kept in step with both.
-#include "CPaneHDR1Dlg.h"
+#include "frame/CPaneHDR1Dlg.h"
 
-#include "PaneCurveTables.h"
-#include "ToneMapPresetFiles.h"
-#include "app/CUserData.h"
+#include "frame/PaneCurveTables.h"
+#include "frame/ToneMapPresetFiles.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "image/CISImageEx.h"
 #include "platform/base/EngineServices.h"

@@ -1,11 +1,11 @@
 // The merge options page: the camera response and its curve, the preview's histogram, the
 // ghost-mask commands and the HDR save.
-#include "CPaneHDR2Dlg.h"
+#include "frame/CPaneHDR2Dlg.h"
 
-#include "PaneCurveTables.h"
+#include "frame/PaneCurveTables.h"
 #include "app/CZELIMDoc.h"
 #include "app/CZELIMView.h"
-#include "align/CAntiGhostDlg.h"
+#include "align/windows/CAntiGhostDlg.h"
 #include "app/RadioExchange.h"
 #include "platform/fw/CScrollBar.h"
 #include "resources/resource.h"

@@ -1,6 +1,6 @@
 // The tone-mapping method page: the method radios, Pseudo HDR, the parameter panel and the
 // debounced render after a choice.
-#include "CPaneTonemap1Dlg.h"
+#include "frame/CPaneTonemap1Dlg.h"
 
 #include "app/CZELIMDoc.h"
 #include "app/RadioExchange.h"

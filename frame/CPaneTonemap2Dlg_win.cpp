@@ -1,10 +1,10 @@
 // The tone-mapping presets page: gamma, live update, and the presets' list, load, save and
 // delete.
-#include "CPaneTonemap2Dlg.h"
+#include "frame/CPaneTonemap2Dlg.h"
 
-#include "CPaneTonemap1Dlg.h"
-#include "ToneMapPresetFiles.h"
-#include "app/CUserData.h"
+#include "frame/CPaneTonemap1Dlg.h"
+#include "frame/ToneMapPresetFiles.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "effects/CLayer.h"
 #include "image/CISImageEx.h"

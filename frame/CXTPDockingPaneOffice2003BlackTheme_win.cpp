@@ -1,7 +1,7 @@
 // The dark pane look.
-#include "CXTPDockingPaneOffice2003BlackTheme.h"
+#include "frame/CXTPDockingPaneOffice2003BlackTheme.h"
 
-#include "FrameRules.h"
+#include "frame/FrameRules.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/XTPDCGuards.h"

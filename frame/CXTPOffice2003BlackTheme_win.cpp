@@ -1,7 +1,7 @@
 // The dark command-bar look.
-#include "CXTPOffice2003BlackTheme.h"
+#include "frame/CXTPOffice2003BlackTheme.h"
 
-#include "FrameRules.h"
+#include "frame/FrameRules.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/CXTPControls.h"

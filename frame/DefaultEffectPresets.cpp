@@ -1,7 +1,7 @@
-#include "DefaultEffectPresets.h"
+#include "frame/DefaultEffectPresets.h"
 
-#include "EffectPresetFiles.h"
-#include "EffectPictures.h"
+#include "frame/EffectPresetFiles.h"
+#include "frame/EffectPictures.h"
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"

@@ -1,4 +1,4 @@
-#include "EffectLayerRules.h"
+#include "frame/EffectLayerRules.h"
 
 #include "effects/CLayerMaster.h"
 

@@ -1,5 +1,5 @@
 // The effect pictures: a drawn landscape rendered through the layer stack itself, averaged down.
-#include "EffectPictures.h"
+#include "frame/EffectPictures.h"
 
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"

@@ -1,7 +1,7 @@
-#include "EffectPresetFiles.h"
+#include "frame/EffectPresetFiles.h"
 
-#include "PresetPictures.h"
-#include "app/ArchiveFile.h"
+#include "frame/PresetPictures.h"
+#include "platform/base/ArchiveFile.h"
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"

@@ -1,5 +1,5 @@
 // The export chime: two decaying tones as 16-bit PCM mono RIFF/WAVE bytes.
-#include "ExportChime.h"
+#include "frame/ExportChime.h"
 
 #include <algorithm>
 #include <cmath>

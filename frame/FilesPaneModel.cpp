@@ -1,8 +1,9 @@
 // The Files pane's document work: files in, exposure guess, single-HDR rule, batch sets.
-#include "FilesPaneModel.h"
+#include "frame/FilesPaneModel.h"
 
-#include "app/CUserData.h"
-#include "browser/IsRawFileName.h"
+#include "image/names/FileEndings.h"
+#include "platform/userdata/CUserData.h"
+#include "image/names/IsRawFileName.h"
 #include "platform/base/EngineServices.h"
 
 #include <algorithm>

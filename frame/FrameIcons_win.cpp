@@ -1,7 +1,7 @@
 // The version probe and the tinted toolbar icons.
-#include "FrameIcons.h"
+#include "frame/FrameIcons.h"
 
-#include "FrameRules.h"
+#include "frame/FrameRules.h"
 #include "toolkit/common/CXTPImageManager.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // The main frame's window-free rules.
-#include "FrameRules.h"
+#include "frame/FrameRules.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The manual: help pages read as plain text, laid out on A4 pages in Helvetica and written as a PDF.
-#include "ManualPdf.h"
+#include "frame/ManualPdf.h"
 
 #include <algorithm>
 #include <cctype>

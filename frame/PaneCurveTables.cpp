@@ -1,6 +1,6 @@
 // The weighting shapes and response lines of the HDR panes, in the precision the merge uses
 // for the same curves, so the backdrop shows what the merge computes.
-#include "PaneCurveTables.h"
+#include "frame/PaneCurveTables.h"
 
 #include "hdr/CSplineCurve.h"
 #include "ui/controls/ProfileCurveModel.h"

@@ -1,11 +1,11 @@
 // Draws the weighting pictures from the same tables the pages show, tone-maps a small synthetic
 // scene with every method for the method pictures, and saves the starting presets through the
 // pages' own preset writer.
-#include "PaneDefaultData.h"
+#include "frame/PaneDefaultData.h"
 
-#include "PaneCurveTables.h"
-#include "ToneMapPresetFiles.h"
-#include "app/CUserData.h"
+#include "frame/PaneCurveTables.h"
+#include "frame/ToneMapPresetFiles.h"
+#include "platform/userdata/CUserData.h"
 #include "hdr/CHDRIFIle.h"
 #include "hdr/Rgbe.h"
 #include "hdr/tonemap/CToneMappingProc.h"

@@ -1,6 +1,6 @@
-#include "PresetPictures.h"
+#include "frame/PresetPictures.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "platform/base/CException.h"
 #include "platform/base/CFile.h"
 

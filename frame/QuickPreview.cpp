@@ -1,9 +1,10 @@
 // The right Files pane's HDR simulator and resize text.
-#include "QuickPreview.h"
+#include "frame/QuickPreview.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "app/CZELIMDoc.h"
-#include "browser/IsRawFileName.h"
+#include "image/names/FileEndings.h"
+#include "image/names/IsRawFileName.h"
 #include "effects/CLUTfunc.h"
 #include "hdr/CHDRIFIle.h"
 #include "hdr/FloatPlane.h"
@@ -157,18 +158,6 @@ QuickPreviewResult MakeQuickRecords(const CZELIMDoc& doc, const BYTE levels[256]
     return QuickPreviewResult::Made;
 }
 
-void FreeQuickRecords(CPtrArray& records)
-{
-    for (INT_PTR i = 0; i < records.GetSize(); ++i) {
-        auto* rec = static_cast<SourceImage*>(records.GetAt(i));
-        if (!rec)
-            continue;
-        FreeSourceBuffers(*rec);
-        delete rec;
-    }
-    records.RemoveAll();
-}
-
 QuickPreviewResult BuildQuickPreview(const CZELIMDoc& doc, const BYTE levels[256],
                                      CISImageEx& result)
 {
@@ -181,7 +170,7 @@ QuickPreviewResult BuildQuickPreview(const CZELIMDoc& doc, const BYTE levels[256
     }
     CHDRIFIle hdr;
     hdr.MergeExposures(&records, nullptr, kWeightTriLinear, nullptr, kResponseDefault, nullptr);
-    FreeQuickRecords(records);
+    DeleteSourceRecords(records);
     result.Free();
     if (!hdr.HasData() || result.CreateSize(SIZE{hdr.GetWidth(), hdr.GetHeight()}, 24) != kImageOk)
         return QuickPreviewResult::Made;

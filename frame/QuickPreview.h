@@ -27,10 +27,9 @@ enum class QuickPreviewResult {
 
 // The working records of the simulator: one per input whose thumbnail has the last size seen,
 // levels applied, the one of smallest |EV| the reference. Records and buffers are the caller's
-// (FreeQuickRecords).
+// (DeleteSourceRecords).
 QuickPreviewResult MakeQuickRecords(const CZELIMDoc& doc, const BYTE levels[256],
                                     CPtrArray& records);
-void FreeQuickRecords(CPtrArray& records);
 // The whole simulator: result becomes the 24-bit tone-mapped merge when Made.
 QuickPreviewResult BuildQuickPreview(const CZELIMDoc& doc, const BYTE levels[256],
                                      CISImageEx& result);

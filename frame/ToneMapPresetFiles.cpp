@@ -1,7 +1,7 @@
 // Preset names, listing, and the careful reads and writes of the preset files.
-#include "ToneMapPresetFiles.h"
+#include "frame/ToneMapPresetFiles.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "effects/CLayer.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "image/CISImageEx.h"

@@ -3,7 +3,7 @@
 // or stays behind.
 #pragma once
 
-#include "PresetPictures.h"
+#include "frame/PresetPictures.h"
 #include "platform/base/CString.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 // The exposure merge: weighting and response tables, then one pass over the result's pixels.
 #include "hdr/CHDRIFIle.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
@@ -164,7 +164,7 @@ int CHDRIFIle::MergeExposures(const CPtrArray* records, IProgressSink* progress,
     try {
         int n = 256;
         for (int i = 0; i < count; ++i) {
-            const auto* rec = static_cast<const SourceImage*>(records->GetAt(i));
+            const auto* rec = RecordAt(*records, i);
             if (rec && rec->Is16Bit)
                 n = 65536;
         }
@@ -175,7 +175,7 @@ int CHDRIFIle::MergeExposures(const CPtrArray* records, IProgressSink* progress,
         int lo = n, hi = 0, maxWidth = 0, maxHeight = 0;
         std::vector<const SourceImage*> used;
         for (int i = 0; i < count; ++i) {
-            const auto* rec = static_cast<const SourceImage*>(records->GetAt(i));
+            const auto* rec = RecordAt(*records, i);
             if (!rec) {
                 ShowEngineMessage("Cannot read file!");
                 return 0;
@@ -231,7 +231,7 @@ int CHDRIFIle::MergeExposures(const CPtrArray* records, IProgressSink* progress,
             progress->SetPos(50);
         bool masks = false;
         for (int i = 0; i < count; ++i)
-            masks = masks || static_cast<const SourceImage*>(records->GetAt(i))->IsReference;
+            masks = masks || RecordAt(*records, i)->IsReference;
         MergeTarget target{result.get(), maxWidth, maxHeight};
         MergeCore(used, masks, rr.data(), rg.data(), rb.data(), w.data(), n, target, progress);
         Adopt(result.release(), maxWidth, maxHeight);

@@ -2,7 +2,7 @@
 // imaging library's PNG functions.
 #include "hdr/CHDRIFIle.h"
 
-#include "image/SaveTarget.h"
+#include "platform/base/SaveTarget.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/TempFiles.h"
 #include "platform/is6/is6Files.h"

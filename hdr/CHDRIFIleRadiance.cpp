@@ -2,7 +2,7 @@
 #include "hdr/CHDRIFIle.h"
 
 #include "hdr/RadianceReader.h"
-#include "image/SaveTarget.h"
+#include "platform/base/SaveTarget.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"

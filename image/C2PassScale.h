@@ -2,8 +2,8 @@
 // height, with weights built once per pass from a filter.
 #pragma once
 
-#include "CGenericFilter.h"
-#include "ScalePixels.h"
+#include "image/CGenericFilter.h"
+#include "image/ScalePixels.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

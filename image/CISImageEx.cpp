@@ -1,5 +1,5 @@
 // CISImageEx: lifetime, buffers, ownership, palettes and attributes.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
 #include <algorithm>
 #include <cstdint>

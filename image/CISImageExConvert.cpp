@@ -1,5 +1,5 @@
 // CISImageEx: conversions between depths, grey, two-colour and alpha splitting.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
 #include <cstring>
 #include <memory>

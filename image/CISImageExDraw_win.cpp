@@ -1,5 +1,5 @@
 // CISImageEx: drawing into device contexts, text, and exchange with GDI bitmaps.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
 #include <algorithm>
 

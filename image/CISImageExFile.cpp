@@ -1,10 +1,10 @@
 // CISImageEx: loading and saving files, type codes and detection, resolution, EXIF camera text
 // and bias, RAW thumbnails.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
-#include "browser/IsRawFileName.h"
+#include "image/names/IsRawFileName.h"
 #include "image/CJpegOrientation.h"
-#include "image/SaveTarget.h"
+#include "platform/base/SaveTarget.h"
 #include "platform/base/TempFiles.h"
 #include "image/raw/RawBridge.h"
 

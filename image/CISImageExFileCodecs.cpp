@@ -1,5 +1,5 @@
 // CISImageEx: the reader and writer of each file-type code, with the depth each one needs.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
 #include "platform/base/ScopedGuards.h"
 

@@ -1,8 +1,8 @@
 // CISImageEx: pixel exchange with raw buffers, resampling, fitting, rotation, cropping,
 // pasting and the per-pixel operations.
-#include "CISImageEx.h"
+#include "image/CISImageEx.h"
 
-#include "C2PassScale.h"
+#include "image/C2PassScale.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

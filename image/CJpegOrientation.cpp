@@ -1,5 +1,5 @@
 // EXIF orientation (tag 274 of IFD0) from the first APP1 segment of a JPEG file.
-#include "CJpegOrientation.h"
+#include "image/CJpegOrientation.h"
 
 #include <cstring>
 #include <new>

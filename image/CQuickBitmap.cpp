@@ -1,7 +1,7 @@
 // CQuickBitmap: lifetime, storage and per-pixel access.
-#include "CQuickBitmap.h"
+#include "image/CQuickBitmap.h"
 
-#include "QuickBitmapLevels.h"
+#include "image/QuickBitmapLevels.h"
 #include "image/CIntImage.h"
 #include "platform/base/CException.h"
 #include "platform/base/ParallelRows.h"

@@ -1,7 +1,7 @@
 // CQuickBitmap24: a packed 3-byte buffer, resampled with the two-pass scaler.
-#include "CQuickBitmap24.h"
+#include "image/CQuickBitmap24.h"
 
-#include "C2PassScale.h"
+#include "image/C2PassScale.h"
 #include "platform/base/CException.h"
 
 #include <algorithm>

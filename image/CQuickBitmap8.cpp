@@ -1,7 +1,7 @@
 // CQuickBitmap8: a packed 1-byte buffer, resampled with the two-pass scaler.
-#include "CQuickBitmap8.h"
+#include "image/CQuickBitmap8.h"
 
-#include "C2PassScale.h"
+#include "image/C2PassScale.h"
 #include "platform/base/CException.h"
 
 #include <cstring>

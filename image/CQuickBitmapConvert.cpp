@@ -1,7 +1,7 @@
 // CQuickBitmap: conversions to and from other buffers, resizing, copies and pasting.
-#include "CQuickBitmap.h"
+#include "image/CQuickBitmap.h"
 
-#include "QuickBitmapLevels.h"
+#include "image/QuickBitmapLevels.h"
 #include "platform/base/CException.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"

@@ -1,5 +1,5 @@
 // CQuickBitmap: drawing into device contexts. The pixels are already in the layout GDI takes.
-#include "CQuickBitmap.h"
+#include "image/CQuickBitmap.h"
 
 namespace {
 constexpr int kStretchMode = COLORONCOLOR;

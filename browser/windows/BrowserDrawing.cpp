@@ -1,7 +1,7 @@
 // Shadow, fonts, pills and folders for the browser's windows.
-#include "BrowserDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
 
-#include "browser/SharedDrawing.h"
+#include "ui/controls/SharedDrawing.h"
 #include "browser/SurfacePixels.h"
 
 #include <map>

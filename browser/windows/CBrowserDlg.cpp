@@ -1,6 +1,6 @@
 // The image browser dialog: start-up from the profile, layout, wheel and key routing, the
 // picks handed to the host and the remembered folder.
-#include "CBrowserDlg.h"
+#include "browser/windows/CBrowserDlg.h"
 
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"

@@ -2,9 +2,9 @@
 // in check-box mode filling the rest. Every click hands the checked files to the host.
 #pragma once
 
-#include "CMultipleSelBrowserPath.h"
-#include "CMultipleSelectorBrowser.h"
-#include "IBrowserHost.h"
+#include "browser/windows/CMultipleSelBrowserPath.h"
+#include "browser/windows/CMultipleSelectorBrowser.h"
+#include "browser/windows/IBrowserHost.h"
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackDlg.h"
 

@@ -1,10 +1,10 @@
 // The path bar's window: painting the rows and routing the mouse to its tree.
-#include "CMultipleSelBrowserPath.h"
+#include "browser/windows/CMultipleSelBrowserPath.h"
 
-#include "BrowserDrawing.h"
-#include "CMultipleSelectorBrowser.h"
+#include "browser/windows/BrowserDrawing.h"
+#include "browser/windows/CMultipleSelectorBrowser.h"
 #include "resources/resource.h"
-#include "browser/SharedDrawing.h"
+#include "ui/controls/SharedDrawing.h"
 #include "ui/controls/CMemDC.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The thumbnail list: item drawing, and drag and drop between lists.
-#include "CMultipleSelector.h"
+#include "browser/windows/CMultipleSelector.h"
 
-#include "BrowserDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
 #include "browser/SurfacePixels.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // an item onto another window.
 #pragma once
 
-#include "CSelectorListBase.h"
+#include "browser/windows/CSelectorListBase.h"
 
 class CMultipleSelector : public CSelectorListBase {
 public:

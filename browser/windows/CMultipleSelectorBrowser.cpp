@@ -1,8 +1,8 @@
 // The thumbnail browser's window: creation, navigation, input, scrolling and notifications.
-#include "CMultipleSelectorBrowser.h"
+#include "browser/windows/CMultipleSelectorBrowser.h"
 
-#include "BrowserDrawing.h"
-#include "CMultipleSelBrowserPath.h"
+#include "browser/windows/BrowserDrawing.h"
+#include "browser/windows/CMultipleSelBrowserPath.h"
 #include "resources/resource.h"
 
 #include <algorithm>

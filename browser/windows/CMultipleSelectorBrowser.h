@@ -2,7 +2,7 @@
 // by its worker thread, favourites along the bottom, type-ahead, checks and a large preview.
 #pragma once
 
-#include "browser/AcceptedImageName.h"
+#include "image/names/AcceptedImageName.h"
 #include "browser/BrowserModel.h"
 #include "browser/CThread.h"
 #include "browser/FavouriteFolders.h"

@@ -1,8 +1,8 @@
 // The thumbnail browser's loader thread, its layout and icons, the picks' thumbnails and the
 // large preview.
-#include "CMultipleSelectorBrowser.h"
+#include "browser/windows/CMultipleSelectorBrowser.h"
 
-#include "BrowserDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
 #include "browser/SurfacePixels.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 // The thumbnail browser's painting: grid, cells, thumbnails, scroll bar, favourites, search box
 // and preview, all into one off-screen surface.
-#include "CMultipleSelectorBrowser.h"
+#include "browser/windows/CMultipleSelectorBrowser.h"
 
-#include "BrowserDrawing.h"
-#include "browser/IsRawFileName.h"
-#include "browser/SharedDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
+#include "image/names/IsRawFileName.h"
+#include "ui/controls/SharedDrawing.h"
 #include "browser/SurfacePixels.h"
 #include "ui/controls/CMemDC.h"
 

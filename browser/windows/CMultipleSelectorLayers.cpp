@@ -1,9 +1,9 @@
 // The layer list: its rows, reordering, drag-out, drop gap and drop preview.
-#include "CMultipleSelectorLayers.h"
+#include "browser/windows/CMultipleSelectorLayers.h"
 
-#include "BrowserDrawing.h"
-#include "CMultipleSelector.h"
-#include "browser/SharedDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
+#include "browser/windows/CMultipleSelector.h"
+#include "ui/controls/SharedDrawing.h"
 #include "browser/SurfacePixels.h"
 
 #include <algorithm>

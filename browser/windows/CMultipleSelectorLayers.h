@@ -2,7 +2,7 @@
 // a blend badge; reordering by drag, dragging out to delete, and a drop gap for dragged effects.
 #pragma once
 
-#include "CSelectorListBase.h"
+#include "browser/windows/CSelectorListBase.h"
 #include "image/CISImageEx.h"
 
 class CMultipleSelectorLayers : public CSelectorListBase {

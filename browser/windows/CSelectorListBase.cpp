@@ -1,9 +1,9 @@
 // The lists' shared window behaviour: painting skeleton, pointer, rubber band, wheel, type-ahead.
-#include "CSelectorListBase.h"
+#include "browser/windows/CSelectorListBase.h"
 
-#include "BrowserDrawing.h"
+#include "browser/windows/BrowserDrawing.h"
 #include "resources/resource.h"
-#include "browser/SharedDrawing.h"
+#include "ui/controls/SharedDrawing.h"
 #include "ui/controls/CMemDC.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // Writes the program folder's default effect presets, their pictures and the shared picture.
-#include "DefaultEffectPresets.h"
+#include "frame/DefaultEffectPresets.h"
 
 #include <cstdio>
 

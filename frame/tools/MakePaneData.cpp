@@ -1,6 +1,6 @@
 // Build step: writes the step pages' program-folder data beside the program: the HDR and
 // tone-mapping pages' pictures and presets and the Files pane's HDR file picture.
-#include "PaneDefaultData.h"
+#include "frame/PaneDefaultData.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Build step: writes the program folder's effect pictures ("Modules"), the export chime
 // "done.wav" and the manual "help.pdf" made from the help pages.
-#include "EffectPictures.h"
-#include "ExportChime.h"
-#include "ManualPdf.h"
+#include "frame/EffectPictures.h"
+#include "frame/ExportChime.h"
+#include "frame/ManualPdf.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // Exposure fusion: the input sets, the preview runs and the full-size run.
-#include "CExposureFusion.h"
+#include "hdr/tonemap/CExposureFusion.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/C2PassScale.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/EngineServices.h"
@@ -67,7 +67,7 @@ const SourceImage* CExposureFusion::SourceAt(INT_PTR index) const
 {
     if (!Sources || index < 0 || index >= Sources->GetSize())
         return nullptr;
-    return static_cast<const SourceImage*>(Sources->GetAt(index));
+    return RecordAt(*Sources, index);
 }
 
 int CExposureFusion::FullLevels(int levels, double scale)

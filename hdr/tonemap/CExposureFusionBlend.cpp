@@ -1,6 +1,6 @@
 // Exposure fusion: pyramids of a set, the weighted blend of their levels and the colour boost
 // of the coarsest level.
-#include "CExposureFusion.h"
+#include "hdr/tonemap/CExposureFusion.h"
 
 #include "image/CQuickBitmap.h"
 #include "platform/base/ParallelRows.h"

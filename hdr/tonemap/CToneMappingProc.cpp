@@ -1,5 +1,5 @@
 // Processor life cycle, preview preparation, dispatch by method and the archive form.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"

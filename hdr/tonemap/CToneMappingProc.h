@@ -2,8 +2,8 @@
 // parameter sets, dispatches to the method bodies and is undoable through its archive form.
 #pragma once
 
-#include "effects/CGraphParameter.h"
-#include "effects/CUndo.h"
+#include "params/CGraphParameter.h"
+#include "params/CUndo.h"
 #include "hdr/CHDRIFIle.h"
 #include "image/CQuickBitmap.h"
 

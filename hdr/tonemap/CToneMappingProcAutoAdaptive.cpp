@@ -1,10 +1,10 @@
 // Auto-Adaptive: the histogram-adjustment mapping, coloured, gamma-corrected and lit locally by
 // a blurred inverted luma laid over it (dark regions lifted, bright ones held back).
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "HistogramToneMapSources.h"
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/HistogramToneMapSources.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 #include "image/CGaussianRecBlur.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"

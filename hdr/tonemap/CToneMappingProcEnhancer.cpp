@@ -1,10 +1,10 @@
 // Enhancer: the luminance through the imaging library's retinex, colour scaled by the
 // filtered-to-input ratio, vibrance and gamma, then an optional bilateral micro-contrast pass.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/is6/is6Filters.h"
 

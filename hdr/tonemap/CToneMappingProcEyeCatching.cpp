@@ -1,11 +1,11 @@
 // Eye Catching: photoreceptor compression, tiled equalisation of the luminance, colour scaled
 // by the equalised-to-input ratio, vibrance and gamma; for a single photograph also a screen
 // brightening and a blend toward grey.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

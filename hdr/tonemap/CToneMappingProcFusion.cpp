@@ -1,7 +1,7 @@
 // The exposure-fusion engine within the processor: its life cycle and its runs.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "CExposureFusion.h"
+#include "hdr/tonemap/CExposureFusion.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/IProgressStrip.h"
 

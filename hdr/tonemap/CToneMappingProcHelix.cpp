@@ -1,10 +1,10 @@
 // Helix 2: photoreceptor compression with vibrance and gamma, finished by the bilateral light
 // pass. The result always leaves at 8-bit precision.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "platform/base/ParallelRows.h"
 
 using tonemap::ScopedPlane;

@@ -1,7 +1,7 @@
 // Sources and destinations by target, and the single image of Pseudo HDR.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/CISImageEx.h"
 #include "platform/base/CPtrArray.h"
 
@@ -39,9 +39,9 @@ bool CToneMappingProc::MakePseudoHDRImage(int width, int height, CISImageEx& ima
     image.Free();
     if (!SourceImages || SourceImages->GetSize() == 0 || width <= 0 || height <= 0)
         return false;
-    const SourceImage* reference = static_cast<const SourceImage*>(SourceImages->GetAt(0));
+    const SourceImage* reference = RecordAt(*SourceImages, 0);
     for (INT_PTR i = 0; i < SourceImages->GetSize(); ++i) {
-        const auto* source = static_cast<const SourceImage*>(SourceImages->GetAt(i));
+        const auto* source = RecordAt(*SourceImages, i);
         if (source && source->IsReference)
             reference = source;
     }

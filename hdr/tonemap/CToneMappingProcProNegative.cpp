@@ -1,10 +1,10 @@
 // PRO Negative Film: CIE Y compressed by the photographic local operator, colour rebuilt from the
 // compressed-to-input ratio in XYZ, then display gamma, vibrance and an HSL saturation.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "PhotographicOperator.h"
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/PhotographicOperator.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"
 

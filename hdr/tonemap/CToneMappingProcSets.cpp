@@ -1,5 +1,5 @@
 // The nine methods' parameter sets with their defaults ("Reset to Default" rebuilds them).
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
 namespace {
 

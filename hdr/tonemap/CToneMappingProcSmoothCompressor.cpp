@@ -1,11 +1,11 @@
 // Smooth Compressor: three photoreceptor prints (centre, dodged, burned) blended through
 // blurred luminance masks, the blend's luminance stretched between two percentiles, optional
 // extra saturation and gamma.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "image/CGaussianRecBlur.h"
 #include "image/CHistogram.h"
 #include "platform/base/ParallelRows.h"

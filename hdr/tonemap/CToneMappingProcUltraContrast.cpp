@@ -1,12 +1,12 @@
 // Ultra-Contrast: a global curve from a clipped histogram of CIE Y, optionally blended toward
 // the histogram-adjustment mapping, then tiled equalisation of the luminance ("Dramatic
 // Light"), hue protection, vibrance and gamma.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "HistogramToneMapSources.h"
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/HistogramToneMapSources.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "image/CISImageEx.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"

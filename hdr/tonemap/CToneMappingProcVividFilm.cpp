@@ -1,10 +1,10 @@
 // Vivid Film: photoreceptor compression, soft vibrance and gamma, then an overlay of the image
 // with its own blurred, inverted luminance that lifts shadows and tames highlights.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
-#include "ToneMapBodiesInternal.h"
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "image/CGaussianRecBlur.h"
 #include "platform/base/ParallelRows.h"
 

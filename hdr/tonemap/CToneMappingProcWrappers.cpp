@@ -1,6 +1,6 @@
 // The method wrappers: values from the method's set, source and destination by target, the
 // single image of Pseudo HDR, then the body. A body that runs out of memory draws nothing.
-#include "CToneMappingProc.h"
+#include "hdr/tonemap/CToneMappingProc.h"
 
 #include "image/CISImageEx.h"
 #include "platform/base/EngineServices.h"

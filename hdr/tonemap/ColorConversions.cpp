@@ -1,7 +1,7 @@
 // HSL and HSV conversions in floats: the integer HLS form (HLSMAX 360, RGBMAX 255) without truncation.
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 
-#include "HueToRgbComponent.h"
+#include "hdr/tonemap/HueToRgbComponent.h"
 
 #include <algorithm>
 #include <cmath>

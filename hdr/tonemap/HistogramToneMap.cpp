@@ -1,5 +1,5 @@
 // Histogram-adjustment tone mapping: encoding, histogram, mapping and pixel output.
-#include "HistogramToneMap.h"
+#include "hdr/tonemap/HistogramToneMap.h"
 
 #include "platform/base/ParallelRows.h"
 

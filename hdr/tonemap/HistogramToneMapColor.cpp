@@ -1,6 +1,6 @@
 // Colour part of the histogram tone mapping: primaries to XYZ, white balance in a sharpened
 // cone space, and pulling out-of-gamut colours toward the grey of their brightness.
-#include "HistogramToneMap.h"
+#include "hdr/tonemap/HistogramToneMap.h"
 
 #include <algorithm>
 #include <cmath>

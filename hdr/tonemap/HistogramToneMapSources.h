@@ -1,7 +1,7 @@
 // The pixels the tone-mapping bodies feed the histogram-adjustment library, chunk by chunk.
 #pragma once
 
-#include "HistogramToneMap.h"
+#include "hdr/tonemap/HistogramToneMap.h"
 #include "hdr/CHDRIFIle.h"
 
 // RGBE pixels decoded as mantissas x exponent factor x scale ((0, 0, 0) when E is 0).

@@ -1,5 +1,5 @@
 // Hue protection tables of the selective filter (sky and skin), indexed by hue x 255 / 360.
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 
 const BYTE SkyHueTable[256] = {
     255, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 254, 252, 252, 252,

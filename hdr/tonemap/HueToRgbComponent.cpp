@@ -1,5 +1,5 @@
 // The channel function of the integer HLS conversion with HLSMAX 360, evaluated in floats.
-#include "HueToRgbComponent.h"
+#include "hdr/tonemap/HueToRgbComponent.h"
 
 // The hue is wrapped once only; the +30 is the integer form's rounding term (half of 60), kept.
 float HueToRgbComponent(float m1, float m2, float hue)

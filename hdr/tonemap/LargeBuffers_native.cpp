@@ -1,6 +1,6 @@
 // Native: large scratch planes are offered to transparent huge pages before their first touch,
 // which saves most of the page faults of a full-size run.
-#include "ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
 
 #include <sys/mman.h>
 

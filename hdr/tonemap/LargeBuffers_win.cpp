@@ -1,4 +1,4 @@
 // Windows: the heap's own large allocations are used as they come.
-#include "ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
 
 void tonemap::AdviseLargeBuffer(void*, size_t) {}

@@ -1,6 +1,6 @@
 // Local photographic tone reproduction over a square Gaussian pyramid of the key-scaled
 // luminance.
-#include "PhotographicOperator.h"
+#include "hdr/tonemap/PhotographicOperator.h"
 
 #include "platform/base/EngineServices.h"
 #include "platform/base/ParallelRows.h"

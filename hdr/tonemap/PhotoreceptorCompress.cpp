@@ -1,7 +1,7 @@
 // Global photoreceptor compression of three colour planes against their luminance.
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 
-#include "ToneMapBodiesInternal.h"
+#include "hdr/tonemap/ToneMapBodiesInternal.h"
 
 #include "platform/base/ParallelRows.h"
 

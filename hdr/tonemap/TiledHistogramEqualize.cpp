@@ -1,5 +1,5 @@
 // Contrast-limited histogram equalisation per tile, blended between tiles band by band.
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 
 #include "image/CHistogram.h"
 #include "platform/base/ParallelRows.h"

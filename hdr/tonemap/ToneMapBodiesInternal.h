@@ -1,8 +1,8 @@
 // Helpers shared by the tone-mapping method bodies of this folder.
 #pragma once
 
-#include "ToneMapFilters.h"
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapStages.h"
 #include "hdr/FloatPlane.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/ParallelRows.h"

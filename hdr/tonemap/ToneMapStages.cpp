@@ -1,7 +1,7 @@
 // RGBE decoding, the selective hue mask and the bilateral light pass.
-#include "ToneMapStages.h"
+#include "hdr/tonemap/ToneMapStages.h"
 
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 #include "hdr/CHDRIFIle.h"
 #include "image/CGaussianRecBlur.h"
 #include "image/CISImageEx.h"

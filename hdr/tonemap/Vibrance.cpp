@@ -1,5 +1,5 @@
 // The three vibrance operators: each lifts weak colours more than strong ones.
-#include "ToneMapFilters.h"
+#include "hdr/tonemap/ToneMapFilters.h"
 
 #include <algorithm>
 #include <cmath>

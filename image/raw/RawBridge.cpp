@@ -1,10 +1,10 @@
 // The RAW bridge entry points: LibRaw with one fixed option set, our writers for the output.
-#include "RawBridge.h"
+#include "image/raw/RawBridge.h"
 
-#include "RawExposureBias.h"
-#include "RawOutput.h"
+#include "image/raw/RawExposureBias.h"
+#include "image/raw/RawOutput.h"
 #include "platform/base/CException.h"
-#include "image/SaveTarget.h"
+#include "platform/base/SaveTarget.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
 

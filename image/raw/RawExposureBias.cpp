@@ -1,6 +1,6 @@
 // Walks the TIFF directories (with the EXIF directory and a Canon maker note) or the CIFF heap
 // tables of a RAW file in file order and applies the exposure-bias rules as entries are met.
-#include "RawExposureBias.h"
+#include "image/raw/RawExposureBias.h"
 
 #include <climits>
 #include <cmath>

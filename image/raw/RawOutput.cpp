@@ -1,5 +1,5 @@
 // Output writers of the RAW bridge: each is one pass over the processed image through a table.
-#include "RawOutput.h"
+#include "image/raw/RawOutput.h"
 
 #include "platform/base/ParallelRows.h"
 

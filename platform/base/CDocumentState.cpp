@@ -1,4 +1,4 @@
-#include "CDocumentState.h"
+#include "platform/base/CDocumentState.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Core count from the scheduler's affinity mask.
-#include "CoreCount.h"
+#include "platform/base/CoreCount.h"
 
 #include <sched.h>
 

@@ -1,5 +1,5 @@
 // Core count from the process affinity mask.
-#include "CoreCount.h"
+#include "platform/base/CoreCount.h"
 
 #include "WinTypes.h"
 

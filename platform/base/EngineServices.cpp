@@ -1,7 +1,7 @@
 // The process-wide engine services.
-#include "EngineServices.h"
+#include "platform/base/EngineServices.h"
 
-#include "IMessageSink.h"
+#include "platform/base/IMessageSink.h"
 
 EngineServices& Services()
 {

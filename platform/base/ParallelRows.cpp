@@ -1,7 +1,7 @@
 // Row splitting over a small pool of persistent worker threads.
-#include "ParallelRows.h"
+#include "platform/base/ParallelRows.h"
 
-#include "CoreCount.h"
+#include "platform/base/CoreCount.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,4 +1,4 @@
-#include "CComboBox.h"
+#include "platform/fw/CComboBox.h"
 
 #include <string>
 

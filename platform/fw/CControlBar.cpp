@@ -1,7 +1,7 @@
-#include "CControlBar.h"
+#include "platform/fw/CControlBar.h"
 
-#include "CDC.h"
-#include "CFrameWnd.h"
+#include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CControlBar, CWnd)
 namespace {

@@ -1,4 +1,4 @@
-#include "CMiniFrameWnd.h"
+#include "platform/fw/CMiniFrameWnd.h"
 
 CMiniFrameWnd::~CMiniFrameWnd()
 {

@@ -2,7 +2,7 @@
 // and carried out once at the next idle update (0x0363).
 #pragma once
 
-#include "CWnd.h"
+#include "platform/fw/CWnd.h"
 
 class CMiniFrameWnd : public CWnd {
 public:

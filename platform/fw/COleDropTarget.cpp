@@ -1,6 +1,6 @@
-#include "COleDropTarget.h"
+#include "platform/fw/COleDropTarget.h"
 
-#include "CWnd.h"
+#include "platform/fw/CWnd.h"
 
 COleDropTarget::COleDropTarget() = default;
 

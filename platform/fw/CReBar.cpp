@@ -1,4 +1,4 @@
-#include "CReBar.h"
+#include "platform/fw/CReBar.h"
 
 #include <commctrl.h>
 

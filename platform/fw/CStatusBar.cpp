@@ -1,8 +1,8 @@
-#include "CStatusBar.h"
+#include "platform/fw/CStatusBar.h"
 
-#include "CCmdUI.h"
-#include "CDC.h"
-#include "CFrameWnd.h"
+#include "platform/fw/CCmdUI.h"
+#include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 
 #include <commctrl.h>
 

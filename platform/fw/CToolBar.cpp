@@ -1,4 +1,4 @@
-#include "CToolBar.h"
+#include "platform/fw/CToolBar.h"
 
 IMPLEMENT_DYNAMIC(CToolBar, CControlBar)
 

@@ -1,8 +1,8 @@
 // The framework's tool tips: one tip window per thread follows the mouse over windows that
 // enabled tips and shows the tool their OnToolHitTest answers.
-#include "CWnd.h"
+#include "platform/fw/CWnd.h"
 
-#include "MessagePump.h"
+#include "platform/fw/MessagePump.h"
 
 #include <commctrl.h>
 

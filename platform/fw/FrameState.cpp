@@ -1,5 +1,5 @@
 // Per-frame records kept by window handle; the user-interface thread alone uses them.
-#include "FrameState.h"
+#include "platform/fw/FrameState.h"
 
 #include <map>
 

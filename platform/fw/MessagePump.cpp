@@ -1,6 +1,6 @@
-#include "MessagePump.h"
+#include "platform/fw/MessagePump.h"
 
-#include "CWnd.h"
+#include "platform/fw/CWnd.h"
 
 BOOL FwPreTranslateMessage(MSG* msg)
 {

@@ -1,6 +1,6 @@
 // A forgiving HTML reader for help pages: one pass over tags and text, state kept in counters so
 // unbalanced markup cannot underflow anything.
-#include "HtmlDocument.h"
+#include "platform/htmlview/HtmlDocument.h"
 
 #include <cctype>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // Line breaking of the help pages: word by word, a word wider than the line gets a line of its
 // own (clipped when drawn).
-#include "HtmlLayout.h"
+#include "platform/htmlview/HtmlLayout.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // get their fonts and indents, images are boxes of their own size.
 #pragma once
 
-#include "HtmlDocument.h"
+#include "platform/htmlview/HtmlDocument.h"
 #include "WinTypes.h"
 
 // Sizes of text in the fonts of the page and of its images; the window half measures with GDI.

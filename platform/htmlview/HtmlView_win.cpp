@@ -1,8 +1,8 @@
 // The HTML display control's window: page state per window, painting through an off-screen
 // bitmap, vertical scrolling and link clicks.
-#include "HtmlView.h"
+#include "platform/htmlview/HtmlView.h"
 
-#include "HtmlLayout.h"
+#include "platform/htmlview/HtmlLayout.h"
 
 #include <shellapi.h>
 #include <windowsx.h>

@@ -1,7 +1,7 @@
 // _is6_BilateralFilterImage: edge-preserving smoothing of 8-bit images. Small spatial reaches
 // run a direct window; larger ones a bilateral grid (splat, blur, trilinear slice), whose cost
 // does not grow with the radius.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
 #include "platform/base/ParallelRows.h"
 

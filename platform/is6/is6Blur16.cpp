@@ -1,7 +1,7 @@
 // _is6_GaussianBlurImage and _is6_UnsharpMaskImage on 16-bit samples: rows then column blocks,
 // each line filtered in single precision by a direct kernel (small sigmas) or a third-order
 // recursive Gaussian.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
 #include "platform/base/ParallelRows.h"
 

@@ -1,5 +1,5 @@
 // Windows bitmaps: 1, 4, 8, 16, 24 and 32 bits, uncompressed, RLE and bit fields.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

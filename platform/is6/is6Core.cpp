@@ -1,5 +1,5 @@
 // The per-thread last error of the library.
-#include "is6.h"
+#include "platform/is6/is6.h"
 
 namespace {
 thread_local UINT t_lastError = kIs6Ok;

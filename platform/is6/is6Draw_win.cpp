@@ -1,6 +1,6 @@
 // Drawing pixel buffers into device contexts.
-#include "is6.h"
-#include "is6Internal.h"
+#include "platform/is6/is6.h"
+#include "platform/is6/is6Internal.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // EXIF of a JPEG's APP1 segment over libexif, and its tags as text.
-#include "is6ExifInternal.h"
-#include "is6FilesInternal.h"
-#include "is6JpegSegments.h"
+#include "platform/is6/is6ExifInternal.h"
+#include "platform/is6/is6FilesInternal.h"
+#include "platform/is6/is6JpegSegments.h"
 
 #include <cstring>
 #include <new>

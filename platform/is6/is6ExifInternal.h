@@ -1,7 +1,7 @@
 // The EXIF reader's state, shared by the reader and the writer that copies from it.
 #pragma once
 
-#include "is6Files.h"
+#include "platform/is6/is6Files.h"
 
 #include <libexif/exif-data.h>
 

@@ -1,7 +1,7 @@
 // EXIF writer over libexif: tags copied from a reader or added, a JPEG thumbnail, and the APP1
 // segment built from them.
-#include "is6ExifInternal.h"
-#include "is6FilesInternal.h"
+#include "platform/is6/is6ExifInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 // File sources and destinations, the decoded-picture hand-over shared by the readers, and type
 // guessing by content.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

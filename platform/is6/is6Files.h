@@ -11,7 +11,7 @@
 //   to the calling thread: a thumbnail thread and the interface thread never see each other's.
 #pragma once
 
-#include "is6.h"
+#include "platform/is6/is6.h"
 
 // Last-error codes of the file functions.
 enum : UINT {

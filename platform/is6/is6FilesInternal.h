@@ -1,8 +1,8 @@
 // Helpers shared by the library's file readers and writers.
 #pragma once
 
-#include "is6Files.h"
-#include "is6Internal.h"
+#include "platform/is6/is6Files.h"
+#include "platform/is6/is6Internal.h"
 #include "platform/base/ScopedGuards.h"
 
 #include <cstdint>

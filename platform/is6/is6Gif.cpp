@@ -1,5 +1,5 @@
 // GIF over giflib: the first frame on its logical screen, and single-frame writing.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <memory>

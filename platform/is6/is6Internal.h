@@ -1,7 +1,7 @@
 // Helpers shared by the library's own files.
 #pragma once
 
-#include "is6.h"
+#include "platform/is6/is6.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // JPEG over libjpeg-turbo: dimensions, scaled decoding, writing with pending markers and texts.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <csetjmp>

@@ -1,5 +1,5 @@
 // The application and comment segments of an input JPEG, carried over to the next JPEG written.
-#include "is6JpegSegments.h"
+#include "platform/is6/is6JpegSegments.h"
 
 #include <cstring>
 #include <utility>

@@ -1,7 +1,7 @@
 // The segments of a JPEG stream ahead of its first scan, read by the marker and EXIF readers.
 #pragma once
 
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 namespace is6 {
 

@@ -1,6 +1,6 @@
 // Native: decoded pictures are offered to transparent huge pages before their first touch; a
 // 20-megapixel read otherwise spends much of its time in page faults.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <sys/mman.h>
 

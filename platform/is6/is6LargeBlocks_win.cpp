@@ -1,4 +1,4 @@
 // Windows: global blocks come from the process heap as they are.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 void is6::AdviseLargeBlock(void*, size_t) {}

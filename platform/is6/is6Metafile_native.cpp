@@ -1,5 +1,5 @@
 // Metafiles need GDI: outside the Windows build they are refused.
-#include "is6Files.h"
+#include "platform/is6/is6Files.h"
 
 BYTE* _is6_ReadMetafile(const char* path, UINT* width, UINT* height, UINT defaultWidth,
                         UINT defaultHeight, UINT flags, UINT reserved)

@@ -1,6 +1,6 @@
 // Windows and enhanced metafiles through GDI: rendered into a bitmap, or written as a metafile
 // holding one bitmap.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,5 +1,5 @@
 // _is6_GenerateColoredNoise: noise over a solid colour, a fixed function of the pixel position.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
 #include "platform/base/ParallelRows.h"
 

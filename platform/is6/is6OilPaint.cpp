@@ -1,6 +1,6 @@
 // _is6_OilPaintRGB: each pixel takes the mean colour of the most frequent intensity class of its
 // neighbourhood, through a histogram that slides along the row.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
 #include "platform/base/ParallelRows.h"
 

@@ -1,5 +1,5 @@
 // _is6_OverlayImage: blends one 24-bit image into another through a per-mode table.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
 #include "platform/base/ParallelRows.h"
 

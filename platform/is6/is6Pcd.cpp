@@ -1,6 +1,6 @@
 // Photo CD image packs: the three uncompressed resolutions (base/16, base/4 and base), PhotoYCC
 // 4:2:0 converted to R, G, B. The larger ones add Huffman-coded residuals and are not read.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

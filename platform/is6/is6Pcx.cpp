@@ -1,5 +1,5 @@
 // ZSoft PCX: 1 to 8 bits in one plane, 16 colours in four planes, 24 bits in three planes.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,6 +1,6 @@
 // Sharpen, invert, fill and alpha blend on pixel buffers.
-#include "is6.h"
-#include "is6Internal.h"
+#include "platform/is6/is6.h"
+#include "platform/is6/is6Internal.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // PNG over libpng. Samples pass unchanged in both directions: no gamma or colour management,
 // because PNG-wrapped RGBE files keep exponents in the alpha bytes.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

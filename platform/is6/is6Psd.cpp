@@ -1,5 +1,5 @@
 // Photoshop files: the flattened composite image, read and written (no layers).
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // Median-cut quantiser of R, G, B images to a palette of up to 256 colours.
-#include "is6.h"
-#include "is6Internal.h"
+#include "platform/is6/is6.h"
+#include "platform/is6/is6Internal.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Separable resize with the library's filter codes, for 1-, 3- and 4-byte pixels, palette
 // images and 1-bit images. Weights are 14-bit fixed point, the horizontal pass keeps 6
 // fractional bits for the vertical one.
-#include "is6.h"
-#include "is6Internal.h"
+#include "platform/is6/is6.h"
+#include "platform/is6/is6Internal.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

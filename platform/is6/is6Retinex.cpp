@@ -1,8 +1,8 @@
 // _is6_RetinexImage: multi-scale retinex of one float channel. Surrounds are recursive
 // Gaussians (Young and van Vliet), so their cost does not grow with the sigma.
-#include "is6Filters.h"
+#include "platform/is6/is6Filters.h"
 
-#include "is6Internal.h"
+#include "platform/is6/is6Internal.h"
 #include "platform/base/ParallelRows.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // _is6_GetTextLineSize2 and _is6_DrawSmoothTextOnRGB2: GDI lays out the line in a DIB section,
 // white on black, and the grey becomes the coverage of the colour.
-#include "is6TextLine.h"
+#include "platform/is6/is6TextLine.h"
 
-#include "is6Internal.h"
+#include "platform/is6/is6Internal.h"
 
 #include <algorithm>
 #include <atomic>

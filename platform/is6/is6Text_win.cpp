@@ -1,7 +1,7 @@
 // Text onto pixel buffers: GDI renders white glyphs on black into a DIB section, and the result
 // is used as coverage to paint the colour (or palette index) into the buffer.
-#include "is6.h"
-#include "is6Internal.h"
+#include "platform/is6/is6.h"
+#include "platform/is6/is6Internal.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,5 +1,5 @@
 // Truevision TGA: colour-mapped, true-colour and grey images, raw or run-length encoded.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 // TIFF over libtiff: common strip layouts read directly, every other layout through libtiff's
 // RGBA decoder; writing RGB, RGBA, palette and bilevel images.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -1,5 +1,5 @@
 // Wireless bitmaps (type 0): one bit per pixel, 1 is white.
-#include "is6FilesInternal.h"
+#include "platform/is6/is6FilesInternal.h"
 
 #include <algorithm>
 

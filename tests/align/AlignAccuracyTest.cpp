@@ -3,7 +3,7 @@
 // "Precise Align All" for the offsets, then "Quick Align" with rotation for the angle.
 #include "align/AlignSearch.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "align/AlignTransform.h"
 
 #include <gtest/gtest.h>

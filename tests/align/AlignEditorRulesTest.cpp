@@ -1,5 +1,5 @@
 // The alignment editor's arrow keys, jumps and dragging picture.
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "align/AlignEditorRules.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // median and contrast stretch, and the three compositions with the ghost tint.
 #include "align/AlignEditorState.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 
 #include <gtest/gtest.h>
 

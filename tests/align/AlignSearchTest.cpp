@@ -2,7 +2,7 @@
 // all-images drivers with their progress, and the full-size apply.
 #include "align/AlignSearch.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "align/AlignApply.h"
 #include "align/AlignTransform.h"
 

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "align/AlignEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 
 #include <algorithm>

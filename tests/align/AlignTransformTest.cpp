@@ -2,7 +2,7 @@
 // clamps, 16-bit records without an 8-bit buffer, and threaded against one thread.
 #include "align/AlignTransform.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "platform/base/ParallelRows.h"
 
 #include <gtest/gtest.h>

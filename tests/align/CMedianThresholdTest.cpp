@@ -2,7 +2,7 @@
 // images, 16-bit records, and the bit-packed search against a byte-per-pixel twin.
 #include "align/CMedianThreshold.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "platform/base/ParallelRows.h"
 
 #include <gtest/gtest.h>

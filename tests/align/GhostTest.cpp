@@ -3,7 +3,7 @@
 #include "align/GhostDetect.h"
 #include "align/GhostMasks.h"
 
-#include "AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "image/CISImageEx.h"
 #include "platform/base/IYesNoSink.h"
 

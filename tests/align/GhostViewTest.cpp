@@ -1,5 +1,5 @@
 // The ghost preview's picture: brush disc, tint, mapping, scroll ranges, zoom and strokes.
-#include "GhostPairSupport.h"
+#include "tests/align/GhostPairSupport.h"
 #include "align/GhostView.h"
 #include "image/CISImageEx.h"
 

@@ -3,7 +3,7 @@
 #include "app/AppServices.h"
 #include "app/CZELIMApp.h"
 #include "platform/fw/CWinApp.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The application shell over the test program's application object: profile strings, the
 // recent-file list and template opening; and the template save commands reaching the document
 // through the frame's command routing.
-#include "MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
 #include "app/AppShell.h"
 #include "platform/fw/CFileDialog.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <filesystem>
 #include <fstream>

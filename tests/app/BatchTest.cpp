@@ -1,9 +1,9 @@
 // The batch over scripted options and progress: sets of small JPEGs run through the whole
 // pipeline into a temporary folder; and the automatic alignment of one set.
-#include "OutputFixture.h"
+#include "tests/app/OutputFixture.h"
 
-#include "ExportTestSupport.h"
-#include "align/SourceImage.h"
+#include "tests/app/ExportTestSupport.h"
+#include "image/SourceImage.h"
 #include "platform/base/IProgressSink.h"
 
 #include <gtest/gtest.h>

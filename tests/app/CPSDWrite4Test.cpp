@@ -2,7 +2,7 @@
 // by psd-tools: layer count, names, blend keys, visibility, opacity and pixels.
 #include "app/CPSDWrite4.h"
 
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 #include "image/CISImageEx.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The document model: start values, list operations, hub functions and the logo.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 // The tone-mapping and effects drive and the document commands: preview targets, effect crops
 // and previews, thumbnails, undo and redo, New Project and the output commands.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "app/DocEffectCrop.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/CISImageEx.h"
 
 #include <algorithm>

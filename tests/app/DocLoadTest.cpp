@@ -1,8 +1,8 @@
 // Loading input files into working images and reading their exposure data.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
-#include "align/SourceImage.h"
-#include "image/raw/RawFixtures.h"
+#include "image/SourceImage.h"
+#include "tests/image/raw/RawFixtures.h"
 #include "platform/is6/is6.h"
 
 #include <cmath>

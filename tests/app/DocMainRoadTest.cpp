@@ -1,8 +1,8 @@
 // The main road end to end: three bracketed JPEGs with their exposure bias in EXIF are read,
 // loaded, merged, tone-mapped by every method, rendered through a layer stack and written.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "app/JpegExifWriter.h"
 
 #include <cmath>

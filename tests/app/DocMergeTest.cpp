@@ -1,10 +1,10 @@
 // The merge drive: curve tables, the preview's size and cache, the full merge, HDR-file
 // projects and the ghost-mask editor's hand-over.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "app/DocMergeTables.h"
 #include "align/GhostEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "platform/base/IYesNoSink.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The step machine over recording windows: step changes, Continue and their edge cases.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "align/AlignEditorState.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 
 namespace {
 

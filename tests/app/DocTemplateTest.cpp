@@ -1,9 +1,9 @@
 // Project templates: their bytes, a round trip, refused files, the dialogs and the save prompt.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "platform/fw/CFileDialog.h"
-#include "support/ArchiveBytes.h"
-#include "support/FileSizeLimit.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <cstdio>
 #include <fstream>

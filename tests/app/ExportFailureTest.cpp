@@ -4,7 +4,7 @@
 #include "app/JpegExifWriter.h"
 #include "app/Tiff16Writer.h"
 
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 #include "image/CISImageEx.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Shared helpers of the export writer tests.
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

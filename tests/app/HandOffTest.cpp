@@ -1,11 +1,11 @@
 // Sending the result: the exchange file, the sibling's files, the send-to entries and their
 // failures, with the shell recorded and the temporary folder chosen by the test.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "app/CShellReg.h"
 #include "app/HandOff.h"
 #include "app/SendToList.h"
-#include "support/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <cstdio>
 #include <cstdlib>

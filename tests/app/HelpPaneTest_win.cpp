@@ -3,8 +3,8 @@
 #include "app/AppServices.h"
 #include "app/CHelpPaneDlg.h"
 #include "platform/htmlview/HtmlView.h"
-#include "support/TempPaths.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/TempPaths.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

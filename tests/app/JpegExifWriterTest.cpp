@@ -2,7 +2,7 @@
 // texts, the thumbnail, resolution, sampling, quality, and the tags and markers of an input.
 #include "app/JpegExifWriter.h"
 
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 #include "image/CISImageEx.h"
 #include "platform/is6/is6Files.h"
 

@@ -1,6 +1,6 @@
 // The main view's painting, checked on pixels: the step-0 logo band and panel, the notice box,
 // the fusion preview's line, the pointer arrow, the alpha-blended live preview and printing.
-#include "MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
 #include "image/CQuickBitmap.h"
 

@@ -1,5 +1,5 @@
 // The main view fixture.
-#include "MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"

@@ -7,7 +7,7 @@
 #include "app/CZELIMDocCommands.h"
 #include "app/CZELIMView.h"
 #include "platform/fw/CDocTemplate.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackPaneDlg.h"
 
 #include <gtest/gtest.h>

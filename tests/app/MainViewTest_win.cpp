@@ -1,9 +1,9 @@
 // The main view through real messages: zoom keys, scroll bars and hand drags, clicks in the
 // effects step, notices, the browser command, hosted windows, drops and printing.
-#include "MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
-#include "align/AlignTestSupport.h"
-#include "align/CAntiGhostDlg.h"
+#include "tests/align/AlignTestSupport.h"
+#include "align/windows/CAntiGhostDlg.h"
 #include "align/GhostEditorState.h"
 #include "resources/resource.h"
 

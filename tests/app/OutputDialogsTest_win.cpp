@@ -1,6 +1,6 @@
 // The save options dialog, the batch options dialog and the folder picker through real
 // window messages.
-#include "OutputFakes.h"
+#include "tests/app/OutputFakes.h"
 
 #include "app/CBatchOptionsDlg.h"
 #include "app/CSaveFinalDlg.h"
@@ -8,7 +8,7 @@
 #include "image/CISImageEx.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CPathDialog.h"
 
 #include <gtest/gtest.h>

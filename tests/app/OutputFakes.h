@@ -1,7 +1,7 @@
 // Scripted option dialogs and profile for the save commands and the batch.
 #pragma once
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "app/OutputServices.h"
 #include "image/CQuickBitmap.h"
 

@@ -1,8 +1,8 @@
 // The document fixture with the scripted output services installed around each test.
 #pragma once
 
-#include "DocFakes.h"
-#include "OutputFakes.h"
+#include "tests/app/DocFakes.h"
+#include "tests/app/OutputFakes.h"
 #include "platform/fw/CFileDialog.h"
 
 // The document fixture with the output services installed around each test.

@@ -1,6 +1,6 @@
-#include "OutputFakes.h"
+#include "tests/app/OutputFakes.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "app/OutputNames.h"
 #include "app/OutputServices.h"
 

@@ -1,8 +1,8 @@
 // The real program started by this test: command-line arguments open nothing, the program folder
 // is noted in the profile, and with a profile that refuses writes and a file where the user-data
 // folder goes the main window still comes, alone, closes with 0 and changes nothing.
-#include "ProgramProcess_win.h"
-#include "support/TempPaths.h"
+#include "tests/app/ProgramProcess_win.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>

@@ -1,9 +1,9 @@
 // Save Final Image and Save HDR over scripted dialogs and profile, each written file read back
 // by an outside reader where one is installed.
-#include "OutputFixture.h"
+#include "tests/app/OutputFixture.h"
 
-#include "ExportTestSupport.h"
-#include "align/SourceImage.h"
+#include "tests/app/ExportTestSupport.h"
+#include "image/SourceImage.h"
 #include "image/CISImageEx.h"
 
 #include <gtest/gtest.h>

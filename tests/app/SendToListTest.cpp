@@ -1,9 +1,9 @@
 // The send-to list: its file's bytes, broken files, the manager's end and a failed save.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
 #include "app/SendToList.h"
-#include "support/ArchiveBytes.h"
-#include "support/FileSizeLimit.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -6,9 +6,9 @@
 #include "app/HandOff.h"
 #include "app/SendToList.h"
 #include "platform/fw/CFileDialog.h"
-#include "support/TempPaths.h"
-#include "toolkit/ScreenshotSupport.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/TempPaths.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

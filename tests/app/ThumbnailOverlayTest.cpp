@@ -1,6 +1,6 @@
-#include "OutputFixture.h"
+#include "tests/app/OutputFixture.h"
 
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 #include "app/ThumbnailOverlay.h"
 #include "image/CISImageEx.h"
 

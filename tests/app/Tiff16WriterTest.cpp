@@ -2,7 +2,7 @@
 // tiffinfo and exiftool; oversized images are refused with one message.
 #include "app/Tiff16Writer.h"
 
-#include "ExportTestSupport.h"
+#include "tests/app/ExportTestSupport.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
 

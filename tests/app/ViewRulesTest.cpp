@@ -1,7 +1,7 @@
 // The view's drop filter, item drops, zoom-command rule and the information panel's lines.
-#include "DocFakes.h"
+#include "tests/app/DocFakes.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "align/GhostEditorState.h"
 #include "app/ViewInfoPanel.h"
 #include "app/ViewRules.h"

@@ -6,9 +6,9 @@
 // step, the found shift from the Align pane, the layer stack from a template the program saves,
 // and the exported JPEG by ImageMagick and exiftool. With ZELIM_SCREENSHOT_DIR set, each step's
 // screen is saved there (scripts/screenshot-workflow).
-#include "ProgramProcess_win.h"
+#include "tests/app/ProgramProcess_win.h"
 
-#include "align/AlignTestSupport.h"
+#include "tests/align/AlignTestSupport.h"
 #include "app/CZELIMDoc.h"
 #include "effects/CLayer.h"
 #include "ui/controls/CTabBar.h"

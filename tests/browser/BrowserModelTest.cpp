@@ -2,7 +2,7 @@
 // folders, with fake drives.
 #include "browser/BrowserModel.h"
 
-#include "BrowserTestSupport.h"
+#include "tests/browser/BrowserTestSupport.h"
 
 #include <gtest/gtest.h>
 

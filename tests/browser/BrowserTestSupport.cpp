@@ -1,5 +1,5 @@
 // Small helpers of the browser tests.
-#include "BrowserTestSupport.h"
+#include "tests/browser/BrowserTestSupport.h"
 
 #include <atomic>
 #include <chrono>

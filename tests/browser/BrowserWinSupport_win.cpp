@@ -1,5 +1,5 @@
 // Folders of generated pictures for the browser's window tests.
-#include "BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 
 #include <windows.h>
 

@@ -1,10 +1,10 @@
 // The image browser dialog with a recording host: start-up from the profile, picks in grid
 // order, and closing through the host.
-#include "BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The thumbnail browser as a window: real messages, thumbnails from its loader thread, pixels.
-#include "BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelectorBrowser.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

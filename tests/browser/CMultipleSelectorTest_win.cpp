@@ -1,9 +1,9 @@
 // The thumbnail list and the layer list as windows: pop-out pixels, the filter's notifications,
 // a drop from the effects library onto the layer list, and reordering by drag.
-#include "BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"
-#include "ListWinFixture.h"
+#include "tests/browser/ListWinFixture.h"
 
 #include <gtest/gtest.h>
 

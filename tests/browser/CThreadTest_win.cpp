@@ -1,6 +1,6 @@
 // The worker-thread base on Win32: messages handled inside the stop wait, WM_QUIT kept.
 #include "browser/CThread.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

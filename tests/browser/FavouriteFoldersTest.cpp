@@ -2,7 +2,7 @@
 // its animations.
 #include "browser/FavouriteFolders.h"
 
-#include "BrowserTestSupport.h"
+#include "tests/browser/BrowserTestSupport.h"
 
 #include <gtest/gtest.h>
 

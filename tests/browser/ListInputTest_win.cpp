@@ -1,11 +1,11 @@
 // The thumbnail list under real mouse and key messages: type-ahead and its search bar, clicks
 // below the items, drag-scrolling against dragging, the scroll bar's track and thumb, the wheel
 // as the hosts route it, double-clicks, a disabled list, and the size grip.
-#include "BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "platform/fw/MessagePump.h"
-#include "ListHostSettings.h"
-#include "ListWinFixture.h"
+#include "tests/browser/ListHostSettings.h"
+#include "tests/browser/ListWinFixture.h"
 
 #include <gtest/gtest.h>
 

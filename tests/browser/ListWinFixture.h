@@ -1,7 +1,7 @@
 // A list window over a placeholder in a recording parent, for the lists' window tests.
 #pragma once
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 template <typename List>
 struct ListFixture {

@@ -1,7 +1,7 @@
 // Shadow and tints on pixel rows, against a pixel-at-a-time reference of the same formulas.
 #include "browser/SurfacePixels.h"
 
-#include "BrowserTestSupport.h"
+#include "tests/browser/BrowserTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // and the loader and the painting on two threads.
 #include "browser/ThumbnailCache.h"
 
-#include "BrowserTestSupport.h"
+#include "tests/browser/BrowserTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "effects/BlendKernels.h"
 #include "effects/CLayerMaster.h"
 
-#include "effects/LayerTestSupport.h"
+#include "tests/effects/LayerTestSupport.h"
 #include "platform/base/ParallelRows.h"
 
 #include <gtest/gtest.h>

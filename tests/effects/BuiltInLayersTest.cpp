@@ -2,8 +2,8 @@
 #include "effects/CLayerMaster.h"
 #include "effects/LayerTextRenderer.h"
 
-#include "support/ArchiveBytes.h"
-#include "effects/EffectLayerSupport.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "effects/CLayerDrawText.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 #include "effects/LayerTextRenderer.h"
 
 #include <gtest/gtest.h>

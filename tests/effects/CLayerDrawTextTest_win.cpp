@@ -1,7 +1,7 @@
 // Draw Text through the system's fonts: the menu font, antialiased, white on black.
 #include "effects/CLayerDrawText.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>
 

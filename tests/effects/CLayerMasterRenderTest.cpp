@@ -1,6 +1,6 @@
 #include "effects/CLayerMaster.h"
 
-#include "effects/LayerTestSupport.h"
+#include "tests/effects/LayerTestSupport.h"
 #include "platform/base/IProgressSink.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "effects/CLayerMaster.h"
 
-#include "support/ArchiveBytes.h"
-#include "effects/LayerTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/effects/LayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -5,10 +5,10 @@
 #include "effects/CLayerPlugin.h"
 #include "effects/CPluginManager.h"
 
-#include "app/CUserData.h"
-#include "support/ArchiveBytes.h"
+#include "platform/userdata/CUserData.h"
+#include "tests/support/ArchiveBytes.h"
 #include "effects/CLayerMaster.h"
-#include "effects/LayerTestSupport.h"
+#include "tests/effects/LayerTestSupport.h"
 #include "effects/PluginModule.h"
 
 #include <gtest/gtest.h>

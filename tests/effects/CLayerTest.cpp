@@ -1,9 +1,9 @@
 #include "effects/CLayer.h"
 #include "effects/CLayerMaster.h"
 
-#include "app/CUserData.h"
-#include "support/ArchiveBytes.h"
-#include "effects/LayerTestSupport.h"
+#include "platform/userdata/CUserData.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/effects/LayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

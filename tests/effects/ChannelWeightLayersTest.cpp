@@ -1,6 +1,6 @@
 #include "effects/ChannelWeightLayers.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 #include "effects/LayerPixelsInternal.h"
 
 #include <gtest/gtest.h>

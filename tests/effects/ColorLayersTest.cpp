@@ -1,6 +1,6 @@
 #include "effects/ColorLayers.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 #include "platform/base/ParallelRows.h"
 
 #include <gtest/gtest.h>

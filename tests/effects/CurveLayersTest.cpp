@@ -1,6 +1,6 @@
 #include "effects/CurveLayers.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>
 

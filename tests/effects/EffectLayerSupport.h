@@ -3,7 +3,7 @@
 #pragma once
 
 #include "effects/CLayerMaster.h"
-#include "effects/LayerTestSupport.h"
+#include "tests/effects/LayerTestSupport.h"
 
 #include <gtest/gtest.h>
 

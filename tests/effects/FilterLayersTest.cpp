@@ -1,6 +1,6 @@
 #include "effects/FilterLayers.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 #include "platform/is6/is6Filters.h"
 
 #include <gtest/gtest.h>

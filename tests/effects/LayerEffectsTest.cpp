@@ -3,7 +3,7 @@
 #include "effects/CLayerDynaLight.h"
 #include "effects/CLayerLittlePlanet.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 #include "image/CPlanarBitmap.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "effects/LightMaskLayers.h"
 
-#include "effects/EffectLayerSupport.h"
+#include "tests/effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>
 

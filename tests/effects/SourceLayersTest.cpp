@@ -1,7 +1,7 @@
 #include "effects/SourceLayers.h"
 
-#include "app/CUserData.h"
-#include "effects/EffectLayerSupport.h"
+#include "platform/userdata/CUserData.h"
+#include "tests/effects/EffectLayerSupport.h"
 
 #include <gtest/gtest.h>
 

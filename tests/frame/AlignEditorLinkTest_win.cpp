@@ -1,15 +1,15 @@
 // The alignment editor the view opens over itself, reached by the real Align pages through the
 // link the main frame installs: pane commands move the document's exposures, and the pages lose
 // the editor when the step ends.
-#include "app/MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
-#include "align/AlignTestSupport.h"
-#include "align/CAlignDialog.h"
+#include "tests/align/AlignTestSupport.h"
+#include "align/windows/CAlignDialog.h"
 #include "frame/AlignPaneEditor.h"
 #include "frame/CAlignDialogPaneEditor.h"
 #include "frame/CPaneAlign2Dlg.h"
 #include "frame/CPaneAlignLDlg.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,13 +1,13 @@
 // The Align step's pages as remote controls of a recording editor: typed values, resets,
 // notifications and the wheel.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
 #include "align/AlignEditorState.h"
 #include "frame/AlignPaneEditor.h"
 #include "frame/CPaneAlign2Dlg.h"
 #include "frame/CPaneAlignLDlg.h"
-#include "toolkit/ScreenshotSupport.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -4,14 +4,14 @@
 #include "frame/CXTPOffice2003BlackTheme.h"
 #include "frame/FrameRules.h"
 
-#include "toolkit/DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

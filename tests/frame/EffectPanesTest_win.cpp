@@ -1,6 +1,6 @@
 // The Effects step's two pages with a document, driven by window messages: layer commands, the
 // visibility walk, the eye strip, the parameter page's editors and the styles.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
 #include "frame/CPaneEffect1Dlg.h"
 #include "frame/CPaneEffect2Dlg.h"
@@ -11,12 +11,12 @@
 #include "app/IDocWindows.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
-#include "support/ArchiveBytes.h"
-#include "support/TempPaths.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/TempPaths.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
-#include "ui/controls/KitTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "tests/ui/controls/KitTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
-#include "support/ArchiveBytes.h"
-#include "support/FileSizeLimit.h"
-#include "support/TempPaths.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

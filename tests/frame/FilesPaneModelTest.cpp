@@ -1,11 +1,11 @@
 // The Files page's document work: exposure guess, file names, adding files, the single-HDR
 // question, browser picks, batch sets and the layout table.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
 #include "frame/FilesPaneModel.h"
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "frame/PaneDefaultData.h"
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,15 +1,15 @@
 // The Files step's pages built from their templates inside a test parent with a document,
 // driven by real messages: drops, the import dialog, the exposure edit, the batch notifications,
 // the simulator and its resize controls.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
 #include "frame/CPaneFiles2Dlg.h"
 #include "frame/CPaneFilesDlg.h"
 #include "frame/FilesPaneModel.h"
 #include "platform/fw/CFileDialog.h"
-#include "support/TempPaths.h"
-#include "toolkit/ScreenshotSupport.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/TempPaths.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 
 #include <algorithm>

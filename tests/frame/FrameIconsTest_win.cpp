@@ -1,7 +1,7 @@
 // The toolbar strips as the program carries them and their tinted copies.
 #include "frame/FrameIcons.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

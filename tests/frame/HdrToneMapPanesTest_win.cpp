@@ -1,12 +1,12 @@
 // The HDR and tone-mapping pages on real windows with a real document: notifications, commands
 // and scroll notices sent as the controls send them, checked through the document, the view's
 // renders and the messages shown.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "frame/CPaneHDR1Dlg.h"
 #include "frame/CPaneHDR2Dlg.h"
 #include "frame/CPaneTonemap1Dlg.h"
@@ -19,11 +19,11 @@
 #include "platform/base/IProgressStrip.h"
 #include "platform/fw/CFileDialog.h"
 #include "resources/resource.h"
-#include "support/ArchiveBytes.h"
-#include "support/FileSizeLimit.h"
-#include "support/TempPaths.h"
-#include "toolkit/ScreenshotSupport.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempPaths.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 
 #include <gtest/gtest.h>

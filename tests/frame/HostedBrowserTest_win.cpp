@@ -1,14 +1,14 @@
 // The file browser the view shows over itself, driven from the real Files page: its button opens
 // and closes it, clicks in the browser become the document's inputs through the page, and the
 // browser's own close button and the wheel reach it through the view.
-#include "app/MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
-#include "browser/BrowserWinSupport.h"
+#include "tests/browser/BrowserWinSupport.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "frame/CPaneFilesDlg.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -2,17 +2,17 @@
 // page: "Open Mask Editor" hosts the real editor on the document's exposures, a painted mask goes
 // back to its exposure on "Apply/Close", and "Auto-Ghost" runs the editor's own detection through
 // the link the main frame installs.
-#include "app/MainViewTestSupport_win.h"
+#include "tests/app/MainViewTestSupport_win.h"
 
-#include "align/AlignTestSupport.h"
-#include "align/CAntiGhostDlg.h"
+#include "tests/align/AlignTestSupport.h"
+#include "align/windows/CAntiGhostDlg.h"
 #include "align/GhostEditorState.h"
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "frame/CPaneHDR2Dlg.h"
 #include "frame/PaneDefaultData.h"
 #include "platform/base/EngineServices.h"
 #include "resources/resource.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <string>
 

@@ -11,8 +11,8 @@
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/docking/CXTPDockingPane.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"
-#include "toolkit/ScreenshotSupport.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

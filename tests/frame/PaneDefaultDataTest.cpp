@@ -5,7 +5,7 @@
 #include "frame/ToneMapPresetFiles.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "image/CISImageEx.h"
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 #include "ui/controls/ProfileCurveModel.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // The right Files page's simulator: levels table, working records, quick tone map, histogram
 // channels and the resize text.
-#include "FilesPaneFixture.h"
+#include "tests/frame/FilesPaneFixture.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "frame/FilesPaneModel.h"
 #include "frame/QuickPreview.h"
 #include "hdr/CHDRIFIle.h"
 #include "platform/base/CPtrArray.h"
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +56,7 @@ TEST_F(QuickPreviewDoc, ReferenceIsTheSmallestExposureFirstOnTies)
             EXPECT_EQ(0, rec->AlignedRgb8[1]);
             EXPECT_EQ(255, rec->AlignedRgb8[2]);
         }
-        FreeQuickRecords(records);
+        DeleteSourceRecords(records);
     }
 }
 
@@ -74,7 +74,7 @@ TEST_F(QuickPreviewDoc, OddSizedThumbnailsAreLeftOutAndHdrInputsStopIt)
     ASSERT_EQ(QuickPreviewResult::Made, MakeQuickRecords(*doc, levels, records));
     ASSERT_EQ(1, records.GetSize());
     EXPECT_STREQ("C:\\b.jpg", static_cast<SourceImage*>(records.GetAt(0))->FileName);
-    FreeQuickRecords(records);
+    DeleteSourceRecords(records);
 
     doc->AddInputFile(&big, "C:\\d.HDR", 0.0, "");
     EXPECT_EQ(QuickPreviewResult::Kept, MakeQuickRecords(*doc, levels, records));

@@ -2,12 +2,12 @@
 // on the tone mapper or on the disk.
 #include "frame/ToneMapPresetFiles.h"
 
-#include "app/CUserData.h"
+#include "platform/userdata/CUserData.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "image/CISImageEx.h"
-#include "support/ArchiveBytes.h"
-#include "support/FileSizeLimit.h"
-#include "support/TempPaths.h"
+#include "tests/support/ArchiveBytes.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/TempPaths.h"
 #include "ui/controls/ProfileCurveModel.h"
 
 #include <gtest/gtest.h>

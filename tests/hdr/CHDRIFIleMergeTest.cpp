@@ -2,8 +2,8 @@
 #include "hdr/CHDRIFIle.h"
 #include "hdr/Rgbe.h"
 
-#include "HdrTestSupport.h"
-#include "align/SourceImage.h"
+#include "tests/hdr/HdrTestSupport.h"
+#include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/ParallelRows.h"
 

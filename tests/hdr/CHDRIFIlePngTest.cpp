@@ -1,10 +1,10 @@
 // PNG-wrapped RGBE files: byte-identical pixels, the text chunks and broken files.
 #include "hdr/CHDRIFIle.h"
 
-#include "HdrTestSupport.h"
+#include "tests/hdr/HdrTestSupport.h"
 #include "platform/is6/is6Files.h"
-#include "support/AllocationFailure.h"
-#include "support/FileSizeLimit.h"
+#include "tests/support/AllocationFailure.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

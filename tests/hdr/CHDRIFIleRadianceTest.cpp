@@ -3,8 +3,8 @@
 #include "hdr/RadianceReader.h"
 #include "hdr/Rgbe.h"
 
-#include "HdrTestSupport.h"
-#include "support/AllocationFailure.h"
+#include "tests/hdr/HdrTestSupport.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

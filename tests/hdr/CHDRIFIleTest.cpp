@@ -2,8 +2,8 @@
 #include "hdr/CHDRIFIle.h"
 #include "hdr/Rgbe.h"
 
-#include "HdrTestSupport.h"
-#include "support/AllocationFailure.h"
+#include "tests/hdr/HdrTestSupport.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Two-pass bilinear resampler: weights, worked values and the pixel classes.
 #include "image/C2PassScale.h"
 
-#include "support/AllocationFailure.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

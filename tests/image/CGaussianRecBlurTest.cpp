@@ -1,6 +1,6 @@
 #include "image/CGaussianRecBlur.h"
 
-#include "KernelTestSupport.h"
+#include "tests/image/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "image/CISImageEx.h"
 #include "platform/is6/is6Files.h"
 
-#include "ImageFileTestSupport.h"
+#include "tests/image/ImageFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

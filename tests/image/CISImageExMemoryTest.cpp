@@ -2,8 +2,8 @@
 // an exception, whichever allocation fails.
 #include "image/CISImageEx.h"
 
-#include "ImageFileTestSupport.h"
-#include "support/AllocationFailure.h"
+#include "tests/image/ImageFileTestSupport.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

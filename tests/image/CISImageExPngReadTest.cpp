@@ -3,8 +3,8 @@
 #include "image/CISImageEx.h"
 #include "platform/is6/is6Files.h"
 
-#include "ImageFileTestSupport.h"
-#include "support/AllocationFailure.h"
+#include "tests/image/ImageFileTestSupport.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // the depth first keeps the image's write options.
 #include "image/CISImageEx.h"
 
-#include "ImageFileTestSupport.h"
-#include "support/FileSizeLimit.h"
+#include "tests/image/ImageFileTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 

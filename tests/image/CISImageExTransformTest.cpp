@@ -1,7 +1,7 @@
 // Image object: resampling choices, fits, crops, rotation, paste and pixel operations.
 #include "image/CISImageEx.h"
 
-#include "support/AllocationFailure.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "image/CJpegOrientation.h"
 #include "image/CISImageEx.h"
 
-#include "ImageFileTestSupport.h"
+#include "tests/image/ImageFileTestSupport.h"
 
 #include <gtest/gtest.h>
 

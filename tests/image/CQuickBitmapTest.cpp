@@ -3,7 +3,7 @@
 #include "image/CQuickBitmap24.h"
 #include "image/CQuickBitmap8.h"
 #include "platform/base/CException.h"
-#include "support/AllocationFailure.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ImageFileTestSupport.h"
+#include "tests/image/ImageFileTestSupport.h"
 
 #include <algorithm>
 #include <cstdlib>

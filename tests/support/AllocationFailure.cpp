@@ -1,6 +1,6 @@
 // Replaces the global operator new and delete of the test program (all non-aligned forms) so
 // that ScopedAllocationFailure can make one allocation fail.
-#include "support/AllocationFailure.h"
+#include "tests/support/AllocationFailure.h"
 
 #include <atomic>
 #include <cstdlib>

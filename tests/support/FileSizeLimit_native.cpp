@@ -1,6 +1,6 @@
 // The file-size limit of the process (RLIMIT_FSIZE): writes past it fail with EFBIG once the
 // signal it would raise is ignored.
-#include "support/FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <csignal>
 #include <sys/resource.h>

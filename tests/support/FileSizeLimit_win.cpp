@@ -1,5 +1,5 @@
 // Windows has no per-process file-size limit: the full-disk tests skip there.
-#include "support/FileSizeLimit.h"
+#include "tests/support/FileSizeLimit.h"
 
 ScopedFileSizeLimit::ScopedFileSizeLimit(uint64_t) {}
 

@@ -2,8 +2,8 @@
 // crosshair and the pointer.
 #include "toolkit/common/CXTColorBase.h"
 
-#include "toolkit/ColourPickRecorder.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/toolkit/ColourPickRecorder.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

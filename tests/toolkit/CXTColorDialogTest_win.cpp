@@ -3,8 +3,8 @@
 #include "toolkit/common/CXTColorDialog.h"
 #include "toolkit/common/CXTColorPopup.h"
 
-#include "ui/WindowTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The hexagon chart under Wine: drawn pixels, markers, picks by mouse and keys.
 #include "toolkit/common/CXTColorHex.h"
 
-#include "toolkit/ColourPickRecorder.h"
-#include "ui/WindowTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "tests/toolkit/ColourPickRecorder.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 

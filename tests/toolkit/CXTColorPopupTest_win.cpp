@@ -4,8 +4,8 @@
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 
-#include "ui/WindowTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 

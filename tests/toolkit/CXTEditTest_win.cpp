@@ -5,8 +5,9 @@
 #include "toolkit/common/CXTPResourceManager.h"
 
 #include "platform/fw/CMenu.h"
-#include "ui/WindowTestSupport.h"
-#include "toolkit/ScreenshotSupport.h"
+#include "toolkit/commandbars/XTPCommandBarsGlobals.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,16 @@ struct EditFixture {
     }
     NotificationRecorder parent{220, 60, true};
     CXTEdit edit;
+};
+
+// The command bars' paint manager set aside while the object lives: the menu is the system's.
+class WithoutPaintManager {
+public:
+    WithoutPaintManager() : m_saved(XTPPaintManagerCell()) { XTPPaintManagerCell() = nullptr; }
+    ~WithoutPaintManager() { XTPPaintManagerCell() = m_saved; }
+
+private:
+    CXTPPaintManager* m_saved;
 };
 
 void SetClipboardText(const char* text)
@@ -138,6 +149,8 @@ TEST(CXTEditTest, ItemStatesFollowSelectionTextAndClipboard)
 
 TEST(CXTEditTest, KeyboardMenuOpensBesideTheCorner)
 {
+    // Whatever test ran before, the system's menu, which the responder answers.
+    WithoutPaintManager systemMenu;
     EditFixture f;
     ::SetWindowTextA(f.edit, "55");
     ::SendMessageA(f.edit, EM_SETSEL, 0, 1);

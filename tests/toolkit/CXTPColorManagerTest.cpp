@@ -4,7 +4,7 @@
 #include "toolkit/common/XTPColorContrast.h"
 #include "toolkit/common/XTPSystemServices.h"
 
-#include "FakeUxTheme.h"
+#include "tests/toolkit/FakeUxTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Auto-hidden panes on a frame site: the slide-out animation stepped by its timers, the mouse
 // watch that slides it back, vetoes, the slide-out size and edge limits, and the panel paint.
-#include "DockingFrameSite.h"
+#include "tests/toolkit/DockingFrameSite.h"
 
 #include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"

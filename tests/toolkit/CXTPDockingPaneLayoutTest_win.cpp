@@ -1,6 +1,6 @@
 // Layouts in the registry: what a snapshot stores (read back with the registry functions),
 // storing over an older store, round trips with closed panes, and loads that must fail.
-#include "DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/common/XTPRegistryStore.h"

@@ -1,6 +1,6 @@
 // The pane manager on a hidden test site: installation, the docking tree, closing and showing,
 // holders, notifications, tab colours, themes and the splitter layout of the live arrangement.
-#include "DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPaneThemes.h"

@@ -1,8 +1,8 @@
 // The pane paint manager and its themes: colour table, caption and tab strip metrics, caption
 // button places, the click tracking loop, default-theme pixels and the Office caption colours.
-#include "DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 
-#include "ScreenshotSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"

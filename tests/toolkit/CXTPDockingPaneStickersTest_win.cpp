@@ -1,8 +1,8 @@
 // A drag with translucent previews and docking stickers: the layered previews at alpha 100,
 // the sticker windows and their shapes, keeping and recreating them, the cross without a
 // centre over the view, and a drop on an edge sticker.
-#include "DockingFrameSite.h"
-#include "ScreenshotSupport.h"
+#include "tests/toolkit/DockingFrameSite.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "toolkit/docking/CXTPTabManagerItem.h"

@@ -2,9 +2,9 @@
 // colours, grip lines and bars, the shortcut-bar font, the 2005-style frame-wide gradient,
 // the visual-style colour set through a recording theme table, the shaped and stacked-bar
 // tab looks by pixels, and one sheet of every theme and look.
-#include "DockingTestSite.h"
-#include "ScreenshotSupport.h"
-#include "TabStripTestSupport.h"
+#include "tests/toolkit/DockingTestSite.h"
+#include "tests/toolkit/ScreenshotSupport.h"
+#include "tests/toolkit/TabStripTestSupport.h"
 
 #include "toolkit/common/BlendColors.h"
 #include "toolkit/common/CXTPColorManager.h"

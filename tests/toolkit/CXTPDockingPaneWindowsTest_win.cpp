@@ -1,7 +1,7 @@
 // The docking windows on a frame: the manager's layout pass and idle update, containers under
 // posted mouse messages, toggling, splitter bars, floating frames and the drag-and-dock loop.
-#include "DockingFrameSite.h"
-#include "ScreenshotSupport.h"
+#include "tests/toolkit/DockingFrameSite.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include "platform/fw/MessagePump.h"
 #include "toolkit/common/CXTPDrawHelpers.h"

@@ -4,8 +4,8 @@
 #include "toolkit/common/CXTPColorManager.h"
 
 #include "platform/base/CMemFile.h"
-#include "toolkit/ResourceReaderScope.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/toolkit/ResourceReaderScope.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

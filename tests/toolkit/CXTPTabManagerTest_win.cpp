@@ -1,6 +1,6 @@
 // The tab manager: items, selection, scrolling, hit tests, tooltips, the reorder drag and the
 // navigate-button press loop, driven by posted messages on a hidden window.
-#include "TabStripTestSupport.h"
+#include "tests/toolkit/TabStripTestSupport.h"
 
 #include <commctrl.h>
 #include <gtest/gtest.h>

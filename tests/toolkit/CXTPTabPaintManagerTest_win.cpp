@@ -1,10 +1,10 @@
 // The tab paint manager with its colour and appearance sets: factories, refresh rules, the
 // strip layout, fonts, and pixels of the looks drawn into memory surfaces.
-#include "TabStripTestSupport.h"
+#include "tests/toolkit/TabStripTestSupport.h"
 
 #include "toolkit/common/XTPDCGuards.h"
 #include "toolkit/docking/XTPTabGeometry.h"
-#include "ScreenshotSupport.h"
+#include "tests/toolkit/ScreenshotSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The UxTheme wrapper over a missing table and over a recording one.
 #include "toolkit/common/CXTPWinThemeWrapper.h"
 
-#include "FakeUxTheme.h"
+#include "tests/toolkit/FakeUxTheme.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "toolkit/common/CXTColorPopup.h"
 #include "toolkit/common/CXTShadowsManager.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // hidden dialogs attached as pane content when a pane is first shown.
 #pragma once
 
-#include "DockingTestSite.h"
+#include "tests/toolkit/DockingTestSite.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 
 #include <memory>

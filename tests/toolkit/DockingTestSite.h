@@ -7,7 +7,7 @@
 #include "toolkit/docking/CXTPDockingPaneManager.h"
 #include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
 #include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <map>
 #include <memory>

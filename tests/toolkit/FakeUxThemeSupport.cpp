@@ -1,5 +1,5 @@
 // The recording UxTheme table.
-#include "FakeUxTheme.h"
+#include "tests/toolkit/FakeUxTheme.h"
 
 #include "platform/base/CException.h"
 

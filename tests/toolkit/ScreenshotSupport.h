@@ -2,7 +2,7 @@
 // by ZELIM_SCREENSHOT_DIR (nothing when it is not set); scripts/screenshot-colour reads them.
 #pragma once
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <cstdio>
 #include <cstdlib>

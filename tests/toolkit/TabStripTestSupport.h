@@ -7,7 +7,7 @@
 #include "toolkit/docking/CXTPTabPaintManagerAppearanceSet.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <string>
 #include <vector>

@@ -7,7 +7,7 @@
 
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CToolBar.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

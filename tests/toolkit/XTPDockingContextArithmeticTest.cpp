@@ -1,6 +1,6 @@
 // Following the mouse with a rectangle, the nearest edge to dock at, the attach frame's shape
 // and the floating rectangle kept below the screen's top.
-#include "toolkit/docking/XTPDockingContextArithmetic.h"
+#include "toolkit/common/XTPDockingContextArithmetic.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "toolkit/common/XTPDCGuards.h"
 #include "toolkit/common/XTPSystemServices.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

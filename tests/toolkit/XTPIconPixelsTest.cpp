@@ -3,7 +3,7 @@
 #include "toolkit/common/XTPIconPixels.h"
 
 #include "platform/base/CMemFile.h"
-#include "support/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

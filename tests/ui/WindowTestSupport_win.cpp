@@ -1,5 +1,5 @@
 // Interface test helpers.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CWinApp.h"

@@ -1,9 +1,9 @@
 // The bar's accessibility object: its controls as menu items with names, states and places.
-#include "CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
 
-#include "CXTPControls.h"
-#include "XTPCommandBarsInternal.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 #include <oleacc.h>
 

@@ -2,7 +2,7 @@
 // rename the control through it.
 #pragma once
 
-#include "CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
 #include "platform/fw/CCmdUI.h"
 
 class CXTPCommandBar::CXTPCommandBarCmdUI : public CCmdUI {

@@ -1,12 +1,12 @@
 // Tracking mode, selection, opened popups and the keys of a tracking bar.
-#include "CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
 
-#include "CXTPControls.h"
-#include "CXTPShortcutManager.h"
-#include "ControlNavigation.h"
-#include "XTPCommandBarsInternal.h"
-#include "controls/CXTPControl.h"
-#include "controls/CXTPControlPopup.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
+#include "toolkit/commandbars/ControlNavigation.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 
 #include <vector>
 

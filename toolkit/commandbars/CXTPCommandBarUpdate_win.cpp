@@ -1,8 +1,8 @@
 // Command states of a bar's controls through the framework's update queries.
-#include "CXTPCommandBarCmdUI.h"
+#include "toolkit/commandbars/CXTPCommandBarCmdUI.h"
 
-#include "CXTPControls.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // host and the bar list through the three passes, and the operations that drive them.
 #pragma once
 
-#include "CommandBarLinks.h"
+#include "toolkit/commandbars/CommandBarLinks.h"
 #include "WinTypes.h"
 #include "platform/base/CArray.h"
 

@@ -1,13 +1,13 @@
 // The host's two frame hooks: keyboard pre-translation (Alt+letter, keys while bars track) and
 // the frame-message filter.
-#include "CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
 
-#include "CXTPMenuBar.h"
-#include "CXTPToolBar.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPCommandBarsRules.h"
-#include "XTPEditFocus.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCommandBarsRules.h"
+#include "toolkit/commandbars/XTPEditFocus.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"

@@ -1,5 +1,5 @@
 // The options' exchange and the usage sets.
-#include "CXTPCommandBarsOptions.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 
 #include "toolkit/common/CXTPPropExchange.h"
 

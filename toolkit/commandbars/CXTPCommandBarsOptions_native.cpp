@@ -1,4 +1,4 @@
-#include "CXTPCommandBarsOptions.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 
 XTPIconOptionRefs XTPResolveIconOptions(CXTPCommandBarsOptions* options)
 {

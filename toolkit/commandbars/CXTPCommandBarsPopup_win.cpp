@@ -1,14 +1,14 @@
 // The host's popups: modal popup bars and menus anywhere in the program, the bars' context
 // menu, and the lists the toolbar's expand button shows.
-#include "CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
 
-#include "CXTPControls.h"
-#include "CXTPDockBar.h"
-#include "CXTPPopupBar.h"
-#include "CXTPToolBar.h"
-#include "XTPCommandBarsInternal.h"
-#include "controls/CXTPControl.h"
-#include "controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControlToolbars.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CWinApp.h"

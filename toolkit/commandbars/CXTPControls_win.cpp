@@ -1,11 +1,11 @@
 // The control collection: insertion and removal, searches, copies, comparison and layout.
-#include "CXTPControls.h"
+#include "toolkit/commandbars/CXTPControls.h"
 
-#include "CXTPCommandBar.h"
-#include "ControlNavigation.h"
-#include "ControlRowLayout.h"
-#include "controls/CXTPControl.h"
-#include "controls/CXTPControlPopup.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/ControlNavigation.h"
+#include "toolkit/commandbars/ControlRowLayout.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The drag loop of a customised control and the choice of the bar under the cursor.
-#include "CXTPCustomizeDragSource.h"
+#include "toolkit/commandbars/CXTPCustomizeDragSource.h"
 
-#include "CXTPCommandBar.h"
-#include "XTPCustomizeRules.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CWnd.h"
 #include "toolkit/common/CXTPResourceManager.h"
 

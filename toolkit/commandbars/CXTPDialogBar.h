@@ -2,8 +2,8 @@
 // context resizes it within a minimum size, and it keeps one size docked and one floating.
 #pragma once
 
-#include "CXTPPopupBar.h"
-#include "CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 
 // The caption's control: the bar's text, a drop-down when the caption popup bar has controls.
 constexpr UINT XTP_ID_DIALOGBAR_CAPTION = 9399;

@@ -1,10 +1,10 @@
 // The dialog bar's caption: its text, and a drop-down that opens the caption popup bar below
 // it when that popup has controls.
-#include "CXTPDialogBar.h"
+#include "toolkit/commandbars/CXTPDialogBar.h"
 
-#include "CXTPControls.h"
-#include "XTPCustomizeRules.h"
-#include "paint/CXTPPaintManager.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

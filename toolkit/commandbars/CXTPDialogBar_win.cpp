@@ -1,9 +1,9 @@
-#include "CXTPDialogBar.h"
+#include "toolkit/commandbars/CXTPDialogBar.h"
 
-#include "XTPCustomizeRules.h"
-#include "CXTPControls.h"
-#include "controls/CXTPControl.h"
-#include "paint/CXTPPaintManager.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/XTPDCGuards.h"
 

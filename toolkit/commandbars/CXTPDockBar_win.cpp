@@ -1,12 +1,12 @@
 // The dock bar window: docking and removing toolbars, the row layout over its bars and its part
 // in the frame's layout.
-#include "CXTPDockBar.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
 
-#include "CXTPDockContext.h"
-#include "CXTPToolBar.h"
-#include "DockRowLayout.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPToolBarHost.h"
+#include "toolkit/commandbars/CXTPDockContext.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/DockRowLayout.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,15 +1,15 @@
 // The docking context: live dragging, docking and floating of a toolbar, resizing a floating
 // bar from its borders, and the double-click toggle.
-#include "CXTPDockContext.h"
+#include "toolkit/commandbars/CXTPDockContext.h"
 
-#include "CXTPDialogBar.h"
-#include "CXTPDockBar.h"
-#include "CXTPToolBar.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPToolBarHost.h"
+#include "toolkit/commandbars/CXTPDialogBar.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
-#include "toolkit/docking/XTPDockingContextArithmetic.h"
+#include "toolkit/common/XTPDockingContextArithmetic.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The frame base's side of the command-bar host.
-#include "CXTPFrameWnd.h"
+#include "toolkit/commandbars/CXTPFrameWnd.h"
 
-#include "CXTPToolBar.h"
-#include "XTPEditFocus.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/XTPEditFocus.h"
 
 IMPLEMENT_RUNTIMECLASS(CXTPFrameWnd, CFrameWnd, 0xFFFF, &CXTPFrameWnd::CreateObject)
 CObject* CXTPFrameWnd::CreateObject()

@@ -1,10 +1,10 @@
 // The per-thread keyboard manager: hooks installed while bars are hooked, keys offered to
 // the newest bar first.
-#include "CXTPKeyboardManager.h"
+#include "toolkit/commandbars/CXTPKeyboardManager.h"
 
-#include "CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
 #include "toolkit/common/CXTPHookManager.h"
-#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/commandbars/XTPCommandBarsGlobals.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ constexpr LPARAM kRepeatBit = 0x40000000;
 
 CXTPKeyboardManager* CXTPKeyboardManager::Instance()
 {
-    return XTPGetGlobals().keyboardStates->GetData();
+    return XTPKeyboardState();
 }
 
 CXTPKeyboardManager* XTPKeyboardManager()

@@ -1,12 +1,12 @@
 // The menu bar in an MDI frame: a maximised child's icon and window buttons, and the menus the
 // framework switches per document type.
-#include "CXTPMenuBar.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
 
-#include "CXTPCommandBars.h"
-#include "CXTPControls.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPMdiQuery.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPMdiQuery.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CMenu.h"

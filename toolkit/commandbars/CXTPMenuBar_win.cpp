@@ -1,11 +1,11 @@
 // The menu bar: loading from a menu resource, the frame's menu keys and the reset.
-#include "CXTPMenuBar.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
 
-#include "CXTPCommandBars.h"
-#include "CXTPControls.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPMdiQuery.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPMdiQuery.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMenu.h"

@@ -1,5 +1,5 @@
 // The menu-sound thread: polls its request word every 5 ms and plays the system's aliases.
-#include "CXTPMenuSoundPlayer.h"
+#include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
 
 #include <mmsystem.h>
 

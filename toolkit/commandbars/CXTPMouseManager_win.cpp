@@ -1,8 +1,8 @@
 // The per-thread mouse manager: outside clicks end tracking, mouse-leave polling, hot bar.
-#include "CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
 
-#include "CXTPCommandBar.h"
-#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/XTPCommandBarsGlobals.h"
 
 #include <vector>
 
@@ -20,7 +20,7 @@ std::vector<CXTPCommandBar*> Snapshot(const CXTPMouseManager::CTrackArray& bars)
 
 CXTPMouseManager* CXTPMouseManager::Instance()
 {
-    return XTPGetGlobals().mouseStates->GetData();
+    return XTPMouseState();
 }
 
 CXTPMouseManager* XTPMouseManager()

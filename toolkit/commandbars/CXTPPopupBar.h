@@ -3,8 +3,8 @@
 // runs or the user clicks elsewhere. The popup toolbar is the same laid out as a toolbar.
 #pragma once
 
-#include "CXTPCommandBar.h"
-#include "PopupPlacement.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/PopupPlacement.h"
 
 class CXTPToolBar;
 

@@ -1,8 +1,8 @@
 // The expand button at the bottom of a popup that hides rarely used commands.
 #pragma once
 
-#include "CXTPPopupBar.h"
-#include "controls/CXTPControlButton.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPPopupBar::CXTPControlExpandButton : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlExpandButton)

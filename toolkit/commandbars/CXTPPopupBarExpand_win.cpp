@@ -1,10 +1,10 @@
 // Popups that hide rarely used commands behind an expand button and show them on demand.
-#include "CXTPPopupBarExpand.h"
+#include "toolkit/commandbars/CXTPPopupBarExpand.h"
 
-#include "CXTPControls.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPCustomizeInternal.h"
-#include "XTPCustomizeRules.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCustomizeInternal.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,10 +1,10 @@
 // The popup bar's layouts (menu, toolbar, scrolled), its drawing and its scrolling by hover.
-#include "CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
 
-#include "CXTPControls.h"
-#include "ControlRowLayout.h"
-#include "XTPCommandBarsInternal.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/ControlRowLayout.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,16 +1,16 @@
 // Tear-off popups: the gripper above the items, its hover, and the drag that turns the popup's
 // controls into a floating toolbar of the host.
-#include "CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
 
-#include "CXTPCommandBars.h"
-#include "CXTPControls.h"
-#include "CXTPMouseManager.h"
-#include "CXTPShadowsManager.h"
-#include "CXTPToolBar.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPCustomizeRules.h"
-#include "controls/CXTPControl.h"
-#include "paint/CXTPPaintManager.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPShadowsManager.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPCustomizeRules.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "platform/fw/CDC.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "CXTPReBar.h"
+#include "toolkit/commandbars/CXTPReBar.h"
 
-#include "CXTPDockBar.h"
-#include "CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 
 #include <commctrl.h>
 

@@ -1,11 +1,11 @@
 // Popup shadow strips: created beside a bar, joined to their neighbours, cut around bars, and
 // hidden, shown and destroyed with their bar through its hook.
-#include "CXTPShadowsManager.h"
+#include "toolkit/commandbars/CXTPShadowsManager.h"
 
-#include "CXTPCommandBar.h"
-#include "XTPPopupShadowRules.h"
-#include "controls/CXTPControl.h"
-#include "paint/CXTPPaintManager.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/XTPPopupShadowRules.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPWindowClass.h"
 #include "toolkit/common/XTShadowRules.h"

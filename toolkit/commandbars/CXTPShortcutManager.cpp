@@ -1,5 +1,5 @@
 // Shortcut texts from accelerator entries, and character upper-casing for mnemonics.
-#include "CXTPShortcutManager.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
 
 #include "toolkit/common/XTPGlobals.h"
 
@@ -115,6 +115,24 @@ CString CXTPShortcutManager::CKeyHelper::Format() const
     }
     return text;
 }
+
+namespace {
+
+// Row 17 of the toolkit's table: the process-local shortcut helper, made on first use.
+void BuildShortcutManager(XTPGlobals& g, XTPExitList& exits)
+{
+    auto* local = new CProcessLocal<CXTPShortcutManager>;
+    g.shortcutManager = local;
+    exits.Built("shortcut manager");
+    exits.Register("shortcut manager", [local] { delete local; });
+}
+
+struct ShortcutRow {
+    ShortcutRow() { XTPRegisterGlobalsRow(17, BuildShortcutManager); }
+};
+XTP_GLOBALS_ROWS_PRIORITY ShortcutRow g_shortcutRow;
+
+}  // namespace
 
 CXTPShortcutManager::CXTPShortcutManager() : m_names(XTPSystemKeyNames()) {}
 

@@ -1,5 +1,5 @@
 // Native stand-ins: no keyboard layout and no frame, so only the fallback names and no table.
-#include "CXTPShortcutManager.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
 
 const CXTPKeyNameSource* XTPSystemKeyNames()
 {

@@ -1,7 +1,7 @@
 // Key names from the keyboard layout, and shortcut texts from the frame's accelerator table.
-#include "CXTPShortcutManager.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
 
-#include "CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/CWnd.h"

@@ -1,7 +1,7 @@
 // The status bar drawn by the paint manager, its font and its pane windows.
-#include "CXTPStatusBar.h"
+#include "toolkit/commandbars/CXTPStatusBar.h"
 
-#include "XTPToolBarHost.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/XTPDCGuards.h"
 

@@ -2,7 +2,7 @@
 // tab-group commands apply to the active child.
 #pragma once
 
-#include "TabGroupQueries.h"
+#include "toolkit/commandbars/TabGroupQueries.h"
 #include "platform/fw/CWnd.h"
 
 class CXTPTabClientWnd : public CWnd {

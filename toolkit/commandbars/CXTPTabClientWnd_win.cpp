@@ -1,5 +1,5 @@
 // The tab client's answers to the tab-group commands.
-#include "CXTPTabClientWnd.h"
+#include "toolkit/commandbars/CXTPTabClientWnd.h"
 
 HWND CXTPTabClientWnd::GetActiveChild() const
 {

@@ -1,12 +1,12 @@
 // The toolbar's window messages: floating captions and activation, hit tests of a floating
 // bar's borders, the gestures that start docking, the context menu and the embedded layout.
-#include "CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 
-#include "CXTPControls.h"
-#include "CXTPDockContext.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPToolBarHost.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPDockContext.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CMiniFrameWnd.h"
 

@@ -1,13 +1,13 @@
 // The "Toolbar Options" popup: the expand button that opens it, the add-or-remove check list,
 // the close button of a floating bar and the toolbar's reset.
-#include "CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 
-#include "CXTPControls.h"
-#include "CXTPPopupBar.h"
-#include "ToolBarRules.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPToolBarHost.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/ToolBarRules.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CWinApp.h"
 #include "toolkit/commandbars/CXTPShortcutManager.h"
 #include "toolkit/common/CXTPResourceManager.h"

@@ -1,14 +1,14 @@
 // The toolbar: creation and copies, loading from a toolbar resource, placing and showing,
 // and its docked, floating and embedded layouts.
-#include "CXTPToolBar.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 
-#include "CXTPControls.h"
-#include "CXTPDockBar.h"
-#include "CXTPDockContext.h"
-#include "ToolBarRules.h"
-#include "XTPCommandBarsInternal.h"
-#include "XTPToolBarHost.h"
-#include "controls/CXTPControl.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/commandbars/CXTPDockContext.h"
+#include "toolkit/commandbars/ToolBarRules.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,5 +1,5 @@
 // The bar list of a save or load.
-#include "CommandBarLinks.h"
+#include "toolkit/commandbars/CommandBarLinks.h"
 
 bool XTPCommandBarLinks::Contains(const void* bar) const
 {

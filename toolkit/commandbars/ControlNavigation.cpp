@@ -1,5 +1,5 @@
 // Keyboard navigation rules of a bar: reachable controls, mnemonic search, key actions.
-#include "ControlNavigation.h"
+#include "toolkit/commandbars/ControlNavigation.h"
 
 namespace {
 

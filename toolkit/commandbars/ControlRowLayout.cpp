@@ -1,5 +1,5 @@
 // The row layout of a bar's controls over their measured sizes.
-#include "ControlRowLayout.h"
+#include "toolkit/commandbars/ControlRowLayout.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "DockRowLayout.h"
+#include "toolkit/commandbars/DockRowLayout.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // Where a popup bar goes on the work area, and its scrolled layout.
-#include "PopupPlacement.h"
+#include "toolkit/commandbars/PopupPlacement.h"
 
 #include <algorithm>
 

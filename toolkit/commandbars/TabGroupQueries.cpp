@@ -1,5 +1,5 @@
 // The tab-group command rules.
-#include "TabGroupQueries.h"
+#include "toolkit/commandbars/TabGroupQueries.h"
 
 bool XTPTabGroupModel::FindItem(Window window, int& group, int& item) const
 {

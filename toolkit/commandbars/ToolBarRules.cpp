@@ -1,4 +1,4 @@
-#include "ToolBarRules.h"
+#include "toolkit/commandbars/ToolBarRules.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The run-time lookups of NotifyWinEvent and LresultFromObject.
-#include "XTPAccessibilityApi.h"
+#include "toolkit/commandbars/XTPAccessibilityApi.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "XTPCommandBarsRules.h"
+#include "toolkit/commandbars/XTPCommandBarsRules.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "XTPCustomizeInternal.h"
+#include "toolkit/commandbars/XTPCustomizeInternal.h"
 
-#include "CXTPCommandBar.h"
-#include "CXTPCommandBars.h"
-#include "CXTPCommandBarsOptions.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 
 CXTPControl* XTPGetDragControl(const CXTPCommandBar* bar)
 {

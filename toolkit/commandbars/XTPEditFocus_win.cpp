@@ -1,4 +1,4 @@
-#include "XTPEditFocus.h"
+#include "toolkit/commandbars/XTPEditFocus.h"
 
 #include "toolkit/commandbars/controls/CXTPEdit.h"
 

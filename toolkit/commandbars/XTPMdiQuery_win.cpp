@@ -1,4 +1,4 @@
-#include "XTPMdiQuery.h"
+#include "toolkit/commandbars/XTPMdiQuery.h"
 
 HWND XTPFindMdiClient(HWND site)
 {

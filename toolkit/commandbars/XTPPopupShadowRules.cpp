@@ -1,5 +1,5 @@
 // Popup shadow geometry and alpha ramp.
-#include "XTPPopupShadowRules.h"
+#include "toolkit/commandbars/XTPPopupShadowRules.h"
 
 int XTPPopupShadowThickness(BOOL alpha)
 {

@@ -1,8 +1,8 @@
 // The bars' questions to their host, answered by the host when there is one.
-#include "XTPToolBarHost.h"
+#include "toolkit/commandbars/XTPToolBarHost.h"
 
-#include "CXTPCommandBars.h"
-#include "CXTPCommandBarsOptions.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/FrameState.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"

@@ -1,5 +1,5 @@
 // Colour blending of the drawing helpers.
-#include "BlendColors.h"
+#include "toolkit/common/BlendColors.h"
 
 #include <algorithm>
 

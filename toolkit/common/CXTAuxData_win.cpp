@@ -1,10 +1,10 @@
 // The classic controls' shared record.
-#include "CXTAuxData.h"
+#include "toolkit/common/CXTAuxData.h"
 
-#include "CXTPColorManager.h"
-#include "CXTPDrawHelpers.h"
-#include "XTPGlobals.h"
-#include "XTPUxThemeApi.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
+#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 HINSTANCE g_xtpResourceModule = nullptr;
 HINSTANCE g_xtpInstance = nullptr;

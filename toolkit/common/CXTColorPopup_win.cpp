@@ -1,10 +1,10 @@
 // The colour popup: frame, keeping on screen, capture and the closing rules.
-#include "CXTColorPopup.h"
+#include "toolkit/common/CXTColorPopup.h"
 
-#include "CXTAuxData.h"
-#include "CXTPColorManager.h"
-#include "CXTShadowsManager.h"
-#include "CXTPDrawHelpers.h"
+#include "toolkit/common/CXTAuxData.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTShadowsManager.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
 
 CXTColorPopup::CXTColorPopup(BOOL autoDelete, LPARAM callerValue)
     : m_autoDelete(autoDelete), m_callerValue(callerValue)

@@ -1,14 +1,14 @@
 // The colour picker window: cells from the layout rules, classic and flat painting, mouse and
 // keyboard, and the pick messages.
-#include "CXTColorSelectorCtrl.h"
+#include "toolkit/common/CXTColorSelectorCtrl.h"
 
-#include "CXTAuxData.h"
-#include "CXTColorDialog.h"
-#include "CXTMemDC.h"
-#include "CXTPColorManager.h"
-#include "CXTPResourceManager.h"
-#include "XTPGlobals.h"
-#include "XTPWindowClass.h"
+#include "toolkit/common/CXTAuxData.h"
+#include "toolkit/common/CXTColorDialog.h"
+#include "toolkit/common/CXTMemDC.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTPResourceManager.h"
+#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/common/XTPWindowClass.h"
 
 #include "platform/fw/CDC.h"
 

@@ -23,6 +23,13 @@ constexpr UINT XT_IDR_TBAR_HEXEDIT = 9017;
 // manager this is the system's menu.
 BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int toolBarId);
 
+// Shows a menu as a popup bar with the icons of a toolbar resource, storing the result; FALSE,
+// with nothing shown, when there is no paint manager to draw it. The command bars install theirs
+// as the process starts.
+using XTPopupMenuTracker = BOOL (*)(CMenu* menu, UINT flags, int x, int y, CWnd* owner,
+                                    int toolBarId, int* result);
+void XTSetPopupMenuTracker(XTPopupMenuTracker tracker);
+
 class CXTEdit : public CEdit {
 public:
     CXTEdit() = default;

@@ -1,36 +1,32 @@
 // The classic edit: painting through a memory device context, the context menu and its items.
-#include "CXTEdit.h"
-
-#include "CXTAuxData.h"
-#include "CXTMemDC.h"
-#include "CXTPResourceManager.h"
-
-#include "CXTPImageManager.h"
+#include "toolkit/common/CXTEdit.h"
 
 #include "platform/fw/CDC.h"
 #include "platform/fw/CMenu.h"
-#include "toolkit/commandbars/CXTPCommandBars.h"
-#include "toolkit/commandbars/CXTPPopupBar.h"
-#include "toolkit/commandbars/paint/CXTPPaintManager.h"
+#include "toolkit/common/CXTAuxData.h"
+#include "toolkit/common/CXTMemDC.h"
+#include "toolkit/common/CXTPResourceManager.h"
+
+namespace {
+
+XTPopupMenuTracker g_popupMenuTracker = nullptr;
+
+}  // namespace
+
+void XTSetPopupMenuTracker(XTPopupMenuTracker tracker)
+{
+    g_popupMenuTracker = tracker;
+}
 
 BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int toolBarId)
 {
     if (!menu || !menu->GetSafeHmenu())
         return FALSE;
-    if (!XTPPaintManager())
-        return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
-                                owner ? owner->GetSafeHwnd() : nullptr, nullptr);
-    CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(nullptr);
-    if (toolBarId > 0) {
-        auto* images = new CXTPImageManager;
-        images->SetIcons(static_cast<UINT>(toolBarId));
-        popup->SetImageManager(images);
-    }
     int result = 0;
-    if (popup->LoadMenu(menu, TRUE))
-        result = CXTPCommandBars::TrackPopupBar(popup, flags | TPM_NONOTIFY, x, y, owner);
-    popup->InternalRelease();
-    return result;
+    if (g_popupMenuTracker && g_popupMenuTracker(menu, flags, x, y, owner, toolBarId, &result))
+        return result;
+    return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
+                            owner ? owner->GetSafeHwnd() : nullptr, nullptr);
 }
 
 BOOL CXTEdit::CanPaste()

@@ -1,5 +1,5 @@
 // The classic memory device context.
-#include "CXTMemDC.h"
+#include "toolkit/common/CXTMemDC.h"
 
 CXTMemDC::CXTMemDC(CDC* target, const RECT& rect, COLORREF fill) : m_target(target), m_rect(rect)
 {

@@ -1,9 +1,9 @@
 // Building the colour table: system colours, defaults, mixing and contrast rows, gradients.
-#include "CXTPColorManager.h"
+#include "toolkit/common/CXTPColorManager.h"
 
-#include "CXTPWinThemeWrapper.h"
-#include "XTPExitList.h"
-#include "XTPSystemServices.h"
+#include "toolkit/common/CXTPWinThemeWrapper.h"
+#include "toolkit/common/XTPExitList.h"
+#include "toolkit/common/XTPSystemServices.h"
 
 #include <algorithm>
 #include <string>

@@ -1,5 +1,5 @@
 // The modal drag tracker of splitters and slide-out edges.
-#include "CXTPDrawHelpers.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
 
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"

@@ -1,7 +1,7 @@
 // Gradients, corners, pixel blending and the work areas.
-#include "CXTPDrawHelpers.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
 
-#include "XTPSystemServices.h"
+#include "toolkit/common/XTPSystemServices.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"
 

@@ -1,5 +1,5 @@
 // Subclassing for hooked objects, their dispatch and clean-up.
-#include "CXTPHookManager.h"
+#include "toolkit/common/CXTPHookManager.h"
 
 #include "platform/base/CException.h"
 #include "platform/fw/ThreadState.h"

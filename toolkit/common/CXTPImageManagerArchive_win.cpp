@@ -1,8 +1,8 @@
 // The icon store through a property exchange or an archive. Generated pictures and scaled
 // copies are never stored.
-#include "CXTPImageManager.h"
+#include "toolkit/common/CXTPImageManager.h"
 
-#include "CXTPPropExchange.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
 #include <commctrl.h>
 

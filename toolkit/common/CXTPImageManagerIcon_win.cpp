@@ -1,8 +1,8 @@
 // Pictures, the icon with its state variants, and the bitmap helpers.
-#include "CXTPImageManager.h"
+#include "toolkit/common/CXTPImageManager.h"
 
-#include "CXTPColorManager.h"
-#include "CXTPDrawHelpers.h"
+#include "toolkit/common/CXTPColorManager.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
 #include "platform/fw/CDC.h"
 
 #include <commctrl.h>

@@ -1,8 +1,8 @@
 // The icon store and its sets: pictures in from strips, image lists and resources, lookup by
 // width with scaling.
-#include "CXTPImageManager.h"
+#include "toolkit/common/CXTPImageManager.h"
 
-#include "XTPGlobals.h"
+#include "toolkit/common/XTPGlobals.h"
 
 #include <commctrl.h>
 

@@ -1,5 +1,5 @@
 // The exchange's base behaviour, typed helpers and the section enumerator.
-#include "CXTPPropExchange.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The exchange over a framework archive: values in sequence, names ignored.
-#include "CXTPPropExchange.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
 #include <cstdlib>
 #include <cstring>

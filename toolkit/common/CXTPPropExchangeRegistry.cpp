@@ -1,7 +1,7 @@
 // The exchange over the registry: a key per section, a typed value per name.
-#include "CXTPPropExchange.h"
+#include "toolkit/common/CXTPPropExchange.h"
 
-#include "XTPRegistryStore.h"
+#include "toolkit/common/XTPRegistryStore.h"
 #include "platform/base/CMemFile.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Loading toolkit resources from the program's resource module.
-#include "CXTPResourceManager.h"
+#include "toolkit/common/CXTPResourceManager.h"
 
-#include "XTPGlobals.h"
+#include "toolkit/common/XTPGlobals.h"
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CToolBar.h"

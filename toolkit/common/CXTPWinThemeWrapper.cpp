@@ -1,8 +1,8 @@
 // Forwarding of the UxTheme calls, each resolved by name on first use.
-#include "CXTPWinThemeWrapper.h"
+#include "toolkit/common/CXTPWinThemeWrapper.h"
 
-#include "XTPUxThemeApi.h"
 #include "platform/base/CException.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 namespace {
 

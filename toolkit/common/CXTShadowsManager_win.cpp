@@ -1,11 +1,11 @@
 // Shadow windows: layered, screen-copy or plain strips that follow their popup and are reused.
-#include "CXTShadowsManager.h"
+#include "toolkit/common/CXTShadowsManager.h"
 
-#include "CXTAuxData.h"
-#include "CXTThemeManager.h"
-#include "XTPGlobals.h"
-#include "XTPWindowClass.h"
-#include "XTShadowRules.h"
+#include "toolkit/common/CXTAuxData.h"
+#include "toolkit/common/CXTThemeManager.h"
+#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/common/XTPWindowClass.h"
+#include "toolkit/common/XTShadowRules.h"
 
 #include "platform/fw/CWinApp.h"
 

@@ -1,7 +1,7 @@
 // The classic theme manager, its factories and their hosts.
-#include "CXTThemeManager.h"
+#include "toolkit/common/CXTThemeManager.h"
 
-#include "XTPGlobals.h"
+#include "toolkit/common/XTPGlobals.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
 // The classic window map's run-time class.
-#include "CXTWindowMap.h"
+#include "toolkit/common/CXTWindowMap.h"
 
 IMPLEMENT_DYNAMIC(CXTWindowMap, CObject)

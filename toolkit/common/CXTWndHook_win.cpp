@@ -1,9 +1,9 @@
 // Chains of classic hooks per window, with removal that is safe inside a dispatch.
-#include "CXTWndHook.h"
+#include "toolkit/common/CXTWndHook.h"
 
-#include "CXTWindowMap.h"
-#include "XTPGlobals.h"
 #include "platform/base/CException.h"
+#include "toolkit/common/CXTWindowMap.h"
+#include "toolkit/common/XTPGlobals.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"

@@ -1,5 +1,5 @@
 // The hexagon chart, the colour-model conversions and the sheet's rearrangement.
-#include "XTColorDialogRules.h"
+#include "toolkit/common/XTColorDialogRules.h"
 
 #include <algorithm>
 #include <cmath>

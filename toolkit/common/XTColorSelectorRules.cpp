@@ -1,5 +1,5 @@
 // The colour selector's tables, layout, keyboard and notification rules.
-#include "XTColorSelectorRules.h"
+#include "toolkit/common/XTColorSelectorRules.h"
 
 #include <algorithm>
 #include <cstdio>

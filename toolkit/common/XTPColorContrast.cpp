@@ -1,7 +1,7 @@
 // Distances, thresholds and the two contrast corrections of the colour table.
-#include "XTPColorContrast.h"
+#include "toolkit/common/XTPColorContrast.h"
 
-#include "CXTPColorManager.h"
+#include "toolkit/common/CXTPColorManager.h"
 
 #include <algorithm>
 #include <cmath>

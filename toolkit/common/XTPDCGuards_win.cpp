@@ -1,5 +1,5 @@
 // The device-context guards.
-#include "XTPDCGuards.h"
+#include "toolkit/common/XTPDCGuards.h"
 
 CXTPFontDC::CXTPFontDC(CDC* dc, CFont* font) : m_hDC(dc ? dc->GetSafeHdc() : nullptr)
 {

@@ -1,12 +1,11 @@
 // The table of the toolkit's process-wide objects and its portable rows.
-#include "XTPGlobals.h"
+#include "toolkit/common/XTPGlobals.h"
 
-#include "CXTThemeManager.h"
-#include "CXTWindowMap.h"
-#include "XTPGlobalsInternal.h"
-#include "XTPUxThemeApi.h"
+#include "toolkit/common/CXTThemeManager.h"
+#include "toolkit/common/CXTWindowMap.h"
+#include "toolkit/common/XTPGlobalsInternal.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 #include "platform/base/ProcessLocal.h"
-#include "toolkit/commandbars/CXTPShortcutManager.h"
 
 namespace {
 
@@ -40,14 +39,6 @@ void BuildThemeManager(XTPGlobals& g, XTPExitList& exits)
     exits.Register("theme manager", [local] { delete local; });
 }
 
-void BuildShortcutManager(XTPGlobals& g, XTPExitList& exits)
-{
-    auto* local = new CProcessLocal<CXTPShortcutManager>;
-    g.shortcutManager = local;
-    exits.Built("shortcut manager");
-    exits.Register("shortcut manager", [local] { delete local; });
-}
-
 void BuildStickers(XTPGlobals& g, XTPExitList& exits)
 {
     // Fixed values with nothing to release.
@@ -74,38 +65,59 @@ void BuildWindowMap(XTPGlobals& g, XTPExitList& exits)
     exits.Register("window map", [map] { delete map; });
 }
 
-// The rows in their order; rows of later parts of the toolkit join at their numbers.
-using RowBuilder = void (*)(XTPGlobals&, XTPExitList&);
-constexpr RowBuilder kRows[] = {
-    XTPBuildDrawHelpers,  // 1
-    XTPBuildMultiMonitor,  // 2
-    XTPBuildPaintManagerRef,  // 3
-    BuildUxTheme,  // 4
-    XTPBuildImageManager,  // 5
-    XTPBuildBarClasses,  // 6
-    XTPBuildMenuSoundPlayer,  // 7
-    XTPBuildControlClasses,  // 8
-    XTPBuildHookManager,  // 9
-    XTPBuildInputStates,  // 10
-    XTPBuildPopupControlClass,  // 11
-    BuildEmptyText,  // 12
-    BuildThemeManager,  // 13
-    XTPBuildVersionRecord,  // 14
-    XTPBuildPopupShadows,  // 16
-    BuildShortcutManager,  // 17
-    XTPBuildResourceManager,  // 18
-    BuildStickers,  // 19
-    BuildRecentColors,  // 20
-    XTBuildShadowsManager,  // 21
-    BuildWindowMap,  // 23
+// The foundation's own rows at their numbers; the other numbers belong to the families that
+// register them.
+struct FoundationRow {
+    int number;
+    XTPGlobalsRowBuilder build;
 };
+constexpr FoundationRow kFoundationRows[] = {
+    {1, XTPBuildDrawHelpers},
+    {2, XTPBuildMultiMonitor},
+    {4, BuildUxTheme},
+    {5, XTPBuildImageManager},
+    {9, XTPBuildHookManager},
+    {12, BuildEmptyText},
+    {13, BuildThemeManager},
+    {14, XTPBuildVersionRecord},
+    {18, XTPBuildResourceManager},
+    {19, BuildStickers},
+    {20, BuildRecentColors},
+    {21, XTBuildShadowsManager},
+    {23, BuildWindowMap},
+};
+
+XTPGlobalsRowBuilder* RegisteredRows()
+{
+    static XTPGlobalsRowBuilder rows[kXTPGlobalsRowCount + 1] = {};
+    return rows;
+}
+
+XTPGlobals* g_processTable = nullptr;
 
 }  // namespace
 
 XTPGlobals::XTPGlobals(XTPExitList& exits)
 {
-    for (RowBuilder row : kRows)
-        row(*this, exits);
+    XTPGlobalsRowBuilder rows[kXTPGlobalsRowCount + 1] = {};
+    for (const FoundationRow& row : kFoundationRows)
+        rows[row.number] = row.build;
+    const XTPGlobalsRowBuilder* registered = RegisteredRows();
+    for (int number = 1; number <= kXTPGlobalsRowCount; ++number)
+        if (registered[number] && !rows[number])
+            rows[number] = registered[number];
+    for (int number = 1; number <= kXTPGlobalsRowCount; ++number)
+        if (rows[number])
+            rows[number](*this, exits);
+}
+
+void XTPRegisterGlobalsRow(int number, XTPGlobalsRowBuilder build)
+{
+    if (number < 1 || number > kXTPGlobalsRowCount || !build)
+        return;
+    RegisteredRows()[number] = build;
+    if (g_processTable)
+        build(*g_processTable, XTPProcessExits());
 }
 
 XTPExitList& XTPProcessExits()
@@ -117,6 +129,7 @@ XTPExitList& XTPProcessExits()
 XTPGlobals& XTPGetGlobals()
 {
     static XTPGlobals globals(XTPProcessExits());
+    g_processTable = &globals;
     return globals;
 }
 

@@ -65,6 +65,19 @@ struct XTPGlobals {
 // The process's objects, built during static initialisation.
 XTPGlobals& XTPGetGlobals();
 
+// A row builder of the table.
+using XTPGlobalsRowBuilder = void (*)(XTPGlobals&, XTPExitList&);
+constexpr int kXTPGlobalsRowCount = 23;
+
+// The families above the foundation (the command bars) add their rows at their numbers while
+// the process starts, before the table is built (their registrars run at an earlier
+// initialisation priority than the table). A row added after the process table exists is built
+// into it at once.
+void XTPRegisterGlobalsRow(int number, XTPGlobalsRowBuilder build);
+
+// The initialisation priority of the registrars: ahead of every default-priority object.
+#define XTP_GLOBALS_ROWS_PRIORITY __attribute__((init_priority(1000)))
+
 // A process-local object of the globals, made on first use; the framework's invalid-argument
 // exception when it cannot be.
 template <class T>

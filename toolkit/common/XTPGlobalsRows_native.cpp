@@ -1,5 +1,5 @@
 // Natively the rows that need the system build nothing.
-#include "XTPGlobalsInternal.h"
+#include "toolkit/common/XTPGlobalsInternal.h"
 
 void XTPBuildDrawHelpers(XTPGlobals&, XTPExitList&) {}
 void XTPBuildMultiMonitor(XTPGlobals&, XTPExitList&) {}
@@ -8,10 +8,3 @@ void XTPBuildVersionRecord(XTPGlobals&, XTPExitList&) {}
 void XTPBuildResourceManager(XTPGlobals&, XTPExitList&) {}
 void XTPBuildImageManager(XTPGlobals&, XTPExitList&) {}
 void XTBuildShadowsManager(XTPGlobals&, XTPExitList&) {}
-void XTPBuildPaintManagerRef(XTPGlobals&, XTPExitList&) {}
-void XTPBuildMenuSoundPlayer(XTPGlobals&, XTPExitList&) {}
-void XTPBuildPopupShadows(XTPGlobals&, XTPExitList&) {}
-void XTPBuildBarClasses(XTPGlobals&, XTPExitList&) {}
-void XTPBuildControlClasses(XTPGlobals&, XTPExitList&) {}
-void XTPBuildInputStates(XTPGlobals&, XTPExitList&) {}
-void XTPBuildPopupControlClass(XTPGlobals&, XTPExitList&) {}

@@ -1,5 +1,5 @@
 // The icon store's pixel and layout rules.
-#include "XTPIconPixels.h"
+#include "toolkit/common/XTPIconPixels.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,5 +1,5 @@
 // The key store in memory, for the native build.
-#include "XTPRegistryStore.h"
+#include "toolkit/common/XTPRegistryStore.h"
 
 #include <map>
 #include <memory>

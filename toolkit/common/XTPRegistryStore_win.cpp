@@ -1,5 +1,5 @@
 // The key store over ADVAPI32.
-#include "XTPRegistryStore.h"
+#include "toolkit/common/XTPRegistryStore.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The replaceable display-depth provider.
-#include "XTPSystemServices.h"
+#include "toolkit/common/XTPSystemServices.h"
 
 namespace {
 

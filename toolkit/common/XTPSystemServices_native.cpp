@@ -1,5 +1,5 @@
 // Native stand-ins: the classic standard colour set and a true-colour display.
-#include "XTPSystemServices.h"
+#include "toolkit/common/XTPSystemServices.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // System colours and the display depth from USER32 and GDI.
-#include "XTPSystemServices.h"
+#include "toolkit/common/XTPSystemServices.h"
 
 COLORREF XTPSystemColor(int index)
 {

@@ -1,5 +1,5 @@
 // Without the system there is no UxTheme: a missing table.
-#include "XTPUxThemeApi.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 void XTPLoadUxThemeApi(XTPUxThemeApi& api)
 {

@@ -1,5 +1,5 @@
 // Loading UxTheme and reading the common-controls version.
-#include "XTPUxThemeApi.h"
+#include "toolkit/common/XTPUxThemeApi.h"
 
 #include <shlwapi.h>
 

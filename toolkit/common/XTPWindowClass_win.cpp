@@ -1,5 +1,5 @@
 // Window classes of the toolkit's own windows.
-#include "XTPWindowClass.h"
+#include "toolkit/common/XTPWindowClass.h"
 
 const char* XTPRegisterPlainClass(const char* name)
 {

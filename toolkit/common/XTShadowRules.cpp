@@ -1,5 +1,5 @@
 // Shadow darkness, strip placement, joins and the cut-out of the exclude rectangle.
-#include "XTShadowRules.h"
+#include "toolkit/common/XTShadowRules.h"
 
 namespace {
 

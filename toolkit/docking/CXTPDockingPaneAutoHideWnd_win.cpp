@@ -1,13 +1,13 @@
 // The slide-out window of an auto-hidden container: the animation from the panel's edge, the
 // mouse watch that slides it back, and its resizable edge.
-#include "CXTPDockingPaneAutoHidePanel.h"
+#include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPanePaintManager.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/CXTPResourceManager.h"

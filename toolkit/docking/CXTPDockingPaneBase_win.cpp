@@ -1,9 +1,9 @@
 // The common part of layout objects: construction into a layout, defaults of the virtual
 // operations and the docking size every object stores.
-#include "CXTPDockingPaneBase.h"
+#include "toolkit/docking/CXTPDockingPaneBase.h"
 
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
 #include "toolkit/common/CXTPPropExchange.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Caption buttons: hot tracking and the modal press that ends on release.
-#include "CXTPDockingPaneCaptionButton.h"
+#include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
 
-#include "CXTPDockingPaneBase.h"
+#include "toolkit/docking/CXTPDockingPaneBase.h"
 #include "platform/fw/CWnd.h"
 
 BOOL CXTPDockingPaneCaptionButton::IsVisible()

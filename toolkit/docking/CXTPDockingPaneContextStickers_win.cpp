@@ -1,12 +1,12 @@
 // The translucent style of the drag-and-dock context: layered preview windows and the docking
 // stickers, shaped to their drawn sprites, that the user drops onto.
-#include "CXTPDockingPaneContext.h"
+#include "toolkit/docking/CXTPDockingPaneContext.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "XTPDockingStickers.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/XTPDockingStickers.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPResourceManager.h"
 #include "toolkit/common/XTPDCGuards.h"

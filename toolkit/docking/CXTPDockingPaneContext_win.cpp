@@ -1,14 +1,14 @@
 // The drag-and-dock loop: targets from the containers under the mouse, the inverted preview
 // frame on the desktop and the drop through the manager.
-#include "CXTPDockingPaneContext.h"
+#include "toolkit/docking/CXTPDockingPaneContext.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPaneMiniWnd.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
-#include "XTPDockingContextArithmetic.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/common/XTPDockingContextArithmetic.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "toolkit/common/CXTPDrawHelpers.h"

@@ -1,13 +1,13 @@
 // Layouts: building, freeing and copying arrangements, the auto-hide side of an object, and
 // the registry format they are stored in and loaded from.
-#include "CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneAutoHidePanel.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPaneMiniWnd.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
 #include "platform/fw/CWinApp.h"
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/common/XTPRegistryStore.h"

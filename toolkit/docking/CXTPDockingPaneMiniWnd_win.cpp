@@ -1,14 +1,14 @@
 // Floating frames in layouts: the top container they hold, copies, storing and loading, and
 // the caption of the frame window when it has one.
-#include "CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPanePaintManager.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
-#include "CXTPDockingPaneContext.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/CXTPPropExchange.h"

@@ -1,11 +1,11 @@
 // The pane paint manager's shared work: colours, metrics, caption and client rectangles, the
 // caption buttons' places, the pane body and the glyphs every theme uses.
-#include "CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPDockingPanePaintManager.h"
 
-#include "CXTPDockingPaneCaptionButton.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
-#include "CXTPTabPaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPTabPaintManager.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

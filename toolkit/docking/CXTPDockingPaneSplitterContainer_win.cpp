@@ -1,10 +1,10 @@
 // Splitter containers: children in a row or column, their layout by the length arithmetic,
 // bar windows between non-empty neighbours, copying and storing.
-#include "CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
 
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPanePaintManager.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/CXTPPropExchange.h"

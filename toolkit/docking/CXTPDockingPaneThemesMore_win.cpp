@@ -1,16 +1,16 @@
 // The further pane themes: grippered, rebar-caption, the plain and gradient captions, the
 // stacked-bar theme, the 2003-style and shortcut-bar themes, the visual-style theme and the
 // 2005-style theme with its tab colours.
-#include "CXTPDockingPaneThemes.h"
+#include "toolkit/docking/CXTPDockingPaneThemes.h"
 
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneCaptionButton.h"
-#include "CXTPDockingPaneMiniWnd.h"
-#include "CXTPDockingPaneSplitterContainer.h"
-#include "CXTPDockingPaneTabbedContainer.h"
-#include "CXTPTabManager.h"
-#include "CXTPTabPaintManager.h"
-#include "CXTPTabPaintManagerAppearanceSet.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPaneSplitterContainer.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPTabManager.h"
+#include "toolkit/docking/CXTPTabPaintManager.h"
+#include "toolkit/docking/CXTPTabPaintManagerAppearanceSet.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/BlendColors.h"
 #include "toolkit/common/CXTPDrawHelpers.h"

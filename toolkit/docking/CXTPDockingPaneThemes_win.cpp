@@ -1,12 +1,12 @@
 // The theme factory, the default theme's captions, buttons and frames, and the Office theme's
 // caption colours. The further themes' drawing lives beside it.
-#include "CXTPDockingPaneThemes.h"
+#include "toolkit/docking/CXTPDockingPaneThemes.h"
 
-#include "CXTPDockingPaneCaptionButton.h"
-#include "CXTPDockingPaneMiniWnd.h"
-#include "CXTPDockingPane.h"
-#include "CXTPDockingPaneTabbedContainer.h"
-#include "CXTPTabPaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPTabPaintManager.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/XTPDCGuards.h"
 

@@ -1,10 +1,10 @@
 // The pane: title parts, options, tab colour, its content window and how layouts copy, store
 // and load it.
-#include "CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPane.h"
 
-#include "CXTPDockingPaneLayout.h"
-#include "CXTPDockingPaneManager.h"
-#include "CXTPDockingPaneTabbedContainer.h"
+#include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+#include "toolkit/docking/CXTPDockingPaneTabbedContainer.h"
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/common/CXTPResourceManager.h"
 #include "toolkit/docking/XTPTabGeometry.h"

@@ -1,6 +1,6 @@
-#include "XTPDockingStickers.h"
+#include "toolkit/docking/XTPDockingStickers.h"
 
-#include "XTPDockingContextArithmetic.h"
+#include "toolkit/common/XTPDockingContextArithmetic.h"
 
 #include <algorithm>
 

@@ -1,5 +1,5 @@
 // The length arithmetic of splitter rows; integer divisions truncate as the layout expects.
-#include "XTPSplitterArithmetic.h"
+#include "toolkit/docking/XTPSplitterArithmetic.h"
 
 #include <algorithm>
 

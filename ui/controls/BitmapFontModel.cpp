@@ -1,4 +1,4 @@
-#include "BitmapFont.h"
+#include "ui/controls/BitmapFont.h"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // Dark button: attaching, state, mouse and keyboard.
-#include "CBlackButton.h"
+#include "ui/controls/CBlackButton.h"
 
 #include "platform/fw/CMenu.h"
 #include "toolkit/commandbars/CXTPCommandBars.h"

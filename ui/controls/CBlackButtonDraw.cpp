@@ -1,9 +1,9 @@
 // Dark button: painting of push buttons, captions, check boxes, radio buttons and segments.
-#include "CBlackButton.h"
+#include "ui/controls/CBlackButton.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
-#include "SharedDrawing.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/SharedDrawing.h"
 
 namespace {
 

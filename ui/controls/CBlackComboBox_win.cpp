@@ -1,6 +1,6 @@
-#include "CBlackComboBox.h"
+#include "ui/controls/CBlackComboBox.h"
 
-#include "browser/SharedDrawing.h"
+#include "ui/controls/SharedDrawing.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,11 +1,11 @@
 // Dark dialog base: attaching, control replacement and layout, operations by control ID.
-#include "CBlackDlg.h"
+#include "ui/controls/CBlackDlg.h"
 
-#include "CBlackButton.h"
-#include "CBlackEdit.h"
-#include "CBlackSlider.h"
-#include "DarkColors.h"
-#include "NumberText.h"
+#include "ui/controls/CBlackButton.h"
+#include "ui/controls/CBlackEdit.h"
+#include "ui/controls/CBlackSlider.h"
+#include "ui/controls/DarkColors.h"
+#include "params/NumberText.h"
 #include "platform/base/CException.h"
 
 #include <algorithm>

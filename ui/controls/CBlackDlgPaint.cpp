@@ -1,10 +1,10 @@
 // Dark dialog base: background, caption band and close box, mouse and resizing.
-#include "CBlackDlg.h"
+#include "ui/controls/CBlackDlg.h"
 
-#include "CMemDC.h"
-#include "CSmartPen.h"
-#include "DarkColors.h"
-#include "SharedDrawing.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/CSmartPen.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/SharedDrawing.h"
 
 namespace {
 constexpr UINT_PTR kRepaintTimer = 100;

@@ -1,9 +1,9 @@
 // Dark edit: typed text moves the buddy slider at once.
-#include "CBlackEdit.h"
+#include "ui/controls/CBlackEdit.h"
 
-#include "CBlackSlider.h"
-#include "DarkColors.h"
-#include "NumberText.h"
+#include "ui/controls/CBlackSlider.h"
+#include "ui/controls/DarkColors.h"
+#include "params/NumberText.h"
 
 BEGIN_MESSAGE_MAP(CBlackEdit, CEdit)
     ON_WM_CHAR()

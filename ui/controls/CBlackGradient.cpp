@@ -1,8 +1,8 @@
 // Gradient strip.
-#include "CBlackGradient.h"
+#include "ui/controls/CBlackGradient.h"
 
-#include "DarkColors.h"
-#include "SharedDrawing.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/SharedDrawing.h"
 
 BEGIN_MESSAGE_MAP(CBlackGradient, CWnd)
     ON_WM_PAINT()

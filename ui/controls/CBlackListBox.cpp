@@ -1,7 +1,7 @@
 // Dark list box.
-#include "CBlackListBox.h"
+#include "ui/controls/CBlackListBox.h"
 
-#include "DarkColors.h"
+#include "ui/controls/DarkColors.h"
 
 BEGIN_MESSAGE_MAP(CBlackListBox, CListBox)
     ON_WM_CTLCOLOR_REFLECT()

@@ -1,5 +1,5 @@
 // Dark message box.
-#include "CBlackMessageBox.h"
+#include "ui/controls/CBlackMessageBox.h"
 
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"

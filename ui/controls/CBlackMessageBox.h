@@ -1,7 +1,7 @@
 // Dark message box over template 134: a heading, a body and the standard button sets.
 #pragma once
 
-#include "CBlackDlg.h"
+#include "ui/controls/CBlackDlg.h"
 #include "platform/base/IMessageSink.h"
 #include "platform/fw/CStatic.h"
 

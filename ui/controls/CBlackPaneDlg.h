@@ -3,8 +3,8 @@
 // stacks two dialogs, and the footer with the workflow's continue button.
 #pragma once
 
-#include "CBlackDlg.h"
-#include "KitLayoutModel.h"
+#include "ui/controls/CBlackDlg.h"
+#include "ui/controls/KitLayoutModel.h"
 
 #include <vector>
 

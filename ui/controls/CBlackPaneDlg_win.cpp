@@ -1,6 +1,6 @@
-#include "CBlackPaneDlg.h"
+#include "ui/controls/CBlackPaneDlg.h"
 
-#include "CMemDC.h"
+#include "ui/controls/CMemDC.h"
 #include "platform/fw/CDC.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // 256-entry table the owner reads, painted over a checkerboard with optional backdrops.
 #pragma once
 
-#include "ProfileCurveModel.h"
+#include "ui/controls/ProfileCurveModel.h"
 #include "platform/fw/CWnd.h"
 
 class CBlackProfile : public CWnd {

@@ -1,7 +1,7 @@
-#include "CBlackProfile.h"
+#include "ui/controls/CBlackProfile.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
 
 #include <algorithm>
 

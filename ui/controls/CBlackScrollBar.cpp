@@ -1,5 +1,5 @@
 // Dark scroll bar: notifications and the tracking loop.
-#include "CBlackScrollBar.h"
+#include "ui/controls/CBlackScrollBar.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // Dark scroll bar: the platform bar's data, our painting and our own mouse tracking.
 #pragma once
 
-#include "ScrollBarLayout.h"
+#include "ui/controls/ScrollBarLayout.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
 

@@ -1,9 +1,9 @@
 // Dark scroll bar painting.
-#include "CBlackScrollBar.h"
+#include "ui/controls/CBlackScrollBar.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
-#include "SharedDrawing.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/SharedDrawing.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // Dark slider: value, buddy edit, mouse, keys and wheel.
-#include "CBlackSlider.h"
+#include "ui/controls/CBlackSlider.h"
 
-#include "CBlackEdit.h"
-#include "SliderGeometry.h"
+#include "ui/controls/CBlackEdit.h"
+#include "ui/controls/SliderGeometry.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,10 @@
 // Dark slider painting: groove, ticks, captions, value fill and thumb, or the jog strip.
-#include "CBlackSlider.h"
+#include "ui/controls/CBlackSlider.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
-#include "SharedDrawing.h"
-#include "SliderGeometry.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
+#include "ui/controls/SharedDrawing.h"
+#include "ui/controls/SliderGeometry.h"
 
 #include <algorithm>
 #include <cmath>

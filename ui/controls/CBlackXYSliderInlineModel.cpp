@@ -1,4 +1,4 @@
-#include "CBlackXYSliderInline.h"
+#include "ui/controls/CBlackXYSliderInline.h"
 
 #include <algorithm>
 #include <cmath>

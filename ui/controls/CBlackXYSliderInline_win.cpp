@@ -1,6 +1,6 @@
-#include "CBlackXYSliderInline.h"
+#include "ui/controls/CBlackXYSliderInline.h"
 
-#include "DarkColors.h"
+#include "ui/controls/DarkColors.h"
 #include "platform/fw/CDC.h"
 
 void CBlackXYSliderInline::Draw(CDC* dc, int left, int top, int width, int height)

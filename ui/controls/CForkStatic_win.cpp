@@ -1,6 +1,6 @@
-#include "CForkStatic.h"
+#include "ui/controls/CForkStatic.h"
 
-#include "CMemDC.h"
+#include "ui/controls/CMemDC.h"
 
 #include <algorithm>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "CHeadStatic.h"
+#include "ui/controls/CHeadStatic.h"
 
-#include "KitFonts.h"
+#include "ui/controls/KitFonts.h"
 #include "platform/fw/CDC.h"
 
 BEGIN_MESSAGE_MAP(CHeadStatic, CStatic)

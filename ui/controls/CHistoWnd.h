@@ -2,7 +2,7 @@
 // to its own maximum and adds the bars' light; CHistoWnd2 uses one scale and tinted bars.
 #pragma once
 
-#include "HistogramModel.h"
+#include "ui/controls/HistogramModel.h"
 #include "platform/fw/CWnd.h"
 
 // The body the two windows share.

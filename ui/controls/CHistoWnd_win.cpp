@@ -1,7 +1,7 @@
-#include "CHistoWnd.h"
+#include "ui/controls/CHistoWnd.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
 
 BEGIN_MESSAGE_MAP(CHistogramWndBase, CWnd)
     ON_WM_PAINT()

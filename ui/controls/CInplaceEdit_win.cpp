@@ -1,8 +1,8 @@
-#include "CInplaceEdit.h"
+#include "ui/controls/CInplaceEdit.h"
 
-#include "CBlackComboBox.h"
-#include "KitFonts.h"
-#include "KitLayoutModel.h"
+#include "ui/controls/CBlackComboBox.h"
+#include "ui/controls/KitFonts.h"
+#include "ui/controls/KitLayoutModel.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

@@ -1,8 +1,8 @@
 // Shaded progress bar.
-#include "CMacProgressCtrl.h"
+#include "ui/controls/CMacProgressCtrl.h"
 
-#include "CMemDC.h"
-#include "DarkColors.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/DarkColors.h"
 
 #include <commctrl.h>
 

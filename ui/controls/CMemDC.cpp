@@ -1,5 +1,5 @@
 // Off-screen drawing surface.
-#include "CMemDC.h"
+#include "ui/controls/CMemDC.h"
 
 CMemDC::CMemDC(CDC* target, const RECT* rect) : m_target(target), m_offScreen(!target->IsPrinting())
 {

@@ -3,8 +3,8 @@
 // WM_HSCROLL (code 5 while changing, 8 when done); the parent reads the values back.
 #pragma once
 
-#include "MultiControlDraw.h"
-#include "MultiControlModel.h"
+#include "ui/controls/MultiControlDraw.h"
+#include "ui/controls/MultiControlModel.h"
 #include "platform/fw/CGdiObject.h"
 #include "platform/base/CSize.h"
 #include "platform/fw/CWnd.h"

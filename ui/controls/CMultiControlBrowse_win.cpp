@@ -1,5 +1,5 @@
 // The open-file dialog of file choosers and of the file list's "..." button.
-#include "CMultiControl.h"
+#include "ui/controls/CMultiControl.h"
 
 #include "platform/fw/CFileDialog.h"
 

@@ -1,6 +1,6 @@
 // The parameter control's font enumeration, folder listing, file operations and the texture
 // file list with its thumbnails.
-#include "CMultiControl.h"
+#include "ui/controls/CMultiControl.h"
 
 #include "image/CISImageEx.h"
 #include "platform/fw/CDC.h"

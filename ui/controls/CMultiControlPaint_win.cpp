@@ -1,10 +1,10 @@
 // Painting the parameter control: an off-screen DIB over the client, every item by its kind as
 // the layout pass placed it, the typed value, the selection button, the wheel highlight, the
 // scroll strip and the link arrow.
-#include "CMultiControl.h"
+#include "ui/controls/CMultiControl.h"
 
-#include "CBlackXYSliderInline.h"
-#include "browser/SharedDrawing.h"
+#include "ui/controls/CBlackXYSliderInline.h"
+#include "ui/controls/SharedDrawing.h"
 #include "platform/fw/CDC.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // The pieces the parameter control paints its items from: gradients, boxes, buttons and the
 // slider bar. Pixel loops work on the memory of the DIB the device context draws into.
-#include "CMultiControl.h"
+#include "ui/controls/CMultiControl.h"
 
 #include "platform/fw/CDC.h"
 

@@ -1,8 +1,8 @@
 // The parameter control's window: creation, messages, notifications and the editors it opens.
-#include "CMultiControl.h"
+#include "ui/controls/CMultiControl.h"
 
-#include "CInplaceEdit.h"
-#include "DarkColors.h"
+#include "ui/controls/CInplaceEdit.h"
+#include "ui/controls/DarkColors.h"
 #include "platform/base/CStringArray.h"
 #include "toolkit/common/CXTColorPopup.h"
 #include "toolkit/common/XTColorSelectorRules.h"

@@ -1,4 +1,4 @@
-#include "CPathDialog.h"
+#include "ui/controls/CPathDialog.h"
 
 #include "platform/base/EngineServices.h"
 

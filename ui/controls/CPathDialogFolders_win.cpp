@@ -1,5 +1,5 @@
 // Folder existence and creation for the picker's checks.
-#include "CPathDialog.h"
+#include "ui/controls/CPathDialog.h"
 
 namespace PathDialogOs {
 

@@ -1,6 +1,6 @@
 // The native stand-in: folders of the root file system, a drive letter standing for the root;
 // no folder browser.
-#include "CPathDialog.h"
+#include "ui/controls/CPathDialog.h"
 
 #include <cctype>
 #include <string>

@@ -1,5 +1,5 @@
 // The picker's dialog: the shell's folder browser, subclassed to add the typed-path edit box.
-#include "CPathDialog.h"
+#include "ui/controls/CPathDialog.h"
 
 #include "platform/fw/CWnd.h"
 

@@ -1,5 +1,5 @@
 // Progress dialog: the caller's loop drives it, and it pumps messages so Cancel can be pressed.
-#include "CProgressDlg.h"
+#include "ui/controls/CProgressDlg.h"
 
 #include "platform/fw/MessagePump.h"
 

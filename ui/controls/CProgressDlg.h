@@ -1,8 +1,8 @@
 // Modeless progress dialog over template 103 that disables its owner while it is open.
 #pragma once
 
-#include "CBlackDlg.h"
-#include "CMacProgressCtrl.h"
+#include "ui/controls/CBlackDlg.h"
+#include "ui/controls/CMacProgressCtrl.h"
 #include "platform/base/IProgressSink.h"
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {

@@ -1,7 +1,7 @@
 // A dark one-field prompt for a name.
 #pragma once
 
-#include "CBlackDlg.h"
+#include "ui/controls/CBlackDlg.h"
 
 class CSimpleNameDlg : public CBlackDlg {
 public:

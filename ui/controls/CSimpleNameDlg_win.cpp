@@ -1,4 +1,4 @@
-#include "CSimpleNameDlg.h"
+#include "ui/controls/CSimpleNameDlg.h"
 
 void CSimpleNameDlg::DoDataExchange(CDataExchange* dx)
 {

@@ -1,4 +1,4 @@
-#include "CSplashWnd.h"
+#include "ui/controls/CSplashWnd.h"
 
 #include "platform/fw/CDC.h"
 

@@ -1,9 +1,9 @@
-#include "CTabBar.h"
+#include "ui/controls/CTabBar.h"
 
-#include "CMemDC.h"
-#include "KitFonts.h"
-#include "KitLayoutModel.h"
-#include "browser/SharedDrawing.h"
+#include "ui/controls/CMemDC.h"
+#include "ui/controls/KitFonts.h"
+#include "ui/controls/KitLayoutModel.h"
+#include "ui/controls/SharedDrawing.h"
 #include "platform/fw/CWinApp.h"
 
 BEGIN_MESSAGE_MAP(CTabBar, CControlBar)

@@ -1,7 +1,7 @@
 // Progress strip.
-#include "CThreadProgressWnd.h"
+#include "ui/controls/CThreadProgressWnd.h"
 
-#include "DarkColors.h"
+#include "ui/controls/DarkColors.h"
 
 BEGIN_MESSAGE_MAP(CThreadProgressWnd, CWnd)
     ON_WM_PAINT()

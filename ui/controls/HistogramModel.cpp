@@ -1,6 +1,6 @@
-#include "HistogramModel.h"
+#include "ui/controls/HistogramModel.h"
 
-#include "KitPixelsModel.h"
+#include "ui/controls/KitPixelsModel.h"
 #include "hdr/CThreePointLut.h"
 #include "hdr/tonemap/ToneMapFilters.h"
 

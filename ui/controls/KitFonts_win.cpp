@@ -1,4 +1,4 @@
-#include "KitFonts.h"
+#include "ui/controls/KitFonts.h"
 
 LOGFONTA MenuLogFont(int height, int weight)
 {

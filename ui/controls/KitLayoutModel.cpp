@@ -1,6 +1,6 @@
-#include "KitLayoutModel.h"
+#include "ui/controls/KitLayoutModel.h"
 
-#include "browser/SharedDrawing.h"
+#include "ui/controls/SharedDrawing.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "KitPixelsModel.h"
+#include "ui/controls/KitPixelsModel.h"
 
 void FillKitCheckerboard(BYTE* bits, int width, int height, const BYTE light[3], const BYTE dark[3])
 {

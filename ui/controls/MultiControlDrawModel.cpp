@@ -1,6 +1,6 @@
 // Colour mixing, the hue table, slider-bar geometry and the pixel loops of the parameter
 // control, on plain memory.
-#include "MultiControlDraw.h"
+#include "ui/controls/MultiControlDraw.h"
 
 #include "hdr/tonemap/ToneMapFilters.h"
 #include "image/CISImageEx.h"

@@ -1,6 +1,6 @@
 // The font list and the texture file list: which files are listed and in what order, the path
 // an item shows, the thumbnail cache's file names and the thumbnails themselves.
-#include "MultiControlModel.h"
+#include "ui/controls/MultiControlModel.h"
 
 #include "image/CISImageEx.h"
 

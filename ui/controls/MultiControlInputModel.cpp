@@ -1,8 +1,8 @@
 // Input rules: clicks by kind, drags, the pad rule, the wheel and its timer, typed numbers,
 // the scroll strip and the editors' results.
-#include "MultiControlModel.h"
+#include "ui/controls/MultiControlModel.h"
 
-#include "NumberText.h"
+#include "params/NumberText.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // The layout pass: where every shown item goes, its recorded rectangle, the lowest scroll
 // offset and the scroll strip. Painting and hit tests both use what it records.
-#include "MultiControlModel.h"
+#include "ui/controls/MultiControlModel.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 // operations (notifications, repaints, editors, dialogs, the folder listing and text measuring).
 #pragma once
 
-#include "CMultiControlItems.h"
+#include "params/CMultiControlItems.h"
 
 #include <functional>
 #include <vector>

@@ -1,6 +1,6 @@
-#include "ProfileCurveModel.h"
+#include "ui/controls/ProfileCurveModel.h"
 
-#include "KitPixelsModel.h"
+#include "ui/controls/KitPixelsModel.h"
 #include "hdr/tonemap/ToneMapFilters.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CException.h"

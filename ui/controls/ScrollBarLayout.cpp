@@ -1,5 +1,5 @@
 // Dark scroll bar geometry.
-#include "ScrollBarLayout.h"
+#include "ui/controls/ScrollBarLayout.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 #include "platform/fw/CWinApp.h"
-#include "ui/demo/DemoPump.h"
-#include "ui/demo/DemoShot.h"
+#include "tests/ui/demo/DemoPump.h"
+#include "tests/ui/demo/DemoShot.h"
 
 #include <commctrl.h>
 

@@ -1,8 +1,8 @@
 // Shows the image browser dialog over a folder of generated pictures, with checks, favourites
 // and the path bar, or with --lists the three kinds of list; --screenshot FILE saves the window
 // as a BMP and exits.
-#include "../BrowserWinSupport.h"
-#include "../ListHostSettings.h"
+#include "tests/browser/BrowserWinSupport.h"
+#include "tests/browser/ListHostSettings.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "browser/windows/CMultipleSelector.h"
 #include "browser/windows/CMultipleSelectorLayers.h"

@@ -1,6 +1,6 @@
 #include "hdr/tonemap/CExposureFusion.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/C2PassScale.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/EngineServices.h"

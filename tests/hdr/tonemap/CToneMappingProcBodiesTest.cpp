@@ -1,6 +1,6 @@
 // The method bodies of Eye Catching, Enhancer, Vivid Film, Helix 2, Smooth Compressor and PRO
 // Negative Film, and their dispatch through CToneMappingProc::Process.
-#include "ToneMapSceneSupport.h"
+#include "tests/hdr/tonemap/ToneMapSceneSupport.h"
 
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "hdr/tonemap/ToneMapFilters.h"

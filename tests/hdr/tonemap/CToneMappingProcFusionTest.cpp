@@ -1,7 +1,7 @@
 // The processor's fusion method: when the engine lives, and where a full run's result goes.
 #include "hdr/tonemap/CToneMappingProc.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/tonemap/CExposureFusion.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/CArchive.h"

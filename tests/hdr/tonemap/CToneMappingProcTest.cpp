@@ -1,6 +1,6 @@
 #include "hdr/tonemap/CToneMappingProc.h"
 
-#include "support/ArchiveBytes.h"
+#include "tests/support/ArchiveBytes.h"
 #include "platform/base/IProgressStrip.h"
 
 #include <gtest/gtest.h>

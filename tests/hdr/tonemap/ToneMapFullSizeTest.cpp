@@ -3,9 +3,9 @@
 // thin strips whose longer side is a 20-megapixel frame's (5472), so every size-relative radius
 // is that frame's while the run stays cheap under the sanitizers; and a scene whose full-size
 // Enhancer result must look like its preview.
-#include "ToneMapSceneSupport.h"
+#include "tests/hdr/tonemap/ToneMapSceneSupport.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "image/CQuickBitmap.h"
 #include "platform/base/CPtrArray.h"

@@ -1,9 +1,9 @@
 // Reference looks: every method renders the stored synthetic scene at preview size and must match
 // its stored reference image. Regenerate with ZELIM_UPDATE_GOLDEN=1 only after a change of look
 // that is meant (the diff of the .ppm files shows it).
-#include "ToneMapSceneSupport.h"
+#include "tests/hdr/tonemap/ToneMapSceneSupport.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "hdr/tonemap/CToneMappingProc.h"
 #include "platform/base/CPtrArray.h"
 

@@ -1,5 +1,5 @@
 // The tone-mapping tests' synthetic scene and small HDR images.
-#include "ToneMapSceneSupport.h"
+#include "tests/hdr/tonemap/ToneMapSceneSupport.h"
 
 #include "hdr/Rgbe.h"
 

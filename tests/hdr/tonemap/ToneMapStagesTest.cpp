@@ -2,7 +2,7 @@
 #include "hdr/tonemap/ToneMapFilters.h"
 #include "hdr/tonemap/ToneMapStages.h"
 
-#include "align/SourceImage.h"
+#include "image/SourceImage.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 #include "platform/is6/is6Filters.h"

@@ -3,7 +3,7 @@
 #include "image/CISImageEx.h"
 #include "platform/base/TempFiles.h"
 
-#include "RawFixtures.h"
+#include "tests/image/raw/RawFixtures.h"
 
 #include <gtest/gtest.h>
 

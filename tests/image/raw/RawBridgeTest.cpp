@@ -2,8 +2,8 @@
 // failures, camera info, thumbnails, and two threads at once.
 #include "image/raw/RawBridge.h"
 
-#include "RawFixtures.h"
-#include "support/FileSizeLimit.h"
+#include "tests/image/raw/RawFixtures.h"
+#include "tests/support/FileSizeLimit.h"
 
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>

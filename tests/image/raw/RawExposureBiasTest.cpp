@@ -1,7 +1,7 @@
 // Exposure bias from TIFF/EXIF, Canon shot information and CIFF records, in file order.
 #include "image/raw/RawExposureBias.h"
 
-#include "RawFixtures.h"
+#include "tests/image/raw/RawFixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // Builders of the RAW test files.
-#include "RawFixtures.h"
+#include "tests/image/raw/RawFixtures.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,10 +2,10 @@
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 
-#include "FrameworkTestSupport.h"
-#include "support/ArchiveBytes.h"
+#include "tests/platform/base/FrameworkTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
 
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

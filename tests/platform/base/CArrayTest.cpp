@@ -4,7 +4,7 @@
 #include "platform/base/CPtrList.h"
 #include "platform/base/CStringArray.h"
 
-#include "FrameworkTestSupport.h"
+#include "tests/platform/base/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

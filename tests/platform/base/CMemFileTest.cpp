@@ -1,9 +1,9 @@
 // CMemFile and CFile: growth, seeking, attached buffers and the file exceptions.
 #include "platform/base/CMemFile.h"
 
-#include "FrameworkTestSupport.h"
+#include "tests/platform/base/FrameworkTestSupport.h"
 
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "platform/base/CObject.h"
 #include "platform/base/ProcessLocal.h"
 
-#include "FrameworkTestSupport.h"
-#include "support/ArchiveBytes.h"
+#include "tests/platform/base/FrameworkTestSupport.h"
+#include "tests/support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // CString: formatting, trimming, slicing and searching as the program uses them.
 #include "platform/base/CString.h"
 
-#include "FrameworkTestSupport.h"
+#include "tests/platform/base/FrameworkTestSupport.h"
 
 #include <gtest/gtest.h>
 

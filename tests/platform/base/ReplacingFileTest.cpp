@@ -1,7 +1,7 @@
 // ReplacingFile: the file at the target changes only on a complete, committed write.
 #include "platform/base/TempFiles.h"
 
-#include "support/TempPaths.h"
+#include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Dialog data exchange: whole numbers, and how a field that is not one is reported.
 #include "platform/fw/CDialog.h"
-#include "ui/WindowTestSupport.h"
-#include "ui/controls/TestDialogs.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 

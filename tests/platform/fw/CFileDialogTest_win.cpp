@@ -1,7 +1,7 @@
 // The system's file dialogs behind CFileDialog, answered through their own windows.
 #include "platform/fw/CFileDialog.h"
-#include "support/TempPaths.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/support/TempPaths.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 

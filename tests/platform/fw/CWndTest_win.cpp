@@ -3,7 +3,7 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWnd.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <cstring>
 #include <functional>

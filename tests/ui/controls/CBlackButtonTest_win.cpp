@@ -1,11 +1,11 @@
 // Dark button: faces by state, check box, radio group, clicks and focus on disabling.
+#include "tests/ui/WindowTestSupport.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
-#include "ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/DarkColors.h"
-#include "ui/controls/TestDialogs.h"
+#include "tests/ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Dark combo boxes: frames by state, disabled looks, layer items and auto-completion through
 // keys pumped by the framework.
-#include "ui/WindowTestSupport.h"
-#include "browser/SharedDrawing.h"
-#include "KitTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/controls/SharedDrawing.h"
+#include "tests/ui/controls/KitTestSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CBlackComboBox.h"
 

@@ -1,11 +1,11 @@
 // Dark dialog base: control replacement, layout, panes, repainting, typed numbers and operations by ID.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/CBlackDlg.h"
 #include "ui/controls/CBlackEdit.h"
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/DarkColors.h"
-#include "ui/controls/TestDialogs.h"
+#include "tests/ui/controls/TestDialogs.h"
 #include "platform/base/CException.h"
 
 #include <functional>

@@ -1,5 +1,5 @@
 // Dark edit: flat border, light background, buddy slider by typing and wheel, read-only look.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackEdit.h"
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/DarkColors.h"

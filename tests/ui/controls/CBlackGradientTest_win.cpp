@@ -1,6 +1,6 @@
 // Gradient strip: created over a placeholder, painted as a framed gradient or a solid fill.
-#include "browser/SharedDrawing.h"
-#include "ui/WindowTestSupport.h"
+#include "ui/controls/SharedDrawing.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackGradient.h"
 #include "ui/controls/DarkColors.h"
 

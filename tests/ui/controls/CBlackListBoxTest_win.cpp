@@ -1,5 +1,5 @@
 // Dark list box: flat border and the light list background.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackListBox.h"
 #include "ui/controls/DarkColors.h"
 

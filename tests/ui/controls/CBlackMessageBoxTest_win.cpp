@@ -1,5 +1,5 @@
 // Dark message box: text split, button sets and results of a modal run answered by the test.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 #include "resources/resource.h"
 

@@ -1,8 +1,8 @@
 // Pane dialogs and panels: keys pumped through the framework, wheel forwarding, notifications,
 // the scroll strip and band, the double panel's layout and the continue button.
-#include "TestDialogs.h"
-#include "ui/WindowTestSupport.h"
-#include "KitTestSupport.h"
+#include "tests/ui/controls/TestDialogs.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/KitTestSupport.h"
 #include "ui/controls/CBlackPaneDlg.h"
 
 #include <gtest/gtest.h>

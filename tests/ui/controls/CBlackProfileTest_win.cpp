@@ -1,5 +1,5 @@
 // Curve editor window: picture, mouse editing through real messages and its notifications.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackProfile.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Dark scroll bar: layout, painted thumb, and the notifications of arrows and track clicks.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/DarkColors.h"
 

@@ -1,5 +1,5 @@
 // Dark slider: thumb geometry, keys with wrapping, clicks, wheel and the buddy edit.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackEdit.h"
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/SliderGeometry.h"

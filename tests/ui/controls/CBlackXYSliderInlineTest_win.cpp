@@ -1,5 +1,5 @@
 // Two-axis pad drawn into a device context: background, frame, image, crosshair and marker.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackXYSliderInline.h"
 
 #include <gtest/gtest.h>

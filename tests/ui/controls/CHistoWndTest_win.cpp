@@ -1,5 +1,5 @@
 // Histogram windows: bars, scales, the empty picture and the editing notifications.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CHistoWnd.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // In-place editors: number validation by real EN_CHANGE, ending keys pumped through the
 // framework, reports to the parent, and each object deleting itself.
-#include "ui/WindowTestSupport.h"
-#include "KitTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/KitTestSupport.h"
 #include "ui/controls/CInplaceEdit.h"
 
 #include <gtest/gtest.h>

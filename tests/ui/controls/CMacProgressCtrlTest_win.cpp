@@ -1,5 +1,5 @@
 // Shaded progress bar: its shades, an empty bar, and the filled part with its bevel and shadow.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CMacProgressCtrl.h"
 #include "ui/controls/DarkColors.h"
 

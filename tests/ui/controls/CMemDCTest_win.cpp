@@ -1,5 +1,5 @@
 // Off-screen surface: one copy to the same place, supersampled shrinking, printers drawn directly.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CMemDC.h"
 
 #include <gtest/gtest.h>

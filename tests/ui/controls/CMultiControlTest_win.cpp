@@ -1,9 +1,9 @@
 // The parameter control under Wine: pixels of its paint, input through real messages pumped by
 // the framework's loop, the in-place editors and the colour popup as real windows, the font
 // enumeration and the paint time of a long mixed list.
-#include "ui/WindowTestSupport.h"
-#include "KitTestSupport.h"
-#include "support/TempPaths.h"
+#include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/KitTestSupport.h"
+#include "tests/support/TempPaths.h"
 
 #include "image/CISImageEx.h"
 #include "platform/fw/CFileDialog.h"

@@ -1,5 +1,5 @@
 // Progress dialog: dark frame, percentage, cancel, owner, message pumping and the engine seam.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/DarkColors.h"
 #include "platform/base/EngineServices.h"

@@ -1,5 +1,5 @@
 // Step bar: tab widths, presses and releases through real messages, blinking and its colours.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CTabBar.h"
 #include "ui/controls/KitFonts.h"
 #include "platform/fw/CWinApp.h"

@@ -1,5 +1,5 @@
 // Progress strip: its rectangle, hidden start, filled width and painting.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CThreadProgressWnd.h"
 #include "ui/controls/DarkColors.h"
 

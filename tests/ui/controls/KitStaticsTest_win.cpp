@@ -1,5 +1,5 @@
 // Splash window, name prompt, connector and header statics through real windows.
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CForkStatic.h"
 #include "ui/controls/CHeadStatic.h"
 #include "ui/controls/CSimpleNameDlg.h"

@@ -8,9 +8,9 @@
 #include "ui/controls/CBlackScrollBar.h"
 #include "ui/controls/CMacProgressCtrl.h"
 #include "ui/controls/CThreadProgressWnd.h"
-#include "KitDemo.h"
-#include "ParameterDemo.h"
-#include "DemoPump.h"
+#include "tests/ui/demo/KitDemo.h"
+#include "tests/ui/demo/ParameterDemo.h"
+#include "tests/ui/demo/DemoPump.h"
 
 #include <commctrl.h>
 #include <cstdio>

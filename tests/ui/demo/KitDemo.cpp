@@ -1,4 +1,4 @@
-#include "KitDemo.h"
+#include "tests/ui/demo/KitDemo.h"
 
 #include "platform/fw/CDC.h"
 #include "ui/controls/CBlackComboBox.h"

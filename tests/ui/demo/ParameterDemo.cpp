@@ -1,4 +1,4 @@
-#include "ParameterDemo.h"
+#include "tests/ui/demo/ParameterDemo.h"
 
 #include "image/CISImageEx.h"
 #include "ui/controls/CMultiControl.h"

@@ -1,7 +1,7 @@
 // The push button: executes its command on a click.
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 class CXTPControlButton : public CXTPControl {
     DECLARE_DYNCREATE(CXTPControlButton)

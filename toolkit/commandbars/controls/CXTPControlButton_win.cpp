@@ -1,7 +1,7 @@
 // The push button and the label.
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
-#include "CXTPControlLabel.h"
+#include "toolkit/commandbars/controls/CXTPControlLabel.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 
 IMPLEMENT_RUNTIMECLASS(CXTPControlButton, CXTPControl, VERSIONABLE_SCHEMA | 8,

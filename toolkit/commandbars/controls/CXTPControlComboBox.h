@@ -2,8 +2,8 @@
 // drop-down button opening a list box popup; choosing an item executes the control.
 #pragma once
 
-#include "CXTPControlEdit.h"
-#include "CXTPControlPopup.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 
 class CXTPControlComboBox;

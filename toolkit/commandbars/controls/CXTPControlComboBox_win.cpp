@@ -1,5 +1,5 @@
 // The combo box of the bars, its list popup and its edit window.
-#include "CXTPControlComboBox.h"
+#include "toolkit/commandbars/controls/CXTPControlComboBox.h"
 
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPPropExchange.h"

@@ -3,7 +3,7 @@
 // visible window the control is a plain button.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 #include "toolkit/common/CXTPHookManager.h"
 
 class CWnd;

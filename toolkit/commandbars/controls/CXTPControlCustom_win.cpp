@@ -1,5 +1,5 @@
 // The hosted child window control.
-#include "CXTPControlCustom.h"
+#include "toolkit/commandbars/controls/CXTPControlCustom.h"
 
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"

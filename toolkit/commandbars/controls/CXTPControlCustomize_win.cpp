@@ -1,5 +1,5 @@
 // A control in customise mode: the press that starts its drag and the drag of its width.
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 #include "platform/fw/CWnd.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"

@@ -2,8 +2,8 @@
 // The window lives on the bar, follows the control and hands the focus back on Escape.
 #pragma once
 
-#include "CXTPEdit.h"
-#include "CXTPEditFieldControl.h"
+#include "toolkit/commandbars/controls/CXTPEdit.h"
+#include "toolkit/commandbars/controls/CXTPEditFieldControl.h"
 
 class CXTPControlEdit;
 

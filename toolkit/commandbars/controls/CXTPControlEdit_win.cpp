@@ -1,5 +1,5 @@
 // The edit control of the bars and its window.
-#include "CXTPControlEdit.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
 
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPPropExchange.h"

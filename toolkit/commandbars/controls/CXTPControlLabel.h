@@ -1,7 +1,7 @@
 // A caption-only band: never selected, skipped by keys and the mouse.
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 class CXTPControlLabel : public CXTPControl {
     DECLARE_DYNCREATE(CXTPControlLabel)

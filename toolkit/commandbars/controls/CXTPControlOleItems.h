@@ -1,7 +1,7 @@
 // A placeholder that expands at layout time into generated entries: the OLE verb popup of the active document's item.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPControlOleItems : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlOleItems)

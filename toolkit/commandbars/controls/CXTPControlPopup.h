@@ -2,7 +2,7 @@
 // button or a split button (button part executes, arrow part opens).
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 class CXTPControlPopup : public CXTPControl {
     DECLARE_DYNCREATE(CXTPControlPopup)

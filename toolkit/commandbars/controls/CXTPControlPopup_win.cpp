@@ -1,5 +1,5 @@
 // The popup control: when its popup opens and closes, by click, selection and hovering.
-#include "CXTPControlPopup.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"

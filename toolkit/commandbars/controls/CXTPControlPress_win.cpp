@@ -1,5 +1,5 @@
 // The modal press loop of buttons and of the button part of split buttons.
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 #include "toolkit/commandbars/CXTPCommandBar.h"
 

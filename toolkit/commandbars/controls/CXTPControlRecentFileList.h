@@ -1,7 +1,7 @@
 // A placeholder that expands at layout time into generated entries: the recent-file list.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPControlRecentFileList : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlRecentFileList)

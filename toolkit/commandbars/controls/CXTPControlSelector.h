@@ -2,7 +2,7 @@
 // the mouse drags out of it with the button held.
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 class CXTPControlSelector : public CXTPControl {
     DECLARE_DYNCREATE(CXTPControlSelector)

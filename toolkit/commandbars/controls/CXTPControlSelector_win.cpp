@@ -1,5 +1,5 @@
 // The grid selector: cells picked by the mouse, growing while dragged out with the button held.
-#include "CXTPControlSelector.h"
+#include "toolkit/commandbars/controls/CXTPControlSelector.h"
 
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"

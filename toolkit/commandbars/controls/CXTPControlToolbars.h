@@ -2,7 +2,7 @@
 // show or hide.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPControlToolbars : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlToolbars)

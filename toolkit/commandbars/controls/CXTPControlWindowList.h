@@ -1,7 +1,7 @@
 // A placeholder that expands at layout time into generated entries: the MDI window list.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPControlWindowList : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlWindowList)

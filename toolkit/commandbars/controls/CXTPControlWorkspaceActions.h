@@ -1,7 +1,7 @@
 // A placeholder that expands at layout time into generated entries: the tab-workspace actions.
 #pragma once
 
-#include "CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
 
 class CXTPControlWorkspaceActions : public CXTPControlButton {
     DECLARE_DYNCREATE(CXTPControlWorkspaceActions)

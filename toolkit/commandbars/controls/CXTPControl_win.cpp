@@ -1,5 +1,5 @@
 // The control base: texts, state, comparison, copying, executing and the press loop.
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPImageManager.h"

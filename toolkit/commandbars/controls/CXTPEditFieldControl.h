@@ -2,7 +2,7 @@
 // control, a label width and the text kept while the window is gone.
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
 class CXTPControlEditCtrl;

@@ -1,8 +1,8 @@
 // The edit window handling of the edit and combo-box controls.
-#include "CXTPEditFieldControl.h"
+#include "toolkit/commandbars/controls/CXTPEditFieldControl.h"
 
-#include "CXTPControlEdit.h"
-#include "CXTPControlPopup.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/CXTPMouseManager.h"
 #include "toolkit/commandbars/ControlRowLayout.h"

@@ -1,5 +1,5 @@
 // The bars' edit window: its commands and their context menu.
-#include "CXTPEdit.h"
+#include "toolkit/commandbars/controls/CXTPEdit.h"
 
 #include "platform/fw/CCmdUI.h"
 #include "toolkit/common/CXTPResourceManager.h"

@@ -2,7 +2,7 @@
 // showing or hiding themselves.
 #pragma once
 
-#include "CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/commandbars/CXTPControls.h"
 
 // Removes the controls right after placeholder while pred holds for them.

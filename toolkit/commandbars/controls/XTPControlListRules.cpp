@@ -1,5 +1,5 @@
 // Captions and ids of the generated list entries.
-#include "XTPControlListRules.h"
+#include "toolkit/commandbars/controls/XTPControlListRules.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The native build's code page is single-byte: no lead bytes.
-#include "XTPControlListRules.h"
+#include "toolkit/commandbars/controls/XTPControlListRules.h"
 
 BOOL XTPIsLeadByte(BYTE)
 {

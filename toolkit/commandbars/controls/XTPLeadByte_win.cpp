@@ -1,5 +1,5 @@
 // Lead bytes of the system code page.
-#include "XTPControlListRules.h"
+#include "toolkit/commandbars/controls/XTPControlListRules.h"
 
 BOOL XTPIsLeadByte(BYTE c)
 {

@@ -1,7 +1,7 @@
 // The classic look's menu rows, list rows and the check items of the toolbar options popup.
-#include "CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The classic look's edit and combo-box controls: the label, the sunken field and the drop
 // button.
-#include "CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // The classic 3D look: raised and sunken faces, the checkerboard, embossed icons and text, bar
 // frames, grippers, separators and tear-off handles.
-#include "CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

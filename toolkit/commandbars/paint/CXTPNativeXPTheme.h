@@ -2,7 +2,7 @@
 // whenever the style it needs is not available.
 #pragma once
 
-#include "CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 #include "toolkit/common/CXTPWinThemeWrapper.h"
 
 class CXTPNativeXPTheme : public CXTPDefaultTheme {

@@ -1,8 +1,8 @@
 // The visual-style theme: toolbar buttons, split buttons, rebar background and grippers, combo
 // buttons and frames and the status bar through UxTheme; the classic look otherwise.
-#include "CXTPNativeXPTheme.h"
+#include "toolkit/commandbars/paint/CXTPNativeXPTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "platform/fw/CWinApp.h"
 #include "toolkit/common/XTPDCGuards.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"

@@ -1,10 +1,10 @@
 // The gradient look's bars: shaded menu bars, dock bars and toolbars, the round expand buttons,
 // square-dot grippers, double separators, tear-off handles and the status-bar gripper.
-#include "CXTPOffice2003Theme.h"
+#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
 
-#include "CXTPControls.h"
-#include "CXTPPopupBar.h"
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/XTPDCGuards.h"
 

@@ -1,7 +1,7 @@
 // The gradient look: scheme colours, the round glyph, warm button faces and the icon column.
-#include "CXTPOffice2003Theme.h"
+#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "platform/fw/CWinApp.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"

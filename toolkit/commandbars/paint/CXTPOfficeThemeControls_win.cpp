@@ -1,7 +1,7 @@
 // The flat look's popup rows, list rows and the check items of the toolbar options popup.
-#include "CXTPOfficeTheme.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The flat look's edit and combo-box controls: the label, the field and the drop button.
-#include "CXTPOfficeTheme.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 namespace {

@@ -1,9 +1,9 @@
 // The flat look: control faces and icons, bar backgrounds, grippers, separators and tear-off
 // handles.
-#include "CXTPOfficeTheme.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
 
-#include "CXTPPopupBar.h"
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

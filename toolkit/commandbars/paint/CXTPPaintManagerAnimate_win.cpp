@@ -1,10 +1,10 @@
 // Popup animations: slide, unfold and fade of a finished popup image, and the rarely used
 // items of an expanding menu growing into place.
-#include "CXTPPaintManager.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
-#include "CXTPPopupBar.h"
-#include "CXTPControls.h"
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 
 #include <vector>
 

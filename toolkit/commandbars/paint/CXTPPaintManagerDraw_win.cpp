@@ -1,8 +1,8 @@
 // The paint manager's own slot bodies: toolbar controls, split buttons, special buttons, the
 // status bar, dock bars, fonts and borders of bars.
-#include "CXTPPaintManager.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
-#include "PaintManagerInternal.h"
+#include "toolkit/commandbars/paint/PaintManagerInternal.h"
 #include "toolkit/common/XTPDCGuards.h"
 
 #include <algorithm>

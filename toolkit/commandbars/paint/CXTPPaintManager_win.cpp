@@ -1,16 +1,16 @@
 // The paint manager's lifetime, the global instance, colours, fonts and drawing helpers.
-#include "CXTPPaintManager.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 
-#include "CXTPDefaultTheme.h"
-#include "CXTPNativeXPTheme.h"
-#include "CXTPOffice2003Theme.h"
-#include "CXTPOfficeTheme.h"
-#include "CXTPWhidbeyTheme.h"
+#include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
+#include "toolkit/commandbars/paint/CXTPNativeXPTheme.h"
+#include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"
+#include "toolkit/commandbars/paint/CXTPOfficeTheme.h"
+#include "toolkit/commandbars/paint/CXTPWhidbeyTheme.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/XTPDCGuards.h"
-#include "toolkit/common/XTPGlobals.h"
+#include "toolkit/commandbars/XTPCommandBarsGlobals.h"
 
 #include <algorithm>
 
@@ -69,7 +69,7 @@ CXTPPaintManager::~CXTPPaintManager()
 
 CXTPPaintManager* CXTPPaintManager::Instance()
 {
-    return *XTPGetGlobals().paintManager;
+    return XTPPaintManagerCell();
 }
 
 CXTPPaintManager* CXTPPaintManager::CreateTheme(int theme)
@@ -98,7 +98,7 @@ CXTPPaintManager* CXTPPaintManager::CreateTheme(int theme)
 
 void CXTPPaintManager::ReleaseInstance()
 {
-    CXTPPaintManager*& cell = *XTPGetGlobals().paintManager;
+    CXTPPaintManager*& cell = XTPPaintManagerCell();
     CXTPPaintManager* old = cell;
     cell = nullptr;
     if (old)
@@ -109,7 +109,7 @@ CXTPPaintManager* CXTPPaintManager::SetTheme(int theme)
 {
     ReleaseInstance();
     CXTPPaintManager* made = CreateTheme(theme);
-    *XTPGetGlobals().paintManager = made;
+    XTPPaintManagerCell() = made;
     return made;
 }
 
@@ -118,7 +118,7 @@ void CXTPPaintManager::SetCustomTheme(CXTPPaintManager* theme)
     ReleaseInstance();
     if (theme)
         theme->m_themeNumber = xtpThemeCustom;
-    *XTPGetGlobals().paintManager = theme;
+    XTPPaintManagerCell() = theme;
 }
 
 COLORREF CXTPPaintManager::GetColor(int index) const

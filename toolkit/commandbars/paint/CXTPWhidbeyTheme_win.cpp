@@ -1,5 +1,5 @@
 // The gradient look without scheme tables: three colours follow the system scheme instead.
-#include "CXTPWhidbeyTheme.h"
+#include "toolkit/commandbars/paint/CXTPWhidbeyTheme.h"
 
 #include "toolkit/common/CXTPColorManager.h"
 

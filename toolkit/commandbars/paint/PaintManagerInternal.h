@@ -1,10 +1,10 @@
 // What the painters read of bars and controls, in one place.
 #pragma once
 
-#include "CXTPCommandBar.h"
-#include "controls/CXTPControl.h"
-#include "controls/CXTPControlButton.h"
-#include "controls/CXTPControlPopup.h"
+#include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "platform/fw/CDC.h"
 #include "toolkit/common/CXTPImageManager.h"
 

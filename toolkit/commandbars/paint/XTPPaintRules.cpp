@@ -1,5 +1,5 @@
 // The painters' pure rules: texts, heights, blends, animation frames and state tables.
-#include "XTPPaintRules.h"
+#include "toolkit/commandbars/paint/XTPPaintRules.h"
 
 #include <cctype>
 

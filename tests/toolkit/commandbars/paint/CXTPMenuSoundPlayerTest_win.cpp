@@ -2,7 +2,7 @@
 // stop that gives up on a playing thread still ends it, and a restart plays once.
 #include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <mmsystem.h>
 

@@ -1,7 +1,7 @@
 // The painters over real bars and controls: toolbar control sizes by type and style, popup
 // rows of both looks, a flat popup's background and icon column, and popup shadows that a
 // classic look without layered windows leaves out.
-#include "PaintTestSupport.h"
+#include "tests/toolkit/commandbars/paint/PaintTestSupport.h"
 
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/CXTPControls.h"

@@ -1,7 +1,7 @@
 // The paint manager under Wine: the global instance and theme factory, the colour table, the
 // fonts (Marlett, Tahoma and its fallback), text measuring, the drawing helpers and the popup
 // animations read back frame by frame.
-#include "PaintTestSupport.h"
+#include "tests/toolkit/commandbars/paint/PaintTestSupport.h"
 
 #include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 #include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"

@@ -1,6 +1,6 @@
 // The themes by pixel reads: the flat faces and raised hot icons, the classic checkerboard and
 // embossed menu text, the gradient theme's scheme colours, warm faces and round glyph.
-#include "PaintTestSupport.h"
+#include "tests/toolkit/commandbars/paint/PaintTestSupport.h"
 
 #include "toolkit/commandbars/paint/CXTPDefaultTheme.h"
 #include "toolkit/commandbars/paint/CXTPOffice2003Theme.h"

@@ -1,7 +1,7 @@
 // Popup shadows under Wine on plain popup windows: strip places and thickness, the alpha ramp
 // handed to the layered window, joined submenu strips, the cut-out of every neighbouring popup,
 // and strips that hide, show and go with their popup.
-#include "PaintTestSupport.h"
+#include "tests/toolkit/commandbars/paint/PaintTestSupport.h"
 
 #include "toolkit/commandbars/CXTPShadowsManager.h"
 #include "toolkit/commandbars/XTPPopupShadowRules.h"

@@ -7,7 +7,7 @@
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/CXTPImageManager.h"
 
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <memory>
 #include <vector>

@@ -1,0 +1,307 @@
+// The toolkit frame: its layout pass over the bars, the delayed layout at idle time, the
+// keys and commands a focused toolbar edit keeps, context help, the docking panes hosted by
+// the frame, and the bars' tool tips.
+#include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
+
+#include "platform/fw/CWinApp.h"
+#include "platform/fw/FrameState.h"
+#include "toolkit/commandbars/CXTPCustomizeDragSource.h"
+#include "toolkit/commandbars/CXTPDockBar.h"
+#include "toolkit/commandbars/XTPCommandBarsInternal.h"
+#include "toolkit/commandbars/XTPEditFocus.h"
+#include "toolkit/commandbars/controls/CXTPEdit.h"
+#include "toolkit/docking/CXTPDockingPane.h"
+#include "toolkit/docking/CXTPDockingPaneManager.h"
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// A child that takes a strip of the given height at the bottom of the layout.
+class BottomStrip : public CWnd {
+public:
+    BottomStrip(CWnd* parent, int height) : m_height(height)
+    {
+        CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 77);
+    }
+    int passes = 0;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg != WM_SIZEPARENT)
+            return CWnd::WindowProc(msg, wParam, lParam);
+        ++passes;
+        auto* params = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
+        params->rect.bottom -= m_height;
+        if (params->hDWP)
+            params->hDWP = ::DeferWindowPos(params->hDWP, m_hWnd, nullptr, params->rect.left,
+                                            params->rect.bottom,
+                                            params->rect.right - params->rect.left, m_height,
+                                            SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+
+private:
+    int m_height;
+};
+
+CRect ChildRect(CWnd* parent, HWND child)
+{
+    CRect rc;
+    ::GetWindowRect(child, &rc);
+    parent->ScreenToClient(&rc);
+    return rc;
+}
+
+CWnd* g_focusedEdit = nullptr;
+CWnd* FindTestEdit()
+{
+    return g_focusedEdit;
+}
+
+// An edit box of a bar that takes every command offered to it.
+class CommandTakingEdit : public CWnd {
+public:
+    BOOL OnCommand(WPARAM wParam, LPARAM) override
+    {
+        taken.push_back(LOWORD(wParam));
+        return TRUE;
+    }
+    std::vector<WORD> taken;
+};
+
+struct EditFocusScope {
+    explicit EditFocusScope(CWnd* edit)
+    {
+        g_focusedEdit = edit;
+        previous = XTPSetFocusedEditFinder(FindTestEdit);
+    }
+    ~EditFocusScope()
+    {
+        XTPSetFocusedEditFinder(previous);
+        g_focusedEdit = nullptr;
+    }
+    XTPFocusedEditFinder previous;
+};
+
+}  // namespace
+
+TEST(CXTPFrameWndTest, BarsTakeTheirStripsAndTheRestIsLeft)
+{
+    FrameFixture f;
+    ASSERT_NE(f.toolBar, nullptr);
+    BottomStrip strip(f.frame, 20);
+    f.frame->RecalcLayout();
+    CRect client;
+    f.frame->GetClientRect(&client);
+    const CRect top = ChildRect(f.frame, f.host->GetDockBar(0)->m_hWnd);
+    EXPECT_EQ(top.top, 0);
+    EXPECT_EQ(top.Width(), client.Width());
+    EXPECT_GE(top.Height(), 20) << "the menu bar and the toolbar";
+    const CRect stripRect = ChildRect(f.frame, strip.m_hWnd);
+    EXPECT_EQ(stripRect.bottom, client.bottom);
+    EXPECT_EQ(stripRect.Height(), 20);
+    CRect left;
+    f.frame->RepositionBars(left, TRUE);
+    EXPECT_GE(left.top, top.bottom);
+    EXPECT_LE(left.bottom, stripRect.top);
+    // A query pass moves nothing.
+    const int passes = strip.passes;
+    f.frame->MoveWindow(40, 40, 500, 400);
+    EXPECT_GT(strip.passes, passes) << "resizing lays the bars out";
+}
+
+TEST(CXTPFrameWndTest, DelayedLayoutRunsOnceAtIdleTime)
+{
+    FrameFixture f({.toolbar = false});
+    BottomStrip strip(f.frame, 10);
+    f.host->RecalcFrameLayout(TRUE);
+    EXPECT_NE(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    const int before = strip.passes;
+    AfxSendIdleUpdate(f.frame->m_hWnd);
+    EXPECT_GT(strip.passes, before);
+    EXPECT_EQ(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    const int after = strip.passes;
+    AfxSendIdleUpdate(f.frame->m_hWnd);
+    EXPECT_EQ(strip.passes, after) << "nothing pending, no pass";
+    // A locked host asks for nothing.
+    f.host->LockRecalcLayout();
+    f.host->RecalcFrameLayout(TRUE);
+    EXPECT_EQ(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    f.host->UnlockRecalcLayout();
+}
+
+TEST(CXTPFrameWndTest, DockingPanesLayOutInTheRealFrame)
+{
+    FrameFixture f({.toolbar = false});
+    CXTPDockingPaneManager manager;
+    ASSERT_TRUE(manager.InstallDockingPanes(f.frame));
+    manager.CreatePane(253, CRect(0, 0, 150, 120), kDockLeft, nullptr);
+    PumpPending();
+    AfxClearIdleFlags(f.frame->m_hWnd, kIdleLayout | kIdleNotify);
+    manager.DelayRecalcSite();
+    EXPECT_NE(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    AfxSendIdleUpdate(f.frame->m_hWnd);
+    CXTPDockingPane* pane = manager.FindPane(253);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetContainer(), nullptr);
+    HWND container = pane->GetContainer()->GetPaneHwnd();
+    ASSERT_NE(container, nullptr);
+    const CRect rc = ChildRect(f.frame, container);
+    const CRect menuRow = ChildRect(f.frame, f.host->GetDockBar(0)->m_hWnd);
+    EXPECT_EQ(rc.left, 0);
+    EXPECT_GE(rc.top, menuRow.bottom) << "the panes lie below the menu bar";
+}
+
+TEST(CXTPFrameWndTest, FocusedEditKeepsTypingKeysAndCommands)
+{
+    FrameFixture f({.toolbar = false});
+    // Ctrl+S is the frame's accelerator while no edit has the focus.
+    BYTE keys[256];
+    ::GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    ::SetKeyboardState(keys);
+    MSG save = KeyMessage(f.frame->m_hWnd, WM_KEYDOWN, 'S', false);
+    EXPECT_TRUE(f.frame->PreTranslateMessage(&save));
+    {
+        CommandTakingEdit edit;
+        EditFocusScope scope(&edit);
+        EXPECT_FALSE(f.frame->PreTranslateMessage(&save)) << "the edit gets the key";
+        MSG alt = KeyMessage(f.frame->m_hWnd, WM_SYSKEYDOWN, 'F', true);
+        EXPECT_FALSE(f.frame->PreTranslateMessage(&alt));
+        EXPECT_FALSE(f.menuBar->IsTrackingMode());
+        MSG escape = KeyMessage(f.frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, false);
+        EXPECT_FALSE(CXTPFrameWndHooks::IsKeyForFocusedEdit(&escape));
+        MSG tab = KeyMessage(f.frame->m_hWnd, WM_CHAR, '\t', false);
+        EXPECT_FALSE(CXTPFrameWndHooks::IsKeyForFocusedEdit(&tab));
+        LRESULT result = 0;
+        EXPECT_TRUE(f.host->OnFrameWndMsg(WM_COMMAND, 57634, 0, &result));
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(edit.taken, std::vector<WORD>{57634});
+    }
+    keys[VK_CONTROL] = 0;
+    ::SetKeyboardState(keys);
+    LRESULT result = 0;
+    EXPECT_FALSE(f.host->OnFrameWndMsg(WM_COMMAND, 57634, 0, &result));
+}
+
+// Without a test finder: a real bar edit box with the focus keeps typing keys from the bars and
+// takes Copy before the frame; Escape still goes to the frame.
+TEST(CXTPFrameWndTest, RealBarEditTakesKeysAndCopy)
+{
+    FrameFixture f({.toolbar = false});
+    CXTPEdit edit;
+    ASSERT_TRUE(edit.CreateEx(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                              CRect(10, 60, 150, 80), f.frame, 4711));
+    edit.SetWindowText("harbour");
+    edit.SetSel(0, 3);
+    edit.SetFocus();
+    ASSERT_EQ(::GetFocus(), edit.m_hWnd);
+    MSG typed = KeyMessage(f.frame->m_hWnd, WM_KEYDOWN, 'A', false);
+    EXPECT_TRUE(CXTPFrameWndHooks::IsKeyForFocusedEdit(&typed));
+    EXPECT_TRUE(CXTPEdit::KeepsKeyFromBars(&typed));
+    MSG escape = KeyMessage(f.frame->m_hWnd, WM_KEYDOWN, VK_ESCAPE, false);
+    EXPECT_FALSE(CXTPFrameWndHooks::IsKeyForFocusedEdit(&escape));
+    ::OpenClipboard(nullptr);
+    ::EmptyClipboard();
+    ::CloseClipboard();
+    LRESULT result = 0;
+    EXPECT_TRUE(f.host->OnFrameWndMsg(WM_COMMAND, kIdEditCopy, 0, &result));
+    EXPECT_EQ(result, 1);
+    ASSERT_TRUE(::OpenClipboard(nullptr));
+    HANDLE data = ::GetClipboardData(CF_TEXT);
+    const std::string copied = data ? static_cast<const char*>(::GlobalLock(data)) : "";
+    if (data)
+        ::GlobalUnlock(data);
+    ::CloseClipboard();
+    EXPECT_EQ(copied, "har");
+    f.frame->SetFocus();
+    EXPECT_FALSE(CXTPFrameWndHooks::IsKeyForFocusedEdit(&typed));
+    EXPECT_FALSE(f.host->OnFrameWndMsg(WM_COMMAND, kIdEditCopy, 0, &result));
+    edit.DestroyWindow();
+}
+
+TEST(CXTPFrameWndTest, BarsRegisterForDropsAndTips)
+{
+    FrameFixture f;
+    ASSERT_NE(f.toolBar, nullptr);
+    EXPECT_TRUE(f.toolBar->IsToolTipsEnabled());
+    EXPECT_TRUE(f.menuBar->IsToolTipsEnabled());
+    EXPECT_TRUE(f.host->GetDragSource()->IsTarget(f.toolBar));
+    f.menuBar->SetPopuped(0, TRUE);
+    CXTPCommandBar* popup = f.menuBar->GetControl(0)->GetCommandBar();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_NE(popup->GetSafeHwnd(), nullptr);
+    EXPECT_FALSE(popup->IsToolTipsEnabled()) << "popups have no tips of the framework";
+    XTPMouseManager()->SendTrackLost();
+    f.toolBar->DestroyWindow();
+    EXPECT_FALSE(f.host->GetDragSource()->IsTarget(f.toolBar)) << "a destroyed bar takes no drops";
+}
+
+namespace {
+
+struct Tip {
+    INT_PTR id = -1;
+    std::string text;
+};
+
+Tip HitTest(CXTPCommandBar* bar, CPoint point)
+{
+    TOOLINFOA info{};
+    info.cbSize = sizeof info;
+    Tip tip;
+    tip.id = bar->OnToolHitTest(point, &info);
+    if (info.lpszText) {
+        tip.text = info.lpszText;
+        std::free(info.lpszText);
+    }
+    return tip;
+}
+
+}  // namespace
+
+TEST(CXTPFrameWndTest, ToolTipsAndTheirShortcuts)
+{
+    FrameFixture f;
+    ASSERT_NE(f.toolBar, nullptr);
+    CXTPControl* undo = f.toolBar->GetControls()->FindControl(ID_TEST_EDIT_UNDO);
+    ASSERT_NE(undo, nullptr);
+    undo->SetTooltip("Undo");
+    const CPoint over = undo->GetRect().CenterPoint();
+    CXTPCommandBarsOptions* options = f.host->GetCommandBarsOptions();
+
+    Tip plain = HitTest(f.toolBar, over);
+    EXPECT_EQ(plain.id, ID_TEST_EDIT_UNDO);
+    EXPECT_EQ(plain.text, "Undo");
+    options->toolBarAccelTips = TRUE;
+    // The key names are the keyboard layout's ("Ctrl" or "Control").
+    const std::string withShortcut = HitTest(f.toolBar, over).text;
+    EXPECT_EQ(withShortcut.rfind("Undo (", 0), 0u) << withShortcut;
+    EXPECT_EQ(withShortcut.substr(withShortcut.size() - 3), "+Z)") << withShortcut;
+    options->toolBarScreenTips = FALSE;
+    EXPECT_EQ(HitTest(f.toolBar, over).id, -1);
+    options->toolBarScreenTips = TRUE;
+
+    // No tip while a menu is open or a bar is dragged.
+    f.menuBar->SetPopuped(0, TRUE);
+    EXPECT_EQ(HitTest(f.toolBar, over).id, -1);
+    XTPMouseManager()->SendTrackLost();
+    XTPMouseManager()->LockMouseMove();
+    EXPECT_EQ(HitTest(f.toolBar, over).id, -1);
+    XTPMouseManager()->UnlockMouseMove();
+
+    // A control without tip text shows none; one with id 0 reports no tool.
+    undo->SetTooltip("");
+    EXPECT_EQ(HitTest(f.toolBar, over).id, -1);
+    undo->SetTooltip("Nothing");
+    undo->SetID(0);
+    const Tip zero = HitTest(f.toolBar, over);
+    EXPECT_EQ(zero.id, -1);
+    EXPECT_EQ(zero.text, "Nothing");
+    EXPECT_EQ(HitTest(f.toolBar, CPoint(-5, -5)).id, -1);
+}

@@ -1,0 +1,273 @@
+// The keyboard and mouse managers: dispatch order and answers, Alt and deactivation closing
+// menus, clicks outside, the swallowed button-up, mouse-leave polling and real input through
+// the installed hooks.
+#include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
+
+#include "toolkit/commandbars/CXTPKeyboardManager.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
+#include "toolkit/commandbars/CXTPShortcutManager.h"
+#include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlLabel.h"
+#include "toolkit/commandbars/controls/CXTPControlOleItems.h"
+#include "toolkit/commandbars/controls/CXTPControlRecentFileList.h"
+#include "toolkit/commandbars/controls/CXTPControlSelector.h"
+#include "toolkit/commandbars/controls/CXTPControlToolbars.h"
+#include "toolkit/commandbars/controls/CXTPControlWindowList.h"
+#include "toolkit/commandbars/controls/CXTPControlWorkspaceActions.h"
+#include "toolkit/common/XTPGlobals.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+struct Answering : CXTPHookManagerHookAble {
+    int answer = 0;
+    int seen = 0;
+    int OnHookMessage(HWND, UINT, WPARAM&, LPARAM&, LRESULT&) override
+    {
+        ++seen;
+        return answer;
+    }
+};
+
+struct TrackingPopup : ::testing::Test {
+    void SetUp() override
+    {
+        EnsurePaintManager();
+        ::SetCursorPos(1270, 1010);
+        ::SetForegroundWindow(site.GetSafeHwnd());
+        popup = CXTPPopupBar::CreatePopupBar(nullptr);
+        popup->SetOwner(&site);
+        site.handled = {11, 12};
+        popup->GetControls()->Add(kControlButton, 11)->SetCaption("&Alpha");
+        popup->GetControls()->Add(kControlButton, 12)->SetCaption("&Beta");
+        popup->SetPopupOrigin(CPoint(100, 100));
+        popup->SetExcludeRect(CRect(100, 100, 100, 100));
+        ASSERT_TRUE(popup->Popup(nullptr));
+        PumpPending();
+    }
+    void TearDown() override
+    {
+        popup->SetTrackingMode(kTrackingOff);
+        popup->InternalRelease();
+        PumpPending();
+    }
+    CPoint ScreenCentre(int index) const
+    {
+        CPoint p = popup->GetControl(index)->GetRect().CenterPoint();
+        popup->ClientToScreen(&p);
+        return p;
+    }
+
+    CommandSite site;
+    CXTPPopupBar* popup = nullptr;
+};
+
+// Moves the real cursor and clicks through the system's input queue.
+void SendClick(CPoint screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[3] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = screen.x * 65535 / w;
+        i.mi.dy = screen.y * 65535 / h;
+    }
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+}  // namespace
+
+TEST(XTPKeyboardManager, HooksLiveWhileObjectsAreHookedAndNewestAnswersFirst)
+{
+    CXTPKeyboardManager* keys = XTPKeyboardManager();
+    Answering older, newer;
+    keys->HookKeyboard(&older);
+    keys->HookKeyboard(&newer);
+    keys->HookKeyboard(&newer);
+    EXPECT_TRUE(keys->IsKeyboardHooked());
+    EXPECT_EQ(keys->GetHookedCount(), 2);
+    struct Case {
+        const char* name;
+        int olderAnswer, newerAnswer;
+        BOOL swallowed;
+        int olderSeen;
+    };
+    const Case cases[] = {
+        {"nobody answers: swallowed", 0, 0, TRUE, 1},
+        {"newest handles", 0, 1, TRUE, 0},
+        {"newest passes the key on", 1, 2, FALSE, 0},
+        {"older handles", 1, 0, TRUE, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        older.answer = c.olderAnswer;
+        newer.answer = c.newerAnswer;
+        older.seen = 0;
+        EXPECT_EQ(keys->DispatchKeyboardHooks(WM_KEYDOWN, 'Q'), c.swallowed);
+        EXPECT_EQ(older.seen, c.olderSeen);
+    }
+    keys->UnhookKeyboard(&newer);
+    EXPECT_TRUE(keys->IsKeyboardHooked());
+    keys->UnhookKeyboard(&older);
+    EXPECT_FALSE(keys->IsKeyboardHooked());
+}
+
+TEST_F(TrackingPopup, UnclaimedLettersAreSwallowedAndAltCloses)
+{
+    CXTPKeyboardManager* keys = XTPKeyboardManager();
+    ASSERT_TRUE(keys->IsKeyboardHooked());
+    EXPECT_TRUE(keys->DispatchKeyboardHooks(WM_KEYDOWN, 'Q')) << "no caption has Q";
+    EXPECT_TRUE(popup->IsTrackingMode());
+    // Alt held down (a repeat) does nothing; a fresh Alt closes.
+    constexpr LPARAM kAlt = 0x20000000, kRepeat = 0x40000000;
+    CXTPKeyboardManager::KeyboardProc(HC_ACTION, VK_MENU, kAlt | kRepeat | 1);
+    EXPECT_TRUE(popup->IsTrackingMode());
+    EXPECT_EQ(CXTPKeyboardManager::KeyboardProc(HC_ACTION, VK_MENU, kAlt | 1), 1);
+    EXPECT_FALSE(popup->IsTrackingMode());
+    EXPECT_FALSE(keys->IsKeyboardHooked()) << "hooks go with the last tracking bar";
+}
+
+TEST_F(TrackingPopup, AMnemonicKeyThroughTheHookProcedureExecutes)
+{
+    EXPECT_EQ(CXTPKeyboardManager::KeyboardProc(HC_ACTION, 'B', 1), 1);
+    EXPECT_EQ(site.Commands(), std::vector<WPARAM>{12});
+    EXPECT_FALSE(popup->IsTrackingMode());
+}
+
+TEST_F(TrackingPopup, DeactivatingTheApplicationCloses)
+{
+    site.SendMessage(WM_ACTIVATEAPP, FALSE, 0);
+    EXPECT_FALSE(popup->IsTrackingMode());
+}
+
+TEST_F(TrackingPopup, ClicksOutsideCloseAndInsideDoNot)
+{
+    CXTPMouseManager* mouse = XTPMouseManager();
+    EXPECT_FALSE(mouse->OnMouseHookMessage(WM_LBUTTONDOWN, ScreenCentre(0)));
+    EXPECT_TRUE(popup->IsTrackingMode());
+    // A release outside during a bar drag keeps it; without the lock it closes.
+    mouse->LockMouseMove();
+    mouse->OnMouseHookMessage(WM_LBUTTONUP, POINT{700, 500});
+    EXPECT_TRUE(popup->IsTrackingMode());
+    mouse->UnlockMouseMove();
+    mouse->OnMouseHookMessage(WM_LBUTTONUP, POINT{700, 500});
+    EXPECT_FALSE(popup->IsTrackingMode());
+
+    ASSERT_TRUE(popup->Popup(nullptr));
+    EXPECT_FALSE(mouse->OnMouseHookMessage(WM_RBUTTONDOWN, POINT{5, 5}));
+    EXPECT_FALSE(popup->IsTrackingMode());
+}
+
+TEST_F(TrackingPopup, RepeatedMovesAndTheIgnoredButtonUpAreSwallowed)
+{
+    CXTPMouseManager* mouse = XTPMouseManager();
+    const CPoint at = ScreenCentre(1);
+    EXPECT_FALSE(mouse->OnMouseHookMessage(WM_MOUSEMOVE, at));
+    EXPECT_TRUE(mouse->OnMouseHookMessage(WM_MOUSEMOVE, at)) << "the same point again";
+    EXPECT_EQ(popup->GetSelectedIndex(), -1) << "inside the bar the preview does nothing";
+    mouse->SetIgnoreNextButtonUp(TRUE);
+    EXPECT_TRUE(mouse->OnMouseHookMessage(WM_LBUTTONUP, at));
+    EXPECT_FALSE(mouse->OnMouseHookMessage(WM_LBUTTONUP, at));
+}
+
+TEST(XTPMouseManager, LeavingIsSeenAtTheFiftyMillisecondTick)
+{
+    struct Watched : CWnd {
+        int leaves = 0;
+        LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+        {
+            if (msg == WM_MOUSELEAVE)
+                ++leaves;
+            return CWnd::WindowProc(msg, wParam, lParam);
+        }
+    } watched;
+    ASSERT_TRUE(watched.CreateEx(0, CWnd::DefaultClassName(), "", WS_POPUP | WS_VISIBLE,
+                                 CRect(10, 10, 60, 60), nullptr, 0));
+    ::SetCursorPos(30, 30);
+    CXTPMouseManager* mouse = XTPMouseManager();
+    mouse->TrackMouseLeave(watched.GetSafeHwnd());
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), watched.GetSafeHwnd());
+    ::SetCursorPos(500, 500);
+    EXPECT_EQ(watched.leaves, 0) << "nothing before the tick";
+    const DWORD start = ::GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return watched.leaves == 1; }, 2000));
+    EXPECT_GE(::GetTickCount() - start + 10, 40u);
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), nullptr);
+    watched.DestroyWindow();
+}
+
+TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
+{
+    // A click on an item executes it; the site stays the active window.
+    const HWND active = ::GetActiveWindow();
+    SendClick(ScreenCentre(0));
+    ASSERT_TRUE(PumpUntil([&] { return !site.Commands().empty(); }, 3000));
+    EXPECT_EQ(site.Commands(), std::vector<WPARAM>{11});
+    EXPECT_FALSE(popup->IsTrackingMode());
+    EXPECT_EQ(::GetActiveWindow(), active);
+    // A click outside closes without a command.
+    site.sent.clear();
+    ASSERT_TRUE(popup->Popup(nullptr));
+    SendClick(CPoint(900, 900));
+    ASSERT_TRUE(PumpUntil([&] { return !popup->IsTrackingMode(); }, 3000));
+    EXPECT_TRUE(site.Commands().empty());
+}
+
+TEST(XTPBarGlobalsTest, StoredClassesFoundByNameOthersNot)
+{
+    struct Case {
+        const char* name;
+        CRuntimeClass* cls;  // null: must not be found
+    };
+    const Case cases[] = {
+        {"CXTPPopupBar", RUNTIME_CLASS(CXTPPopupBar)},
+        {"CXTPPopupToolBar", RUNTIME_CLASS(CXTPPopupToolBar)},
+        {"CXTPCommandBar", RUNTIME_CLASS(CXTPCommandBar)},
+        {"CXTPControl", RUNTIME_CLASS(CXTPControl)},
+        {"CXTPControlButton", RUNTIME_CLASS(CXTPControlButton)},
+        {"CXTPControlWindowList", RUNTIME_CLASS(CXTPControlWindowList)},
+        {"CXTPControlToolbars", RUNTIME_CLASS(CXTPControlToolbars)},
+        {"CXTPControlOleItems", RUNTIME_CLASS(CXTPControlOleItems)},
+        {"CXTPControlRecentFileList", RUNTIME_CLASS(CXTPControlRecentFileList)},
+        {"CXTPControlSelector", RUNTIME_CLASS(CXTPControlSelector)},
+        {"CXTPControlWorkspaceActions", RUNTIME_CLASS(CXTPControlWorkspaceActions)},
+        {"CXTPControlLabel", RUNTIME_CLASS(CXTPControlLabel)},
+        {"CXTPControlPopup", RUNTIME_CLASS(CXTPControlPopup)},
+        {"CXTPControls", nullptr},  // a run-time class, but never stored by name
+        {"cxtpcontrolbutton", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CRuntimeClass::FromName(c.name), c.cls);
+    }
+    // A control stored by name comes back as that class.
+    CObject* made = CRuntimeClass::FromName("CXTPControlLabel")->CreateObject();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetRuntimeClass(), RUNTIME_CLASS(CXTPControlLabel));
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CXTPControl)));
+    static_cast<CXTPControl*>(made)->InternalRelease();
+}
+
+TEST(XTPBarGlobalsTest, ManagersComeFromTheTablePerThread)
+{
+    CXTPKeyboardManager* keyboard = CXTPKeyboardManager::Instance();
+    CXTPMouseManager* mouse = CXTPMouseManager::Instance();
+    ASSERT_NE(keyboard, nullptr);
+    EXPECT_EQ(keyboard, XTPGetGlobals().keyboardStates->GetData());
+    EXPECT_EQ(mouse, XTPGetGlobals().mouseStates->GetData());
+    EXPECT_EQ(XTPKeyboardManager(), keyboard);
+    EXPECT_EQ(XTPMouseManager(), mouse);
+    // Another thread gets its own keyboard manager, released with that thread.
+    CXTPKeyboardManager* other = nullptr;
+    std::thread([&] { other = CXTPKeyboardManager::Instance(); }).join();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, keyboard);
+    EXPECT_EQ(CXTPKeyboardManager::Instance(), keyboard);
+    EXPECT_EQ(CXTPShortcutManager::Instance(), XTPGetGlobals().shortcutManager->GetData());
+}
