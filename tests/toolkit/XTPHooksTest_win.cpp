@@ -6,7 +6,7 @@
 
 #include "platform/base/CException.h"
 #include "platform/fw/ThreadState.h"
-#include "ui/WindowTestSupport.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
