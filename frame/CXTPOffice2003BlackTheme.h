@@ -24,6 +24,9 @@ public:
     CSize DrawTearOffGripper(CDC* dc, CRect rc, BOOL selected, BOOL draw) override;
     void DrawStatusBarPaneBorder(CDC* dc, CRect rc, BOOL lastPane) override;
     void FillIconColumn(CDC* dc, int x, int y, int width, int height, BOOL rarelyUsed) override;
+    // The toolbar's expand button keeps the dark fills whatever colour scheme the system has.
+    CSize DrawSpecialControl(CDC* dc, int kind, CXTPControl* control, CXTPCommandBar* bar,
+                             BOOL draw, void* extra) override;
 
     COLORREF m_clrStatusBar = RGB(97, 104, 121);
 

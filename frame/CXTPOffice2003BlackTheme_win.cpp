@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/CXTPControls.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/paint/XTPPaintRules.h"
 
@@ -239,4 +240,38 @@ CSize CXTPOffice2003BlackTheme::DrawTearOffGripper(CDC* dc, CRect rc, BOOL selec
             dc->FillSolidRect(box, GetColor(30));
     }
     return CSize(0, 9);
+}
+
+CSize CXTPOffice2003BlackTheme::DrawSpecialControl(CDC* dc, int kind, CXTPControl* control,
+                                                   CXTPCommandBar* bar, BOOL draw, void* extra)
+{
+    if (kind != xtpButtonExpandToolbar || !draw)
+        return CXTPOffice2003Theme::DrawSpecialControl(dc, kind, control, bar, draw, extra);
+    const int position = bar ? bar->GetPosition() : kBarNone;
+    const BOOL vertical = position == kBarLeft || position == kBarRight || position == kBarPopup;
+    const CRect rc = control->GetRect();
+    ScopedSaveDC saved(*dc);
+    // The two outer corners stay the bar's.
+    if (!vertical) {
+        dc->ExcludeClipRect(rc.right - 1, rc.top, rc.right, rc.top + 1);
+        dc->ExcludeClipRect(rc.right - 1, rc.bottom - 1, rc.right, rc.bottom);
+    } else {
+        dc->ExcludeClipRect(rc.left, rc.bottom - 1, rc.left + 1, rc.bottom);
+        dc->ExcludeClipRect(rc.right - 1, rc.bottom - 1, rc.right, rc.bottom);
+    }
+    auto* popup = dynamic_cast<CXTPControlPopup*>(control);
+    const BOOL pressed = popup && popup->GetPopup();
+    const BOOL selected = control->GetSelected() != 0;
+    if (pressed)
+        dc->FillSolidRect(rc, GetColor(36));
+    else if (selected)
+        dc->FillSolidRect(rc, GetColor(31));
+    else
+        GradientFill(dc, rc, m_clrExpandLight, m_clrExpandDark, vertical);
+    const BOOL hidden = extra && *static_cast<BOOL*>(extra);
+    CRect shadow = rc;
+    shadow.OffsetRect(1, 1);
+    DrawExpandGlyph(dc, vertical, shadow, hidden, GetColor(20));
+    DrawExpandGlyph(dc, vertical, rc, hidden, GetColor(!pressed && selected ? 45 : 46));
+    return CSize(0, 0);
 }

@@ -6,12 +6,16 @@
 
 #include "tests/toolkit/DockingTestSite.h"
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "toolkit/commandbars/controls/CXTPControlPopup.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "toolkit/docking/CXTPDockingPaneCaptionButton.h"
 #include "toolkit/docking/CXTPTabPaintManager.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 namespace {
 
@@ -23,6 +27,16 @@ public:
     {
         m_barPosition = position;
         m_barType = type;
+    }
+};
+
+// An expand button whose hot and open states the test sets.
+class DarkExpandButton : public CXTPControlPopup {
+public:
+    void SetState(int selected, BOOL popped)
+    {
+        m_selected = selected;
+        m_popped = popped;
     }
 };
 
@@ -107,6 +121,53 @@ TEST(DarkBarThemeTest, ControlHighlightPixels)
         EXPECT_EQ(rounded ? RGB(80, 85, 100) : theme.GetColor(want.frameIndex), s.Pixel(24, 24));
         EXPECT_EQ(kDarkTestPage, s.Pixel(4, 4));
     }
+}
+
+// The expand button stays slate and blue even where the system's colour scheme would give the
+// gradient theme its warm hot and pressed gradients.
+TEST(DarkBarThemeTest, ExpandButtonKeepsTheDarkFillsUnderAColourScheme)
+{
+    CXTPOffice2003BlackTheme theme;
+    DarkThemeBar top(kBarTop, kBarTypeNormal), left(kBarLeft, kBarTypeNormal);
+    auto* button = new DarkExpandButton;
+    struct Case {
+        const char* name;
+        int selected;
+        BOOL popped;
+        COLORREF fill;
+        int glyph;
+    } cases[] = {
+        {"resting", 0, FALSE, RGB(80, 85, 100), 46},
+        {"hot", 1, FALSE, RGB(85, 152, 233), 45},
+        {"open", 1, TRUE, RGB(124, 191, 255), 46},
+    };
+    for (BOOL scheme : {FALSE, TRUE}) {
+        for (const Case& c : cases) {
+            for (DarkThemeBar* bar : {&top, &left}) {
+                const bool vertical = bar == &left;
+                SCOPED_TRACE(std::string(c.name) + (scheme ? ", scheme" : ", classic") +
+                             (vertical ? ", vertical" : ", horizontal"));
+                theme.m_schemeActive = scheme;
+                const CRect rc = vertical ? CRect(0, 10, 26, 22) : CRect(10, 0, 22, 26);
+                button->SetRect(rc);
+                button->SetState(c.selected, c.popped);
+                DibSurface s(40, 40);
+                s.dc.FillSolidRect(CRect(0, 0, 40, 40), kDarkTestPage);
+                BOOL hidden = FALSE;
+                EXPECT_EQ(CSize(0, 0), theme.DrawSpecialControl(&s.dc, xtpButtonExpandToolbar,
+                                                                button, bar, TRUE, &hidden));
+                EXPECT_EQ(c.fill, s.Pixel(rc.left + 2, rc.top + 2));
+                // The glyph's bar: across the bottom of a horizontal button, down the right of
+                // a vertical one; its shadow one pixel further.
+                const CPoint glyph = vertical ? CPoint(rc.right - 10, rc.CenterPoint().y)
+                                              : CPoint(rc.CenterPoint().x, rc.bottom - 10);
+                EXPECT_EQ(theme.GetColor(c.glyph), s.Pixel(glyph.x, glyph.y));
+                // The outer corners stay the bar's.
+                EXPECT_EQ(kDarkTestPage, s.Pixel(rc.right - 1, rc.bottom - 1));
+            }
+        }
+    }
+    button->InternalRelease();
 }
 
 TEST(DarkBarThemeTest, RefreshKeepsTheDarkColours)

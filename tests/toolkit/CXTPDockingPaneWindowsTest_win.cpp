@@ -3,18 +3,22 @@
 #include "tests/toolkit/DockingFrameSite.h"
 #include "tests/toolkit/ScreenshotSupport.h"
 
+#include "platform/fw/MessagePump.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
 #include "toolkit/docking/CXTPDockingPaneContext.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "toolkit/docking/CXTPDockingPanePaintManager.h"
+#include "toolkit/docking/CXTPDockingPaneThemes.h"
 #include "toolkit/docking/CXTPTabManagerItem.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -323,6 +327,99 @@ TEST(CXTPDockingPaneWindowsTest, CaptionButtonTooltips)
         x += 20;
     }
     EXPECT_TRUE(tabs->GetCaptionButtonTip(CPoint(5, 60)).IsEmpty());
+}
+
+namespace {
+
+HWND ThreadTipWindow()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM out) -> BOOL {
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (::lstrcmpiA(name, TOOLTIPS_CLASSA) != 0)
+                return TRUE;
+            *reinterpret_cast<HWND*>(out) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Moves the pointer over a client point of the window the way the user does: the pointer
+// goes there and the move arrives through the program's message loop, which feeds the tips.
+void HoverThroughTheLoop(CWnd* window, CPoint client)
+{
+    CPoint screen = client;
+    window->ClientToScreen(&screen);
+    ::SetCursorPos(screen.x, screen.y);
+    ::PostMessageA(window->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(client.x, client.y));
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        FwDispatchStep(&msg);
+}
+
+// The text of the tip window's one tool; empty when it has none.
+std::string CurrentTipText(HWND tip)
+{
+    if (!tip || ::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) != 1)
+        return {};
+    char text[256] = {};
+    TOOLINFOA tool{};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    ::SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+}  // namespace
+
+// The pointer resting on a tab or a caption button of a container shows a tip: the pane's
+// title over its tab, the button's name over the button.
+TEST(CXTPDockingPaneWindowsTest, TipsShowOverTabsAndCaptionButtons)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->IsTabsVisible());
+    // The frame's layout pass puts the selected pane's content above the tab strip.
+    site.RecalcLayout();
+    tabs->UpdateWindow();
+    struct Hover {
+        const char* what;
+        CPoint point;
+        std::string text;
+    };
+    std::vector<Hover> hovers;
+    for (int i = 0; i < 2; ++i)
+        hovers.push_back({"tab", TabCentre(tabs, i), tabs->GetPaneAt(i)->GetTitle().GetString()});
+    for (int id : {kCaptionButtonClose, kCaptionButtonAutoHide}) {
+        const CRect button = tabs->GetCaptionButtons().FindButton(id)->GetRect();
+        ASSERT_FALSE(button.IsRectEmpty()) << id;
+        hovers.push_back({"button", button.CenterPoint(),
+                          id == kCaptionButtonClose ? "Close" : "AutoHide"});
+    }
+    for (const Hover& h : hovers) {
+        SCOPED_TRACE(h.text);
+        HoverThroughTheLoop(tabs, h.point);
+        const HWND tip = ThreadTipWindow();
+        ASSERT_NE(tip, nullptr) << h.what;
+        EXPECT_EQ(CurrentTipText(tip), h.text) << h.what;
+    }
+
+    // Resting there, the tip comes up.
+    const HWND tip = ThreadTipWindow();
+    const DWORD until = ::GetTickCount() + 3000;
+    while (!::IsWindowVisible(tip) && ::GetTickCount() < until) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            FwDispatchStep(&msg);
+        ::Sleep(20);
+    }
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
 }
 
 TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
@@ -782,6 +879,53 @@ TEST(CXTPDockingPaneWindowsTest, FloatingFrameMinMaxInfoBoundsItsSize)
     ::SendMessageA(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, 1);
     EXPECT_EQ(info.ptMaxTrackSize.y, 5000);
+}
+
+// A themed floating frame looks active while the focus is inside it, as its idle update finds,
+// whichever window the system made active.
+TEST(CXTPDockingPaneWindowsTest, ThemedFrameCaptionFollowsTheFocusFoundAtIdle)
+{
+    DockingFrameSite site(true);
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 300));
+    site.Idle();
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    const HWND hwnd = frame->GetSafeHwnd();
+    const HWND content = a->GetHwnd();
+    ASSERT_TRUE(content && ::IsChild(hwnd, content));
+    CXTPDockingPanePaintManager* paint = site.manager.GetPaintManager();
+    const COLORREF activeColour = paint->GetColor(COLOR_ACTIVECAPTION);
+    const COLORREF inactiveColour = paint->GetColor(COLOR_INACTIVECAPTION);
+    ASSERT_NE(activeColour, inactiveColour);
+    // The default look's caption face, just inside its frames, left of the title.
+    using XTPDockingPanePaintThemes::CXTPDockingPaneDefaultTheme;
+    ASSERT_NE(dynamic_cast<CXTPDockingPaneDefaultTheme*>(paint), nullptr);
+    auto captionFace = [&] {
+        DibSurface sheet(200, 60);
+        paint->DrawFloatingFrame(&sheet.dc, frame, CRect(0, 0, 200, 200));
+        return sheet.Pixel(5, 3 + paint->GetCaptionHeight() / 2);
+    };
+
+    struct Step {
+        const char* what;
+        HWND focus;
+        COLORREF face;
+    } steps[] = {
+        {"focus in the pane", content, activeColour},
+        {"the frame stays active, the focus is gone", nullptr, inactiveColour},
+        {"focus back in the pane", content, activeColour},
+    };
+    ::SetActiveWindow(hwnd);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        ::SetFocus(s.focus);
+        ASSERT_EQ(::GetActiveWindow(), hwnd);
+        ::SendMessageA(hwnd, CMiniFrameWnd::kIdleUpdateMessage, TRUE, 0);
+        EXPECT_EQ(captionFace(), s.face);
+    }
 }
 
 TEST(CXTPDockingPaneWindowsTest, ThemedFrameCaptionHitTestButtonsAndDrag)

@@ -574,6 +574,32 @@ TEST(CXTPTabPaintManagerTest, FlatTabCoversTheClientLineUnderTheSelectedTabOnly)
     }
 }
 
+TEST(CXTPTabPaintManagerTest, ColourLinesKeepThePenAndSkipNoColour)
+{
+    DibSurface s(20, 20);
+    s.dc.FillSolidRect(CRect(0, 0, 20, 20), kPaper);
+    const HGDIOBJ pen = ::GetCurrentObject(s.dc.m_hDC, OBJ_PEN);
+    struct Case {
+        COLORREF colour;
+        POINT from, to;
+        POINT on, after;  // a point the line covers, and the end point it leaves out
+    } cases[] = {
+        {kRed, {2, 3}, {12, 3}, {7, 3}, {12, 3}},
+        {kBlue, {5, 6}, {5, 16}, {5, 10}, {5, 16}},
+        {kGreen, {8, 8}, {14, 14}, {11, 11}, {14, 14}},
+    };
+    for (const Case& c : cases) {
+        PM::CAppearanceSet::DrawColorLine(&s.dc, c.colour, c.from.x, c.from.y, c.to.x, c.to.y);
+        EXPECT_EQ(s.Pixel(c.from.x, c.from.y), c.colour);
+        EXPECT_EQ(s.Pixel(c.on.x, c.on.y), c.colour);
+        EXPECT_EQ(s.Pixel(c.after.x, c.after.y), kPaper);
+        EXPECT_EQ(::GetCurrentObject(s.dc.m_hDC, OBJ_PEN), pen);
+    }
+    PM::CAppearanceSet::DrawColorLine(&s.dc, kXTPColorNone, 0, 18, 19, 18);
+    for (int x = 0; x < 20; ++x)
+        EXPECT_EQ(s.Pixel(x, 18), kPaper) << x;
+}
+
 TEST(CXTPTabPaintManagerTest, FlatFrames)
 {
     ProbeStrip p(kTabAppearanceFlat, kTabPositionTop, 0);

@@ -106,3 +106,55 @@ TEST(CXTPWinThemeWrapperTest, MissingFunctionAnswersLikeMissingModule)
     EXPECT_FALSE(theme.IsThemeActive());
     EXPECT_FALSE(theme.IsAppThemeReady());
 }
+
+TEST(CXTPWinThemeWrapperTest, FailingCallsAnswerTheFallbackAndFreeTheirException)
+{
+    struct Case {
+        const char* failing;
+        // Runs the operation on an open wrapper and tells whether it answered the fallback.
+        bool (*fallback)(CXTPWinThemeWrapper&);
+    };
+    const Case cases[] = {
+        {"open",
+         [](CXTPWinThemeWrapper& t) {
+             t.OpenThemeData(nullptr, Wide("TREEVIEW").c_str());
+             return t.GetThemeHandle() == nullptr;
+         }},
+        {"close",
+         [](CXTPWinThemeWrapper& t) {
+             t.CloseThemeData();
+             return t.GetThemeHandle() == nullptr;
+         }},
+        {"draw",
+         [](CXTPWinThemeWrapper& t) {
+             RECT r = {0, 0, 1, 1};
+             return t.DrawThemeBackground(nullptr, 1, 1, &r, nullptr) == E_FAIL;
+         }},
+        {"color",
+         [](CXTPWinThemeWrapper& t) {
+             COLORREF c = 0;
+             return t.GetThemeColor(0, 0, 3801, &c) == E_FAIL;
+         }},
+        {"name",
+         [](CXTPWinThemeWrapper& t) {
+             WCHAR f[8], s[8];
+             return t.GetCurrentThemeName(f, 8, s, 8, nullptr, 0) == E_FAIL;
+         }},
+        {"appThemed", [](CXTPWinThemeWrapper& t) { return !t.IsAppThemed(); }},
+        {"themeActive", [](CXTPWinThemeWrapper& t) { return !t.IsThemeActive(); }},
+        // A lookup that fails leaves the function unresolved: the call answers the fallback.
+        {"lookup", [](CXTPWinThemeWrapper& t) { return !t.IsThemeActive(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failing);
+        FakeUxTheme ux;
+        ux.fileName = "luna.msstyles";
+        CXTPWinThemeWrapper theme;
+        theme.OpenThemeData(nullptr, Wide("WINDOW").c_str());
+        ux.throwing = {c.failing};
+        EXPECT_TRUE(c.fallback(theme));
+        EXPECT_EQ(ux.deletedExceptions, 1) << "the exception was freed";
+        ux.throwing.clear();
+        theme.CloseThemeData();
+    }
+}

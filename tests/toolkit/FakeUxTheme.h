@@ -16,6 +16,10 @@ struct FakeUxTheme {
     std::vector<std::string> calls;
     int nextHandle = 1;
     std::vector<std::string> missing;  // functions the module lacks
+    // Calls (by their log name: "open", "draw", "lookup", ...) that throw a framework
+    // exception by pointer; each one freed adds to deletedExceptions.
+    std::vector<std::string> throwing;
+    int deletedExceptions = 0;
 
     // Puts the fake in place for the test's life; version is the common-controls version.
     explicit FakeUxTheme(DWORD version = 0x00060000);

@@ -1,6 +1,8 @@
 // The recording UxTheme table.
 #include "tests/toolkit/FakeUxTheme.h"
 
+#include "platform/base/CException.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,32 +33,49 @@ void Copy(const std::string& from, LPWSTR to, int chars)
     to[n] = 0;
 }
 
+class CountedThemeException : public CException {
+public:
+    explicit CountedThemeException(int* deleted) : m_deleted(deleted) {}
+    ~CountedThemeException() override { ++*m_deleted; }
+
+private:
+    int* m_deleted;
+};
+
+// Logs the call; throws when the test asked this call to fail.
+void Log(const std::string& kind, const std::string& detail = {})
+{
+    g_fake->calls.push_back(detail.empty() ? kind : kind + " " + detail);
+    const auto& throwing = g_fake->throwing;
+    if (std::find(throwing.begin(), throwing.end(), kind) != throwing.end())
+        throw new CountedThemeException(&g_fake->deletedExceptions);
+}
+
 HANDLE FakeOpen(HWND, LPCWSTR classList)
 {
-    g_fake->calls.push_back("open " + Narrow(classList));
+    Log("open", Narrow(classList));
     return Handle(g_fake->nextHandle++);
 }
 HRESULT FakeClose(HANDLE theme)
 {
-    g_fake->calls.push_back("close " + std::to_string(reinterpret_cast<INT_PTR>(theme)));
+    Log("close", std::to_string(reinterpret_cast<INT_PTR>(theme)));
     return S_OK;
 }
 HRESULT FakeDraw(HANDLE theme, HDC, int part, int state, const RECT*, const RECT*)
 {
-    g_fake->calls.push_back("draw " + std::to_string(part) + "," + std::to_string(state));
+    Log("draw", std::to_string(part) + "," + std::to_string(state));
     return S_OK;
 }
 HRESULT FakeColor(HANDLE theme, int part, int state, int property, COLORREF* colour)
 {
-    g_fake->calls.push_back("color " + std::to_string(reinterpret_cast<INT_PTR>(theme)) + " " +
-                            std::to_string(property));
+    Log("color", std::to_string(reinterpret_cast<INT_PTR>(theme)) + " " + std::to_string(property));
     if (SUCCEEDED(g_fake->colorResult))
         *colour = g_fake->themeColor;
     return g_fake->colorResult;
 }
 HRESULT FakeName(LPWSTR file, int fileChars, LPWSTR scheme, int schemeChars, LPWSTR, int)
 {
-    g_fake->calls.push_back("name");
+    Log("name");
     if (g_fake->fileName.empty())
         return E_FAIL;
     Copy(g_fake->fileName, file, fileChars);
@@ -65,18 +84,18 @@ HRESULT FakeName(LPWSTR file, int fileChars, LPWSTR scheme, int schemeChars, LPW
 }
 BOOL FakeAppThemed()
 {
-    g_fake->calls.push_back("appThemed");
+    Log("appThemed");
     return g_fake->appThemed;
 }
 BOOL FakeThemeActive()
 {
-    g_fake->calls.push_back("themeActive");
+    Log("themeActive");
     return g_fake->themeActive;
 }
 
 void* FakeLookup(HMODULE, const char* name)
 {
-    g_fake->calls.push_back(std::string("lookup ") + name);
+    Log("lookup", name);
     if (std::find(g_fake->missing.begin(), g_fake->missing.end(), name) != g_fake->missing.end())
         return nullptr;
     struct Entry {

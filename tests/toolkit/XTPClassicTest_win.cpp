@@ -6,6 +6,7 @@
 #include "toolkit/common/XTPUxThemeApi.h"
 
 #include "platform/fw/CMenu.h"
+#include "platform/fw/CToolBar.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -122,6 +123,29 @@ TEST(CXTPResourceManagerTest, LookupsAndMisses)
     EXPECT_EQ(bitmap.GetSafeHandle(), nullptr);
 }
 
+TEST(CXTPResourceManagerTest, ToolBarLayoutWithItsImages)
+{
+    CXTPResourceManager* resources = CXTPResourceManager::Instance();
+    // The classic edit's toolbar: 16 x 15 images of its five commands.
+    CToolBar bar;
+    ASSERT_TRUE(resources->LoadToolBar(&bar, 9017));
+    EXPECT_EQ(bar.GetImageSize(), CSize(16, 15));
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar.GetCount(); ++i)
+        ids.push_back(bar.GetItemID(i));
+    EXPECT_EQ(ids, (std::vector<UINT>{57643, 57635, 57634, 57637, 57632}));
+    ASSERT_NE(bar.GetBitmap().GetSafeHandle(), nullptr);
+    EXPECT_GE(bar.GetBitmap().GetSize().cx, 5 * 16);
+
+    // A missing toolbar leaves the bar as it was.
+    EXPECT_FALSE(resources->LoadToolBar(&bar, 60004));
+    EXPECT_EQ(bar.GetCount(), 5);
+    CToolBar empty;
+    EXPECT_FALSE(resources->LoadToolBar(&empty, 60004));
+    EXPECT_EQ(empty.GetCount(), 0);
+    EXPECT_EQ(empty.GetBitmap().GetSafeHandle(), nullptr);
+}
+
 TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
 {
     std::vector<std::string> log;
@@ -151,9 +175,11 @@ TEST(XTPGlobalsTest, EveryRowInOrderUnderTheSystem)
                        "build UxTheme table", "build image manager", "build bar classes",
                        "build menu sounds", "build control classes", "build hook manager",
                        "build input states", "build popup control class", "build empty text",
-                       "build theme manager", "build version record", "build popup shadows",
+                       "build theme manager", "build version record",
+                       "build edit and custom classes", "build popup shadows",
                        "build shortcut manager", "build resource manager", "build sticker table",
-                       "build recent colours", "build classic shadows", "build window map",
+                       "build recent colours", "build classic shadows", "build dialog bar class",
+                       "build window map",
                        "exit window map", "exit classic shadows", "exit recent colours",
                        "exit resource manager", "exit shortcut manager", "exit popup shadows",
                        "exit theme manager", "exit empty text", "exit input states",

@@ -4,10 +4,14 @@
 #include "toolkit/common/CXTWndHook.h"
 #include "toolkit/common/XTPGlobals.h"
 
+#include "platform/base/CException.h"
 #include "platform/fw/ThreadState.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -49,11 +53,14 @@ struct Hooked : CXTPHookManagerHookAble {
     int answer = 0;
     LPARAM setLParam = -1;
     bool removeSelf = false;
+    std::function<void()> fail;  // throws instead of answering
     int OnHookMessage(HWND hwnd, UINT msg, WPARAM&, LPARAM& lParam, LRESULT& result) override
     {
         if (msg != kProbe)
             return 0;
         g_log.push_back(name + " " + std::to_string(lParam));
+        if (fail)
+            fail();
         // The thread's current-message record names this message.
         EXPECT_EQ(AfxCurrentMessage().msg, kProbe);
         EXPECT_EQ(AfxCurrentMessage().hwnd, hwnd);
@@ -78,10 +85,13 @@ LRESULT CALLBACK ForeignProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 struct ClassicHook : CXTWndHook {
     std::string name;
     bool removeSelf = false;
+    std::function<void()> fail;
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
         if (msg == kProbe) {
             g_log.push_back(name);
+            if (fail)
+                fail();
             if (removeSelf)
                 HookWindow(static_cast<HWND>(nullptr));
         }
@@ -89,7 +99,66 @@ struct ClassicHook : CXTWndHook {
     }
 };
 
+// An exception whose deletion the test can see.
+class CountedException : public CException {
+public:
+    explicit CountedException(int* deleted) : m_deleted(deleted) {}
+    ~CountedException() override { ++*m_deleted; }
+    BOOL GetErrorMessage(char* buffer, UINT maxChars, UINT* helpContext = nullptr) const override
+    {
+        return CopyMessage("The hooked step failed.", buffer, maxChars, helpContext);
+    }
+
+private:
+    int* m_deleted;
+};
+
 }  // namespace
+
+// A hooked object or a classic hook that fails: the failure is reported once, a framework
+// exception is freed, and the window's own procedure never sees the half-handled message.
+TEST(CXTPHookManagerTest, FailuresInHooksAreReportedAndEndTheMessage)
+{
+    int deleted = 0;
+    struct Case {
+        const char* what;
+        std::function<void()> fail;
+        const char* text;
+    } cases[] = {
+        {"framework exception by pointer", [&] { throw new CountedException(&deleted); },
+         "The hooked step failed."},
+        {"standard allocation failure", [] { throw std::bad_alloc(); }, "Out of memory."},
+        {"anything else", [] { throw 7; }, "An unsupported operation was attempted."},
+    };
+    for (bool classic : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (classic ? " (classic hook)" : " (hooked object)"));
+            HWND hwnd = MakeWindow();
+            Hooked managed;
+            managed.name = "managed";
+            ClassicHook old;
+            old.name = "classic";
+            if (classic) {
+                old.fail = c.fail;
+                old.HookWindow(hwnd);
+            } else {
+                managed.fail = c.fail;
+                XTPHookManager()->SetHook(hwnd, &managed);
+            }
+            MessageSinkRecorder sink;
+            g_log.clear();
+            EXPECT_EQ(::SendMessageA(hwnd, kProbe, 0, 1), 0);
+            EXPECT_EQ(g_log.size(), 1u) << "the window procedure got a half-handled message";
+            ASSERT_EQ(sink.shown.size(), 1u);
+            EXPECT_EQ(sink.shown[0].text, c.text);
+            EXPECT_TRUE(::IsWindow(hwnd));
+            XTPHookManager()->RemoveHook(hwnd, &managed);
+            old.HookWindow(static_cast<HWND>(nullptr));
+            ::DestroyWindow(hwnd);
+        }
+    }
+    EXPECT_EQ(deleted, 2);
+}
 
 TEST(CXTPHookManagerTest, OrderStopAndChangedParameters)
 {

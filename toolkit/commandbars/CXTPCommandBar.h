@@ -194,6 +194,12 @@ protected:
     void ReleaseAccessible();
     // Customise mode: the marks of the drag control and the insertion marker.
     void DrawCustomizeMarks(CDC* dc);
+    // A press with Alt held drags the control as in customise mode, where the site offers
+    // customising; TRUE when it did.
+    BOOL QuickCustomizeDrag(CXTPControl* control, CPoint point);
+    // The right button in customise mode: the control under the point becomes the drag
+    // control and the customisation window shows its context popup there.
+    void OnCustomizeRButtonDown(CPoint point);
 
     int m_mruWidth = kDefaultMruWidth;
     int m_selected = -1;

@@ -2,12 +2,16 @@
 // drop itself.
 #include "toolkit/commandbars/CXTPCommandBar.h"
 
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 #include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPCustomizeDragSource.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 #include "toolkit/commandbars/XTPCustomizeInternal.h"
 #include "toolkit/commandbars/XTPCustomizeRules.h"
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CGdiObject.h"
 #include "toolkit/common/CXTPColorManager.h"
 
@@ -136,4 +140,45 @@ void CXTPCommandBar::DrawCustomizeMarks(CDC* dc)
     ScopedSelect select(dc->GetSafeHdc(), brush.GetSafeHandle());
     for (const CRect& s : InsertionMarkerStrokes(m_insertionMarker, m_verticalMarker))
         ::PatBlt(dc->GetSafeHdc(), s.left, s.top, s.right, s.bottom, PATINVERT);
+}
+
+BOOL CXTPCommandBar::QuickCustomizeDrag(CXTPControl* control, CPoint point)
+{
+    if (IsCustomizeMode() || !IsCustomizable() || (control->GetFlags() & kFlagNoMouseSelect) ||
+        (m_barType != kBarTypeNormal && m_barType != kBarTypeMenuBar) ||
+        ::GetKeyState(VK_MENU) >= 0)
+        return FALSE;
+    CXTPCommandBars* host = GetCommandBars();
+    if (!host || !host->IsCustomizeAvail() || !host->GetCommandBarsOptions()->altDragCustomization)
+        return FALSE;
+    host->SetQuickCustomizeMode(TRUE);
+    SetPopuped(-1);
+    SetSelected(-1);
+    control->OnCustomizeMouseDown(point);
+    host->SetQuickCustomizeMode(FALSE);
+    host->RecalcFrameLayout();
+    XTPMouseManager()->SendTrackLost();
+    return TRUE;
+}
+
+void CXTPCommandBar::OnCustomizeRButtonDown(CPoint point)
+{
+    CXTPControl* control = m_controls->HitTest(point);
+    if (control && control->IsVisible() && !(control->GetFlags() & kFlagNoMouseSelect)) {
+        SetPopuped(-1);
+        SetSelected(-1);
+        XTPSetDragControl(this, control);
+    }
+    CXTPCommandBars* host = GetCommandBars();
+    CWnd* window = host ? host->GetCustomizeWindow() : nullptr;
+    auto* menus = dynamic_cast<IXTPCustomizeContextMenu*>(window);
+    CXTPCommandBar* popup = menus ? menus->GetControlContextPopup() : nullptr;
+    if (!popup)
+        return;
+    CPoint screen = point;
+    ClientToScreen(&screen);
+    CFrameWnd* site = host->GetSite();
+    const BOOL rtl = site && site->GetSafeHwnd() && (site->GetExStyle() & WS_EX_LAYOUTRTL);
+    CXTPCommandBars::TrackPopupBar(popup, rtl ? TPM_RIGHTALIGN : 0, screen.x, screen.y, site,
+                                   nullptr, window);
 }

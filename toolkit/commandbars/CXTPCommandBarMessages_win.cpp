@@ -266,6 +266,8 @@ void CXTPCommandBar::OnLButtonDown(UINT, CPoint point)
         Default();
         return;
     }
+    if (QuickCustomizeDrag(control, point))
+        return;
     if (!IsCustomizeMode() ||
         (IsCustomizable() && !(control->GetFlags() & kFlagNoMouseSelect)))
         control->OnClick(FALSE, point);
@@ -275,14 +277,8 @@ LRESULT CXTPCommandBar::OnRButtonDown(WPARAM, LPARAM lParam)
 {
     if (!IsCustomizeMode())
         return Default();
-    if (!IsCustomizable())
-        return 0;
-    CXTPControl* control = m_controls->HitTest(FW_POINT(lParam));
-    if (control && control->IsVisible() && !(control->GetFlags() & kFlagNoMouseSelect)) {
-        SetPopuped(-1);
-        SetSelected(-1);
-        XTPSetDragControl(this, control);
-    }
+    if (IsCustomizable())
+        OnCustomizeRButtonDown(FW_POINT(lParam));
     return 0;
 }
 

@@ -11,6 +11,15 @@ class CXTPCommandBar;
 class CXTPCommandBars;
 class CXTPControl;
 
+// A customisation window that offers a context popup for the host's drag control; the bars
+// show it on a right click in customise mode.
+class IXTPCustomizeContextMenu {
+public:
+    virtual ~IXTPCustomizeContextMenu() = default;
+    // The popup bar to show, or none; it stays the window's.
+    virtual CXTPCommandBar* GetControlContextPopup() = 0;
+};
+
 class CXTPCustomizeDragSource {
 public:
     explicit CXTPCustomizeDragSource(CXTPCommandBars* commandBars);

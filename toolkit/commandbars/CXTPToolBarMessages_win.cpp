@@ -182,13 +182,13 @@ LRESULT CXTPToolBar::OnLButtonDblClkBar(WPARAM wParam, LPARAM lParam)
     return 0;
 }
 
-LRESULT CXTPToolBar::OnRButtonDownBar(WPARAM, LPARAM lParam)
+LRESULT CXTPToolBar::OnRButtonDownBar(WPARAM wParam, LPARAM lParam)
 {
     CXTPCommandBars* host = GetCommandBars();
     if (!host)
         return 0;
     if (IsCustomizeMode())
-        return Default();
+        return CXTPCommandBar::OnRButtonDown(wParam, lParam);
     SetTrackingMode(kTrackingOff);
     SetSelected(-1);
     Invalidate(FALSE);

@@ -1,5 +1,5 @@
 // The command bars' rows of the toolkit's process-wide table (paint manager, bar and control
-// classes, menu sounds, input states, popup shadows), added at their numbers before the table
+// classes, menu sounds, input states, popup shadows, the dialog bar's class), added at their numbers before the table
 // is built, and the popup-bar form of the classic edit's menu.
 #include "toolkit/commandbars/XTPCommandBarsGlobals.h"
 
@@ -8,6 +8,7 @@
 #include "toolkit/common/XTPGlobals.h"
 #include "toolkit/commandbars/CXTPCommandBars.h"
 
+#include "toolkit/commandbars/CXTPDialogBar.h"
 #include "toolkit/commandbars/CXTPKeyboardManager.h"
 #include "toolkit/commandbars/CXTPMenuBar.h"
 #include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
@@ -53,9 +54,9 @@ void BuildBarClasses(XTPGlobals&, XTPExitList& exits)
     AfxClassInit(RUNTIME_CLASS(CXTPPopupToolBar));
     AfxClassInit(RUNTIME_CLASS(CXTPMenuBar));
     AfxClassInit(RUNTIME_CLASS(CXTPCommandBar));
-    AfxClassInit(RUNTIME_CLASS(CXTPToolBar));
     AfxClassInit(RUNTIME_CLASS(CXTPControlComboBox));
     AfxClassInit(RUNTIME_CLASS(CXTPControlComboBoxList));
+    AfxClassInit(RUNTIME_CLASS(CXTPToolBar));
     AfxClassInit(RUNTIME_CLASS(CXTPControl));
     exits.Built("bar classes");
 }
@@ -90,9 +91,20 @@ void BuildInputStates(XTPGlobals& g, XTPExitList& exits)
 void BuildPopupControlClass(XTPGlobals&, XTPExitList& exits)
 {
     AfxClassInit(RUNTIME_CLASS(CXTPControlPopup));
+    exits.Built("popup control class");
+}
+
+void BuildEditAndCustomClasses(XTPGlobals&, XTPExitList& exits)
+{
     AfxClassInit(RUNTIME_CLASS(CXTPControlEdit));
     AfxClassInit(RUNTIME_CLASS(CXTPControlCustom));
-    exits.Built("popup control class");
+    exits.Built("edit and custom classes");
+}
+
+void BuildDialogBarClass(XTPGlobals&, XTPExitList& exits)
+{
+    AfxClassInit(RUNTIME_CLASS(CXTPDialogBar));
+    exits.Built("dialog bar class");
 }
 
 void BuildMenuSoundPlayer(XTPGlobals& g, XTPExitList& exits)
@@ -141,7 +153,9 @@ struct CommandBarRows {
         XTPRegisterGlobalsRow(8, BuildControlClasses);
         XTPRegisterGlobalsRow(10, BuildInputStates);
         XTPRegisterGlobalsRow(11, BuildPopupControlClass);
+        XTPRegisterGlobalsRow(15, BuildEditAndCustomClasses);
         XTPRegisterGlobalsRow(16, BuildPopupShadows);
+        XTPRegisterGlobalsRow(22, BuildDialogBarClass);
     }
 };
 XTP_GLOBALS_ROWS_PRIORITY CommandBarRows g_commandBarRows;

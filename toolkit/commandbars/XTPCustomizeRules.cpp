@@ -47,8 +47,9 @@ DropPlace FindDropPlace(const std::vector<DropCandidate>& controls, CPoint point
                                     : (c.rect.left + c.rect.right) / 2;
         const int distance = std::abs((vertical ? point.y : point.x) - centre);
         if (c.wrap) {
-            // A later row (column) only counts once the point has reached it.
-            if (vertical ? point.x < c.rect.left : point.y < c.rect.top)
+            // A later row only counts once the point has reached it; a vertical bar's later
+            // columns grow to the left, so a column entirely left of the point ends the search.
+            if (vertical ? c.rect.right < point.x : point.y < c.rect.top)
                 break;
             best = i;
             bestDistance = distance;

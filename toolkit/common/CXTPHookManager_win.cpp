@@ -1,8 +1,11 @@
 // Subclassing for hooked objects, their dispatch and clean-up.
 #include "toolkit/common/CXTPHookManager.h"
 
+#include "platform/base/CException.h"
 #include "platform/fw/ThreadState.h"
+#include "platform/fw/WindowProcErrors.h"
 
+#include <new>
 #include <vector>
 
 CXTPHookManager::CHookSink::CHookSink(HWND window) : m_hWnd(window)
@@ -175,10 +178,19 @@ LRESULT CALLBACK CXTPHookManager::HookWndProc(HWND window, UINT message, WPARAM 
     LRESULT result = 0;
     BOOL handled = FALSE;
     ++sink->m_dispatching;
+    // Nothing may unwind through the system's window code: a failure is reported as the
+    // framework's window procedure reports it, and the half-handled message ends here.
     try {
         handled = sink->OnHookMessage(window, message, wParam, lParam, result);
+    } catch (CException* e) {
+        result = ReportWindowProcException(e, window, message);
+        handled = TRUE;
+    } catch (const std::bad_alloc&) {
+        result = ReportWindowProcFailure(window, message, true);
+        handled = TRUE;
     } catch (...) {
-        handled = FALSE;  // nothing may unwind through the system's window code
+        result = ReportWindowProcFailure(window, message, false);
+        handled = TRUE;
     }
     --sink->m_dispatching;
     manager->ReleaseIfEmpty(sink);

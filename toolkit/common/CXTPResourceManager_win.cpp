@@ -4,6 +4,7 @@
 #include "toolkit/common/XTPGlobals.h"
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CMenu.h"
+#include "platform/fw/CToolBar.h"
 
 HINSTANCE XTPResourceHandle()
 {
@@ -48,6 +49,11 @@ BOOL CXTPResourceManager::LoadString(CString* text, UINT id)
 BOOL CXTPResourceManager::LoadMenu(CMenu* menu, UINT id)
 {
     return menu->Attach(::LoadMenuA(XTPResourceHandle(), MAKEINTRESOURCEA(static_cast<WORD>(id))));
+}
+
+BOOL CXTPResourceManager::LoadToolBar(CToolBar* bar, UINT id)
+{
+    return bar && bar->LoadToolBar(id);
 }
 
 BOOL CXTPResourceManager::LoadBitmap(CBitmap* bitmap, UINT id)

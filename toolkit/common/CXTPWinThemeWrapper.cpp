@@ -1,24 +1,34 @@
 // Forwarding of the UxTheme calls, each resolved by name on first use.
 #include "toolkit/common/CXTPWinThemeWrapper.h"
 
+#include "platform/base/CException.h"
 #include "toolkit/common/XTPUxThemeApi.h"
 
 namespace {
 
 XTPUxThemeApi* g_override = nullptr;
 
+// Runs a UxTheme call; a failure inside it answers the fallback. The framework's exceptions
+// are thrown by pointer and freed here, so a failing theme call never leaks one.
+template <class Result, class Call> Result Guarded(Result fallback, Call call)
+{
+    try {
+        return call();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return fallback;
+}
+
 // The cached address, looked up when the module is there and the slot still empty.
 template <class Fn> Fn Resolve(XTPUxThemeApi& api, Fn& slot, const char* name)
 {
     if (!api.module || !api.lookup)
         return nullptr;
-    if (!slot) {
-        try {
-            slot = reinterpret_cast<Fn>(api.lookup(api.module, name));
-        } catch (...) {
-            return nullptr;
-        }
-    }
+    if (!slot)
+        slot = Guarded<Fn>(nullptr,
+                           [&] { return reinterpret_cast<Fn>(api.lookup(api.module, name)); });
     return slot;
 }
 
@@ -47,25 +57,16 @@ void CXTPWinThemeWrapper::OpenThemeData(HWND window, LPCWSTR classList)
 {
     CloseThemeData();
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.openThemeData, "OpenThemeData")) {
-        try {
-            m_theme = fn(window, classList);
-        } catch (...) {
-            m_theme = nullptr;
-        }
-    }
+    if (auto fn = Resolve(api, api.openThemeData, "OpenThemeData"))
+        m_theme = Guarded<HANDLE>(nullptr, [&] { return fn(window, classList); });
 }
 
 void CXTPWinThemeWrapper::CloseThemeData()
 {
     if (m_theme) {
         XTPUxThemeApi& api = XTPGetUxThemeApi();
-        if (auto fn = Resolve(api, api.closeThemeData, "CloseThemeData")) {
-            try {
-                fn(m_theme);
-            } catch (...) {
-            }
-        }
+        if (auto fn = Resolve(api, api.closeThemeData, "CloseThemeData"))
+            Guarded<HRESULT>(E_FAIL, [&] { return fn(m_theme); });
     }
     m_theme = nullptr;
 }
@@ -74,24 +75,16 @@ HRESULT CXTPWinThemeWrapper::DrawThemeBackground(HDC dc, int part, int state, co
                                                  const RECT* clip)
 {
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.drawThemeBackground, "DrawThemeBackground")) {
-        try {
-            return fn(m_theme, dc, part, state, rect, clip);
-        } catch (...) {
-        }
-    }
+    if (auto fn = Resolve(api, api.drawThemeBackground, "DrawThemeBackground"))
+        return Guarded<HRESULT>(E_FAIL, [&] { return fn(m_theme, dc, part, state, rect, clip); });
     return E_FAIL;
 }
 
 HRESULT CXTPWinThemeWrapper::GetThemeColor(int part, int state, int property, COLORREF* colour)
 {
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.getThemeColor, "GetThemeColor")) {
-        try {
-            return fn(m_theme, part, state, property, colour);
-        } catch (...) {
-        }
-    }
+    if (auto fn = Resolve(api, api.getThemeColor, "GetThemeColor"))
+        return Guarded<HRESULT>(E_FAIL, [&] { return fn(m_theme, part, state, property, colour); });
     return E_FAIL;
 }
 
@@ -99,12 +92,10 @@ HRESULT CXTPWinThemeWrapper::GetCurrentThemeName(LPWSTR fileName, int fileChars,
                                                  int colourChars, LPWSTR sizeName, int sizeChars)
 {
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.getCurrentThemeName, "GetCurrentThemeName")) {
-        try {
+    if (auto fn = Resolve(api, api.getCurrentThemeName, "GetCurrentThemeName"))
+        return Guarded<HRESULT>(E_FAIL, [&] {
             return fn(fileName, fileChars, colourName, colourChars, sizeName, sizeChars);
-        } catch (...) {
-        }
-    }
+        });
     return E_FAIL;
 }
 
@@ -113,24 +104,16 @@ BOOL CXTPWinThemeWrapper::IsAppThemed()
     if (!m_theme)
         return FALSE;
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.isAppThemed, "IsAppThemed")) {
-        try {
-            return fn();
-        } catch (...) {
-        }
-    }
+    if (auto fn = Resolve(api, api.isAppThemed, "IsAppThemed"))
+        return Guarded<BOOL>(FALSE, [&] { return fn(); });
     return FALSE;
 }
 
 BOOL CXTPWinThemeWrapper::IsThemeActive()
 {
     XTPUxThemeApi& api = XTPGetUxThemeApi();
-    if (auto fn = Resolve(api, api.isThemeActive, "IsThemeActive")) {
-        try {
-            return fn();
-        } catch (...) {
-        }
-    }
+    if (auto fn = Resolve(api, api.isThemeActive, "IsThemeActive"))
+        return Guarded<BOOL>(FALSE, [&] { return fn(); });
     return FALSE;
 }
 

@@ -1,12 +1,15 @@
 // Chains of classic hooks per window, with removal that is safe inside a dispatch.
 #include "toolkit/common/CXTWndHook.h"
 
+#include "platform/base/CException.h"
 #include "toolkit/common/CXTWindowMap.h"
 #include "toolkit/common/XTPGlobals.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/ThreadState.h"
+#include "platform/fw/WindowProcErrors.h"
 
 #include <algorithm>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -181,10 +184,16 @@ LRESULT CALLBACK XTHookWndProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     }
     ++g_dispatching[window];
     LRESULT result = 0;
+    // Nothing may unwind through the system's window code: a failure is reported as the
+    // framework's window procedure reports it.
     try {
         result = head->WindowProc(message, wParam, lParam);
+    } catch (CException* e) {
+        result = ReportWindowProcException(e, window, message);
+    } catch (const std::bad_alloc&) {
+        result = ReportWindowProcFailure(window, message, true);
     } catch (...) {
-        result = 0;  // nothing may unwind through the system's window code
+        result = ReportWindowProcFailure(window, message, false);
     }
     EndDispatch(window);
     return result;

@@ -60,7 +60,10 @@ public:
     void BringIntoView();
     // The tooltip of the caption button under a client point: the button's string; empty
     // when there is none or no button there.
-    CString GetCaptionButtonTip(CPoint point, CRect* toolRect = nullptr, int* toolId = nullptr);
+    CString GetCaptionButtonTip(CPoint point, CRect* toolRect = nullptr,
+                                int* toolId = nullptr) const;
+    // Tips: a child window's first, then the caption buttons', then the tabs'.
+    INT_PTR OnToolHitTest(CPoint point, tagTOOLINFOA* info) const override;
     CContainerDropTarget* GetDropTarget() const { return m_dropTarget; }
     CXTPDockingPane* GetTrackingPane() const { return m_trackingPane; }
 

@@ -16,7 +16,11 @@
 #include "toolkit/common/CXTPResourceManager.h"
 #include "toolkit/common/XTPDCGuards.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 BEGIN_MESSAGE_MAP(CXTPDockingPaneTabbedContainer, CWnd)
 ON_WM_PAINT()
@@ -53,6 +57,7 @@ BOOL CXTPDockingPaneTabbedContainer::CreateContainerWindow()
                   WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, CRect(),
                   m_dockingSite, 0))
         return FALSE;
+    EnableToolTips(TRUE);
     if (!m_dropTarget)
         m_dropTarget = new CContainerDropTarget(this);
     m_dropTarget->Register(this);
@@ -686,7 +691,7 @@ LRESULT CXTPDockingPaneTabbedContainer::OnRButtonDownMessage(WPARAM, LPARAM lPar
 }
 
 CString CXTPDockingPaneTabbedContainer::GetCaptionButtonTip(CPoint point, CRect* toolRect,
-                                                            int* toolId)
+                                                            int* toolId) const
 {
     CXTPDockingPaneCaptionButton* button = CaptionButtonAt(point);
     if (!button)
@@ -698,6 +703,34 @@ CString CXTPDockingPaneTabbedContainer::GetCaptionButtonTip(CPoint point, CRect*
     if (toolId)
         *toolId = button->GetID();
     return text;
+}
+
+INT_PTR CXTPDockingPaneTabbedContainer::OnToolHitTest(CPoint point, tagTOOLINFOA* info) const
+{
+    const INT_PTR child = CWnd::OnToolHitTest(point, info);
+    if (child != -1)
+        return child;
+    if (CaptionButtonAt(point)) {
+        CRect rect;
+        int id = 0;
+        const CString tip = GetCaptionButtonTip(point, &rect, &id);
+        if (tip.IsEmpty())
+            return -1;
+        if (info) {
+            info->hwnd = m_hWnd;
+            info->rect = rect;
+            info->uId = static_cast<UINT_PTR>(id);
+            // The caller frees the text with free().
+            char* text = static_cast<char*>(std::calloc(tip.GetLength() + 1, 1));
+            if (text)
+                std::memcpy(text, tip.GetString(), tip.GetLength());
+            info->lpszText = text;
+        }
+        return id;
+    }
+    if (!IsTabsVisible())
+        return -1;
+    return PerformToolHitTest(m_hWnd, CXTPTabManager::HitTest(point), info);
 }
 
 DWORD CXTPDockingPaneTabbedContainer::CContainerDropTarget::OnDragOver(CWnd*, IDataObject*, DWORD,

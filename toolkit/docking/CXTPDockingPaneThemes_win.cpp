@@ -82,7 +82,8 @@ void CXTPDockingPaneDefaultTheme::DrawCaptionButton(CDC* dc, CXTPDockingPaneCapt
 
 BOOL CXTPDockingPaneDefaultTheme::IsFrameActive(CXTPDockingPaneMiniWnd* frame) const
 {
-    return m_highlightActive && frame->GetSafeHwnd() && ::GetActiveWindow() == frame->GetSafeHwnd();
+    // The frame's own flag, which its idle update sets from where the focus is.
+    return m_highlightActive && frame->GetSafeHwnd() && frame->IsActive();
 }
 
 CRect CXTPDockingPaneDefaultTheme::DrawFrameAndCaptionBand(CDC* dc, CRect rect)

@@ -34,6 +34,9 @@ public:
     CXTPTabPaintManager::CColorSet* GetColorSet() const;
     // A line along the top (0) or left (1) edge in first, bottom (2) or right (3) in second.
     static void DrawClientLine(CDC* dc, CRect rect, int side, COLORREF first, COLORREF second);
+    // A one-pixel pen line from (x1, y1) to (x2, y2), its last point excluded; nothing for a
+    // colour of -1. The DC keeps its pen.
+    static void DrawColorLine(CDC* dc, COLORREF colour, int x1, int y1, int x2, int y2);
     // Fills the polygon (absolute points, or a start point and steps) with the item's face,
     // drawn off-screen over its bounding box; returns the face colour.
     COLORREF FillPolygonTab(CDC* dc, CXTPTabManagerItem* item, const POINT* points, int count,

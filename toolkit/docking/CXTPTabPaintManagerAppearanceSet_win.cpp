@@ -107,6 +107,16 @@ void CXTPTabPaintManager::CAppearanceSet::AdjustClientRect(CXTPTabManager* manag
         DeflateRectByPosition(rect, xtp_tab_appearance::TabSideMargins(0, 2, 0, 0), position);
 }
 
+void CXTPTabPaintManager::CAppearanceSet::DrawColorLine(CDC* dc, COLORREF colour, int x1, int y1,
+                                                        int x2, int y2)
+{
+    if (colour == kXTPColorNone)
+        return;
+    CXTPPenDC pen(dc->m_hDC, colour);
+    ::MoveToEx(dc->m_hDC, x1, y1, nullptr);
+    ::LineTo(dc->m_hDC, x2, y2);
+}
+
 void CXTPTabPaintManager::CAppearanceSet::DrawClientLine(CDC* dc, CRect rect, int side,
                                                          COLORREF first, COLORREF second)
 {

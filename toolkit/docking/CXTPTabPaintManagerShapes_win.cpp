@@ -37,7 +37,9 @@ void TabPolyline(CDC* dc, const std::vector<POINT>& points, COLORREF colour)
 
 void TabSegment(CDC* dc, const RECT& item, int position, POINT from, POINT to, COLORREF colour)
 {
-    TabPolyline(dc, TurnTabPoints(item, position, {from, to}), colour);
+    const POINT a = TabTurnPoint(item, position, from.x, from.y);
+    const POINT b = TabTurnPoint(item, position, to.x, to.y);
+    CXTPTabPaintManager::CAppearanceSet::DrawColorLine(dc, colour, a.x, a.y, b.x, b.y);
 }
 
 }  // namespace xtp_tab_shapes

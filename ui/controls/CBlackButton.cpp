@@ -1,6 +1,9 @@
 // Dark button: attaching, state, mouse and keyboard.
 #include "ui/controls/CBlackButton.h"
 
+#include "platform/fw/CMenu.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+
 BEGIN_MESSAGE_MAP(CBlackButton, CButton)
     ON_WM_GETDLGCODE()
     ON_MESSAGE(BM_GETCHECK, OnGetCheck)
@@ -223,14 +226,17 @@ void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
     if (m_dropDownZone && pt.x > client.right - kDropDownZoneWidth) {
         m_clickResult = -1;
         if (m_dropDownMenu) {
-            HMENU menu = ::LoadMenuA(GetModuleHandleA(nullptr), MAKEINTRESOURCEA(m_dropDownMenu));
+            CMenu menu;
             CRect window;
             GetWindowRect(&window);
-            if (menu) {
-                m_clickResult = ::TrackPopupMenu(::GetSubMenu(menu, 0), TPM_RETURNCMD | TPM_NONOTIFY,
-                                                 window.right - kDropDownZoneWidth, window.bottom, 0,
-                                                 m_hWnd, nullptr);
-                ::DestroyMenu(menu);
+            if (menu.LoadMenu(m_dropDownMenu)) {
+                // The toolkit's popup, so the menu has the program's dark look.
+                CMenu choices;
+                choices.Attach(menu.GetSubMenu(0));
+                m_clickResult = CXTPCommandBars::TrackPopupMenu(
+                    &choices, TPM_RETURNCMD | TPM_NONOTIFY, window.right - kDropDownZoneWidth,
+                    window.bottom, this);
+                choices.Detach();  // the loaded menu owns it
             }
         } else {
             m_clickResult = 1;

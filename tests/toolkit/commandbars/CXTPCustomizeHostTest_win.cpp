@@ -1,12 +1,16 @@
 // Bars reach their host's customisation state: the drag control and drag source every bar of
-// the host shares, and the options that hide rarely used commands behind a popup's expand
-// button until it is clicked.
+// the host shares, the options that hide rarely used commands behind a popup's expand button
+// until it is clicked, Alt+drag customising and the right button in customise mode.
 #include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
+#include "toolkit/commandbars/CXTPCustomizeDragSource.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/XTPCustomizeInternal.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -348,4 +352,223 @@ TEST(CXTPCustomizeHostTest, AMenuLeftOpenShowsItsRareRowsAfterTheDelay)
             EXPECT_GE(::GetTickCount() - start, 700u) << "not before the delay";
         XTPMouseManager()->SendTrackLost();
     }
+}
+
+namespace {
+
+// Holds a key down in the thread's keyboard state for the test's life.
+class HeldKey {
+public:
+    HeldKey(int key, bool held) : m_key(key)
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        m_saved = keys[key];
+        keys[key] = held ? 0x80 : 0;
+        ::SetKeyboardState(keys);
+    }
+    ~HeldKey()
+    {
+        BYTE keys[256];
+        ::GetKeyboardState(keys);
+        keys[m_key] = m_saved;
+        ::SetKeyboardState(keys);
+    }
+    HeldKey(const HeldKey&) = delete;
+    HeldKey& operator=(const HeldKey&) = delete;
+
+private:
+    int m_key;
+    BYTE m_saved = 0;
+};
+
+// The bar's own controls, its expand button left out.
+std::vector<UINT> BarIds(CXTPCommandBar* bar)
+{
+    std::vector<UINT> ids;
+    for (int i = 0; i < bar->GetControlCount(); ++i)
+        if (bar->GetControl(i)->GetID() != XTP_ID_TOOLBAR_EXPAND)
+            ids.push_back(bar->GetControl(i)->GetID());
+    return ids;
+}
+
+LPARAM PointIn(CWnd* to, CWnd* from, CPoint point)
+{
+    from->ClientToScreen(&point);
+    to->ScreenToClient(&point);
+    return MAKELPARAM(point.x, point.y);
+}
+
+}  // namespace
+
+// Alt held while pressing a toolbar button drags it as customising does: dropped on another bar
+// it moves there. Without the site's customise command, the option, or Alt, it is a click.
+TEST(CXTPCustomizeHostTest, AltDragMovesAButtonToAnotherBar)
+{
+    struct Case {
+        const char* what;
+        bool siteCustomizes;
+        BOOL option;
+        bool alt;
+        bool moves;
+    } cases[] = {
+        {"Alt-drag", true, TRUE, true, true},
+        {"no Alt", true, TRUE, false, false},
+        {"option off", true, FALSE, true, false},
+        {"site without customising", false, TRUE, true, false},
+    };
+    const std::vector<UINT> standard = {ID_TEST_EDIT_UNDO, ID_TEST_EDIT_CUT, ID_TEST_EDIT_COPY,
+                                        ID_TEST_EDIT_PASTE, ID_TEST_EDIT_DELETE};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameFixture f({.handlesCustomize = c.siteCustomizes});
+        ASSERT_NE(f.toolBar, nullptr);
+        CXTPToolBar* lower = f.host->Add("Lower", kBarBottom);
+        ASSERT_NE(lower, nullptr);
+        lower->GetControls()->Add(kControlButton, ID_TEST_FILE_NEW);
+        lower->GetControls()->Add(kControlButton, ID_TEST_FILE_OPEN);
+        f.frame->RecalcLayout();
+        PumpPending();
+        ASSERT_EQ(BarIds(f.toolBar), standard);
+        f.host->GetCommandBarsOptions()->altDragCustomization = c.option;
+
+        const CPoint press = f.toolBar->GetControls()->FindControl(ID_TEST_EDIT_CUT)
+                                 ->GetRect()
+                                 .CenterPoint();
+        const CRect open = lower->GetControl(1)->GetRect();
+        const LPARAM drop = PointIn(f.frame, lower, CPoint(open.left + 2, open.CenterPoint().y));
+        HeldKey alt(VK_MENU, c.alt);
+        f.toolBar->PostMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(press.x, press.y));
+        f.frame->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, drop);
+        f.frame->PostMessage(WM_LBUTTONUP, 0, drop);
+        PumpPending();
+
+        if (c.moves) {
+            EXPECT_EQ(BarIds(lower),
+                      (std::vector<UINT>{ID_TEST_FILE_NEW, ID_TEST_EDIT_CUT, ID_TEST_FILE_OPEN}));
+            EXPECT_EQ(BarIds(f.toolBar),
+                      (std::vector<UINT>{ID_TEST_EDIT_UNDO, ID_TEST_EDIT_COPY, ID_TEST_EDIT_PASTE,
+                                         ID_TEST_EDIT_DELETE}));
+            EXPECT_TRUE(f.host->GetCommandBarsOptions()->customized);
+        } else {
+            EXPECT_EQ(BarIds(lower), (std::vector<UINT>{ID_TEST_FILE_NEW, ID_TEST_FILE_OPEN}));
+            EXPECT_EQ(BarIds(f.toolBar), standard);
+        }
+        EXPECT_FALSE(f.host->IsCustomizeMode()) << "quick customising ends with the drag";
+        EXPECT_FALSE(f.host->IsQuickCustomizeMode());
+        EXPECT_EQ(f.host->GetDragControl(), nullptr);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+}
+
+namespace {
+
+constexpr UINT kContextProbe = WM_APP + 31;
+constexpr UINT kContextReset = 5001;
+constexpr UINT kContextDelete = 5002;
+
+// A customisation window with a context popup for the drag control; it records the commands
+// the popup sends it and runs a probe from inside the popup's loop.
+class ContextMenuSite : public CommandSite, public IXTPCustomizeContextMenu {
+public:
+    ContextMenuSite() : CommandSite(false)
+    {
+        popup = CXTPPopupBar::CreatePopupBar(nullptr);
+        popup->GetControls()->Add(kControlButton, kContextReset)->SetCaption("Reset");
+        popup->GetControls()->Add(kControlButton, kContextDelete)->SetCaption("Delete");
+        handled = {kContextReset, kContextDelete};
+    }
+    ~ContextMenuSite() override { popup->InternalRelease(); }
+    CXTPCommandBar* GetControlContextPopup() override { return popup; }
+
+    CXTPPopupBar* popup = nullptr;
+    std::function<void()> probe;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == kContextProbe) {
+            if (probe)
+                probe();
+            return 0;
+        }
+        return CommandSite::WindowProc(msg, wParam, lParam);
+    }
+};
+
+}  // namespace
+
+// In customise mode a right click marks the control under it and opens the customisation
+// window's context popup there: leftwards under a right-to-left site, its commands going to
+// the customisation window.
+TEST(CXTPCustomizeHostTest, RightClickInCustomiseModeOpensTheWindowsContextPopup)
+{
+    for (bool rtl : {false, true}) {
+        SCOPED_TRACE(rtl ? "right-to-left site" : "left-to-right site");
+        FrameFixture f({.handlesCustomize = true});
+        ASSERT_NE(f.toolBar, nullptr);
+        ContextMenuSite window;
+        f.host->SetCustomizeMode(TRUE);
+        f.host->SetCustomizeWindow(&window);
+        if (rtl)
+            f.frame->ModifyStyleEx(0, WS_EX_LAYOUTRTL);
+        CXTPControl* copy = f.toolBar->GetControls()->FindControl(ID_TEST_EDIT_COPY);
+        const CPoint at = copy->GetRect().CenterPoint();
+        CPoint screen = at;
+        f.toolBar->ClientToScreen(&screen);
+
+        bool tracking = false;
+        CRect shown;
+        CWnd* owner = nullptr;
+        window.probe = [&] {
+            tracking = window.popup->IsTrackingMode();
+            window.popup->GetWindowRect(&shown);
+            owner = window.popup->GetOwnerWindow();
+            const CPoint item = window.popup->GetControl(1)->GetRect().CenterPoint();
+            window.popup->PostMessage(WM_LBUTTONUP, 0, MAKELPARAM(item.x, item.y));
+        };
+        f.toolBar->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+        window.PostMessage(kContextProbe);
+        PumpPending();
+
+        EXPECT_EQ(f.host->GetDragControl(), copy);
+        EXPECT_TRUE(tracking) << "the popup was open when the probe ran";
+        EXPECT_EQ(owner, f.frame);
+        if (rtl) {
+            EXPECT_LE(shown.right, screen.x + 1) << "opens leftwards";
+        } else {
+            EXPECT_GE(shown.left, screen.x - 1) << "opens rightwards";
+        }
+        EXPECT_EQ(window.Commands(), std::vector<WPARAM>{kContextDelete});
+        EXPECT_FALSE(window.popup->IsTrackingMode());
+        f.host->SetCustomizeWindow(nullptr);
+        f.host->SetCustomizeMode(FALSE);
+    }
+}
+
+// Nothing shows without a registered window, and a bar that is not customisable ignores the
+// right button altogether.
+TEST(CXTPCustomizeHostTest, RightClickInCustomiseModeWithoutWindowOrOnAFixedBar)
+{
+    FrameFixture f({.handlesCustomize = true});
+    ASSERT_NE(f.toolBar, nullptr);
+    f.host->SetCustomizeMode(TRUE);
+    CXTPControl* copy = f.toolBar->GetControls()->FindControl(ID_TEST_EDIT_COPY);
+    const CPoint at = copy->GetRect().CenterPoint();
+    f.toolBar->SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(f.host->GetDragControl(), copy);
+
+    f.host->SetDragControl(nullptr);
+    f.toolBar->SetCustomizable(FALSE);
+    ContextMenuSite window;
+    f.host->SetCustomizeWindow(&window);
+    bool opened = false;
+    window.probe = [&] { opened = window.popup->IsTrackingMode(); };
+    f.toolBar->PostMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(at.x, at.y));
+    window.PostMessage(kContextProbe);
+    PumpPending();
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(f.host->GetDragControl(), nullptr);
+    f.host->SetCustomizeWindow(nullptr);
+    f.host->SetCustomizeMode(FALSE);
 }

@@ -82,21 +82,31 @@ TEST(CustomizeRules, EmptyBarMarkerIsTheBandAtTheLeft)
 
 TEST(CustomizeRules, DropPlaceInVerticalBar)
 {
-    // Column 1: A, B | C; column 2: D.
+    // Column 1 at the right: A, B | C; column 2, as the layout places later columns, to its
+    // left: D, E.
     const std::vector<DropCandidate> controls = {
-        Control(0, 0, 24, 20), Control(0, 20, 24, 40), Control(0, 46, 24, 66, TRUE),
-        Control(24, 0, 48, 20, FALSE, TRUE)};
+        Control(24, 0, 48, 20), Control(24, 20, 48, 40), Control(24, 46, 48, 66, TRUE),
+        Control(0, 0, 24, 20, FALSE, TRUE), Control(0, 20, 24, 40)};
     const CRect client(0, 0, 48, 80);
-    DropPlace place = FindDropPlace(controls, CPoint(10, 15), TRUE, client, -1);
+    DropPlace place = FindDropPlace(controls, CPoint(34, 15), TRUE, client, -1);
     EXPECT_EQ(place.position, 0);
     EXPECT_TRUE(place.after);
     EXPECT_TRUE(place.verticalMarker);
-    EXPECT_EQ(place.marker, CRect(0, 20, 24, 26));
-    place = FindDropPlace(controls, CPoint(10, 38), TRUE, client, -1);
-    EXPECT_EQ(place.marker, CRect(0, 34, 24, 40));
-    // A point in the first column never reaches the second one, a point in the second does.
-    EXPECT_EQ(FindDropPlace(controls, CPoint(10, 5), TRUE, client, -1).position, 0);
-    EXPECT_EQ(FindDropPlace(controls, CPoint(30, 60), TRUE, client, -1).position, 3);
+    EXPECT_EQ(place.marker, CRect(24, 20, 48, 26));
+    place = FindDropPlace(controls, CPoint(34, 38), TRUE, client, -1);
+    EXPECT_EQ(place.marker, CRect(24, 34, 48, 40));
+
+    // A point right of the second column never reaches it; a point over it starts afresh there
+    // and the nearest control of that column wins.
+    struct Case {
+        CPoint point;
+        int position;
+    } cases[] = {
+        {{34, 5}, 0}, {{34, 60}, 2}, {{47, 12}, 0}, {{10, 60}, 4}, {{10, 2}, 3}, {{24, 30}, 4},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FindDropPlace(controls, c.point, TRUE, client, -1).position, c.position)
+            << c.point.x << "," << c.point.y;
 }
 
 TEST(CustomizeRules, DropOntoItselfTogglesGroup)

@@ -3,10 +3,16 @@
 // the installed hooks.
 #include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
 
+#include "toolkit/commandbars/CXTPDialogBar.h"
 #include "toolkit/commandbars/CXTPKeyboardManager.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
 #include "toolkit/commandbars/CXTPMouseManager.h"
 #include "toolkit/commandbars/CXTPShortcutManager.h"
+#include "toolkit/commandbars/CXTPToolBar.h"
 #include "toolkit/commandbars/controls/CXTPControlButton.h"
+#include "toolkit/commandbars/controls/CXTPControlComboBox.h"
+#include "toolkit/commandbars/controls/CXTPControlCustom.h"
+#include "toolkit/commandbars/controls/CXTPControlEdit.h"
 #include "toolkit/commandbars/controls/CXTPControlLabel.h"
 #include "toolkit/commandbars/controls/CXTPControlOleItems.h"
 #include "toolkit/commandbars/controls/CXTPControlRecentFileList.h"
@@ -239,6 +245,12 @@ TEST(XTPBarGlobalsTest, StoredClassesFoundByNameOthersNot)
         {"CXTPControlWorkspaceActions", RUNTIME_CLASS(CXTPControlWorkspaceActions)},
         {"CXTPControlLabel", RUNTIME_CLASS(CXTPControlLabel)},
         {"CXTPControlPopup", RUNTIME_CLASS(CXTPControlPopup)},
+        {"CXTPMenuBar", RUNTIME_CLASS(CXTPMenuBar)},
+        {"CXTPToolBar", RUNTIME_CLASS(CXTPToolBar)},
+        {"CXTPControlComboBox", RUNTIME_CLASS(CXTPControlComboBox)},
+        {"CXTPControlEdit", RUNTIME_CLASS(CXTPControlEdit)},
+        {"CXTPControlCustom", RUNTIME_CLASS(CXTPControlCustom)},
+        {"CXTPDialogBar", RUNTIME_CLASS(CXTPDialogBar)},
         {"CXTPControls", nullptr},  // a run-time class, but never stored by name
         {"cxtpcontrolbutton", nullptr},
     };

@@ -1,10 +1,18 @@
 // Dark button: faces by state, check box, radio group, clicks and focus on disabling.
 #include "tests/ui/WindowTestSupport.h"
+#include "toolkit/commandbars/CXTPPopupBar.h"
+#include "toolkit/commandbars/controls/CXTPControl.h"
+#include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/DarkColors.h"
 #include "tests/ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -155,38 +163,98 @@ TEST(CBlackButtonTest, BlinkingTogglesTheLitLook)
     EXPECT_EQ(b.m_lit, lit);  // stopped where the last tick left it
 }
 
+// A mouse event through the system's input queue at a screen point.
+void SendMouse(CPoint screen, DWORD flags)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT in{};
+    in.type = INPUT_MOUSE;
+    in.mi.dx = screen.x * 65535 / w;
+    in.mi.dy = screen.y * 65535 / h;
+    in.mi.dwFlags = flags | MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(1, &in, sizeof in);
+}
+
+// The toolkit popup bar this thread shows, or none.
+CXTPPopupBar* ShownPopupBar()
+{
+    CXTPPopupBar* found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM out) -> BOOL {
+            auto* popup = dynamic_cast<CXTPPopupBar*>(CWnd::FromHandlePermanent(hwnd));
+            if (!popup || !::IsWindowVisible(hwnd))
+                return TRUE;
+            *reinterpret_cast<CXTPPopupBar**>(out) = popup;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
 struct DropDownCase {
     const char* what;
     UINT menu;
-    int x;                        // click position in the 80-pixel button
-    std::vector<WPARAM> keys;     // typed into the popup menu
+    int x;        // click position in the 80-pixel button
+    int choose;   // the menu row clicked, -1 for a click outside the menu
     int clickResult;
-    bool command;                 // the parent receives WM_COMMAND
+    bool command; // the parent receives WM_COMMAND
 };
 
+// The drop-down zone opens the menu as the toolkit's popup bar, the program's menu look; the
+// user's clicks choose from it or dismiss it.
 TEST(CBlackButtonTest, DropDownZone)
 {
     const DropDownCase cases[] = {
-        {"zone without a menu", 0, 70, {}, 1, true},
-        {"menu, second command chosen", IDR_TEST_MENU, 70, {VK_DOWN, VK_DOWN, VK_RETURN}, ID_TEST_MENU_SECOND, true},
-        {"menu dismissed", IDR_TEST_MENU, 70, {VK_ESCAPE}, 0, false},
+        {"zone without a menu", 0, 70, -1, 1, true},
+        {"menu, second command chosen", IDR_TEST_MENU, 70, 1, ID_TEST_MENU_SECOND, true},
+        {"menu dismissed", IDR_TEST_MENU, 70, -1, 0, false},
     };
+    // The program installs its bar theme with the main frame; toolkit popups draw through it.
+    if (!CXTPPaintManager::Instance())
+        CXTPPaintManager::SetTheme(0);
     for (const DropDownCase& c : cases) {
         SCOPED_TRACE(c.what);
         ButtonFixture f(BS_PUSHBUTTON);
         CBlackButton& b = f.buttons[0];
         b.SetDropDownMenu(c.menu);
-        std::unique_ptr<ScriptedResponder> responder;
+        CRect window;
+        b.GetWindowRect(&window);
+        std::vector<std::string> rows;
+        bool shown = false;
+        // Inside the menu's loop: the release of the press that opened it, then the user's click.
+        auto answer = [&] {
+            CXTPPopupBar* popup = ShownPopupBar();
+            if (!popup)
+                return;
+            shown = true;
+            for (int i = 0; i < popup->GetControlCount(); ++i)
+                rows.push_back(popup->GetControl(i)->GetCaption().GetString());
+            SendMouse(CPoint(window.right - 8, window.top + 10), MOUSEEVENTF_LEFTUP);
+            CPoint at(window.left + 5, window.bottom + 150);  // beside the menu
+            if (c.choose >= 0) {
+                at = popup->GetControl(c.choose)->GetRect().CenterPoint();
+                popup->ClientToScreen(&at);
+            }
+            SendMouse(at, MOUSEEVENTF_LEFTDOWN);
+            SendMouse(at, MOUSEEVENTF_LEFTUP);
+        };
+        // Should the clicks not close it, or a system menu show instead, the menu is closed so
+        // the test goes on.
+        auto giveUp = [] {
+            if (CXTPPopupBar* popup = ShownPopupBar())
+                popup->SetTrackingMode(kTrackingOff);
+            ::EndMenu();
+        };
+        std::unique_ptr<TimerScript> script;
         if (c.menu)
-            responder = std::make_unique<ScriptedResponder>(
-                [&](HWND menu) {
-                    for (WPARAM key : c.keys)
-                        ::PostMessageA(menu, WM_KEYDOWN, key, 0);
-                },
-                "#32768");
+            script = std::make_unique<TimerScript>(
+                50, std::vector<std::function<void()>>{answer, [] {}, [] {}, [] {}, giveUp});
         b.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(c.x, 10));
-        if (responder) {
-            EXPECT_TRUE(responder->done);
+        if (c.menu) {
+            EXPECT_TRUE(shown) << "the toolkit's popup bar showed the menu";
+            EXPECT_EQ(rows, (std::vector<std::string>{"First", "Second"}));
+            EXPECT_EQ(ShownPopupBar(), nullptr);
         }
         EXPECT_EQ(b.GetClickResult(), c.clickResult);
         EXPECT_EQ(b.SendMessage(BM_GETSTATE) & BST_PUSHED, 0);  // the platform button is not pressed
