@@ -81,6 +81,10 @@ private:
 // A file name without its folder (up to the last backslash) and extension (from the last point).
 CString PairTitle(const CString& fileName);
 
+// The grey levels whose counts set the stretch's cut; the clipped ones at either end do not.
+constexpr int kStretchPeakFirst = 6;
+constexpr int kStretchPeakLast = 249;
+
 // The contrast stretch of a crop's grey histogram: table[v] for every grey level.
 void BrightnessStretchTable(const int histogram[256], int minGrey, int maxGrey, BYTE table[256]);
 

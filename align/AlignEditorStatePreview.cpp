@@ -68,8 +68,11 @@ int HistogramMedian(const int histogram[256], size_t count)
 
 void BrightnessStretchTable(const int histogram[256], int minGrey, int maxGrey, BYTE table[256])
 {
+    // A clipped sky or shadow piles up on the few levels at an end of the scale; taken as the
+    // peak, it would put every textured level under the cut and flatten the crop to a handful
+    // of values. A crop whose commonest level lies between the clipped ends keeps its peak.
     int peak = 0;
-    for (int v = 0; v < 256; ++v)
+    for (int v = kStretchPeakFirst; v <= kStretchPeakLast; ++v)
         peak = std::max(peak, histogram[v]);
     const int cut = int(peak * 0.05);
     int low = minGrey, high = maxGrey;

@@ -101,15 +101,20 @@ int HalvingSearch(Step& p, Step step, Step lastStep, Score score)
     return tries;
 }
 
-// Crops both images with the contrast stretch on; true when they must be cropped again after.
-bool CropStretched(AlignEditorState& state)
+// Cuts both images the one way the searches compare them: full crops, contrast-stretched,
+// without the XOR medians, whatever the preview shows (its crops may be stale, fast or only
+// half stretched). True when the preview's crops must be cut again after.
+bool CropForSearch(AlignEditorState& state)
 {
     if (!state.Reference || !state.Current)
         return false;
-    const int saved = state.AutoBrightness;
+    const int savedBrightness = state.AutoBrightness;
+    const int savedXor = state.XorMode;
     state.AutoBrightness = 1;
+    state.XorMode = 0;
     state.CropImages(state.Reference, state.Current, false);
-    state.AutoBrightness = saved;
+    state.AutoBrightness = savedBrightness;
+    state.XorMode = savedXor;
     return true;
 }
 
@@ -156,7 +161,7 @@ bool AutoAlignDifference(AlignEditorState& state, IAlignEditorHooks& hooks, int*
 {
     if (!CanScoreCrops(state))
         return false;
-    const bool recrop = !state.AutoBrightness && CropStretched(state);
+    const bool recrop = CropForSearch(state);
     int x = state.OffsetX, y = state.OffsetY;
     ScopedEngineWait wait;
     if (state.SearchMovement) {
@@ -181,7 +186,7 @@ bool PreciseAlign(AlignEditorState& state, IAlignEditorHooks& hooks, int* needRe
     if (!state.Reference || !state.Current || state.CropWidth <= 0 || state.CropHeight <= 0)
         return false;
     ScopedEngineWait wait;
-    const bool recrop = CropStretched(state);
+    const bool recrop = CropForSearch(state);
     CMedianThreshold threshold;
     threshold.SearchRadius = kPreciseRadius;
     int out[2];

@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 using namespace aligntest;
 
@@ -114,28 +116,62 @@ TEST(AlignEditorStateTest, FullCropRepeatsEdgesFastCropLeavesBlack)
     EXPECT_EQ(s.ReferenceCrop[0], 0x40);
 }
 
-TEST(AlignEditorStateTest, StretchIgnoresRareLevels)
+// The stretch's choice of low and high: levels at or under 5% of the peak are ignored, the peak
+// taken among the levels that are not clipped (6 ... 249). Each case lists its histogram as
+// (level, count) pairs and the levels that must map to 0 and 255.
+TEST(AlignEditorStateTest, StretchIgnoresRareLevelsAndClippedPeaks)
 {
+    const struct {
+        const char* name;
+        std::vector<std::pair<int, int>> levels;
+        int low, high;
+    } cases[] = {
+        {"a peak of 1000 ignores levels of 50 or fewer",
+         {{100, 1000}, {40, 50}, {60, 51}, {220, 50}, {180, 300}}, 60, 180},
+        {"a flat grey: range 10", {{90, 500}}, 90, 90},
+        {"a flat clipped white", {{255, 500}}, 255, 255},
+        {"a flat black", {{0, 500}}, 0, 0},
+        {"the commonest level just inside the clip keeps its cut",
+         {{249, 10000}, {254, 9000}, {100, 501}, {60, 500}}, 100, 254},
+        {"the commonest level 6 keeps its cut", {{6, 10000}, {2, 9000}, {80, 501}, {200, 500}},
+         2, 80},
+        {"a clipped white peak leaves the texture under it",
+         {{253, 20000}, {254, 30000}, {255, 25000}, {30, 300}, {120, 300}, {200, 300}}, 30, 255},
+        {"the commonest level 250 is clipped", {{250, 10000}, {249, 600}, {100, 501}, {60, 500}},
+         60, 250},
+        {"a clipped black peak leaves the texture over it",
+         {{0, 30000}, {1, 20000}, {5, 9000}, {40, 300}, {220, 300}}, 0, 220},
+        {"nothing but clipped levels", {{0, 9000}, {255, 100}}, 0, 255},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int hist[256] = {};
+        int minGrey = 255, maxGrey = 0;
+        for (const auto& [level, count] : c.levels) {
+            hist[level] = count;
+            minGrey = std::min(minGrey, level);
+            maxGrey = std::max(maxGrey, level);
+        }
+        BYTE table[256];
+        BrightnessStretchTable(hist, minGrey, maxGrey, table);
+        const int range = std::max(c.high - c.low, 10);
+        for (int v = 0; v < 256; ++v) {
+            SCOPED_TRACE(v);
+            ASSERT_EQ(table[v], BYTE(std::clamp(float(v - c.low) * (255.0f / float(range)), 0.0f,
+                                                255.0f)));
+        }
+    }
+    // The worked values: 120 lies 60 over low in a range of 120; a flat grey's midpoint.
     int hist[256] = {};
-    hist[100] = 1000;
-    hist[40] = 50;   // at the 5% cut: ignored
-    hist[60] = 51;   // above it
-    hist[220] = 50;
-    hist[180] = 300;
+    hist[100] = 1000, hist[60] = 51, hist[180] = 300;
     BYTE table[256];
-    BrightnessStretchTable(hist, 40, 220, table);
-    EXPECT_EQ(table[60], 0);
-    EXPECT_EQ(table[180], 255);
-    EXPECT_EQ(table[120], BYTE(60 * (255.0f / 120)));
-
-    // A flat grey g: range 10, g maps to 0 and g + 10 upward to 255.
+    BrightnessStretchTable(hist, 60, 180, table);
+    EXPECT_EQ(table[120], 127);
     int flat[256] = {};
     flat[90] = 500;
     BrightnessStretchTable(flat, 90, 90, table);
-    EXPECT_EQ(table[90], 0);
     EXPECT_EQ(table[95], 127);
     EXPECT_EQ(table[100], 255);
-    EXPECT_EQ(table[89], 0);
 }
 
 TEST(AlignEditorStateTest, MediansOfEvenAndOddCounts)
