@@ -1401,9 +1401,9 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     PairOffsets(alignPane, "bracket-c", cx, cy);
     EXPECT_NEAR(ax, kBigShift, 1);
     EXPECT_NEAR(ay, 0, 1);
-    // The +2 EV pair's search crop is mostly clipped sky, which the search's forced stretch
-    // turns flat, so every offset scores alike: its result is shown, not held to the shift.
-    std::printf("[ quick    ] +2 EV pair: (%d, %d), shifted by (0, %d)\n", cx, cy, kBigShift);
+    // With the photograph the +2 EV crop is mostly clipped; its stretch keeps the rest's detail.
+    EXPECT_NEAR(cx, 0, 2);
+    EXPECT_NEAR(cy, kBigShift, 2);
 
     // 3. "Continue to HDR": the edited alignment is rendered at full size under "Processing".
     MouseClick(FindControl(main, kContinueButton));
