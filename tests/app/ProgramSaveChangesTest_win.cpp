@@ -4,6 +4,7 @@
 // leaves nothing to ask about. Every kind of edit a user makes after Ctrl+S brings the question
 // back; walking through the steps of a saved project does not.
 #include "tests/app/ProgramProcess_win.h"
+#include "tests/align/AlignTestSupport.h"
 #include "image/CISImageEx.h"
 #include "resources/resource.h"
 #include "tests/support/TempPaths.h"
@@ -33,6 +34,8 @@ constexpr const char* kSaveChanges = "Save changes";
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 constexpr int kQuickAlignAll = 1066;
+constexpr int kOffsetXEdit = 1062;
+constexpr int kShift = 3;
 constexpr int kSaveHdrFile = 1034;
 constexpr int kUltraContrast = IDC_TM_METHOD_FIRST + 1;
 constexpr int kGamma = IDC_TM_GAMMA;
@@ -217,15 +220,27 @@ protected:
         ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
     }
 
-    // Two exposures of different brightness in the test's folder; their paths.
+    // Two exposures of a textured scene in the test's folder, the darker one moved sideways;
+    // their paths.
     std::vector<std::string> WriteExposures()
     {
+        static const aligntest::Scene scene(5);
+        struct Shot {
+            const char* name;
+            double gain;
+            int dx;
+        };
         std::vector<std::string> paths;
-        for (const auto& [name, grey] : {std::pair{"dark.jpg", 50}, std::pair{"bright.jpg", 190}}) {
+        for (const Shot& shot : {Shot{"dark.jpg", 0.4, kShift}, Shot{"bright.jpg", 1.6, 0}}) {
             CISImageEx image;
-            image.CreateSize(SIZE{160, 120}, 24);
-            image.Fill(RGB(grey, grey + 20, grey - 30));
-            paths.push_back((folder / name).string());
+            image.CreateSize(SIZE{320, 240}, 24);
+            for (UINT y = 0; y < image.Height; ++y) {
+                BYTE* row = image.GetPixels() + size_t(image.GetRowBytes()) * y;
+                for (UINT x = 0; x < image.Width; ++x)
+                    row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] =
+                        aligntest::Expose(scene.At(x + shot.dx, y), shot.gain);
+            }
+            paths.push_back((folder / shot.name).string());
             EXPECT_EQ(image.SaveFile(paths.back().c_str(), kFileTypeJpeg), 0) << paths.back();
         }
         return paths;
@@ -299,6 +314,15 @@ protected:
         const int controls[] = {kAddImages, kQuickAlignAll, kSaveHdrFile, kUltraContrast, kAddEffect};
         for (int s = 1; s <= step && s <= 3; ++s) {
             ASSERT_NO_FATAL_FAILURE(Continue(controls[s]));
+            if (s == 1) {
+                // The first visit aligns the exposures from a timer; the pane then shows the
+                // shift found.
+                HWND offsetX = FindControl(main, kOffsetXEdit);
+                ASSERT_NE(offsetX, nullptr);
+                ASSERT_TRUE(Poll([&] { return ControlText(offsetX) != "0"; }, kStepTimeoutMs))
+                    << "no alignment on opening";
+                ASSERT_NO_FATAL_FAILURE(WaitIdle());
+            }
         }
         if (step == 4) {
             ASSERT_NO_FATAL_FAILURE(ClickStepTab(4, kAddEffect));
@@ -520,7 +544,10 @@ TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAskin
     ASSERT_NO_FATAL_FAILURE(ClickStepTab(0, kAddImages));
     ::PostMessageA(main, WM_CLOSE, 0, 0);
     const long code = WaitForExit(*program, kStepTimeoutMs);
-    if (code < 0 && WaitForMessageBox(*program, kSaveChanges, 1000))
-        ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
     EXPECT_EQ(code, 0);
+    if (HWND box = code < 0 ? WaitForMessageBox(*program, kSaveChanges, 1000) : nullptr) {
+        ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
+        ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
+        EXPECT_EQ(WaitForExit(*program), 0);
+    }
 }
