@@ -69,6 +69,12 @@ BOOL CZELIMDoc::OnNewDocument()
     return TRUE;
 }
 
+BOOL CZELIMDoc::IsModified()
+{
+    return CDocumentState::IsModified() || (AlignDialog && AlignDialog->AlignmentChanged) ||
+           (GhostDialog && GhostDialog->Changed);
+}
+
 void CZELIMDoc::AddInputFile(const CISImageEx* thumbnail, const char* path, double ev,
                              const char* info)
 {
@@ -78,6 +84,7 @@ void CZELIMDoc::AddInputFile(const CISImageEx* thumbnail, const char* path, doub
     entry->ExposureValue = ev;
     CopyThumbnail(thumbnail, entry->Thumbnail);
     InputFiles.push_back(std::move(entry));
+    SetModifiedFlag(TRUE);
 }
 
 InputFileEntry* CZELIMDoc::FindInputFile(const char* path) const
@@ -90,7 +97,10 @@ InputFileEntry* CZELIMDoc::FindInputFile(const char* path) const
 
 void CZELIMDoc::ClearInputFiles()
 {
+    if (InputFiles.empty())
+        return;
     InputFiles.clear();
+    SetModifiedFlag(TRUE);
 }
 
 void CZELIMDoc::AddBrowserPick(const CISImageEx& image, const char* name)
@@ -120,6 +130,7 @@ void CZELIMDoc::ClearBrowserPicks()
 
 BatchSet* CZELIMDoc::AddBatchSet()
 {
+    SetModifiedFlag(TRUE);
     BatchSets.push_back(std::make_unique<BatchSet>());
     return BatchSets.back().get();
 }
@@ -139,7 +150,10 @@ void CZELIMDoc::AddFileToBatchSet(BatchSet* set, const CISImageEx* thumbnail, co
 
 void CZELIMDoc::ClearBatchSets()
 {
+    if (BatchSets.empty())
+        return;
     BatchSets.clear();
+    SetModifiedFlag(TRUE);
 }
 
 void CZELIMDoc::ClearExposureCache()
@@ -163,8 +177,10 @@ CString CZELIMDoc::GetReferenceFileName() const
     return rec ? rec->FileName : CString();
 }
 
+// The HDR settings changed: the merge is made again.
 void CZELIMDoc::InvalidateHDR()
 {
+    SetModifiedFlag(TRUE);
     NeedNewHDR = 1;
     NeedToneMap = 1;
 }

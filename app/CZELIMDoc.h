@@ -85,6 +85,9 @@ public:
     ~CZELIMDoc() override;
 
     BOOL OnNewDocument() override;
+    // Edits an open alignment or ghost-mask editor holds count as changes before they reach
+    // the images.
+    BOOL IsModified() override;
     // The main window's title changes with the document's (a saved template, a new project).
     void SetTitle(const char* title) override;
 
@@ -155,6 +158,8 @@ public:
     void RunToneMapping(int mode, int invalidate);
     void ToneMapFullImage();
     void RenderEffects(int editedLayerOnly);
+    // A finished edit of the layer stack: rendered, kept for undo, and the project changed.
+    void CommitLayerEdit();
     void RenderFullEffects(CQuickBitmap& target);
     void UpdateEffectCrops();
     void FreeEffectCrops();
@@ -246,6 +251,10 @@ private:
     // The image a send hands over, as 24-bit pixels; false when there is none.
     bool MakeSendImage(CISImageEx& image);
     bool m_notATemplate = false;  // the last template read found a wrong magic
+    // Editor edits made before the last save: no longer unsaved, still to reach the images.
+    bool m_savedAlignmentToApply = false;
+    bool m_savedMasksToHandOver = false;
+    void SettleEditorEditsAsSaved();
     void MakeLogoBitmap();
     void ClearProjectLists();
     // Files step with inputs: loads them when needed, telling the user which could not be read

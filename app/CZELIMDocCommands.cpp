@@ -21,6 +21,7 @@ void CZELIMDoc::OnUndo()
 {
     if (Step == kStepEffects) {
         Layers.Undo();
+        SetModifiedFlag(TRUE);
         NotifyPanes(kPaneEffects, 5, 0);
         RenderEffects(0);
     } else if (Step == kStepToneMap) {
@@ -34,6 +35,7 @@ void CZELIMDoc::OnRedo()
 {
     if (Step == kStepEffects) {
         Layers.Redo();
+        SetModifiedFlag(TRUE);
         NotifyPanes(kPaneEffects, 5, 0);
         RenderEffects(0);
     } else if (Step == kStepToneMap) {
@@ -112,6 +114,7 @@ void CZELIMDoc::OnNewProject()
     NotifyPanes(kPaneFilesLeft, 1, 0);
     SetPathName("");
     SetTitle("Untitled");
+    SetModifiedFlag(FALSE);
     ShowViewMessage("Project Reset");
     if (IDocView* view = View())
         view->UpdateView();

@@ -72,8 +72,11 @@ void CZELIMDoc::RunToneMapping(int mode, int invalidate)
             view->ShowProgressStrip(true);
         }
     }
-    if (invalidate)
+    // Asked for by a changed setting, not by a step change: an edit of the project.
+    if (invalidate) {
         NeedToneMap = 1;
+        SetModifiedFlag(TRUE);
+    }
     ToneMapRunMode = mode;
     const int width = ToneMapTarget(ViewWidth, kToneMapMargin);
     const int height = ToneMapTarget(ViewHeight, kToneMapMargin);
@@ -148,6 +151,13 @@ void CZELIMDoc::FreeEffectCrops()
 {
     EffectSourceCrop.Create(0, 0);
     EffectPreview.Free();
+}
+
+void CZELIMDoc::CommitLayerEdit()
+{
+    RenderEffects(0);
+    Layers.SaveSnapshot();
+    SetModifiedFlag(TRUE);
 }
 
 void CZELIMDoc::RenderEffects(int editedLayerOnly)

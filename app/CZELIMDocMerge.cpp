@@ -261,6 +261,8 @@ void CZELIMDoc::ApplyGhostEditor()
 {
     if (!GhostDialog)
         return;
+    if (GhostDialog->Changed)
+        SetModifiedFlag(TRUE);
     GhostDialog->HandOver(SourceImages);
     if (IDocView* view = View())
         view->CloseGhostEditor();
@@ -289,6 +291,7 @@ void CZELIMDoc::RemoveGhostMasks()
             delete[] rec->GhostMask;
             rec->GhostMask = nullptr;
         }
+    SetModifiedFlag(TRUE);
     NotifyPanes(kPaneHDR, 8, 0);
     FreePreviewSources();
     NeedNewHDR = 1;

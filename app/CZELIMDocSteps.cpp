@@ -94,22 +94,27 @@ void CZELIMDoc::CloseHostedWindows()
 
 void CZELIMDoc::CloseAlignEditor()
 {
+    m_savedAlignmentToApply = false;
     delete AlignDialog;
     AlignDialog = nullptr;
 }
 
 void CZELIMDoc::CloseGhostEditor()
 {
+    m_savedMasksToHandOver = false;
     delete GhostDialog;
     GhostDialog = nullptr;
 }
 
 void CZELIMDoc::TakeBackGhostMasks()
 {
-    if (!GhostDialog || !GhostDialog->Changed)
+    if (!GhostDialog || !(GhostDialog->Changed || m_savedMasksToHandOver))
         return;
+    if (GhostDialog->Changed)
+        SetModifiedFlag(TRUE);
     GhostDialog->HandOver(SourceImages);
     GhostDialog->Changed = 0;
+    m_savedMasksToHandOver = false;
     NotifyPanes(kPaneHDR, 8, 0);
     FreePreviewSources();
     NeedNewHDR = 1;
@@ -140,10 +145,14 @@ void CZELIMDoc::ShowNoImagesHint()
 
 void CZELIMDoc::ApplyChangedAlignment()
 {
-    if (!AlignDialog || !AlignDialog->AlignmentChanged)
+    if (!AlignDialog || !(AlignDialog->AlignmentChanged || m_savedAlignmentToApply))
         return;
+    if (AlignDialog->AlignmentChanged)
+        SetModifiedFlag(TRUE);
     AlignApplyProgress hooks;
     ::ApplyAlignmentToAll(*AlignDialog, hooks, &NeedNewHDR);
+    AlignDialog->AlignmentChanged = 0;
+    m_savedAlignmentToApply = false;
     NeedNewHDR = 1;
     FreePreviewSources();
 }

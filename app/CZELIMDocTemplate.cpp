@@ -3,6 +3,8 @@
 #include "app/CZELIMDoc.h"
 
 #include "app/DocInternal.h"
+#include "align/AlignEditorState.h"
+#include "align/GhostEditorState.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/CMemFile.h"
 #include "platform/base/EngineServices.h"
@@ -158,7 +160,7 @@ BOOL CZELIMDoc::OnOpenDocument(const char* path)
     if (!path || !file.Open(path, CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
     // A refused file changes nothing, so it must not leave the project asking to be saved.
-    const BOOL wasModified = IsModified();
+    const BOOL wasModified = CDocumentState::IsModified();
     SetModifiedFlag(TRUE);
     m_notATemplate = false;
     try {
@@ -190,7 +192,24 @@ BOOL CZELIMDoc::OnOpenDocument(const char* path)
 BOOL CZELIMDoc::OnSaveDocument(const char* path)
 {
     ScopedWaitCursor wait;
-    return CDocumentState::OnSaveDocument(path);
+    if (!CDocumentState::OnSaveDocument(path))
+        return FALSE;
+    SettleEditorEditsAsSaved();
+    return TRUE;
+}
+
+// The open editors' edits so far are saved with the project, but still reach the images when
+// the editor closes or the step ends; an edit after this counts as a change again.
+void CZELIMDoc::SettleEditorEditsAsSaved()
+{
+    if (AlignDialog && AlignDialog->AlignmentChanged) {
+        AlignDialog->AlignmentChanged = 0;
+        m_savedAlignmentToApply = true;
+    }
+    if (GhostDialog && GhostDialog->Changed) {
+        GhostDialog->Changed = 0;
+        m_savedMasksToHandOver = true;
+    }
 }
 
 BOOL CZELIMDoc::DoSave(const char* path, BOOL replace)

@@ -8,6 +8,7 @@
 #include "resources/resource.h"
 #include "ui/controls/CBlackEdit.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@ constexpr int kAlignTextLimit = 32;
 constexpr int kAlignPaneOffsetRange = 50;
 constexpr int kAlignPaneAngleRange = 450;  // hundredths of a degree
 constexpr double kAlignPaneAngleScale = 100.0;
+constexpr double kShownAngleTolerance = 1e-9;
 constexpr float kAlignDragSensitivity = 0.5f;
 constexpr int kAlignSliders[] = {1064, 1003, 1005};
 constexpr int kAlignEdits[] = {1062, 1063, 1004};
@@ -142,11 +144,15 @@ void CPaneAlignLDlg::OffsetChanged(int editId, bool horizontal)
     char text[kAlignTextLimit + 1] = {};
     ::GetDlgItemTextA(m_hWnd, editId, text, sizeof text);
     const int value = (int)std::strtol(text, nullptr, 10);
+    // Showing the editor's values rewrites the edits too: only a changed value is a hand edit.
+    int& held = horizontal ? state->OffsetX : state->OffsetY;
+    const bool edited = held != value;
     (horizontal ? OffsetX : OffsetY) = value;
-    (horizontal ? state->OffsetX : state->OffsetY) = value;
+    held = value;
     editor->StoreAlignment();
     editor->RenderPreview();
-    state->AlignmentChanged = 1;
+    if (edited)
+        state->AlignmentChanged = 1;
 }
 
 void CPaneAlignLDlg::OnOffsetXChange()
@@ -170,11 +176,14 @@ void CPaneAlignLDlg::OnAngleChange()
     double angle = 0.0;
     if (!CBlackDlg::StringToDouble(text, angle))
         return;
+    // The shown text rounds the angle; within that it is the same angle, not an edit.
+    const bool edited = std::abs(state->RotationAngle - angle) > kShownAngleTolerance;
     Angle = angle;
     state->RotationAngle = angle;
     editor->StoreAlignment();
     editor->RenderPreview();
-    state->AlignmentChanged = 1;
+    if (edited)
+        state->AlignmentChanged = 1;
 }
 
 void CPaneAlignLDlg::OnQuickAlign()

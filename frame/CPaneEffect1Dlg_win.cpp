@@ -328,8 +328,7 @@ void CPaneEffect1Dlg::CommitLayerChange()
         return;
     if (CLayer* layer = CurrentLayer(doc))
         layer->Opacity = GetSliderPos(kFx1Opacity);
-    doc->RenderEffects(0);
-    doc->Layers.SaveSnapshot();
+    doc->CommitLayerEdit();
 }
 
 void CPaneEffect1Dlg::RebuildAndSelect(int id)

@@ -97,8 +97,7 @@ void CPaneEffect1Dlg::LoadPreset(int item)
     RebuildLayerList();
     LayerList.SetCurSel(0);
     OnLayerSelected();
-    doc->RenderEffects(0);
-    doc->Layers.SaveSnapshot();
+    doc->CommitLayerEdit();
     RebuildLayerList();
 }
 

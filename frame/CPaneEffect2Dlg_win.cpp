@@ -211,8 +211,7 @@ void CPaneEffect2Dlg::OnParameterEdit(UINT code)
     if (layer->OnParametersChanged())
         NotifyPanes(kPaneEffects, 1, 0);
     if (code == 8) {
-        doc->RenderEffects(0);
-        doc->Layers.SaveSnapshot();
+        doc->CommitLayerEdit();
         if (layer->PanelRefresh) {
             layer->PanelRefresh = 0;
             layer->GetParameters().FillControl(Parameters);
@@ -238,8 +237,7 @@ void CPaneEffect2Dlg::OnEditorEdit(CBlackProfile* editor, int type, UINT code)
             editor->GetPoint(i, x, y);
             layer->AddCurvePoint(x, y);
         }
-        doc->RenderEffects(0);
-        doc->Layers.SaveSnapshot();
+        doc->CommitLayerEdit();
     } else if (code == 5 && layer->PreviewKind != 0) {
         doc->RenderEffects(1);
     }

@@ -178,6 +178,7 @@ void CPaneFiles2Dlg::OnRawChoice()
     doc->NeedNewHDR = 1;
     doc->NeedToneMap = 1;
     doc->RawMode = RawChoice;
+    doc->SetModifiedFlag(TRUE);
     UpdateViewsOfFiles2();
 }
 
@@ -189,6 +190,7 @@ void CPaneFiles2Dlg::OnEnableResize()
     UpdateData(TRUE);
     UpdateResizeControls();
     doc->InternalResize = ResizeEnabled;
+    doc->SetModifiedFlag(TRUE);
     if (ResizeEnabled && doc->WorkWidth == 0 && !doc->InputFiles.empty()) {
         IDocShell* shell = GetDocWindows().shell;
         if (shell)
@@ -214,6 +216,7 @@ void CPaneFiles2Dlg::OnResizeOption()
     if (segment >= 0 && segment <= 3) {
         const int percent = 25 * (segment + 1);
         doc->ResizeFactor = percent * 0.01;
+        doc->SetModifiedFlag(TRUE);
         SetSliderPos(kFiles2ResizeSlider, percent);
         UpdateResizeText();
     }
@@ -227,6 +230,7 @@ void CPaneFiles2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     if (doc && fromSlider && code == kFiles2SliderTracking && ResizeEnabled) {
         MarkAllOutdated(*doc);
         doc->ResizeFactor = GetSliderPos(kFiles2ResizeSlider) * 0.01;
+        doc->SetModifiedFlag(TRUE);
         UpdateResizeText();
     }
     if (doc && fromSlider && code == kFiles2SliderDone)

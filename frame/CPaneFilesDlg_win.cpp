@@ -418,6 +418,7 @@ void CPaneFilesDlg::ApplyManualEV()
     if (!entry || entry->ExposureValue == EVValue)
         return;
     entry->ExposureValue = EVValue;
+    doc->SetModifiedFlag(TRUE);
     InputList.UpdateItem(InputList.m_list.ItemIndex(current), nullptr,
                          InputItemCaption(EVValue, true), CString(), CString());
     InputList.Invalidate(FALSE);

@@ -143,6 +143,8 @@ void CPaneTonemap1Dlg::OnMethod(UINT)
     if (m_method <= kMethodEnhancer)
         m_connector.SetSelectedBranch(m_method);
     toneMapper.SetMethod(m_method);
+    // The render waits for the timer; the project changed now.
+    doc->SetModifiedFlag(TRUE);
     doc->ShowHelpPage(kTm1HelpPages[m_method], "", "", 0);
     RefillPanel();
     StartRenderTimer();
@@ -155,6 +157,7 @@ void CPaneTonemap1Dlg::OnPseudoHDR()
     if (!doc)
         return;
     doc->ToneMapper.PseudoHDR = PseudoHDRAllowed(*doc) ? m_pseudoHDR : 0;
+    doc->SetModifiedFlag(TRUE);
     StartRenderTimer();
 }
 

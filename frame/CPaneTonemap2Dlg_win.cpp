@@ -152,6 +152,7 @@ void CPaneTonemap2Dlg::LoadPreset(int index)
         return;
     }
     doc->ToneMapper.SaveSnapshot();
+    doc->SetModifiedFlag(TRUE);
     NotifyPanes(kTm2Target, kTm2RefreshCode, 0);
     KillTimer(kToneMapRenderTimer);
     SetTimer(kToneMapRenderTimer, kToneMapRenderDelayMs);

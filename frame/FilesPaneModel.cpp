@@ -194,9 +194,13 @@ void GuessExposureValues(CZELIMDoc& doc)
         levels.push_back(entry->Brightness);
     }
     const int reference = GuessReferenceBrightness(levels);
-    for (auto& entry : doc.InputFiles)
-        if (entry->ExposureValue == 0.0)
-            entry->ExposureValue = GuessedExposureValue(entry->Brightness, reference);
+    for (auto& entry : doc.InputFiles) {
+        if (entry->ExposureValue != 0.0)
+            continue;
+        entry->ExposureValue = GuessedExposureValue(entry->Brightness, reference);
+        if (entry->ExposureValue != 0.0)
+            doc.SetModifiedFlag(TRUE);
+    }
 }
 
 bool AddImageFile(CZELIMDoc& doc, const CString& chosen, CString& hdrPath)
@@ -293,6 +297,7 @@ bool RemoveInputAt(CZELIMDoc& doc, int index)
     if (index < 0 || index >= (int)doc.InputFiles.size())
         return false;
     doc.InputFiles.erase(doc.InputFiles.begin() + index);
+    doc.SetModifiedFlag(TRUE);
     doc.NeedReload = 1;
     doc.NeedNewHDR = 1;
     doc.NeedToneMap = 1;
@@ -403,6 +408,7 @@ bool RemoveBatchSetAt(CZELIMDoc& doc, int index)
     if (index < 0 || index >= (int)doc.BatchSets.size())
         return false;
     doc.BatchSets.erase(doc.BatchSets.begin() + index);
+    doc.SetModifiedFlag(TRUE);
     return true;
 }
 

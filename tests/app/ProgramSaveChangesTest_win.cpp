@@ -1,18 +1,26 @@
 // The real program asks before a modified project goes: the close box, File Exit, File New and
 // Open Template each bring the save-changes question; Cancel keeps everything, No lets the
 // project go unsaved, Yes saves the template to its file first. A template the program refuses
-// leaves nothing to ask about.
+// leaves nothing to ask about. Every kind of edit a user makes after Ctrl+S brings the question
+// back; walking through the steps of a saved project does not.
 #include "tests/app/ProgramProcess_win.h"
+#include "tests/align/AlignTestSupport.h"
+#include "image/CISImageEx.h"
 #include "resources/resource.h"
 #include "tests/support/TempPaths.h"
+#include "ui/controls/KitFonts.h"
+#include "ui/controls/KitLayoutModel.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +30,19 @@ constexpr UINT kFileNew = 57600;
 constexpr UINT kOpenTemplate = 57601;
 constexpr UINT kFileExit = 57665;
 constexpr const char* kSaveChanges = "Save changes";
+// The interface's control ids the edits reach.
+constexpr int kContinueButton = 140;
+constexpr int kAddImages = 1140;
+constexpr int kQuickAlignAll = 1066;
+constexpr int kOffsetXEdit = 1062;
+constexpr int kShift = 3;
+constexpr int kSaveHdrFile = 1034;
+constexpr int kUltraContrast = IDC_TM_METHOD_FIRST + 1;
+constexpr int kGamma = IDC_TM_GAMMA;
+constexpr int kEffectsLibrary = 1056;
+constexpr int kAddEffect = 1165;
+// A step's work (loading, merging, tone mapping) on two busy cores.
+constexpr DWORD kStepTimeoutMs = 60000;
 
 std::string FileText(const std::string& path)
 {
@@ -61,6 +82,70 @@ void Answer(HWND box, int answer)
     ASSERT_TRUE(::IsWindowVisible(button)) << "button " << answer << " is hidden";
     ::PostMessageA(button, BM_CLICK, 0, 0);
     ASSERT_TRUE(WaitUntilGone(box, kStartTimeoutMs));
+}
+
+struct ControlQuery {
+    int id;
+    HWND found;
+};
+
+BOOL CALLBACK MatchVisibleControl(HWND hwnd, LPARAM param)
+{
+    auto* q = reinterpret_cast<ControlQuery*>(param);
+    if (::GetDlgCtrlID(hwnd) != q->id || !::IsWindowVisible(hwnd))
+        return TRUE;
+    q->found = hwnd;
+    return FALSE;
+}
+
+// A visible control with this id anywhere below root.
+HWND FindControl(HWND root, int id)
+{
+    ControlQuery q{id, nullptr};
+    ::EnumChildWindows(root, MatchVisibleControl, reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+HWND FindWindowClass(HWND root, const char* className)
+{
+    struct Query {
+        const char* name;
+        HWND found;
+    } q{className, nullptr};
+    ::EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* q = reinterpret_cast<Query*>(param);
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (std::strcmp(name, q->name) != 0)
+                return TRUE;
+            q->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// Sent: returns once the program has handled it, work and all.
+bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
+}
+
+void Click(HWND button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Send(button, BM_CLICK)) << "the click was not handled in time";
+}
+
+// A press and release inside the window's client area at (x, y).
+void ClickAt(HWND hwnd, int x, int y)
+{
+    Send(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 bool Running(Program& program)
@@ -133,6 +218,136 @@ protected:
         ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                        reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
         ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+    }
+
+    // Two exposures of a textured scene in the test's folder, the darker one moved sideways;
+    // their paths.
+    std::vector<std::string> WriteExposures()
+    {
+        static const aligntest::Scene scene(5);
+        struct Shot {
+            const char* name;
+            double gain;
+            int dx;
+        };
+        std::vector<std::string> paths;
+        for (const Shot& shot : {Shot{"dark.jpg", 0.4, kShift}, Shot{"bright.jpg", 1.6, 0}}) {
+            CISImageEx image;
+            image.CreateSize(SIZE{320, 240}, 24);
+            for (UINT y = 0; y < image.Height; ++y) {
+                BYTE* row = image.GetPixels() + size_t(image.GetRowBytes()) * y;
+                for (UINT x = 0; x < image.Width; ++x)
+                    row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] =
+                        aligntest::Expose(scene.At(x + shot.dx, y), shot.gain);
+            }
+            paths.push_back((folder / shot.name).string());
+            EXPECT_EQ(image.SaveFile(paths.back().c_str(), kFileTypeJpeg), 0) << paths.back();
+        }
+        return paths;
+    }
+    // No window but the main one, and the interface thread answers.
+    bool Idle()
+    {
+        for (HWND other : program->Windows())
+            if (other != main)
+                return false;
+        DWORD_PTR result = 0;
+        return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
+    }
+    // Idle at three polls in a row: a step's work pumps messages between its parts, and the
+    // tone-mapping page renders from a timer after a click.
+    void WaitIdle()
+    {
+        int calm = 0;
+        ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }, kStepTimeoutMs))
+            << "the program stays busy or shows another window";
+    }
+    // The exposures dropped on the Files pane, as the shell drops them.
+    void DropExposures(const std::vector<std::string>& paths)
+    {
+        HWND addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr) << "not in the Files step";
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), paths, kStepTimeoutMs))
+            << "the drop was not taken";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // The footer button, then the control the next step shows, waited for.
+    void Continue(int nextControl)
+    {
+        ASSERT_NO_FATAL_FAILURE(Click(FindControl(main, kContinueButton)));
+        ASSERT_TRUE(Poll([&] { return FindControl(main, nextControl) != nullptr; }, kStepTimeoutMs))
+            << "the next step did not come";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // Clicks the step bar's tab of the step where the bar draws it, as a user would.
+    void ClickStepTab(int step, int nextControl)
+    {
+        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        ASSERT_NE(bar, nullptr);
+        static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
+                                             "4. Tone-Mapping", "5. Effects"};
+        HDC dc = ::GetDC(bar);
+        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
+        HFONT font = ::CreateFontIndirectA(&lf);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        std::vector<int> widths, enabled(5, 1);
+        for (const char* label : labels) {
+            SIZE size{};
+            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &size);
+            widths.push_back(size.cx);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        ::ReleaseDC(bar, dc);
+        const std::vector<int> edges = TabEdges(widths, enabled);
+        ASSERT_GT(edges.size(), size_t(step + 1));
+        RECT rc;
+        ::GetClientRect(bar, &rc);
+        ClickAt(bar, (edges[step] + edges[step + 1]) / 2 + 20, rc.bottom / 2);
+        ASSERT_TRUE(Poll([&] { return FindControl(main, nextControl) != nullptr; }, kStepTimeoutMs))
+            << "step " << step << " did not come";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // From the Files step with the exposures loaded to the step, through each step before it.
+    void WalkTo(int step)
+    {
+        const int controls[] = {kAddImages, kQuickAlignAll, kSaveHdrFile, kUltraContrast, kAddEffect};
+        for (int s = 1; s <= step && s <= 3; ++s) {
+            ASSERT_NO_FATAL_FAILURE(Continue(controls[s]));
+            if (s == 1) {
+                // The first visit aligns the exposures from a timer; the pane then shows the
+                // shift found.
+                HWND offsetX = FindControl(main, kOffsetXEdit);
+                ASSERT_NE(offsetX, nullptr);
+                ASSERT_TRUE(Poll([&] { return ControlText(offsetX) != "0"; }, kStepTimeoutMs))
+                    << "no alignment on opening";
+                ASSERT_NO_FATAL_FAILURE(WaitIdle());
+            }
+        }
+        if (step == 4) {
+            ASSERT_NO_FATAL_FAILURE(ClickStepTab(4, kAddEffect));
+        }
+    }
+    // Ctrl+S on the keyboard: a project without a file is saved as a template through the
+    // dialog; the title then names the file.
+    void SaveWithCtrlS(const std::string& path)
+    {
+        ::SetForegroundWindow(main);
+        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }, 5000))
+            << "the main window does not come to the front";
+        SendKeys({{VK_CONTROL, true}, {'S', true}, {'S', false}, {VK_CONTROL, false}});
+        HWND dialog = WaitForWindow(*program, "Save Template", kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "Ctrl+S showed no save dialog";
+        HWND name = FileNameBox(dialog);
+        ASSERT_NE(name, nullptr);
+        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+        ASSERT_TRUE(WaitUntilGone(dialog, kStepTimeoutMs));
+        const std::string title = std::filesystem::path(path).filename().string() + " - ZELIM";
+        ASSERT_EQ(WaitForTitle(main, title, kStepTimeoutMs), title);
+        ASSERT_EQ(FileText(path).substr(0, 8), "ZELIM6  ") << "the template was not written";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
     }
 
     RegistryValues saved;
@@ -236,4 +451,103 @@ TEST_F(ProgramSaveChanges, ARefusedTemplateLeavesNothingToSave)
     EXPECT_EQ(Title(main), "Untitled - ZELIM");
     ::PostMessageA(main, WM_CLOSE, 0, 0);
     EXPECT_EQ(WaitForExit(*program), 0) << "closing asked about a project nothing changed";
+}
+
+// Each kind of edit after Ctrl+S makes the project modified again: closing asks, and No ends
+// the program.
+TEST_F(ProgramSaveChanges, EachKindOfEditAfterCtrlSAsksAtTheCloseBox)
+{
+    struct Case {
+        const char* name;
+        int step;  // where the project is saved and edited
+        std::function<void()> edit;
+    } cases[] = {
+        {"files dropped", 0,
+         [this] {
+             const std::filesystem::path third = folder / "third.jpg";
+             std::filesystem::copy_file(folder / "dark.jpg", third,
+                                        std::filesystem::copy_options::overwrite_existing);
+             ASSERT_NO_FATAL_FAILURE(DropExposures({third.string()}));
+         }},
+        {"a tone-mapping method picked", 3,
+         [this] {
+             HWND method = FindControl(main, kUltraContrast);
+             ASSERT_NO_FATAL_FAILURE(Click(method));
+             ASSERT_TRUE(Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+                 << "the method was not picked";
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+        {"the gamma slider moved", 3,
+         [this] {
+             // One step to the right from the keyboard, as the slider takes it.
+             HWND gamma = FindControl(main, kGamma);
+             ASSERT_NE(gamma, nullptr);
+             ASSERT_TRUE(Send(gamma, WM_KEYDOWN, VK_RIGHT, 1));
+             ASSERT_TRUE(Send(gamma, WM_KEYUP, VK_RIGHT, 0xC0000001));
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+        {"an effect layer added", 4,
+         [this] {
+             HWND addEffect = FindControl(main, kAddEffect);
+             ASSERT_NE(addEffect, nullptr);
+             // The library's first effect chosen, then added on top.
+             RECT place;
+             ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), kEffectsLibrary), &place);
+             POINT first{place.left + 30, place.top + 10};
+             HWND library = ::WindowFromPoint(first);
+             ASSERT_NE(library, nullptr);
+             ::ScreenToClient(library, &first);
+             ClickAt(library, first.x, first.y);
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+             ASSERT_NO_FATAL_FAILURE(Click(addEffect));
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string> exposures = WriteExposures();
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(c.step));
+        const std::string look = (folder / "look.zelim").string();
+        ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS(look));
+        const std::string savedText = FileText(look);
+
+        ASSERT_NO_FATAL_FAILURE(c.edit());
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND box = WaitForMessageBox(*program, kSaveChanges, kStepTimeoutMs);
+        ASSERT_NE(box, nullptr) << "closing after the edit did not ask";
+        EXPECT_EQ(ControlText(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
+        ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
+        EXPECT_EQ(WaitForExit(*program), 0);
+        EXPECT_EQ(FileText(look), savedText) << "No wrote the template";
+        program.reset();
+        std::filesystem::remove(look);
+    }
+}
+
+// Stepping through a saved project, there and back, changes nothing: closing does not ask and
+// the program ends.
+TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAsking)
+{
+    const std::vector<std::string> exposures = WriteExposures();
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
+    // The first visit aligns the new exposures by itself; that is work on the project.
+    ASSERT_NO_FATAL_FAILURE(WalkTo(4));
+    ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS((folder / "walk.zelim").string()));
+
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(0, kAddImages));
+    ASSERT_NO_FATAL_FAILURE(WalkTo(4));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(3, kUltraContrast));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(1, kQuickAlignAll));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(0, kAddImages));
+    ::PostMessageA(main, WM_CLOSE, 0, 0);
+    const long code = WaitForExit(*program, kStepTimeoutMs);
+    EXPECT_EQ(code, 0);
+    if (HWND box = code < 0 ? WaitForMessageBox(*program, kSaveChanges, 1000) : nullptr) {
+        ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
+        ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
+        EXPECT_EQ(WaitForExit(*program), 0);
+    }
 }

@@ -1173,7 +1173,7 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
 
 // The automatic alignment on opening marks the alignment changed; New Project right after it
 // must not touch the exposures it frees. The program starts afresh, a second project goes
-// through Align as the first did, and closing offers to save it.
+// through Align as the first did, and closing offers to save a project changed after it.
 TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
 {
     const std::string dark = folder + "\\pair-a.jpg", bright = folder + "\\pair-b.jpg";
@@ -1208,8 +1208,11 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
         EXPECT_EQ(FindControl(main, kQuickAlignAll), nullptr) << "the alignment editor stayed";
         EXPECT_EQ(Title(main), "Untitled - ZELIM");
     }
-    // The drops left the project modified. Saving it at the question goes through the Save
-    // Template dialog, as the project has no file yet; the program then ends.
+    // New Project left nothing to save; a drop changes the project again. Saving it at the
+    // question goes through the Save Template dialog, as the project has no file yet; the
+    // program then ends.
+    ASSERT_NO_FATAL_FAILURE(DropFiles(filesPane, {dark}));
+    WaitIdle();
     const std::string look = folder + "\\closing.zelim";
     ::PostMessageA(main, WM_CLOSE, 0, 0);
     AnswerMessageBox("Save changes", IDYES);
