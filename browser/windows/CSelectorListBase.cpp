@@ -339,7 +339,7 @@ void CSelectorListBase::ToggleExpanded()
     CWnd* parent = GetParent();
     if (!parent)
         return;
-    CRect own = RectInClientOf(*parent, *this);
+    const CRect own = RectInClientOf(*parent, *this);
     if (!m_expanded) {
         CRect parentClient;
         parent->GetClientRect(&parentClient);
