@@ -8,6 +8,7 @@
 #include "platform/fw/CMenu.h"
 #include "platform/fw/CScrollBar.h"
 #include "ui/controls/CBlackButton.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -651,18 +652,14 @@ void CPaneEffect1Dlg::OnSize(UINT type, int cx, int cy)
     CBlackDlg::OnSize(type, cx, cy);
     if (!m_hWnd || !LayerList.m_hWnd)
         return;
-    CRect list;
-    LayerList.GetWindowRect(&list);
-    ScreenToClient(&list);
+    const CRect list = RectInClientOf(*this, LayerList);
     const int h = std::max(cy - list.top - 30, PaneHeight - list.top - 35);
     LayerList.MoveWindow(list.left, list.top, list.Width(), h, TRUE);
     for (int id : {kFx1DeleteLayer, kFx1LayerUp, kFx1LayerDown}) {
         HWND button = ::GetDlgItem(m_hWnd, id);
         if (!button)
             continue;
-        CRect rc;
-        ::GetWindowRect(button, &rc);
-        ScreenToClient(&rc);
+        const CRect rc = RectInClientOf(*this, button);
         ::MoveWindow(button, rc.left, list.top + h, rc.Width(), rc.Height(), TRUE);
     }
 }

@@ -5,6 +5,7 @@
 #include "app/CZELIMDoc.h"
 #include "image/CQuickBitmap.h"
 #include "platform/fw/CScrollBar.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -51,10 +52,7 @@ BOOL CPaneEffect2Dlg::OnInitDialog()
     Parameters.m_thumbnailFolder = data.GetUserFilePath("Thumbnails");
     Parameters.m_liveWheelNotify = 1;
     Parameters.SetItemCount(0);
-    CRect place;
-    ParameterPlaceholder.GetWindowRect(&place);
-    ScreenToClient(&place);
-    Parameters.Create(place, this);
+    Parameters.Create(RectInClientOf(*this, ParameterPlaceholder), this);
     ParameterPlaceholder.ShowWindow(SW_HIDE);
 
     EqualizerEditor.SetHueBackground(TRUE, 0.0f);
@@ -69,9 +67,7 @@ BOOL CPaneEffect2Dlg::OnInitDialog()
         editor->ShowWindow(SW_HIDE);
 
     Levels.Clear();
-    HistogramPlaceholder.GetWindowRect(&place);
-    ScreenToClient(&place);
-    Histogram.Create(place, this);
+    Histogram.Create(RectInClientOf(*this, HistogramPlaceholder), this);
     ShowHistogramOf(nullptr, 1);
     return TRUE;
 }
@@ -278,14 +274,10 @@ void CPaneEffect2Dlg::OnSize(UINT type, int cx, int cy)
         return;
     const int w = std::max(cx, 100);
     if (Histogram.m_hWnd) {
-        CRect histogram;
-        Histogram.GetWindowRect(&histogram);
-        ScreenToClient(&histogram);
+        const CRect histogram = RectInClientOf(*this, Histogram);
         Histogram.MoveWindow(histogram.left, histogram.top, w - 2 * histogram.left, histogram.Height(), TRUE);
     }
-    CRect params;
-    Parameters.GetWindowRect(&params);
-    ScreenToClient(&params);
+    const CRect params = RectInClientOf(*this, Parameters);
     Parameters.MoveWindow(params.left, params.top, w - params.left,
                           std::max(std::max(cy, 100) - int(params.top) - 5, 200), TRUE);
 }

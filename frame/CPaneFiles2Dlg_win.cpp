@@ -9,6 +9,7 @@
 #include "platform/fw/CScrollBar.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <cstring>
@@ -79,10 +80,7 @@ BOOL CPaneFiles2Dlg::OnInitDialog()
     CBlackPaneDlg::OnInitDialog();
     Preview.CreateOver(this, &PreviewPlaceholder);
     PreviewPlaceholder.ShowWindow(SW_HIDE);
-    CRect rc;
-    HistogramPlaceholder.GetWindowRect(&rc);
-    ScreenToClient(&rc);
-    Histogram.Create(rc, this);
+    Histogram.Create(RectInClientOf(*this, HistogramPlaceholder), this);
     ShowEmptyHistogram();
     LegacyCaption.m_vertical = 1;
     LegacyCaption.m_sideText = "Legacy";

@@ -9,6 +9,7 @@
 #include "app/RadioExchange.h"
 #include "platform/fw/CScrollBar.h"
 #include "resources/resource.h"
+#include "ui/controls/ControlPlacement.h"
 
 namespace {
 
@@ -78,10 +79,7 @@ BOOL CPaneHDR2Dlg::OnInitDialog()
     m_editor.Model().Tension = kHdr2InitialTension;
     m_editor.CreateInPlace(this, &m_editorPlace);
     m_editor.SetDrawOptions(0, 0, 0, 0);
-    CRect place;
-    m_histogramPlace.GetWindowRect(&place);
-    ScreenToClient(&place);
-    m_histogram.Create(place, this);
+    m_histogram.Create(RectInClientOf(*this, m_histogramPlace), this);
     m_tables.Clear();
     m_histogram.SetHistogram(reinterpret_cast<DWORD*>(m_tables.Red),
                              reinterpret_cast<DWORD*>(m_tables.Green),

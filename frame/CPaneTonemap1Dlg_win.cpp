@@ -6,6 +6,7 @@
 #include "app/RadioExchange.h"
 #include "platform/fw/CScrollBar.h"
 #include "resources/resource.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 
@@ -35,10 +36,9 @@ void FitToneMapPageChild(CWnd& page, CWnd& child)
 {
     if (!page.m_hWnd || !child.m_hWnd)
         return;
-    CRect client, rc;
+    CRect client;
     page.GetClientRect(&client);
-    child.GetWindowRect(&rc);
-    page.ScreenToClient(&rc);
+    const CRect rc = RectInClientOf(page, child);
     const int width = int(client.Width() - rc.left);
     const int height = std::max<int>(kTm1MinimumPanelHeight, int(client.Height() - rc.top - kTm1BottomGap));
     child.MoveWindow(rc.left, rc.top, width, height, TRUE);
@@ -69,9 +69,7 @@ void CPaneTonemap1Dlg::DoDataExchange(CDataExchange* dx)
 BOOL CPaneTonemap1Dlg::OnInitDialog()
 {
     CBlackPaneDlg::OnInitDialog();
-    CRect place;
-    m_placeholder.GetWindowRect(&place);
-    ScreenToClient(&place);
+    const CRect place = RectInClientOf(*this, m_placeholder);
     m_placeholder.ShowWindow(SW_HIDE);
     m_parameters.SetItemCount(0);
     m_parameters.Create(place, this);

@@ -7,23 +7,6 @@
 
 namespace {
 
-// Kinds whose value is a number in the entry's range (read-only variants included).
-bool IsRangedKind(int kind)
-{
-    if (kind >= kParamReadOnlyOffset)
-        kind -= kParamReadOnlyOffset;
-    switch (kind) {
-    case kParamSlider: case kParamCheckBox: case kParamOptionList: case kParamColor:
-    case kParamMasterCheckBox: case kParamChoiceList: case kParamQuadraticSlider:
-    case kParamGammaSlider: case kParamLogSlider: case kParamIntegerField:
-    case kParamRangeCheckBox: case kParamSpherePad: case kParamColorPad: case kParamPoint:
-    case kParamOptionRow:
-        return true;
-    default:
-        return false;
-    }
-}
-
 double HeldTo(double v, double lo, double hi)
 {
     return v < lo ? lo : v > hi ? hi : v;
@@ -69,12 +52,12 @@ void CGraphParameter::HoldToRanges(const CGraphParameter& built)
     for (int i = 0; i < GetCount(); ++i) {
         GraphParameterEntry& e = *m_entries[i];
         const GraphParameterEntry* own = built.GetEntry(i);
-        if (own && IsRangedKind(own->kind)) {
+        if (own && IsRangedParameterKind(own->kind)) {
             // The reader takes the number at this position as its own kind says.
             e.kind = own->kind;
             e.min = own->min;
             e.max = own->max;
-        } else if (!IsRangedKind(e.kind)) {
+        } else if (!IsRangedParameterKind(e.kind)) {
             continue;
         }
         if (e.min > e.max)

@@ -45,3 +45,21 @@ inline bool IsExtraParameterKind(int kind)
 {
     return kind == kParamPointPad || kind == kParamSpherePad || kind == kParamColorPad;
 }
+
+// Kinds whose value is a number in the entry's range, read-only variants included (buttons,
+// texts, captions, notes, spacers and the file list are not).
+inline bool IsRangedParameterKind(int kind)
+{
+    if (kind >= kParamReadOnlyOffset)
+        kind -= kParamReadOnlyOffset;
+    switch (kind) {
+    case kParamSlider: case kParamCheckBox: case kParamOptionList: case kParamColor:
+    case kParamMasterCheckBox: case kParamChoiceList: case kParamQuadraticSlider:
+    case kParamGammaSlider: case kParamLogSlider: case kParamIntegerField:
+    case kParamRangeCheckBox: case kParamSpherePad: case kParamColorPad: case kParamPoint:
+    case kParamOptionRow:
+        return true;
+    default:
+        return false;
+    }
+}

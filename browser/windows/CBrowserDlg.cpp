@@ -6,6 +6,7 @@
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <commdlg.h>
 
@@ -49,9 +50,7 @@ CBrowserDlg::CBrowserDlg(CWnd* parent) : CBlackDlg(IDD_BROWSER, parent) {}
 
 BOOL CBrowserDlg::CreateOver(CBrowserDlg* dialog, CWnd* parent, CWnd* placeholder)
 {
-    CRect rc;
-    placeholder->GetWindowRect(&rc);
-    parent->ScreenToClient(&rc);
+    const CRect rc = RectInClientOf(*parent, *placeholder);
     if (!dialog->Create(IDD_BROWSER, parent))
         return FALSE;
     dialog->MoveWindow(rc, TRUE);

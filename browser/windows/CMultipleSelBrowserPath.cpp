@@ -6,6 +6,7 @@
 #include "resources/resource.h"
 #include "ui/controls/SharedDrawing.h"
 #include "ui/controls/CMemDC.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <commctrl.h>
@@ -68,9 +69,7 @@ CMultipleSelBrowserPath::~CMultipleSelBrowserPath()
 BOOL CMultipleSelBrowserPath::Create(CWnd* parent, CWnd* placeholder, int rightEdge)
 {
     if (!m_hWnd) {
-        CRect rc;
-        placeholder->GetWindowRect(&rc);
-        parent->ScreenToClient(&rc);
+        CRect rc = RectInClientOf(*parent, *placeholder);
         if (rightEdge > 0)
             rc.right = rightEdge;
         if (!CreateEx(0, DefaultClassName(), nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc,

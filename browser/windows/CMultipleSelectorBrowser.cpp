@@ -4,6 +4,7 @@
 #include "browser/windows/BrowserDrawing.h"
 #include "browser/windows/CMultipleSelBrowserPath.h"
 #include "resources/resource.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <windowsx.h>
@@ -63,9 +64,7 @@ CMultipleSelectorBrowser::~CMultipleSelectorBrowser()
 
 BOOL CMultipleSelectorBrowser::CreateInPlace(CWnd* parent, CWnd* placeholder, int leftShift)
 {
-    CRect rc;
-    placeholder->GetWindowRect(&rc);
-    parent->ScreenToClient(&rc);
+    CRect rc = RectInClientOf(*parent, *placeholder);
     rc.left += leftShift;
     if (!m_hWnd &&
         !CreateEx(0, DefaultClassName(), nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc,

@@ -5,6 +5,7 @@
 #include "resources/resource.h"
 #include "ui/controls/SharedDrawing.h"
 #include "ui/controls/CMemDC.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 
@@ -44,9 +45,7 @@ CSelectorListBase::~CSelectorListBase()
 
 BOOL CSelectorListBase::CreateInPlace(CWnd* parent, CWnd* placeholder)
 {
-    CRect rc;
-    placeholder->GetWindowRect(&rc);
-    parent->ScreenToClient(&rc);
+    const CRect rc = RectInClientOf(*parent, *placeholder);
     if (!m_hWnd) {
         static const char* cls = [] {
             WNDCLASSA wc{};
@@ -340,9 +339,7 @@ void CSelectorListBase::ToggleExpanded()
     CWnd* parent = GetParent();
     if (!parent)
         return;
-    CRect own;
-    GetWindowRect(&own);
-    parent->ScreenToClient(&own);
+    const CRect own = RectInClientOf(*parent, *this);
     if (!m_expanded) {
         CRect parentClient;
         parent->GetClientRect(&parentClient);

@@ -2,8 +2,7 @@
 // whole picture of valid levels, from one pixel to strips as long as a large frame. Run under
 // the sanitizers, this is where a radius, a size or a level cast out of an int's range shows.
 #include "tests/effects/LayerTestSupport.h"
-
-#include "params/CGraphParameter.h"
+#include "tests/params/ExtremeParameters.h"
 
 #include <gtest/gtest.h>
 
@@ -11,46 +10,6 @@
 #include <vector>
 
 namespace {
-
-struct PictureSize {
-    int width, height;
-};
-
-// Kinds whose value is a number in the entry's range; buttons, texts, captions and the file
-// list are left at their defaults.
-bool HoldsRangedValue(int kind)
-{
-    switch (kind % kParamReadOnlyOffset) {
-    case kParamSlider: case kParamCheckBox: case kParamOptionList: case kParamColor:
-    case kParamMasterCheckBox: case kParamChoiceList: case kParamQuadraticSlider:
-    case kParamGammaSlider: case kParamLogSlider: case kParamIntegerField:
-    case kParamRangeCheckBox: case kParamSpherePad: case kParamColorPad: case kParamPoint:
-    case kParamOptionRow:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// position -1: every entry.
-void SetExtreme(CLayer& layer, int position, bool maximum)
-{
-    CGraphParameter& list = layer.GetParameters();
-    for (int i = 0; i < list.GetCount(); ++i) {
-        if (position >= 0 && i != position)
-            continue;
-        const GraphParameterEntry* e = list.GetEntry(i);
-        if (!HoldsRangedValue(e->kind))
-            continue;
-        list.SetValue(i, maximum ? e->max : e->min);
-        const int kind = e->kind % kParamReadOnlyOffset;
-        if (kind == kParamSpherePad || kind == kParamColorPad)
-            list.SetExtra(i, maximum ? 1.0 : 0.0);
-        else if (kind == kParamPoint)
-            list.SetExtra(i, maximum ? e->max : e->min);
-    }
-    layer.OnParametersChanged();
-}
 
 // The stack's result over a warm ramp: the picture's size, every level within 0..255.99.
 void ExpectRendersWhole(int type, int position, bool maximum, PictureSize size)
@@ -68,21 +27,15 @@ void ExpectRendersWhole(int type, int position, bool maximum, PictureSize size)
     stack.InitMainLayer();
     CLayer* layer = stack.AddLayer(type, -1, nullptr);
     ASSERT_NE(nullptr, layer);
-    SetExtreme(*layer, position, maximum);
+    SetParametersToExtreme(layer->GetParameters(), position, maximum);
+    layer->OnParametersChanged();
     CQuickBitmap output;
     output.EnableFraction(TRUE);
     output.Create(size.width, size.height);
     stack.Render(toneMapped, input.data(), size.width, size.height, output, 1.0, 0, nullptr);
     ASSERT_EQ(size.width, output.GetWidth());
     ASSERT_EQ(size.height, output.GetHeight());
-    int bad = 0;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            const Rgb c = PixelAt(output, x, y);
-            for (double v : {c.r, c.g, c.b})
-                bad += !(v >= 0.0 && v < 256.0);
-        }
-    EXPECT_EQ(0, bad) << "levels outside 0..255.99";
+    EXPECT_EQ(0, LevelsOutsideRange(output)) << "levels outside 0..255.99";
 }
 
 }  // namespace

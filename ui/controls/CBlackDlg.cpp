@@ -7,6 +7,7 @@
 #include "ui/controls/DarkColors.h"
 #include "params/NumberText.h"
 #include "platform/base/CException.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -94,9 +95,7 @@ void CBlackDlg::ReplaceControls()
                 continue;
             auto* button = new CBlackButton;
             if (!m_child && m_footer && type != BS_RADIOBUTTON && type != BS_AUTORADIOBUTTON && type != 12) {
-                CRect rc;
-                ::GetWindowRect(child, &rc);
-                ScreenToClient(&rc);
+                const CRect rc = RectInClientOf(*this, child);
                 button->m_footer = rc.bottom > client.Height() - kFooterZone;
             }
             dark = button;
@@ -124,9 +123,7 @@ void CBlackDlg::LayoutControls()
     GetClientRect(&client);
     const int h = client.Height();
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CRect rc;
-        ::GetWindowRect(child, &rc);
-        ScreenToClient(&rc);
+        const CRect rc = RectInClientOf(*this, child);
         int top = rc.top + kCaptionHeight;
         if (m_footer && rc.bottom > h - kFooterZone)
             top = h - kFooterCentre - rc.Height() / 2;
@@ -302,10 +299,7 @@ int CBlackDlg::GetContentHeight() const
 {
     int bottom = 0;
     for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
-        CRect rc;
-        ::GetWindowRect(child, &rc);
-        ScreenToClient(&rc);
-        bottom = std::max<int>(bottom, rc.bottom);
+        bottom = std::max<int>(bottom, RectInClientOf(*this, child).bottom);
     }
     return bottom;
 }

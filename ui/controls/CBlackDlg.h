@@ -44,6 +44,8 @@ public:
     static constexpr int kTitleHeight = 20;
     static constexpr int kFooterZone = 68;
     static constexpr int kFooterCentre = 19;
+    // The content panel of a top-level dialog ends this far above the bottom edge.
+    static constexpr int kFooterBand = 38;
 
 protected:
     void PreSubclassWindow() override;

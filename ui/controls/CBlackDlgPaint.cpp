@@ -53,7 +53,7 @@ void CBlackDlg::PaintBackground(CDC& dc, int w, int h)
         dc.FillSolidRect(CRect(0, 0, w, h), kPaneBackground);
         return;
     }
-    CRect panel(8, kCaptionHeight, w - 8, m_footer ? h - 38 : h - 8);
+    CRect panel(8, kCaptionHeight, w - 8, m_footer ? h - kFooterBand : h - 8);
     {
         ScopedSaveDC saved(dc.m_hDC);
         dc.ExcludeClipRect(panel.left, panel.top, panel.left + 1, panel.top + 1);

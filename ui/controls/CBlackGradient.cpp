@@ -3,6 +3,7 @@
 
 #include "ui/controls/DarkColors.h"
 #include "ui/controls/SharedDrawing.h"
+#include "ui/controls/ControlPlacement.h"
 
 BEGIN_MESSAGE_MAP(CBlackGradient, CWnd)
     ON_WM_PAINT()
@@ -11,9 +12,7 @@ END_MESSAGE_MAP()
 
 BOOL CBlackGradient::CreateInPlace(CWnd* dialog, CWnd* placeholder)
 {
-    CRect rc;
-    placeholder->GetWindowRect(&rc);
-    dialog->ScreenToClient(&rc);
+    const CRect rc = RectInClientOf(*dialog, *placeholder);
     if (!CreateEx(0, nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rc, dialog, kRuntimeControlId))
         return FALSE;
     ShowWindow(SW_SHOW);

@@ -1,8 +1,12 @@
 // Dark message box.
 #include "ui/controls/CBlackMessageBox.h"
 
+#include "ui/controls/ControlPlacement.h"
+#include "platform/fw/CDC.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
+
+#include <algorithm>
 
 namespace {
 CString LoadText(UINT id)
@@ -10,6 +14,24 @@ CString LoadText(UINT id)
     char buffer[64] = {};
     ::LoadStringA(GetModuleHandleA(nullptr), id, buffer, sizeof buffer);
     return CString(buffer);
+}
+
+// The height the static's text takes when the static wraps it at width: its own font and the
+// format it paints a left-aligned text with.
+int WrappedStaticTextHeight(CWnd& label, int width, int& lineHeight)
+{
+    CClientDC dc(&label);
+    ScopedSelect font(dc.m_hDC, label.GetFontHandle());
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(dc.m_hDC, &metrics);
+    lineHeight = std::max<int>(1, metrics.tmHeight);
+    UINT format = DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_WORDBREAK;
+    if (label.GetStyle() & SS_NOPREFIX)
+        format |= DT_NOPREFIX;
+    const CString text = label.GetWindowText();
+    RECT rc{0, 0, width, 0};
+    ::DrawTextA(dc.m_hDC, text, -1, &rc, format);
+    return rc.bottom - rc.top;
 }
 }  // namespace
 
@@ -47,6 +69,7 @@ BOOL CBlackMessageBox::OnInitDialog()
     SplitText(m_text, m_caption, heading, body);
     m_heading.SetWindowText(heading);
     m_body.SetWindowText(body);
+    FitBodyToText();
     SetHelpID(m_helpContext);
     ::MessageBeep(m_type & 0xF0);
     struct Button {
@@ -92,6 +115,48 @@ BOOL CBlackMessageBox::OnInitDialog()
         break;
     }
     return TRUE;
+}
+
+void CBlackMessageBox::FitBodyToText()
+{
+    // The body's text has to end clear of the content panel's frame lines; the template leaves
+    // room for a few lines only above the footer.
+    constexpr int kPanelInset = 5;
+    CRect client;
+    GetClientRect(&client);
+    const CRect body = RectInClientOf(*this, m_body);
+    const int room = client.Height() - kFooterBand - kPanelInset - body.top;
+    int lineHeight = 1;
+    const int needed = WrappedStaticTextHeight(m_body, body.Width(), lineHeight);
+    int grow = needed - room;
+    if (grow <= 0)
+        return;
+    // A body taller than the work area takes what room there is, in whole lines.
+    CRect box;
+    GetWindowRect(&box);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTONEAREST), &monitor);
+    const CRect work(monitor.rcWork);
+    const int spare = std::max<int>(0, work.Height() - box.Height());
+    if (grow > spare)
+        grow = spare - (room + spare) % lineHeight;
+    if (grow <= 0)
+        return;
+    // The body ends at the panel's new inner edge; the footer's buttons move down with the box's
+    // bottom edge. The icon and the heading stand above the body and stay.
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        CRect rc = RectInClientOf(*this, child);
+        if (child == m_body.m_hWnd)
+            rc.bottom = rc.top + room + grow;
+        else if (rc.top > body.top)
+            rc.OffsetRect(0, grow);
+        else
+            continue;
+        ::MoveWindow(child, rc.left, rc.top, rc.Width(), rc.Height(), FALSE);
+    }
+    const int top = std::max<int>(work.top, std::min<int>(box.top, work.bottom - box.Height() - grow));
+    SetWindowPos(nullptr, box.left, top, box.Width(), box.Height() + grow, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 BOOL CBlackMessageBox::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)

@@ -16,6 +16,8 @@ public:
 protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    // The box is as tall as its body text needs (never below the template's size).
+    void FitBodyToText();
 
     CStatic m_body;
     CStatic m_heading;

@@ -2,6 +2,7 @@
 
 #include "ui/controls/CMemDC.h"
 #include "ui/controls/DarkColors.h"
+#include "ui/controls/ControlPlacement.h"
 
 #include <algorithm>
 
@@ -17,10 +18,7 @@ END_MESSAGE_MAP()
 
 BOOL CBlackProfile::CreateInPlace(CWnd* parentDialog, CWnd* placeholder)
 {
-    CRect rc;
-    placeholder->GetWindowRect(&rc);
-    parentDialog->ScreenToClient(&rc);
-    return Create(rc, parentDialog);
+    return Create(RectInClientOf(*parentDialog, *placeholder), parentDialog);
 }
 
 BOOL CBlackProfile::Create(const RECT& rect, CWnd* parent)

@@ -217,17 +217,19 @@ void CInPlaceComboBox::DrawFrame(CDC* dc, int state)
     CRect inner = client;
     inner.DeflateRect(::GetSystemMetrics(SM_CXBORDER), ::GetSystemMetrics(SM_CYBORDER));
     CRect button(inner.right - m_buttonWidth + 2, inner.top, inner.right, inner.bottom);
+    const BOOL enabled = IsWindowEnabled();
     const CXTPColorManager* colors = CXTPColorManager::Instance();
-    if (!IsWindowEnabled()) {
+    if (enabled) {
+        dc->FillSolidRect(inner, m_backgroundColor);
+        dc->FrameSolidRect(client, state == 1 ? RGB(57, 69, 82) : RGB(0, 0, 0));
+    } else {
         dc->FillSolidRect(inner, colors->GetColor(51));
         dc->FrameSolidRect(client, colors->GetColor(52));
-        DrawComboArrow(dc, button, RGB(190, 192, 199));
-        return;
     }
-    dc->FillSolidRect(inner, m_backgroundColor);
-    dc->FrameSolidRect(client, state == 1 ? RGB(57, 69, 82) : RGB(0, 0, 0));
+    // The button shows in every state, enabled or not; only the arrow greys out.
     DrawComboButton(dc, inner, m_buttonWidth, state == 2 ? RGB(86, 152, 233) : RGB(132, 168, 199), TRUE, FALSE);
-    DrawComboArrow(dc, button, state == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0));
+    const COLORREF arrow = !enabled ? RGB(190, 192, 199) : state == 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    DrawComboArrow(dc, button, arrow);
 }
 
 void CInPlaceComboBox::OnPaint()

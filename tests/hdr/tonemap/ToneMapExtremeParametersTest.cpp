@@ -2,6 +2,7 @@
 // maximum, gives a whole picture of valid levels, from one pixel to strips as long as a large
 // frame. Under the sanitizers this is where a radius or a level cast out of an int's range shows.
 #include "tests/hdr/tonemap/ToneMapSceneSupport.h"
+#include "tests/params/ExtremeParameters.h"
 
 #include "image/SourceImage.h"
 #include "hdr/tonemap/CToneMappingProc.h"
@@ -16,24 +17,6 @@
 #include <vector>
 
 namespace {
-
-struct PictureSize {
-    int width, height;
-};
-
-bool HoldsRangedValue(int kind)
-{
-    switch (kind % kParamReadOnlyOffset) {
-    case kParamSlider: case kParamCheckBox: case kParamOptionList: case kParamColor:
-    case kParamMasterCheckBox: case kParamChoiceList: case kParamQuadraticSlider:
-    case kParamGammaSlider: case kParamLogSlider: case kParamIntegerField:
-    case kParamRangeCheckBox: case kParamSpherePad: case kParamColorPad: case kParamPoint:
-    case kParamOptionRow:
-        return true;
-    default:
-        return false;
-    }
-}
 
 // A warm ramp over eight stops, with black and very bright pixels when there is room.
 void Colour(int x, int y, int width, int height, float rgb[3])
@@ -90,26 +73,12 @@ void ExpectMapsWhole(int method, int position, bool maximum, PictureSize size,
     proc.PreviewWidth = proc.PreviewHeight = previewBox;
     proc.SetMethod(method);
     proc.Gamma = maximum ? 2.6 : 0.4;
-    CGraphParameter& set = *proc.GetMethodParameters();
-    for (int i = 0; i < set.GetCount(); ++i) {
-        const GraphParameterEntry* e = set.GetEntry(i);
-        if ((position >= 0 && i != position) || !HoldsRangedValue(e->kind))
-            continue;
-        set.SetValue(i, maximum ? e->max : e->min);
-    }
+    SetParametersToExtreme(*proc.GetMethodParameters(), position, maximum);
     proc.Process(kTargetFull);
     const CQuickBitmap& out = proc.ToneMappedResult;
     ASSERT_EQ(size.width, out.GetWidth());
     ASSERT_EQ(size.height, out.GetHeight());
-    int bad = 0;
-    for (int y = 0; y < size.height; ++y)
-        for (int x = 0; x < size.width; ++x) {
-            double c[3];
-            out.GetPixel(x, y, c[0], c[1], c[2]);
-            for (double v : c)
-                bad += !(v >= 0.0 && v < 256.0);
-        }
-    EXPECT_EQ(0, bad) << "levels outside 0..255.99";
+    EXPECT_EQ(0, LevelsOutsideRange(out)) << "levels outside 0..255.99";
 }
 
 }  // namespace

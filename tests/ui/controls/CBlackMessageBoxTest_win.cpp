@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 CString ItemText(HWND dlg, int id)
@@ -139,6 +141,92 @@ TEST(CBlackMessageBoxTest, HeadingAndBodyPixelsAndEngineSink)
     EXPECT_EQ(sink.ShowMessage("Save changes?\nThe project was changed.", MB_YESNO), IDNO);
     EXPECT_EQ(panel, RGB(132, 137, 150)) << RgbText(panel);
     EXPECT_EQ(footer, RGB(80, 85, 100)) << RgbText(footer);
+}
+
+// What a shown box holds: the body's rectangle, the height its wrapped text needs in the body's
+// own font and width, where the buttons sit, and the ink rows of the body's last line.
+struct BodyFit {
+    CRect box, body;
+    int clientHeight = 0, needed = 0, lineHeight = 0, buttonCentre = 0, lastLineInk = 0;
+};
+
+BodyFit MeasureBody(HWND dlg)
+{
+    BodyFit f;
+    ::GetWindowRect(dlg, &f.box);
+    CRect client;
+    ::GetClientRect(dlg, &client);
+    f.clientHeight = client.Height();
+    HWND body = ::GetDlgItem(dlg, IDC_MESSAGE_BODY);
+    ::GetWindowRect(body, &f.body);
+    ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&f.body), 2);
+    char text[2048] = {};
+    ::GetWindowTextA(body, text, sizeof text);
+    HDC dc = ::GetDC(body);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HFONT>(::SendMessageA(body, WM_GETFONT, 0, 0)));
+    TEXTMETRICA metrics{};
+    ::GetTextMetricsA(dc, &metrics);
+    f.lineHeight = metrics.tmHeight;
+    RECT rc{0, 0, f.body.Width(), 0};
+    ::DrawTextA(dc, text, -1, &rc, DT_CALCRECT | DT_WORDBREAK | DT_EXPANDTABS);
+    f.needed = rc.bottom;
+    ::SelectObject(dc, old);
+    ::ReleaseDC(body, dc);
+    RECT ok;
+    ::GetWindowRect(::GetDlgItem(dlg, IDOK), &ok);
+    ::MapWindowPoints(nullptr, dlg, reinterpret_cast<POINT*>(&ok), 2);
+    f.buttonCentre = (ok.top + ok.bottom) / 2;
+    // Dark text pixels on the panel in the band of the last wrapped line.
+    auto px = CaptureClient(dlg);
+    const int top = f.body.top + f.needed - f.lineHeight;
+    for (int y = std::max<int>(0, top); y < std::min<int>(px->height, top + f.lineHeight); ++y)
+        for (int x = f.body.left; x < f.body.right; ++x) {
+            const COLORREF c = px->Pixel(x, y);
+            f.lastLineInk += GetRValue(c) + GetGValue(c) + GetBValue(c) < 240;
+        }
+    return f;
+}
+
+BodyFit ShowAndMeasure(const char* text)
+{
+    BodyFit fit;
+    RunBox(text, MB_OK, [&](HWND d) {
+        fit = MeasureBody(d);
+        PressButton(d, IDOK);
+    });
+    return fit;
+}
+
+TEST(CBlackMessageBoxTest, LongBodyGrowsTheBoxDownToItsLastLine)
+{
+    CString text = "Exposures differ in size\nThe exposures are not all the same size. They are merged "
+                   "centred on each other, so their pictures will not line up:";
+    for (int i = 0; i < 9; ++i) {
+        CString line;
+        line.Format("\nexposure_%d.jpg: %d x %d", i, 640 + 16 * i, 480 - 8 * i);
+        text += line;
+    }
+    const BodyFit shortBody = ShowAndMeasure("Overwrite?\nThe file exists.");
+    const BodyFit longBody = ShowAndMeasure(text);
+    ASSERT_GT(longBody.lineHeight, 0);
+    // The panel's frame takes the three rows above the footer band (38 pixels high).
+    const int shortPanelEnd = shortBody.clientHeight - 41, longPanelEnd = longBody.clientHeight - 41;
+    ASSERT_GT(longBody.body.top + longBody.needed, shortPanelEnd) << "the text should not fit the template";
+    for (const BodyFit* f : {&shortBody, &longBody}) {
+        SCOPED_TRACE(f == &shortBody ? "short body" : "long body");
+        // The text, measured in the body's font at its width, ends inside the static and the panel.
+        EXPECT_LE(f->needed, f->body.Height());
+        EXPECT_LE(f->body.top + f->needed, f->clientHeight - 41);
+        // The buttons stay centred 19 pixels above the bottom edge.
+        EXPECT_EQ(f->clientHeight - f->buttonCentre, 19);
+    }
+    // A body that fits keeps the template's box; a long one grows it by just what the text needs.
+    EXPECT_EQ(longBody.body.top, shortBody.body.top);
+    EXPECT_EQ(longBody.box.Height() - shortBody.box.Height(),
+              longBody.body.top + longBody.needed - shortPanelEnd + 2);
+    EXPECT_EQ(longPanelEnd - (longBody.body.top + longBody.needed), 2);
+    // The last line is painted whole inside the body.
+    EXPECT_GT(longBody.lastLineInk, 10);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // framework, reports to the parent, and each object deleting itself.
 #include "tests/ui/WindowTestSupport.h"
 #include "tests/ui/controls/KitTestSupport.h"
+#include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CInplaceEdit.h"
 
 #include <gtest/gtest.h>
@@ -211,6 +212,63 @@ TEST(CInPlaceComboBoxTest, AutoSizeWidensToTheLongestChoice)
     ::SetFocus(parent.m_hWnd);
     PumpFramework();
     EXPECT_TRUE(deleted);
+}
+
+// The closed field's drop-down button keeps its fill and separator line when the editor is
+// disabled; only the frame, the inner area and the arrow change.
+TEST(CInPlaceComboBoxTest, DisabledFieldStillDrawsItsButton)
+{
+    ReportRecorder parent;
+    CStringArray choices;
+    choices.Add("Linear");
+    choices.Add("Smooth");
+    const CXTPColorManager* colors = CXTPColorManager::Instance();
+    struct Case {
+        BOOL enabled;
+        int state;
+        COLORREF frame, inner, button, arrow;
+    } cases[] = {
+        {FALSE, 1, colors->GetColor(52), colors->GetColor(51), RGB(132, 168, 199), RGB(190, 192, 199)},
+        {FALSE, 2, colors->GetColor(52), colors->GetColor(51), RGB(86, 152, 233), RGB(190, 192, 199)},
+        {FALSE, 3, colors->GetColor(52), colors->GetColor(51), RGB(132, 168, 199), RGB(190, 192, 199)},
+        {TRUE, 1, RGB(57, 69, 82), RGB(203, 207, 218), RGB(132, 168, 199), RGB(255, 255, 255)},
+        {TRUE, 2, RGB(0, 0, 0), RGB(203, 207, 218), RGB(86, 152, 233), RGB(0, 0, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.enabled ? "enabled" : "disabled") << " state " << c.state);
+        bool deleted = false;
+        auto* combo = new TrackedCombo(&deleted, &parent, choices, 0);
+        ASSERT_TRUE(combo->IsCreated());
+        combo->ShowDropDown(FALSE);
+        combo->EnableWindow(c.enabled);
+        CRect client;
+        combo->GetClientRect(&client);
+        DibSurface surface(client.Width(), client.Height());
+        surface.dc.FillSolidRect(client, RGB(255, 0, 255));
+        combo->DrawFrame(&surface.dc, c.state);
+        CRect inner = client;
+        inner.DeflateRect(::GetSystemMetrics(SM_CXBORDER), ::GetSystemMetrics(SM_CYBORDER));
+        const int buttonWidth = ::GetSystemMetrics(SM_CXVSCROLL) + 1;
+        const CRect button(inner.right - buttonWidth + 2, inner.top, inner.right, inner.bottom);
+        const int x0 = (button.left + button.right - 4) / 2, y0 = (button.top + button.bottom - 2) / 2;
+        auto at = [&](int x, int y) { return RgbText(surface.Pixel(x, y)); };
+        EXPECT_EQ(at(0, 0), RgbText(c.frame));
+        EXPECT_EQ(at(client.right - 1, client.bottom - 1), RgbText(c.frame));
+        EXPECT_EQ(at(inner.left + 2, inner.top + 2), RgbText(c.inner));
+        EXPECT_EQ(at(button.left, button.top), RgbText(c.button));
+        EXPECT_EQ(at(button.right - 1, button.bottom - 1), RgbText(c.button));
+        EXPECT_EQ(at(button.left - 1, button.top), RgbText(RGB(57, 69, 82)));  // separator
+        EXPECT_EQ(at(button.left - 1, button.bottom - 1), RgbText(RGB(57, 69, 82)));
+        EXPECT_EQ(at(button.left - 2, button.top), RgbText(c.inner));
+        EXPECT_EQ(at(x0, y0), RgbText(c.arrow));
+        EXPECT_EQ(at(x0 + 4, y0), RgbText(c.arrow));
+        EXPECT_EQ(at(x0 + 2, y0 + 2), RgbText(c.arrow));
+        EXPECT_EQ(at(x0 + 2, y0 + 3), RgbText(c.button));
+        // Disabling takes the focus, which closes the editor; otherwise moving it away does.
+        ::SetFocus(parent.m_hWnd);
+        PumpFramework();
+        EXPECT_TRUE(deleted);
+    }
 }
 
 }  // namespace
