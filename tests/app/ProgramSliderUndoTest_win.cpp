@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -25,6 +26,7 @@ using namespace programtest;
 
 constexpr int kAddImages = 1140;
 constexpr int kParameterControl = 123456;  // the tone-mapping method's parameters
+constexpr int kFirstMethod = 178;          // "Eye Catching", on the same page
 constexpr int kToneMappingStep = 3;
 constexpr int kView = 0xE900;
 constexpr int kStatusBar = 59393;
@@ -75,38 +77,6 @@ HWND FindClass(HWND root, const char* className)
         },
         reinterpret_cast<LPARAM>(&q));
     return q.second;
-}
-
-// A screen rectangle as the screen shows it, row by row.
-std::vector<COLORREF> ScreenPixels(const RECT& rc)
-{
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    std::vector<COLORREF> out;
-    if (w <= 0 || h <= 0)
-        return out;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    HBITMAP dib = ::CreateDIBSection(screen, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    if (bits) {
-        const auto* px = static_cast<const unsigned char*>(bits);
-        for (int i = 0; i < w * h; ++i, px += 4)
-            out.push_back(RGB(px[2], px[1], px[0]));
-    }
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
-    return out;
 }
 
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the
@@ -175,8 +145,13 @@ protected:
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ASSERT_NO_FATAL_FAILURE(ClickStepTab(kToneMappingStep));
-        ASSERT_TRUE(Poll([&] { return (parameters = FindVisible(main, kParameterControl, "ZelimWnd")) != nullptr; }))
-            << "the Tone-mapping step did not come";
+        // The method page's parameter control: the other steps' pages have controls of its id.
+        ASSERT_TRUE(Poll([&] {
+            HWND method = FindVisible(main, kFirstMethod);
+            HWND page = method ? ::GetParent(method) : nullptr;
+            parameters = page ? FindVisible(page, kParameterControl, "ZelimWnd") : nullptr;
+            return parameters != nullptr;
+        })) << "the Tone-mapping step did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         RECT client;
         ::GetClientRect(parameters, &client);
@@ -258,24 +233,36 @@ protected:
     }
 
     // What the first row shows of its value: the value box's pixels and the column of the bar's
-    // red marker, read where the screen shows the control now (the page may still move it).
-    std::vector<COLORREF> Look() const
+    // red marker, read where the screen shows the control now (the page may still move it), in
+    // the picture the screenshot tools save.
+    std::vector<COLORREF> Look()
     {
-        RECT box{barRight - 44, 0, barRight + 1, kValueBoxBottom};
-        ::MapWindowPoints(parameters, nullptr, reinterpret_cast<POINT*>(&box), 2);
-        std::vector<COLORREF> look = ScreenPixels(box);
-        RECT bar{0, kBarTop, barRight, kBarBottom};
-        ::MapWindowPoints(parameters, nullptr, reinterpret_cast<POINT*>(&bar), 2);
-        const std::vector<COLORREF> barPixels = ScreenPixels(bar);
-        const int width = bar.right - bar.left;
+        std::vector<COLORREF> look;
+        const std::string png = folder + "\\look.png";
+        std::string out;
+        int status = -1;
+        CISImageEx screen;
+        if (!RunNative(folder, ScreenCaptureCommand(UnixPath(png)), out, status) || status != 0 ||
+            screen.LoadFile(png.c_str(), kFileTypePng, 0) != kImageOk || screen.BitsPerPixel != 24)
+            return look;
+        auto at = [&](POINT p) {
+            if (p.x < 0 || p.y < 0 || p.x >= LONG(screen.Width) || p.y >= LONG(screen.Height))
+                return COLORREF(0);
+            const BYTE* px = screen.GetPixels() + size_t(p.y) * screen.GetRowBytes() + p.x * 3;
+            return RGB(px[0], px[1], px[2]);
+        };
+        for (int y = 0; y < kValueBoxBottom; ++y)
+            for (int x = barRight - 44; x <= barRight; ++x)
+                look.push_back(at(At(x, y)));
         long sum = 0, count = 0;
-        for (size_t i = 0; i < barPixels.size(); ++i) {
-            const COLORREF c = barPixels[i];
-            if (GetRValue(c) >= 180 && GetGValue(c) <= 70 && GetBValue(c) <= 70) {
-                sum += long(i % size_t(width));
-                ++count;
+        for (int y = kBarTop; y < kBarBottom; ++y)
+            for (int x = 0; x < barRight; ++x) {
+                const COLORREF c = at(At(x, y));
+                if (GetRValue(c) >= 180 && GetGValue(c) <= 90 && GetBValue(c) <= 90) {
+                    sum += x;
+                    ++count;
+                }
             }
-        }
         look.push_back(count ? COLORREF(sum / count) : COLORREF(-1));
         return look;
     }
@@ -301,6 +288,13 @@ protected:
         if (Poll([&] { return Look() == expected; }))
             return true;
         Shot();
+        const std::vector<COLORREF> now = Look();
+        size_t differ = 0;
+        for (size_t i = 0; i + 1 < std::min(now.size(), expected.size()); ++i)
+            differ += now[i] != expected[i];
+        if (!now.empty() && !expected.empty())
+            ADD_FAILURE() << "value box pixels differing: " << differ << " of " << now.size() - 1
+                          << ", marker at " << long(now.back()) << " for " << long(expected.back());
         return false;
     }
     // The screen, kept in the test's folder when the test fails.
@@ -393,6 +387,12 @@ TEST_F(ProgramSliderUndo, CtrlZInTheValueBoxTakesBackTheTyping)
 
 TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
 {
+    // After a drag the slider has the focus, and the wheel goes to it.
+    Drag();
+    ASSERT_TRUE(RowLeaves(before)) << "the drag moved nothing";
+    std::vector<COLORREF> dragged;
+    ASSERT_TRUE(Settled(dragged));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
     const POINT onBar = At(barRight / 2, kBarY);
     SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
     ASSERT_TRUE(Poll([&] { return program->Windows().size() > 1; })) << "Alt+F opened no menu";
@@ -402,12 +402,12 @@ TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
     SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
     ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; })) << "the menu stays open";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    EXPECT_EQ(Look(), before) << "the wheel moved the slider under the open menu";
+    EXPECT_EQ(Look(), dragged) << "the wheel moved the slider under the open menu";
 
     // With the menu closed, the same notch moves the slider.
     Mouse(onBar, MOUSEEVENTF_WHEEL, DWORD(-WHEEL_DELTA));
     Mouse(away);
-    EXPECT_TRUE(RowLeaves(before)) << "the wheel no longer reaches the slider";
+    EXPECT_TRUE(RowLeaves(dragged)) << "the wheel no longer reaches the slider";
 }
 
 }  // namespace
