@@ -62,8 +62,8 @@ public:
     void CreatePages();
 
     void ToggleLayoutLock(int locked);
-    // Accelerators of the template only: the frame's bars take their keys through the host's
-    // own message hook.
+    // Accelerators of the template, then the bars' keys (Alt+letter); typing keys of a focused
+    // bar edit box stay with it.
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Members in the order they are built; destroyed the other way round.

@@ -25,7 +25,9 @@ SendToList* FrameSendToList()
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
-    return CFrameWnd::PreTranslateMessage(msg);
+    // A key the template's accelerators leave goes to the bars: Alt+letter opens the menu bar's
+    // menu, and the wheel scrolls an open combo list.
+    return CXTPFrameWnd::PreTranslateMessage(msg);
 }
 
 LRESULT CMainFrame::OnInitCommandsPopup(WPARAM, LPARAM lParam)

@@ -220,23 +220,39 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 namespace {
 
-// A key the dialog's frame may take as a shortcut. A text field keeps the keys it types: with the
-// focus there only keys with Ctrl or Alt held are the frame's.
-bool IsFrameShortcutKey(const MSG* msg)
+bool IsTextField(const MSG* msg)
 {
+    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
+    return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS)) != 0;
+}
+
+// A message the dialog's frame sees first: its shortcuts, and the wheel, which an open menu of
+// the frame's bars takes. A text field keeps the keys it types: with the focus there only keys
+// with Ctrl or Alt held are the frame's, and Ctrl+Z stays the field's own undo of its typing.
+bool IsForFrameFirst(const MSG* msg)
+{
+    bool undoKey = false;
     switch (msg->message) {
+    case WM_MOUSEWHEEL:
+        return true;
     case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
+        undoKey = msg->wParam == 'Z';
+        break;
     case WM_CHAR:
+        undoKey = msg->wParam == 0x1A;  // Ctrl+Z typed
+        break;
+    case WM_SYSKEYDOWN:
     case WM_SYSCHAR:
         break;
     default:
         return false;
     }
-    if (::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
+    if (ctrl && !alt && undoKey)
+        return !IsTextField(msg);
+    if (ctrl || alt)
         return true;
-    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
-    return !(code & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS));
+    return !IsTextField(msg);
 }
 
 }  // namespace
@@ -247,7 +263,7 @@ BOOL CDialog::PreTranslateMessage(MSG* msg)
         return FALSE;
     // The dialog manager would take every key of a dialog inside a frame, the frame's shortcuts
     // too: the frame sees them first, as its control bars let it.
-    if ((GetStyle() & WS_CHILD) && IsFrameShortcutKey(msg))
+    if ((GetStyle() & WS_CHILD) && IsForFrameFirst(msg))
         if (CFrameWnd* frame = CFrameWnd::GetTopLevelFrameOf(::GetParent(m_hWnd)))
             if (frame->PreTranslateMessage(msg))
                 return TRUE;

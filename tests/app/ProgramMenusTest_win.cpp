@@ -1,6 +1,7 @@
 // The real program's menus as the screen shows them: each of the four menus of the menu bar,
-// opened from the keyboard (Alt, then the title's letter), draws its items in the dark theme in the picture the
-// screenshot tools save, with Wine managing the program's windows and without.
+// opened from the keyboard (Alt, then the title's letter, and Alt+letter), draws its items in the
+// dark theme in the picture the screenshot tools save, with Wine managing the program's windows
+// and without.
 #include "tests/app/ProgramProcess_win.h"
 
 #include "image/CISImageEx.h"
@@ -171,25 +172,39 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
     ASSERT_TRUE(Poll([&] { return program.Windows().size() == 1; }, 10000));
     ::SetForegroundWindow(main);
     ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }, 5000));
-    for (const Menu& menu : menus) {
-        SCOPED_TRACE(menu.title);
-        // Alt alone puts the menu bar in its key mode; the title's letter opens its menu.
-        SendKeys({{VK_MENU, true}, {VK_MENU, false}, {menu.letter, true}, {menu.letter, false}});
-        HWND popup = nullptr;
-        ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }, 5000))
-            << "Alt, then " << char(menu.letter) << ", opens no menu";
-        ::Sleep(500);  // the menu's fade
-        RECT rc;
-        ::GetWindowRect(popup, &rc);
-        CISImageEx screen;
-        ASSERT_TRUE(CaptureScreen(screen, std::string(GetParam()) + "-" + menu.title));
-        const MenuLook look = LookAt(screen, rc);
-        EXPECT_GT(look.themeShare, 0.6) << "the menu is not drawn in the theme's colours";
-        EXPECT_GE(look.textPixels, menu.minTextPixels) << "the items' texts are not drawn";
-        // Escape closes the menu, a second one leaves the bar's key mode.
-        SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-        ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }, 5000));
-        SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    // Alt alone puts the menu bar in its key mode and the title's letter then opens its menu; the
+    // letter pressed with Alt held opens it at once.
+    const struct Way {
+        const char* name;
+        bool chord;
+    } ways[] = {{"Alt, then the letter", false}, {"Alt+letter", true}};
+    for (const Way& way : ways) {
+        for (const Menu& menu : menus) {
+            SCOPED_TRACE(std::string(way.name) + ": " + menu.title);
+            if (way.chord)
+                SendKeys({{VK_MENU, true}, {menu.letter, true}, {menu.letter, false},
+                          {VK_MENU, false}});
+            else
+                SendKeys({{VK_MENU, true}, {VK_MENU, false}, {menu.letter, true},
+                          {menu.letter, false}});
+            HWND popup = nullptr;
+            ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }, 5000))
+                << way.name << " opens no menu";
+            ::Sleep(500);  // the menu's fade
+            RECT rc;
+            ::GetWindowRect(popup, &rc);
+            CISImageEx screen;
+            ASSERT_TRUE(CaptureScreen(screen, std::string(GetParam()) + "-" + menu.title +
+                                                  (way.chord ? "-chord" : "")));
+            const MenuLook look = LookAt(screen, rc);
+            EXPECT_GT(look.themeShare, 0.6) << "the menu is not drawn in the theme's colours";
+            EXPECT_GE(look.textPixels, menu.minTextPixels) << "the items' texts are not drawn";
+            EXPECT_EQ(VisiblePopupMenu(program), popup) << "releasing Alt closed the menu";
+            // Escape closes the menu, a second one leaves the bar's key mode.
+            SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+            ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }, 5000));
+            SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+        }
     }
     EXPECT_EQ(program.CloseAndWait(main), 0);
 }

@@ -1,7 +1,7 @@
 // The real program's shortcuts from the keyboard whichever pane control has the focus: Ctrl+N asks
 // its question and Ctrl+O opens its file dialog after a click on a pane's slider or into its edit
 // box and after the question, while the keys a text field types (the view's zoom-out key "-"
-// among them) stay with the edit box.
+// among them) and its undo key Ctrl+Z stay with the edit box.
 #include "tests/app/ProgramProcess_win.h"
 
 #include <gtest/gtest.h>
@@ -138,11 +138,17 @@ TEST_F(ProgramShortcuts, WorkWithTheFocusInAPaneEditBoxWhichKeepsItsTyping)
 {
     HWND edit = FindControl(main, kExposureEdit);
     ASSERT_NE(edit, nullptr);
+    const std::string original = Text(edit);
+    ASSERT_NE(original, "-1");
     ClickControl(edit);
     ::SendMessageA(edit, EM_SETSEL, 0, -1);
     // "-" is also the view's zoom-out key; in a text field it is typing.
     SendKeys({{VK_OEM_MINUS, true}, {VK_OEM_MINUS, false}, {'1', true}, {'1', false}});
     EXPECT_TRUE(Poll([&] { return Text(edit) == "-1"; }, 5000)) << Text(edit);
+    // Ctrl+Z is the box's own undo there, not the document's.
+    Ctrl('Z');
+    EXPECT_TRUE(Poll([&] { return Text(edit) == original; }, 5000))
+        << "Ctrl+Z left \"" << Text(edit) << "\" in the box";
     ExpectShortcutsWork();
 }
 

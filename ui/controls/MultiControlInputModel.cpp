@@ -590,9 +590,14 @@ bool CMultiControlModel::TypeKey(char ch)
 
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
-    constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B;
+    constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B, kControl = 0x11;
     if (m_typedItem >= 0) {
-        if (vk == kReturn) {
+        if (vk == 'Z' && HostCtrlDown()) {
+            // Undoes the typing, not the document: the box shows its value from before again.
+            SetItemValue(m_typedItem, m_valueBeforeTyping);
+            m_typedText = FormatItemValue(m_typedItem);
+            m_replaceOnKey = 1;
+        } else if (vk == kReturn) {
             m_typedText.Empty();
             SetActiveItem(m_typedItem);
             m_typedItem = -1;
@@ -612,6 +617,10 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         HostRepaint();
         return true;
     }
+    // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
+    // the drag); they start no typing.
+    if (vk == kControl || HostCtrlDown())
+        return false;
     const int active = GetActiveItem();
     if (active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) && vk != kEscape &&
         IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)))) {

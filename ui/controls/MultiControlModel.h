@@ -71,7 +71,8 @@ public:
     bool RButtonDown(POINT pt);
     void WheelStep(int delta, POINT pt);
     void TimerTick(UINT_PTR id);
-    // A key press; ch is the key's character (0 when none). TRUE when the key was used.
+    // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
+    // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text.
     bool KeyDown(UINT vk, char ch);
     void EditDone(int item, const char* text);
     void ComboDone(int index);

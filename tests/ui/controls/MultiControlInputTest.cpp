@@ -102,6 +102,40 @@ TEST(MultiControlInput, AnyKeyOnTheActiveSliderStartsTypingAndAClickEndsIt)
     EXPECT_FALSE(f.c.KeyDown('1', '1'));
 }
 
+TEST(MultiControlInput, CtrlKeysAreTheProgramsShortcutsUnlessANumberIsBeingTyped)
+{
+    // After a drag the slider is active: Ctrl, then Z with Ctrl held, start no typing and are
+    // left to the program (its Ctrl+Z undoes the drag).
+    TypingFixture f;
+    f.c.Click(10, Centre(f.c.Item(0).rect).y);
+    f.c.Release();
+    const double dragged = f.c.GetItemValue(0);
+    f.c.ctrl = true;
+    EXPECT_FALSE(f.c.KeyDown(0x11 /* Ctrl */, 0));
+    EXPECT_FALSE(f.c.KeyDown('Z', 'Z'));
+    EXPECT_EQ(f.c.m_typedItem, -1);
+    EXPECT_EQ(f.c.GetItemValue(0), dragged);
+    f.c.ctrl = false;
+    EXPECT_TRUE(f.c.KeyDown('7', '7')) << "a plain key still starts typing";
+    EXPECT_EQ(f.c.m_typedItem, 0);
+
+    // While typing, Ctrl+Z is the box's: the value from before the typing comes back, the box
+    // stays open and the next digit replaces its text.
+    TypingFixture g;
+    g.ClickValueBox();
+    g.Type("42");
+    g.c.ctrl = true;
+    EXPECT_TRUE(g.c.KeyDown(0x11, 0));
+    EXPECT_TRUE(g.c.KeyDown('Z', 'Z'));
+    g.c.ctrl = false;
+    EXPECT_EQ(g.c.GetItemValue(0), 10);
+    EXPECT_STREQ(g.c.m_typedText, "10");
+    EXPECT_EQ(g.c.m_typedItem, 0);
+    EXPECT_TRUE(g.c.notes.empty());
+    g.Type("5");
+    EXPECT_EQ(g.c.GetItemValue(0), 5);
+}
+
 TEST(MultiControlInput, WheelStepsHighlightAndReportAfterElevenTicks)
 {
     FakeMultiControl c;

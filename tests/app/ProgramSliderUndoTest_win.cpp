@@ -1,0 +1,413 @@
+// The real program's Ctrl+Z after the mouse moved a parameter slider: a drag of the Tone-Mapping
+// "Brightness" slider (press, move, release) is undone by the key as by Edit > Undo, while in the
+// slider's value box a number being typed keeps the key: there it takes the typing back. With a
+// menu open, the wheel is the menu's; once it closes the wheel moves the slider again. Values
+// are read from the screen: the slider's row as the program draws it.
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+#include "ui/controls/KitFonts.h"
+#include "ui/controls/KitLayoutModel.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kAddImages = 1140;
+constexpr int kParameterControl = 123456;  // the tone-mapping method's parameters
+constexpr int kFirstMethod = 178;          // "Eye Catching", on the same page
+constexpr int kToneMappingStep = 3;
+constexpr int kView = 0xE900;
+constexpr int kStatusBar = 59393;
+// The first row of the parameter control, the default method's "Brightness": its value box above
+// the right end of its bar, in the control's client coordinates.
+constexpr int kValueBoxBottom = 12;
+constexpr int kBarTop = 15, kBarY = 21, kBarBottom = 28;
+constexpr int kRightMargin = 15;
+
+// A visible control with this id (and window class) anywhere below root.
+HWND FindVisible(HWND root, int id, const char* className = nullptr)
+{
+    struct Query {
+        int id;
+        const char* className;
+        HWND found;
+    } q{id, className, nullptr};
+    ::EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* q = reinterpret_cast<Query*>(param);
+            if (::GetDlgCtrlID(hwnd) != q->id || !::IsWindowVisible(hwnd))
+                return TRUE;
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (q->className && std::strcmp(name, q->className) != 0)
+                return TRUE;
+            q->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+HWND FindClass(HWND root, const char* className)
+{
+    std::pair<const char*, HWND> q{className, nullptr};
+    ::EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* q = reinterpret_cast<std::pair<const char*, HWND>*>(param);
+            char name[64] = {};
+            ::GetClassNameA(hwnd, name, sizeof name);
+            if (std::strcmp(name, q->first) != 0)
+                return TRUE;
+            q->second = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.second;
+}
+
+// Real mouse input at a screen point: a move, and once the pointer is there the button or the
+// wheel.
+void Mouse(POINT screen, DWORD flags = 0, DWORD data = 0)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[2] = {};
+    for (INPUT& i : input)
+        i.type = INPUT_MOUSE;
+    input[0].mi.dx = (screen.x * 65535 + w / 2) / w;
+    input[0].mi.dy = (screen.y * 65535 + h / 2) / h;
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = flags;
+    input[1].mi.mouseData = data;
+    ::SendInput(1, &input[0], sizeof(INPUT));
+    if (!flags)
+        return;
+    Poll(
+        [&] {
+            POINT at{};
+            ::GetCursorPos(&at);
+            return at.x == screen.x && at.y == screen.y;
+        },
+        5000);
+    ::SendInput(1, &input[1], sizeof(INPUT));
+}
+
+void Ctrl(WORD key)
+{
+    SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
+}
+
+void Type(const char* keys)
+{
+    for (const char* k = keys; *k; ++k)
+        SendKeys({{WORD(*k), true}, {WORD(*k), false}});
+}
+
+class ProgramSliderUndo : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        // The default method, whose first slider is "Brightness".
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        char name[160];
+        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-slider-undo-%lu-%s", ::GetCurrentProcessId(),
+                      testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder = name;
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        const std::string shot = folder + "\\shot.jpg";
+        WriteShot(shot);
+
+        program = std::make_unique<Program>("", std::vector<std::string>{});
+        ASSERT_TRUE(program->started);
+        main = program->WaitForMainWindow(kStartTimeoutMs);
+        ASSERT_NE(main, nullptr);
+        ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; }));
+        ::SetForegroundWindow(main);
+        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }));
+        HWND addImages = FindVisible(main, kAddImages);
+        ASSERT_NE(addImages, nullptr);
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(kToneMappingStep));
+        // The method page's parameter control: the other steps' pages have controls of its id.
+        ASSERT_TRUE(Poll([&] {
+            HWND method = FindVisible(main, kFirstMethod);
+            HWND page = method ? ::GetParent(method) : nullptr;
+            parameters = page ? FindVisible(page, kParameterControl, "ZelimWnd") : nullptr;
+            return parameters != nullptr;
+        })) << "the Tone-mapping step did not come";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        RECT client;
+        ::GetClientRect(parameters, &client);
+        barRight = client.right - kRightMargin;
+        ASSERT_GT(barRight, 100);
+        // The mouse rests on the status bar, where it lights up nothing in the row.
+        HWND statusBar = FindVisible(main, kStatusBar);
+        ASSERT_NE(statusBar, nullptr);
+        RECT status;
+        ::GetWindowRect(statusBar, &status);
+        away = {(status.left + status.right) / 2, (status.top + status.bottom) / 2};
+        Mouse(away);
+        ASSERT_TRUE(Settled(before)) << "the slider is not drawn steadily";
+    }
+    void TearDown() override
+    {
+        // The dropped image makes the project one to save: the program is ended, not closed.
+        program.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+        if (!HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    static void WriteShot(const std::string& path)
+    {
+        CISImageEx image;
+        ASSERT_EQ(image.Create(320, 240, 24), kImageOk);
+        for (UINT y = 0; y < image.Height; ++y) {
+            BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
+            for (UINT x = 0; x < image.Width; ++x)
+                for (int c = 0; c < 3; ++c)
+                    line[x * 3 + c] = BYTE((x * 255 / image.Width + y * (c + 1)) & 0xFF);
+        }
+        ASSERT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk);
+    }
+
+    // No window but the main one, and the interface thread answers, at three polls in a row.
+    void WaitIdle()
+    {
+        int calm = 0;
+        ASSERT_TRUE(Poll([&] {
+            bool idle = program->Windows().size() == 1;
+            DWORD_PTR result = 0;
+            idle = idle && ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000,
+                                                 &result) != 0;
+            calm = idle ? calm + 1 : 0;
+            return calm >= 3;
+        })) << "the program stays busy";
+    }
+
+    // The step bar's tab of the step, clicked where the bar draws it.
+    void ClickStepTab(int step)
+    {
+        HWND bar = FindClass(main, "ZelimStepBar");
+        ASSERT_NE(bar, nullptr);
+        static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
+                                             "4. Tone-Mapping", "5. Effects"};
+        HDC dc = ::GetDC(bar);
+        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
+        HFONT font = ::CreateFontIndirectA(&lf);
+        HGDIOBJ old = ::SelectObject(dc, font);
+        std::vector<int> widths, enabled(5, 1);
+        for (const char* label : labels) {
+            SIZE s{};
+            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &s);
+            widths.push_back(s.cx);
+        }
+        ::SelectObject(dc, old);
+        ::DeleteObject(font);
+        ::ReleaseDC(bar, dc);
+        const std::vector<int> edges = TabEdges(widths, enabled);
+        ASSERT_GT(edges.size(), size_t(step + 1));
+        RECT rc;
+        ::GetClientRect(bar, &rc);
+        POINT p{(edges[step] + edges[step + 1]) / 2 + 20, rc.bottom / 2};
+        ::ClientToScreen(bar, &p);
+        SendClick(p);
+    }
+
+    // What the first row shows of its value: the value box's pixels and the column of the bar's
+    // red marker, read where the screen shows the control now (the page may still move it), in
+    // the picture the screenshot tools save.
+    std::vector<COLORREF> Look()
+    {
+        std::vector<COLORREF> look;
+        const std::string png = folder + "\\look.png";
+        std::string out;
+        int status = -1;
+        CISImageEx screen;
+        if (!RunNative(folder, ScreenCaptureCommand(UnixPath(png)), out, status) || status != 0 ||
+            screen.LoadFile(png.c_str(), kFileTypePng, 0) != kImageOk || screen.BitsPerPixel != 24)
+            return look;
+        auto at = [&](POINT p) {
+            if (p.x < 0 || p.y < 0 || p.x >= LONG(screen.Width) || p.y >= LONG(screen.Height))
+                return COLORREF(0);
+            const BYTE* px = screen.GetPixels() + size_t(p.y) * screen.GetRowBytes() + p.x * 3;
+            return RGB(px[0], px[1], px[2]);
+        };
+        for (int y = 0; y < kValueBoxBottom; ++y)
+            for (int x = barRight - 44; x <= barRight; ++x)
+                look.push_back(at(At(x, y)));
+        long sum = 0, count = 0;
+        for (int y = kBarTop; y < kBarBottom; ++y)
+            for (int x = 0; x < barRight; ++x) {
+                const COLORREF c = at(At(x, y));
+                if (GetRValue(c) >= 180 && GetGValue(c) <= 90 && GetBValue(c) <= 90) {
+                    sum += x;
+                    ++count;
+                }
+            }
+        look.push_back(count ? COLORREF(sum / count) : COLORREF(-1));
+        return look;
+    }
+    POINT At(int x, int y) const
+    {
+        POINT p{x, y};
+        ::ClientToScreen(parameters, &p);
+        return p;
+    }
+    // The row once two looks a moment apart agree.
+    bool Settled(std::vector<COLORREF>& look)
+    {
+        std::vector<COLORREF> last;
+        return Poll([&] {
+            look = Look();
+            const bool same = !look.empty() && look == last;
+            last = look;
+            return same;
+        });
+    }
+    bool RowBecomes(const std::vector<COLORREF>& expected)
+    {
+        if (Poll([&] { return Look() == expected; }))
+            return true;
+        Shot();
+        const std::vector<COLORREF> now = Look();
+        size_t differ = 0;
+        for (size_t i = 0; i + 1 < std::min(now.size(), expected.size()); ++i)
+            differ += now[i] != expected[i];
+        if (!now.empty() && !expected.empty())
+            ADD_FAILURE() << "value box pixels differing: " << differ << " of " << now.size() - 1
+                          << ", marker at " << long(now.back()) << " for " << long(expected.back());
+        return false;
+    }
+    // The screen, kept in the test's folder when the test fails.
+    void Shot()
+    {
+        static int shots = 0;
+        std::string out;
+        int status = 0;
+        RunNative(folder,
+                  ScreenCaptureCommand(UnixPath(folder + "\\shot" + std::to_string(++shots) + ".png")),
+                  out, status);
+    }
+    bool RowLeaves(const std::vector<COLORREF>& old)
+    {
+        if (Poll([&] { return Look() != old; }))
+            return true;
+        Shot();
+        return false;
+    }
+    // Press on the bar's left quarter, move right in steps, release; the mouse then goes away.
+    void Drag()
+    {
+        Mouse(At(barRight / 4, kBarY), MOUSEEVENTF_LEFTDOWN);
+        for (int i = 1; i <= 8; ++i) {
+            ::Sleep(30);  // a hand's pace: each move is its own message
+            Mouse(At(barRight / 4 + i * barRight / 16, kBarY));
+        }
+        Mouse(At(barRight * 3 / 4, kBarY), MOUSEEVENTF_LEFTUP);
+        Mouse(away);
+    }
+
+    RegistryValues saved;
+    std::string folder;
+    std::unique_ptr<Program> program;
+    HWND main = nullptr;
+    HWND parameters = nullptr;
+    int barRight = 0;
+    POINT away{};
+    std::vector<COLORREF> before;
+};
+
+TEST_F(ProgramSliderUndo, CtrlZUndoesADragOfTheSlider)
+{
+    Drag();
+    ASSERT_TRUE(RowLeaves(before)) << "the drag moved nothing";
+    std::vector<COLORREF> dragged;
+    ASSERT_TRUE(Settled(dragged));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    Ctrl('Z');
+    EXPECT_TRUE(RowBecomes(before)) << "Ctrl+Z after the drag did not bring the value back";
+
+    // Dragged again, the key still reaches the document after a click on the view.
+    Drag();
+    ASSERT_TRUE(RowLeaves(before));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    HWND view = FindVisible(main, kView);
+    ASSERT_NE(view, nullptr);
+    RECT rc;
+    ::GetWindowRect(view, &rc);
+    SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    Mouse(away);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    Ctrl('Z');
+    EXPECT_TRUE(RowBecomes(before)) << "Ctrl+Z after a click on the view undid nothing";
+}
+
+TEST_F(ProgramSliderUndo, CtrlZInTheValueBoxTakesBackTheTyping)
+{
+    // A click on the value box starts typing: the box lights up with the value it holds.
+    SendClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
+    std::vector<COLORREF> typing;
+    ASSERT_TRUE(Settled(typing));
+    Type("25");
+    ASSERT_TRUE(RowLeaves(typing)) << "the typed number is not shown";
+    Ctrl('Z');
+    EXPECT_TRUE(RowBecomes(typing)) << "Ctrl+Z did not take the typing back";
+
+    // The box is still open: a number typed now and Enter set the value, which the document's
+    // undo then takes back.
+    Type("20");
+    SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    ASSERT_TRUE(RowLeaves(typing));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_NE(Look(), before) << "the typed value did not stay";
+    Ctrl('Z');
+    EXPECT_TRUE(RowBecomes(before)) << "Ctrl+Z after the typed value did not bring back the first";
+}
+
+TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
+{
+    // After a drag the slider has the focus, and the wheel goes to it.
+    Drag();
+    ASSERT_TRUE(RowLeaves(before)) << "the drag moved nothing";
+    std::vector<COLORREF> dragged;
+    ASSERT_TRUE(Settled(dragged));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const POINT onBar = At(barRight / 2, kBarY);
+    SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
+    ASSERT_TRUE(Poll([&] { return program->Windows().size() > 1; })) << "Alt+F opened no menu";
+    // The notch comes before the keys that close the menu, and goes to the menu.
+    Mouse(onBar, MOUSEEVENTF_WHEEL, DWORD(-WHEEL_DELTA));
+    Mouse(away);
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; })) << "the menu stays open";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(Look(), dragged) << "the wheel moved the slider under the open menu";
+
+    // With the menu closed, the same notch moves the slider.
+    Mouse(onBar, MOUSEEVENTF_WHEEL, DWORD(-WHEEL_DELTA));
+    Mouse(away);
+    EXPECT_TRUE(RowLeaves(dragged)) << "the wheel no longer reaches the slider";
+}
+
+}  // namespace
