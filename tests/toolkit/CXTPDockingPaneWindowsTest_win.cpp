@@ -382,8 +382,11 @@ TEST(CXTPDockingPaneWindowsTest, TipsShowOverTabsAndCaptionButtons)
 {
     DockingFrameSite site(true);
     ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
     CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
     ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
     // The frame's layout pass puts the selected pane's content above the tab strip.
     site.RecalcLayout();
     tabs->UpdateWindow();
@@ -419,6 +422,81 @@ TEST(CXTPDockingPaneWindowsTest, TipsShowOverTabsAndCaptionButtons)
         ::Sleep(20);
     }
     EXPECT_TRUE(::IsWindowVisible(tip));
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+}
+
+// The one tip window serves the container's content window, its tabs and its buttons. The
+// content window's id (0) equals the first tab's index: going straight from one to the other
+// still changes the tool.
+TEST(CXTPDockingPaneWindowsTest, TipFollowsFromTheContentWindowStraightOntoATab)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
+    site.RecalcLayout();
+    tabs->UpdateWindow();
+    const HWND content = tabs->GetSelected()->GetHwnd();
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(::GetParent(content), tabs->GetSafeHwnd());
+    ASSERT_EQ(::GetDlgCtrlID(content), 0);
+    CRect contentRect;
+    ::GetWindowRect(content, &contentRect);
+    tabs->ScreenToClient(&contentRect);
+    const CRect button = tabs->GetCaptionButtons().FindButton(kCaptionButtonClose)->GetRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+
+    // The one tool the tip window holds.
+    auto currentTool = [](HWND tip, std::string* text) {
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        char buffer[256] = {};
+        tool.lpszText = buffer;
+        if (!tip || ::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) != 1 ||
+            !::SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)))
+            return TOOLINFOA{};
+        if (text)
+            *text = tool.lpszText == LPSTR_TEXTCALLBACKA ? std::string() : std::string(buffer);
+        return tool;
+    };
+    struct Hover {
+        const char* what;
+        CPoint point;
+        UINT_PTR id;  // the tool's id
+        bool windowTool;  // the id is a window
+        std::string text;
+    };
+    const std::string title0 = tabs->GetPaneAt(0)->GetTitle().GetString();
+    const std::string title1 = tabs->GetPaneAt(1)->GetTitle().GetString();
+    ASSERT_FALSE(title0.empty());
+    ASSERT_FALSE(title1.empty());
+    const Hover hovers[] = {
+        {"content window", contentRect.CenterPoint(), reinterpret_cast<UINT_PTR>(content), true,
+         ""},
+        {"first tab", TabCentre(tabs, 0), 0, false, title0},
+        {"content window again", contentRect.CenterPoint(), reinterpret_cast<UINT_PTR>(content),
+         true, ""},
+        {"close button", button.CenterPoint(), static_cast<UINT_PTR>(kCaptionButtonClose), false,
+         "Close"},
+        {"second tab", TabCentre(tabs, 1), 1, false, title1},
+        {"first tab after the second", TabCentre(tabs, 0), 0, false, title0},
+    };
+    for (const Hover& h : hovers) {
+        SCOPED_TRACE(h.what);
+        HoverThroughTheLoop(tabs, h.point);
+        const HWND tip = ThreadTipWindow();
+        ASSERT_NE(tip, nullptr);
+        std::string text;
+        const TOOLINFOA tool = currentTool(tip, &text);
+        EXPECT_EQ(tool.hwnd, tabs->GetSafeHwnd());
+        EXPECT_EQ(tool.uId, h.id);
+        EXPECT_EQ((tool.uFlags & TTF_IDISHWND) != 0, h.windowTool);
+        if (!h.windowTool)
+            EXPECT_EQ(text, h.text);
+    }
     HoverThroughTheLoop(tabs, CPoint(-50, -50));
 }
 
