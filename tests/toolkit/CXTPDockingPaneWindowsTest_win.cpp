@@ -891,6 +891,61 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     SaveScreenshot(::GetDesktopWindow(), "docking-windows");
     EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
     EXPECT_EQ(panel->GetActiveWindow(), out);
+
+    // What the screen shows: each docked container as its theme draws it (caption, buttons
+    // and tabs, around the content window), with a title written in it.
+    const CRect screenRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    DibSurface screen(screenRect.Width(), screenRect.Height());
+    HDC desktop = ::GetDC(nullptr);
+    ::BitBlt(screen.dc, 0, 0, screenRect.Width(), screenRect.Height(), desktop, 0, 0, SRCCOPY);
+    ::ReleaseDC(nullptr, desktop);
+    for (CXTPDockingPane* pane : {panes.left, panes.right, bottom}) {
+        SCOPED_TRACE(pane->GetTitle().GetString());
+        CXTPDockingPaneTabbedContainer* container = TabbedOf(pane);
+        ASSERT_TRUE(container && container->GetSafeHwnd());
+        CRect client;
+        container->GetClientRect(&client);
+        ASSERT_FALSE(client.IsRectEmpty());
+        DibSurface direct(client.Width(), client.Height());
+        site.manager.GetPaintManager()->DrawPane(&direct.dc, container, client);
+        CRect content;
+        ::GetWindowRect(container->GetSelected()->GetHwnd(), &content);
+        container->ScreenToClient(&content);
+        CPoint origin(0, 0);
+        container->ClientToScreen(&origin);
+        int compared = 0, differ = 0;
+        std::vector<COLORREF> colours;
+        for (int y = 0; y < client.Height(); ++y) {
+            for (int x = 0; x < client.Width(); ++x) {
+                const CPoint at = origin + CPoint(x, y);
+                if (content.PtInRect(CPoint(x, y)) || !screenRect.PtInRect(at) ||
+                    ::WindowFromPoint(at) != container->GetSafeHwnd())
+                    continue;
+                ++compared;
+                const COLORREF shown = screen.Pixel(at.x, at.y);
+                differ += shown != direct.Pixel(x, y);
+                if (std::find(colours.begin(), colours.end(), shown) == colours.end())
+                    colours.push_back(shown);
+            }
+        }
+        EXPECT_GT(compared, client.Width() * 10) << "the container's own parts are on the screen";
+        EXPECT_EQ(differ, 0) << "of " << compared;
+        EXPECT_GT(colours.size(), 3u) << "caption, text and frame";
+        EXPECT_FALSE(content.IsRectEmpty());
+        EXPECT_TRUE(::IsWindowVisible(container->GetSelected()->GetHwnd()));
+    }
+    // The slid-out pane lies over the site; the open frame shows, the collapsed one keeps only
+    // its caption.
+    const CPoint outCentre = outRect.CenterPoint();
+    const HWND top = ::WindowFromPoint(outCentre);
+    EXPECT_TRUE(top == out->GetSafeHwnd() || ::IsChild(out->GetSafeHwnd(), top));
+    CRect openRect, collapsedRect;
+    FrameOf(open)->GetWindowRect(&openRect);
+    ::GetWindowRect(frame, &collapsedRect);
+    EXPECT_TRUE(FrameOf(open)->IsWindowVisible());
+    EXPECT_GT(openRect.Height(), 150);
+    EXPECT_LT(collapsedRect.Height(), 60);
+    EXPECT_EQ(collapsedRect.Width(), openRect.Width());
 }
 
 TEST(CXTPDockingPaneWindowsTest, FloatingFrameMinMaxInfoBoundsItsSize)
