@@ -46,6 +46,14 @@ HWND TipWindow()
     return t_tips.tip;
 }
 
+// One owner's tools can answer the same hit (a child window's id and a tab's index): the tool
+// itself tells them apart.
+bool SameTool(const TOOLINFOA& a, const TOOLINFOA& b)
+{
+    return a.hwnd == b.hwnd && a.uId == b.uId &&
+           (a.uFlags & TTF_IDISHWND) == (b.uFlags & TTF_IDISHWND);
+}
+
 bool IsMouseMessage(UINT message)
 {
     return message == WM_MOUSEMOVE || message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN ||
@@ -101,7 +109,8 @@ void FwFilterToolTipMessage(MSG* msg)
     TOOLINFOA tool{};
     tool.cbSize = sizeof tool;
     const INT_PTR hit = owner->OnToolHitTest(CPoint(point), &tool);
-    if (hit != t_tips.hit || owner->m_hWnd != t_tips.owner) {
+    if (hit != t_tips.hit || owner->m_hWnd != t_tips.owner ||
+        (hit != -1 && !SameTool(tool, t_tips.tool))) {
         RemoveCurrentTool();
         if (hit != -1) {
             tool.hinst = nullptr;

@@ -382,8 +382,11 @@ TEST(CXTPDockingPaneWindowsTest, TipsShowOverTabsAndCaptionButtons)
 {
     DockingFrameSite site(true);
     ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
     CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
     ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
     // The frame's layout pass puts the selected pane's content above the tab strip.
     site.RecalcLayout();
     tabs->UpdateWindow();
@@ -419,6 +422,81 @@ TEST(CXTPDockingPaneWindowsTest, TipsShowOverTabsAndCaptionButtons)
         ::Sleep(20);
     }
     EXPECT_TRUE(::IsWindowVisible(tip));
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+}
+
+// The one tip window serves the container's content window, its tabs and its buttons. The
+// content window's id (0) equals the first tab's index: going straight from one to the other
+// still changes the tool.
+TEST(CXTPDockingPaneWindowsTest, TipFollowsFromTheContentWindowStraightOntoATab)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
+    site.RecalcLayout();
+    tabs->UpdateWindow();
+    const HWND content = tabs->GetSelected()->GetHwnd();
+    ASSERT_NE(content, nullptr);
+    ASSERT_EQ(::GetParent(content), tabs->GetSafeHwnd());
+    ASSERT_EQ(::GetDlgCtrlID(content), 0);
+    CRect contentRect;
+    ::GetWindowRect(content, &contentRect);
+    tabs->ScreenToClient(&contentRect);
+    const CRect button = tabs->GetCaptionButtons().FindButton(kCaptionButtonClose)->GetRect();
+    ASSERT_FALSE(button.IsRectEmpty());
+
+    // The one tool the tip window holds.
+    auto currentTool = [](HWND tip, std::string* text) {
+        TOOLINFOA tool{};
+        tool.cbSize = sizeof tool;
+        char buffer[256] = {};
+        tool.lpszText = buffer;
+        if (!tip || ::SendMessageA(tip, TTM_GETTOOLCOUNT, 0, 0) != 1 ||
+            !::SendMessageA(tip, TTM_ENUMTOOLSA, 0, reinterpret_cast<LPARAM>(&tool)))
+            return TOOLINFOA{};
+        if (text)
+            *text = tool.lpszText == LPSTR_TEXTCALLBACKA ? std::string() : std::string(buffer);
+        return tool;
+    };
+    struct Hover {
+        const char* what;
+        CPoint point;
+        UINT_PTR id;  // the tool's id
+        bool windowTool;  // the id is a window
+        std::string text;
+    };
+    const std::string title0 = tabs->GetPaneAt(0)->GetTitle().GetString();
+    const std::string title1 = tabs->GetPaneAt(1)->GetTitle().GetString();
+    ASSERT_FALSE(title0.empty());
+    ASSERT_FALSE(title1.empty());
+    const Hover hovers[] = {
+        {"content window", contentRect.CenterPoint(), reinterpret_cast<UINT_PTR>(content), true,
+         ""},
+        {"first tab", TabCentre(tabs, 0), 0, false, title0},
+        {"content window again", contentRect.CenterPoint(), reinterpret_cast<UINT_PTR>(content),
+         true, ""},
+        {"close button", button.CenterPoint(), static_cast<UINT_PTR>(kCaptionButtonClose), false,
+         "Close"},
+        {"second tab", TabCentre(tabs, 1), 1, false, title1},
+        {"first tab after the second", TabCentre(tabs, 0), 0, false, title0},
+    };
+    for (const Hover& h : hovers) {
+        SCOPED_TRACE(h.what);
+        HoverThroughTheLoop(tabs, h.point);
+        const HWND tip = ThreadTipWindow();
+        ASSERT_NE(tip, nullptr);
+        std::string text;
+        const TOOLINFOA tool = currentTool(tip, &text);
+        EXPECT_EQ(tool.hwnd, tabs->GetSafeHwnd());
+        EXPECT_EQ(tool.uId, h.id);
+        EXPECT_EQ((tool.uFlags & TTF_IDISHWND) != 0, h.windowTool);
+        if (!h.windowTool)
+            EXPECT_EQ(text, h.text);
+    }
     HoverThroughTheLoop(tabs, CPoint(-50, -50));
 }
 
@@ -813,6 +891,61 @@ TEST(CXTPDockingPaneWindowsTest, Screenshot)
     SaveScreenshot(::GetDesktopWindow(), "docking-windows");
     EXPECT_TRUE(FrameOf(collapsed)->IsCollapsed());
     EXPECT_EQ(panel->GetActiveWindow(), out);
+
+    // What the screen shows: each docked container as its theme draws it (caption, buttons
+    // and tabs, around the content window), with a title written in it.
+    const CRect screenRect(0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
+    DibSurface screen(screenRect.Width(), screenRect.Height());
+    HDC desktop = ::GetDC(nullptr);
+    ::BitBlt(screen.dc, 0, 0, screenRect.Width(), screenRect.Height(), desktop, 0, 0, SRCCOPY);
+    ::ReleaseDC(nullptr, desktop);
+    for (CXTPDockingPane* pane : {panes.left, panes.right, bottom}) {
+        SCOPED_TRACE(pane->GetTitle().GetString());
+        CXTPDockingPaneTabbedContainer* container = TabbedOf(pane);
+        ASSERT_TRUE(container && container->GetSafeHwnd());
+        CRect client;
+        container->GetClientRect(&client);
+        ASSERT_FALSE(client.IsRectEmpty());
+        DibSurface direct(client.Width(), client.Height());
+        site.manager.GetPaintManager()->DrawPane(&direct.dc, container, client);
+        CRect content;
+        ::GetWindowRect(container->GetSelected()->GetHwnd(), &content);
+        container->ScreenToClient(&content);
+        CPoint origin(0, 0);
+        container->ClientToScreen(&origin);
+        int compared = 0, differ = 0;
+        std::vector<COLORREF> colours;
+        for (int y = 0; y < client.Height(); ++y) {
+            for (int x = 0; x < client.Width(); ++x) {
+                const CPoint at = origin + CPoint(x, y);
+                if (content.PtInRect(CPoint(x, y)) || !screenRect.PtInRect(at) ||
+                    ::WindowFromPoint(at) != container->GetSafeHwnd())
+                    continue;
+                ++compared;
+                const COLORREF shown = screen.Pixel(at.x, at.y);
+                differ += shown != direct.Pixel(x, y);
+                if (std::find(colours.begin(), colours.end(), shown) == colours.end())
+                    colours.push_back(shown);
+            }
+        }
+        EXPECT_GT(compared, client.Width() * 10) << "the container's own parts are on the screen";
+        EXPECT_EQ(differ, 0) << "of " << compared;
+        EXPECT_GT(colours.size(), 3u) << "caption, text and frame";
+        EXPECT_FALSE(content.IsRectEmpty());
+        EXPECT_TRUE(::IsWindowVisible(container->GetSelected()->GetHwnd()));
+    }
+    // The slid-out pane lies over the site; the open frame shows, the collapsed one keeps only
+    // its caption.
+    const CPoint outCentre = outRect.CenterPoint();
+    const HWND top = ::WindowFromPoint(outCentre);
+    EXPECT_TRUE(top == out->GetSafeHwnd() || ::IsChild(out->GetSafeHwnd(), top));
+    CRect openRect, collapsedRect;
+    FrameOf(open)->GetWindowRect(&openRect);
+    ::GetWindowRect(frame, &collapsedRect);
+    EXPECT_TRUE(FrameOf(open)->IsWindowVisible());
+    EXPECT_GT(openRect.Height(), 150);
+    EXPECT_LT(collapsedRect.Height(), 60);
+    EXPECT_EQ(collapsedRect.Width(), openRect.Width());
 }
 
 TEST(CXTPDockingPaneWindowsTest, FloatingFrameMinMaxInfoBoundsItsSize)

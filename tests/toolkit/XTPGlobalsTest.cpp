@@ -1,6 +1,8 @@
 // The toolkit's globals: built in table order, released in reverse; the sticker table.
 #include "toolkit/common/XTPGlobals.h"
 
+#include "tests/toolkit/XTPGlobalsTableOrder.h"
+
 #include "toolkit/commandbars/CXTPShortcutManager.h"
 #include "platform/base/ProcessLocal.h"
 
@@ -51,6 +53,33 @@ TEST(XTPGlobalsTest, BuiltInOrderReleasedInReverse)
             expected.push_back(*it);
     EXPECT_EQ(withExit, expected);
     EXPECT_EQ(exits.GetCount(), 0u);
+}
+
+// The process's own table, built before the tests started: its rows in table order (the rows
+// this program links), and their exit routines registered in the same order, ahead of the
+// objects made on first use.
+TEST(XTPGlobalsTest, ProcessTableBuiltInTableOrder)
+{
+    XTPGetGlobals();
+    const std::vector<std::string>& built = XTPProcessExits().GetBuiltNames();
+    const std::vector<std::string>& order = XTPGlobalsTableOrder();
+    std::vector<std::string> inOrder;
+    for (const std::string& row : order)
+        if (std::count(built.begin(), built.end(), row) > 0)
+            inOrder.push_back(row);
+    EXPECT_EQ(built, inOrder) << "each row once, in table order";
+    for (const char* row : {"UxTheme table", "empty text", "theme manager", "sticker table",
+                            "recent colours", "window map"})
+        EXPECT_EQ(std::count(built.begin(), built.end(), row), 1) << row;
+
+    std::vector<std::string> withExit;
+    for (const std::string& row : XTPGlobalsRowsWithExit())
+        if (std::count(built.begin(), built.end(), row) > 0)
+            withExit.push_back(row);
+    const std::vector<std::string> pending = XTPProcessExits().GetPendingNames();
+    ASSERT_GE(pending.size(), withExit.size());
+    EXPECT_EQ(std::vector<std::string>(pending.begin(), pending.begin() + withExit.size()),
+              withExit);
 }
 
 TEST(XTPGlobalsTest, ShortcutManagerIsTheTablesProcessLocal)

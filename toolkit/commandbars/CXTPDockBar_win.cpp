@@ -19,7 +19,6 @@ IMPLEMENT_DYNAMIC(CXTPDockBar, CWnd)
 namespace {
 
 constexpr DWORD kDockStyleMask = 0x0040FFFF;
-constexpr DWORD kDockSideBits = 0xFE00;
 
 const char* DockBarClassName()
 {
@@ -90,10 +89,9 @@ CXTPDockBar::~CXTPDockBar()
 BOOL CXTPDockBar::Create(CWnd* parent, DWORD style, UINT id)
 {
     m_dockStyle = style & kDockStyleMask;
-    // The alignment and border bits stay in the window style: the themes read the side there.
-    return CreateEx(0, DockBarClassName(), "",
-                    (style & ~kDockStyleMask) | (style & kDockSideBits) | WS_CHILD |
-                        WS_CLIPSIBLINGS,
+    // The whole style stays in the window style: the themes read the side there (the right
+    // dock bar's 0x4100 fills it flat).
+    return CreateEx(0, DockBarClassName(), "", style | WS_CHILD | WS_CLIPSIBLINGS,
                     CRect(0, 0, 0, 0), parent, id);
 }
 

@@ -58,7 +58,6 @@ public:
     BOOL SetPosition(XTPBarPosition position) override;
     void OnRecalcLayout() override;
     int OnHookKeyDown(UINT key) override;
-    BOOL SetTrackingMode(int mode, BOOL selectFirst = TRUE, BOOL keyboard = FALSE) override;
     CSize CalcDynamicLayout(int length, DWORD mode) override;
     void Copy(CXTPCommandBar* source, BOOL recursive = FALSE) override;
     CXTPCommandBar* Clone(BOOL recursive = FALSE) override;
@@ -122,7 +121,6 @@ protected:
     BOOL m_tearOff = FALSE;
     BOOL m_visibleBeforePreview = FALSE;
     BOOL m_inPreview = FALSE;
-    HWND m_focusBefore = nullptr;
 };
 
 // The arrow at the end of a docked bar (in the caption of a floating one) that opens the

@@ -200,25 +200,14 @@ LRESULT CXTPToolBar::OnRButtonDownBar(WPARAM wParam, LPARAM lParam)
 
 LRESULT CXTPToolBar::OnSetFocusBar(WPARAM wParam, LPARAM)
 {
-    if (!m_focusBefore)
-        m_focusBefore = (HWND)wParam;
+    // The window that lost the focus is the one whose caret tracking hides; when tracking ends
+    // the focus goes on to the parent's next tab item, not back to it.
+    if (!GetRememberedFocus())
+        SetRememberedFocus((HWND)wParam);
     Default();
     if (!m_dockContext)
         SetTrackingMode(kTrackingOn, TRUE, TRUE);
     return 0;
-}
-
-// A bar that took the focus gives it back to the window it came from when tracking ends
-// (Escape, a command), rather than leaving the keyboard on the bar.
-BOOL CXTPToolBar::SetTrackingMode(int mode, BOOL selectFirst, BOOL keyboard)
-{
-    if (mode != kTrackingOff || m_tracking == kTrackingOff)
-        return CXTPCommandBar::SetTrackingMode(mode, selectFirst, keyboard);
-    const HWND focusBefore = m_focusBefore;
-    m_focusBefore = nullptr;
-    if (focusBefore && ::IsWindow(focusBefore) && GetSafeHwnd() && ::GetFocus() == m_hWnd)
-        ::SetFocus(focusBefore);
-    return CXTPCommandBar::SetTrackingMode(mode, selectFirst, keyboard);
 }
 
 LRESULT CXTPToolBar::OnSetCursorBar(WPARAM, LPARAM)

@@ -171,7 +171,7 @@ BOOL CXTPToolBar::SetDockingState(CWnd* site, BOOL floating)
             ::SetWindowLongPtrA(m_hWnd, GWLP_HWNDPARENT, (LONG_PTR)site->GetSafeHwnd());
         }
     } else {
-        ModifyStyle(WS_POPUP | XTP_FLOATING_STYLE_BIT, WS_CHILD);
+        ModifyStyle(WS_POPUP, WS_CHILD);
     }
     return TRUE;
 }

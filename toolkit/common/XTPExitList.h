@@ -33,13 +33,25 @@ public:
     void SetLog(std::vector<std::string>* log) { m_log = log; }
     void Built(const std::string& name)
     {
+        m_built.push_back(name);
         if (m_log)
             m_log->push_back("build " + name);
     }
     size_t GetCount() const { return m_routines.size(); }
+    // What the builders made, in order, and the routines still to run, oldest first (they run
+    // the other way round).
+    const std::vector<std::string>& GetBuiltNames() const { return m_built; }
+    std::vector<std::string> GetPendingNames() const
+    {
+        std::vector<std::string> names;
+        for (const auto& routine : m_routines)
+            names.push_back(routine.first);
+        return names;
+    }
 
 private:
     std::vector<std::pair<std::string, std::function<void()>>> m_routines;
+    std::vector<std::string> m_built;
     std::vector<std::string>* m_log = nullptr;
 };
 

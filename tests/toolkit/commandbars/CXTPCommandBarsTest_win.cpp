@@ -64,9 +64,17 @@ TEST(CXTPCommandBarsTest, HostMakesItsBarsInOrder)
     EXPECT_EQ(f.menuBar->GetControlCount(), 5);
     EXPECT_NE(f.menuBar->GetControls()->GetOriginalControls(), nullptr);
     const UINT dockIds[4] = {0xE81B, 0xE81E, 0xE81C, 0xE81D};
+    // The edge's alignment and the opposite edge's border; the themes fill the right one,
+    // whose style has 0x100 too, flat.
+    const DWORD edgeStyles[4] = {0x2800, 0x8200, 0x1400, 0x4100};
     for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
         ASSERT_NE(f.host->GetDockBar(i), nullptr);
-        EXPECT_EQ(::GetDlgCtrlID(f.host->GetDockBar(i)->m_hWnd), static_cast<int>(dockIds[i]));
+        const HWND dock = f.host->GetDockBar(i)->m_hWnd;
+        EXPECT_EQ(::GetDlgCtrlID(dock), static_cast<int>(dockIds[i]));
+        EXPECT_EQ(static_cast<DWORD>(::GetWindowLongA(dock, GWL_STYLE)),
+                  WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN | edgeStyles[i]);
+        EXPECT_EQ(f.host->GetDockBar(i)->GetPosition(), i);
     }
     EXPECT_FALSE(f.host->IsCustomizeAvail()) << "the frame has no handler for 35001";
 }

@@ -301,8 +301,37 @@ TEST_F(ToolBarFixture, OptionsPopupOfABarWhoseButtonsFit)
     bar.DestroyWindow();
 }
 
-// A bar given the keyboard focus tracks by keyboard; Escape hands the focus back.
-TEST(CXTPToolBarFocus, EscapeGivesTheFocusBackToWhereItCameFrom)
+// The window's kind follows the docking state: a popup owned by the site while floating, a
+// child when docked; the style bit 0x100 a window gets when it floats stays with it.
+TEST(CXTPToolBarDockingState, FloatingAndDockedWindowStyles)
+{
+    EnsurePaintManager();
+    CommandSite site;
+    CXTPToolBar bar;
+    bar.EnableDocking(0x3F);
+    struct Step {
+        const char* name;
+        BOOL floating;
+    };
+    const Step steps[] = {{"created docked", FALSE}, {"floated", TRUE}, {"docked again", FALSE},
+                          {"floated again", TRUE}};
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(bar.SetDockingState(&site, step.floating));
+        const DWORD style = bar.GetStyle();
+        EXPECT_EQ((style & WS_POPUP) != 0, step.floating != FALSE);
+        EXPECT_EQ((style & WS_CHILD) != 0, step.floating == FALSE);
+        EXPECT_TRUE(style & XTP_FLOATING_STYLE_BIT);
+        EXPECT_TRUE(style & WS_CLIPSIBLINGS);
+        if (step.floating)
+            EXPECT_EQ(::GetWindow(bar.m_hWnd, GW_OWNER), site.GetSafeHwnd());
+    }
+    bar.DestroyWindow();
+}
+
+// A bar given the keyboard focus tracks by keyboard and remembers the window that lost the
+// focus; Escape ends tracking and the focus goes on to the parent's next tab item.
+TEST(CXTPToolBarFocus, EscapeMovesTheFocusToTheNextTabItem)
 {
     EnsurePaintManager();
     CommandSite site;
@@ -316,29 +345,36 @@ TEST(CXTPToolBarFocus, EscapeGivesTheFocusBackToWhereItCameFrom)
     bar.GetControls()->Add(kControlButton, 4001);
     bar.GetControls()->Add(kControlButton, 4002);
     ::SetForegroundWindow(site.GetSafeHwnd());
-    before.SetFocus();
-    PumpPending();
-    ASSERT_EQ(::GetFocus(), before.GetSafeHwnd());
-
-    bar.SetFocus();
-    ASSERT_TRUE(bar.IsTrackingMode()) << "a bar without docking tracks by keyboard";
-    EXPECT_EQ(bar.GetSelectedIndex(), 0);
     INPUT keys[2] = {};
     for (INPUT& key : keys) {
         key.type = INPUT_KEYBOARD;
         key.ki.wVk = VK_ESCAPE;
     }
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, keys, sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return !bar.IsTrackingMode(); }));
-    EXPECT_EQ(::GetFocus(), before.GetSafeHwnd()) << "not the next tab stop";
 
-    // Remembered once per focus: the next time the bar remembers afresh.
-    next.SetFocus();
+    // From a window without a tab stop, and from the tab item itself.
+    for (CWnd* from : {&before, &next}) {
+        SCOPED_TRACE(from == &before ? "from the first edit" : "from the tab item");
+        from->SetFocus();
+        PumpPending();
+        ASSERT_EQ(::GetFocus(), from->GetSafeHwnd());
+        bar.SetFocus();
+        ASSERT_TRUE(bar.IsTrackingMode()) << "a bar without docking tracks by keyboard";
+        EXPECT_EQ(bar.GetSelectedIndex(), 0);
+        EXPECT_EQ(bar.GetRememberedFocus(), from->GetSafeHwnd());
+        ::SendInput(2, keys, sizeof(INPUT));
+        EXPECT_TRUE(PumpUntil([&] { return !bar.IsTrackingMode(); }));
+        EXPECT_EQ(::GetFocus(), next.GetSafeHwnd()) << "the parent's next tab item";
+        EXPECT_EQ(bar.GetRememberedFocus(), nullptr) << "forgotten when tracking ends";
+    }
+
+    // A window already remembered stays remembered.
+    before.SetFocus();
+    bar.SetRememberedFocus(site.GetSafeHwnd());
     bar.SetFocus();
     ASSERT_TRUE(bar.IsTrackingMode());
-    ::SendInput(2, keys, sizeof(INPUT));
-    EXPECT_TRUE(PumpUntil([&] { return !bar.IsTrackingMode(); }));
+    EXPECT_EQ(bar.GetRememberedFocus(), site.GetSafeHwnd());
+    bar.SetTrackingMode(kTrackingOff);
     EXPECT_EQ(::GetFocus(), next.GetSafeHwnd());
     bar.DestroyWindow();
 }

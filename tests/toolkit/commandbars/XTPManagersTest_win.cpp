@@ -22,6 +22,8 @@
 #include "toolkit/commandbars/controls/CXTPControlWorkspaceActions.h"
 #include "toolkit/common/XTPGlobals.h"
 
+#include "tests/toolkit/XTPGlobalsTableOrder.h"
+
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -223,6 +225,44 @@ TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
     SendClick(CPoint(900, 900));
     ASSERT_TRUE(PumpUntil([&] { return !popup->IsTrackingMode(); }, 3000));
     EXPECT_TRUE(site.Commands().empty());
+}
+
+// The process's table as the program builds it before its main entry: all 23 rows in table
+// order, the exit routines registered in that order (so they run in the reverse), and the
+// bar and control classes joining the class list in their order.
+TEST(XTPBarGlobalsTest, ProcessTableHasEveryRowInOrder)
+{
+    XTPGetGlobals();
+    EXPECT_EQ(XTPProcessExits().GetBuiltNames(), XTPGlobalsTableOrder());
+    const std::vector<std::string> pending = XTPProcessExits().GetPendingNames();
+    const std::vector<std::string>& withExit = XTPGlobalsRowsWithExit();
+    ASSERT_GE(pending.size(), withExit.size());
+    EXPECT_EQ(std::vector<std::string>(pending.begin(), pending.begin() + withExit.size()),
+              withExit);
+
+    // The class list links newest first: a class registered later has more classes after it.
+    CRuntimeClass* const order[] = {
+        RUNTIME_CLASS(CXTPPopupBar),          RUNTIME_CLASS(CXTPPopupToolBar),
+        RUNTIME_CLASS(CXTPMenuBar),           RUNTIME_CLASS(CXTPCommandBar),
+        RUNTIME_CLASS(CXTPControlComboBox),   RUNTIME_CLASS(CXTPControlComboBoxList),
+        RUNTIME_CLASS(CXTPToolBar),           RUNTIME_CLASS(CXTPControl),
+        RUNTIME_CLASS(CXTPControlButton),     RUNTIME_CLASS(CXTPControlWindowList),
+        RUNTIME_CLASS(CXTPControlToolbars),   RUNTIME_CLASS(CXTPControlOleItems),
+        RUNTIME_CLASS(CXTPControlRecentFileList), RUNTIME_CLASS(CXTPControlSelector),
+        RUNTIME_CLASS(CXTPControlWorkspaceActions), RUNTIME_CLASS(CXTPControlLabel),
+        RUNTIME_CLASS(CXTPControlPopup),      RUNTIME_CLASS(CXTPControlEdit),
+        RUNTIME_CLASS(CXTPControlCustom),     RUNTIME_CLASS(CXTPDialogBar),
+    };
+    int previous = -1;
+    for (CRuntimeClass* cls : order) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        ASSERT_EQ(CRuntimeClass::FromName(cls->m_lpszClassName), cls) << "registered";
+        int after = 0;
+        for (CRuntimeClass* c = cls->m_pNextClass; c; c = c->m_pNextClass)
+            ++after;
+        EXPECT_GT(after, previous);
+        previous = after;
+    }
 }
 
 TEST(XTPBarGlobalsTest, StoredClassesFoundByNameOthersNot)

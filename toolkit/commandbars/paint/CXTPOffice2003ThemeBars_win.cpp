@@ -80,38 +80,33 @@ void CXTPOffice2003Theme::FillCommandBarEntry(CDC* dc, CXTPCommandBar* bar)
     if (position == kBarTop || position == kBarBottom || XTPIsVerticalPosition(position)) {
         const BOOL vertical = XTPIsVerticalPosition(position);
         dc->FillSolidRect(rc, GetColor(COLOR_3DFACE));
-        {
-            ScopedSaveDC saved(*dc);
-            if (vertical)
-                dc->ExcludeClipRect(rc.left, rc.top, rc.right, rc.top + 3);
-            else
-                dc->ExcludeClipRect(rc.left, rc.top, rc.left + 3, rc.bottom);
-            FillDockBarBehind(dc, bar, rc, vertical);
-        }
+        // The dock bar shows behind the whole bar: through the strip before the face and its
+        // rounded corners.
+        FillDockBarBehind(dc, bar, rc, vertical);
         ScopedSaveDC saved(*dc);
         const int edge = LastControlEdge(bar, vertical) + 1;
         if (!vertical) {
+            dc->ExcludeClipRect(rc.left, rc.top, rc.left + 3, rc.bottom);
             const CRect body(rc.left + 3, rc.top + 1, rc.right, rc.bottom - 1);
             CXTPDrawHelpers::ExcludeCorners(dc, body);
             const int split = std::min(std::max(edge, static_cast<int>(body.top)),
-                                       static_cast<int>(body.bottom) - 1);
+                                       static_cast<int>(body.bottom));
             GradientFill(dc, CRect(body.left, body.top, body.right, split), m_clrToolbarLight,
                          m_clrToolbarDark, FALSE);
-            dc->FillSolidRect(CRect(body.left, split, body.right, body.bottom - 1),
-                              m_clrToolbarDark);
-            dc->FillSolidRect(body.left + 5, body.bottom - 1, body.Width() - 7, 1,
-                              m_clrToolbarShadow);
+            dc->FillSolidRect(CRect(body.left, split, body.right, body.bottom), m_clrToolbarDark);
+            // Along the bar's last row.
+            dc->FillSolidRect(rc.left + 5, rc.bottom - 1, rc.Width() - 7, 1, m_clrToolbarShadow);
         } else {
+            dc->ExcludeClipRect(rc.left, rc.top, rc.right, rc.top + 3);
             const CRect body(rc.left + 1, rc.top + 3, rc.right - 1, rc.bottom);
             CXTPDrawHelpers::ExcludeCorners(dc, body);
             const int split = std::min(std::max(edge, static_cast<int>(body.left)),
-                                       static_cast<int>(body.right) - 1);
+                                       static_cast<int>(body.right));
             GradientFill(dc, CRect(body.left, body.top, split, body.bottom), m_clrToolbarLight,
                          m_clrToolbarDark, TRUE);
-            dc->FillSolidRect(CRect(split, body.top, body.right - 1, body.bottom),
-                              m_clrToolbarDark);
-            dc->FillSolidRect(body.right - 1, body.top + 5, 1, body.Height() - 7,
-                              m_clrToolbarShadow);
+            dc->FillSolidRect(CRect(split, body.top, body.right, body.bottom), m_clrToolbarDark);
+            // Along the bar's last column.
+            dc->FillSolidRect(rc.right - 1, rc.top + 5, 1, rc.Height() - 7, m_clrToolbarShadow);
         }
         dc->SelectClipRgn(nullptr);
         return;
