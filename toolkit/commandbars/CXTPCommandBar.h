@@ -124,7 +124,8 @@ public:
     void SetMRUWidth(int width) { m_mruWidth = width; }
     void SetActiveEdit(CXTPControl* edit) { m_activeEdit = edit; }
     CXTPControl* GetActiveEdit() const { return m_activeEdit; }
-    // The window that had the focus when tracking began; it gets the focus back.
+    // The window that had the focus when tracking began (its caret is hidden meanwhile); an
+    // edit field hands the focus back to it.
     HWND GetRememberedFocus() const { return m_caretWindow; }
     void SetRememberedFocus(HWND window) { m_caretWindow = window; }
     BOOL GetTracksRightButton() const { return m_rightButton; }
