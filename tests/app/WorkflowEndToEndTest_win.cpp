@@ -1226,7 +1226,9 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
 
     // The File menu from the keyboard, then closed again.
     Foreground(main);
-    Keys({VK_MENU, 'F'});
+    // Alt alone puts the menu bar in its key mode; the title's letter opens its menu.
+    Keys({VK_MENU});
+    Keys({'F'});
     HWND fileMenu = WaitFor({"XTPPopupBarWindow", "", {}});
     EXPECT_NE(fileMenu, nullptr) << "Alt+F opens no menu";
     if (fileMenu)
