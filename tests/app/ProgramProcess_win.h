@@ -442,9 +442,12 @@ public:
         return WaitForExit(timeoutMs);
     }
     // The exit code after WM_CLOSE with the project let go unsaved: No to the save-changes
-    // question when it comes; -1 when the program does not end in time.
+    // question when it comes; -1 when the program does not end in time. The close waits for
+    // the program to be idle, as a user's would: a close that a step's work meets while it
+    // pumps messages ends the program with the pump's own exit code.
     long CloseUnsaved(HWND main, DWORD timeoutMs = kStartTimeoutMs)
     {
+        WaitIdle(main);
         ::PostMessageA(main, WM_CLOSE, 0, 0);
         HWND question = nullptr;
         Poll([&] { return !Running() || (question = Find(MessageBoxSpec("Save changes"))); },
