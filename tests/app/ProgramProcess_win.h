@@ -378,7 +378,8 @@ public:
         for (HWND hwnd : Windows()) {
             shown += "\n  " + ClassOf(hwnd) + " \"" + Title(hwnd) + "\"";
             if (HWND heading = ::GetDlgItem(hwnd, IDC_MESSAGE_HEADING))
-                shown += " heading \"" + TextOf(heading) + "\"";
+                shown += " heading \"" + TextOf(heading) + "\" body \"" +
+                         TextOf(::GetDlgItem(hwnd, IDC_MESSAGE_BODY)) + "\"";
         }
         return shown.empty() ? " none" : shown;
     }
@@ -425,14 +426,16 @@ public:
         DWORD_PTR result = 0;
         return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
     }
-    // Idle at three looks in a row: a step's work pumps messages between its parts, and its
-    // progress box comes and goes. A posted message stands in for the input that follows a
-    // user's action: its idle pass updates the command states. False after the timeout.
+    // Idle at ten looks in a row, half a second or more: a step's work pumps messages between
+    // its parts and before it starts, and its progress box comes and goes; a command posted
+    // into a pump of that work would run inside it. A posted message stands in for the input
+    // that follows a user's action: its idle pass updates the command states. False after the
+    // timeout.
     bool WaitIdle(HWND main, DWORD timeoutMs = kStepTimeoutMs)
     {
         ::PostMessageA(main, WM_NULL, 0, 0);
         int calm = 0;
-        return Poll([&] { return (calm = Idle(main) ? calm + 1 : 0) >= 3; }, timeoutMs);
+        return Poll([&] { return (calm = Idle(main) ? calm + 1 : 0) >= 10; }, timeoutMs);
     }
 
     // The exit code after WM_CLOSE, or -1 when it does not end in time.
