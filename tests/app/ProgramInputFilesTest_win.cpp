@@ -31,9 +31,7 @@ protected:
             GTEST_SKIP() << "the files lie on drive Z:";
         ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
         ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        char name[64];
-        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-inputs-%lu", ::GetCurrentProcessId());
-        folder = name;
+        folder = HostRunFolder("inputs");
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directories(folder));
         program = std::make_unique<Program>("", std::vector<std::string>{});

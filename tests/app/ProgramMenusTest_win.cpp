@@ -114,9 +114,7 @@ protected:
             GTEST_SKIP() << "reads the screen with the host's tools";
         ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
         ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        char name[64];
-        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-menus-%lu", ::GetCurrentProcessId());
-        folder = name;
+        folder = HostRunFolder("menus");
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directories(folder));
     }

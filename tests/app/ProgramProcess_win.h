@@ -15,6 +15,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -97,6 +98,17 @@ inline bool RunNative(const std::string& folder, const std::string& command, std
 inline std::string ScreenCaptureCommand(const std::string& unixPng)
 {
     return "import -silent -window root png:" + unixPng;
+}
+
+// A folder on drive Z: (the host's /tmp) for files the host's tools read, named for this run
+// alone: Wine numbers the processes of each prefix alike, so a process id is shared by the runs
+// of other prefixes on the same machine.
+inline std::string HostRunFolder(const char* name)
+{
+    char folder[96];
+    std::snprintf(folder, sizeof folder, "Z:\\tmp\\zelim-%s-%lu-%lu", name,
+                  ::GetCurrentProcessId(), ::GetTickCount());
+    return folder;
 }
 
 inline std::string ModuleFolder()

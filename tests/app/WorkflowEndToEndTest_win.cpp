@@ -463,9 +463,7 @@ int InkWidth(HWND hwnd)
 std::string DropFolder()
 {
     // Under Wine, drive Z: is the Unix root: the native tools read the same files.
-    char name[64];
-    std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-e2e-%lu", ::GetCurrentProcessId());
-    return name;
+    return HostRunFolder("e2e");
 }
 
 class Workflow : public testing::Test {
