@@ -1282,9 +1282,11 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
         while (::IsWindow(loading) && ::IsWindowVisible(loading)) {
             char text[MAX_PATH] = {};
             ::GetWindowTextA(status, text, sizeof text);  // no message: the program is busy
-            if (seen.empty() || seen.back() != text)
+            // A name set since the last look may not be painted yet on a loaded machine.
+            const bool settled = !seen.empty() && seen.back() == text;
+            if (!settled)
                 seen.push_back(text);
-            if (InkWidth(cancel) > 0) {  // the dialog has painted
+            if (settled && InkWidth(cancel) > 0) {  // the dialog has painted
                 ++looks;
                 narrow += InkWidth(status) < 100;
             }
