@@ -23,40 +23,6 @@ using namespace programtest;
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 
-BOOL CALLBACK MatchId(HWND hwnd, LPARAM param)
-{
-    auto* q = reinterpret_cast<std::pair<int, HWND>*>(param);
-    if (::GetDlgCtrlID(hwnd) != q->first || !::IsWindowVisible(hwnd))
-        return TRUE;
-    q->second = hwnd;
-    return FALSE;
-}
-
-HWND FindControl(HWND root, int id)
-{
-    std::pair<int, HWND> q{id, nullptr};
-    ::EnumChildWindows(root, MatchId, reinterpret_cast<LPARAM>(&q));
-    return q.second;
-}
-
-BOOL CALLBACK CollectText(HWND hwnd, LPARAM param)
-{
-    char text[1024] = {};
-    DWORD_PTR copied = 0;
-    ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
-                          &copied);
-    *reinterpret_cast<std::string*>(param) += std::string(text) + "\n";
-    return TRUE;
-}
-
-// Every text a window and its controls show.
-std::string AllText(HWND window)
-{
-    std::string all = Title(window) + "\n";
-    ::EnumChildWindows(window, CollectText, reinterpret_cast<LPARAM>(&all));
-    return all;
-}
-
 class ProgramInputFiles : public testing::Test {
 protected:
     void SetUp() override
@@ -65,23 +31,21 @@ protected:
             GTEST_SKIP() << "the files lie on drive Z:";
         ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
         ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        char name[64];
-        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-inputs-%lu", ::GetCurrentProcessId());
-        folder = name;
+        folder = HostRunFolder("inputs");
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directories(folder));
         program = std::make_unique<Program>("", std::vector<std::string>{});
         ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow(kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; }, 10000));
+        main = program->WaitForMainWindow();
+        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
     }
     void TearDown() override
     {
         if (!UnderWine())
             return;
         if (program && main)
-            program->CloseAndWait(main);
+            EXPECT_EQ(program->CloseUnsaved(main), 0);
         program.reset();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
         WriteTree(saved);
@@ -98,21 +62,14 @@ protected:
         EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
         return path;
     }
-    // The message the program shows now, its texts read (and, with ZELIM_SCREENSHOT_DIR set, the
-    // screen saved as <shot>.png there) and then answered with OK.
-    std::string AnswerMessage(const char* shot)
+    // The program's message box with this heading, waited for (a progress box may come and go
+    // before it), its texts read (and, with ZELIM_SCREENSHOT_DIR set, the screen saved as
+    // <shot>.png there) and then answered with OK.
+    std::string AnswerMessage(const std::string& heading, const char* shot)
     {
-        HWND message = nullptr;
-        Poll(
-            [&] {
-                for (HWND w : program->Windows())
-                    if (w != main)
-                        message = w;
-                return message != nullptr;
-            },
-            10000);
+        HWND message = WaitForMessageBox(*program, heading);
         if (!message)
-            return "(no message)";
+            return "(no \"" + heading + "\" message; shown:" + program->Shown() + ")";
         const std::string text = AllText(message);
         if (const char* dir = std::getenv("ZELIM_SCREENSHOT_DIR")) {
             std::string out;
@@ -120,8 +77,7 @@ protected:
             RunNative(folder, ScreenCaptureCommand(UnixPath(std::string(dir) + "\\" + shot + ".png")),
                       out, status);
         }
-        ::PostMessageA(message, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-        EXPECT_TRUE(WaitUntilGone(message, 5000));
+        EXPECT_TRUE(Answer(message, IDOK)) << "the message stays";
         return text;
     }
 
@@ -139,9 +95,9 @@ TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAre
     const std::string small = WriteJpeg("small.jpg", 100, 66);
     HWND addImages = FindControl(main, kAddImages);
     ASSERT_NE(addImages, nullptr);
-    // The drop waits for the message it brings.
+    // The drop returns when its message comes, which the test answers: it is not waited for.
     DropFiles(*program, ::GetParent(addImages), {notes, wide, small}, 1000);
-    const std::string refused = AnswerMessage("inputs-1-refused");
+    const std::string refused = AnswerMessage("Files not added", "inputs-1-refused");
     EXPECT_NE(refused.find("Files not added"), std::string::npos) << refused;
     EXPECT_NE(refused.find("notes.jpg"), std::string::npos) << refused;
     EXPECT_EQ(refused.find("wide.jpg"), std::string::npos) << refused;
@@ -149,7 +105,7 @@ TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAre
     HWND next = FindControl(main, kContinueButton);
     ASSERT_NE(next, nullptr);
     ::PostMessageA(next, BM_CLICK, 0, 0);
-    const std::string sizes = AnswerMessage("inputs-2-sizes");
+    const std::string sizes = AnswerMessage("Exposures differ in size", "inputs-2-sizes");
     EXPECT_NE(sizes.find("Exposures differ in size"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("wide.jpg: 120 x 80"), std::string::npos) << sizes;
     EXPECT_NE(sizes.find("small.jpg: 100 x 66"), std::string::npos) << sizes;

@@ -67,13 +67,7 @@ private:
 
 HWND VisiblePopupMenu(Program& program)
 {
-    for (HWND hwnd : program.Windows()) {
-        char name[64] = {};
-        ::GetClassNameA(hwnd, name, sizeof name);
-        if (std::strcmp(name, "XTPPopupBarWindow") == 0)
-            return hwnd;
-    }
-    return nullptr;
+    return program.Find({"XTPPopupBarWindow", "", {}});
 }
 
 struct MenuLook {
@@ -121,9 +115,7 @@ protected:
             GTEST_SKIP() << "reads the screen with the host's tools";
         ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
         ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        char name[64];
-        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-menus-%lu", ::GetCurrentProcessId());
-        folder = name;
+        folder = HostRunFolder("menus");
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directories(folder));
     }
@@ -166,12 +158,11 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
     WindowModeForProgram mode(GetParam());
     Program program("", {});
     ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
-    // The start-up picture closes after 1.5 s; keys go to the window in front.
-    ASSERT_TRUE(Poll([&] { return program.Windows().size() == 1; }, 10000));
-    ::SetForegroundWindow(main);
-    ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }, 5000));
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    // The start-up picture closes after a moment; keys go to the window in front.
+    ASSERT_TRUE(program.WaitIdle(main)) << "the program stays busy; shown:" << program.Shown();
+    ASSERT_TRUE(Foreground(main));
     // Alt alone puts the menu bar in its key mode and the title's letter then opens its menu; the
     // letter pressed with Alt held opens it at once.
     const struct Way {
@@ -188,21 +179,30 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
                 SendKeys({{VK_MENU, true}, {VK_MENU, false}, {menu.letter, true},
                           {menu.letter, false}});
             HWND popup = nullptr;
-            ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }, 5000))
+            ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }))
                 << way.name << " opens no menu";
-            ::Sleep(500);  // the menu's fade
+            // The menu fades in: the screen is read until it shows the menu drawn, or the
+            // deadline.
             RECT rc;
             ::GetWindowRect(popup, &rc);
-            CISImageEx screen;
-            ASSERT_TRUE(CaptureScreen(screen, std::string(GetParam()) + "-" + menu.title +
-                                                  (way.chord ? "-chord" : "")));
-            const MenuLook look = LookAt(screen, rc);
+            MenuLook look;
+            int shot = 0;
+            Poll([&] {
+                CISImageEx screen;
+                if (!CaptureScreen(screen, std::string(GetParam()) + "-" + menu.title +
+                                               (way.chord ? "-chord-" : "-") +
+                                               std::to_string(++shot)))
+                    return true;
+                look = LookAt(screen, rc);
+                return look.themeShare > 0.6 && look.textPixels >= menu.minTextPixels;
+            }, 30000);
+            ASSERT_FALSE(HasFatalFailure());
             EXPECT_GT(look.themeShare, 0.6) << "the menu is not drawn in the theme's colours";
             EXPECT_GE(look.textPixels, menu.minTextPixels) << "the items' texts are not drawn";
             EXPECT_EQ(VisiblePopupMenu(program), popup) << "releasing Alt closed the menu";
             // Escape closes the menu, a second one leaves the bar's key mode.
             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-            ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }, 5000));
+            ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }));
             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
         }
     }

@@ -1,12 +1,21 @@
 // The real program as a process of its own: its path beside the test programs, the profile key it
 // writes, its visible windows, and a start with extra environment that the test ends; and the
 // host's tools that read what it wrote or showed.
+//
+// Every wait names what it waits for: a top-level window by its class and its caption or a
+// control it holds (WindowSpec), a control by its id, class or text (ControlSpec), or the program
+// idle, which is no busy window (the progress box, the start-up picture) and the interface thread
+// answering. Deadlines are generous for a loaded machine: a wait returns as soon as its
+// condition holds.
 #pragma once
+
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -15,13 +24,16 @@
 #include <iterator>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace programtest {
 
 constexpr const char* kProfileKey = "Software\\Kestrelvane\\ZELIM6";
-constexpr DWORD kStartTimeoutMs = 20000;
-constexpr DWORD kPollTimeoutMs = 30000;
+constexpr DWORD kStartTimeoutMs = 90000;
+constexpr DWORD kPollTimeoutMs = 60000;
+// A step of the program's work on the tests' small images.
+constexpr DWORD kStepTimeoutMs = 180000;
 
 inline bool Poll(const std::function<bool()>& done, DWORD timeoutMs = kPollTimeoutMs)
 {
@@ -86,6 +98,17 @@ inline bool RunNative(const std::string& folder, const std::string& command, std
 inline std::string ScreenCaptureCommand(const std::string& unixPng)
 {
     return "import -silent -window root png:" + unixPng;
+}
+
+// A folder on drive Z: (the host's /tmp) for files the host's tools read, named for this run
+// alone: Wine numbers the processes of each prefix alike, so a process id is shared by the runs
+// of other prefixes on the same machine.
+inline std::string HostRunFolder(const char* name)
+{
+    char folder[96];
+    std::snprintf(folder, sizeof folder, "Z:\\tmp\\zelim-%s-%lu-%lu", name,
+                  ::GetCurrentProcessId(), ::GetTickCount());
+    return folder;
 }
 
 inline std::string ModuleFolder()
@@ -191,6 +214,132 @@ inline std::string Title(HWND hwnd)
     return text;
 }
 
+inline std::string ClassOf(HWND hwnd)
+{
+    char name[128] = {};
+    ::GetClassNameA(hwnd, name, sizeof name);
+    return name;
+}
+
+// A window's text as the window itself answers it (a control of another process keeps its own).
+inline std::string TextOf(HWND hwnd)
+{
+    char text[1024] = {};
+    DWORD_PTR copied = 0;
+    ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
+                          &copied);
+    return text;
+}
+
+// A control below a window: what is left 0 or empty matches any.
+struct ControlSpec {
+    int id = 0;
+    std::string className;
+    std::string text;
+};
+
+inline bool Matches(HWND hwnd, const ControlSpec& spec)
+{
+    return ::IsWindowVisible(hwnd) && (spec.id == 0 || ::GetDlgCtrlID(hwnd) == spec.id) &&
+           (spec.className.empty() || _stricmp(ClassOf(hwnd).c_str(), spec.className.c_str()) == 0) &&
+           (spec.text.empty() || TextOf(hwnd) == spec.text);
+}
+
+// The first visible control anywhere below root that matches; null when none does.
+inline HWND FindChild(HWND root, const ControlSpec& spec)
+{
+    struct Query {
+        const ControlSpec* spec;
+        HWND found;
+    } q{&spec, nullptr};
+    ::EnumChildWindows(
+        root,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* q = reinterpret_cast<Query*>(param);
+            if (!Matches(hwnd, *q->spec))
+                return TRUE;
+            q->found = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&q));
+    return q.found;
+}
+
+// A visible control with this id (and text) anywhere below root.
+inline HWND FindControl(HWND root, int id, const std::string& text = {})
+{
+    return FindChild(root, {id, {}, text});
+}
+
+inline HWND WaitForChild(HWND root, const ControlSpec& spec, DWORD timeoutMs = kPollTimeoutMs)
+{
+    HWND found = nullptr;
+    Poll([&] { return (found = FindChild(root, spec)) != nullptr; }, timeoutMs);
+    return found;
+}
+
+// The class of the system's dialogs, which the program's dialogs and message boxes are too.
+constexpr const char* kDialogClass = "#32770";
+constexpr const char* kMainClass = "ZelimFrame";
+
+// A top-level window of the program: its class, its caption (empty: any) and a control it holds
+// (none when the spec's id, class and text are all empty).
+struct WindowSpec {
+    std::string className;
+    std::string caption;
+    ControlSpec holds;
+    std::string What() const
+    {
+        std::string what = className + " \"" + caption + "\"";
+        if (holds.id || !holds.className.empty() || !holds.text.empty())
+            what += " holding " + std::to_string(holds.id) + " " + holds.className + " \"" +
+                    holds.text + "\"";
+        return what;
+    }
+};
+
+inline bool Matches(HWND hwnd, const WindowSpec& spec)
+{
+    if (!::IsWindowVisible(hwnd) || _stricmp(ClassOf(hwnd).c_str(), spec.className.c_str()) != 0)
+        return false;
+    if (!spec.caption.empty() && Title(hwnd) != spec.caption)
+        return false;
+    const ControlSpec& c = spec.holds;
+    return (c.id == 0 && c.className.empty() && c.text.empty()) || FindChild(hwnd, c);
+}
+
+// A dialog by its caption, and one that also holds this control.
+inline WindowSpec Dialog(const std::string& caption, ControlSpec holds = {})
+{
+    return {kDialogClass, caption, std::move(holds)};
+}
+
+// The program's message box with this heading, its first line.
+inline WindowSpec MessageBoxSpec(const std::string& heading)
+{
+    return {kDialogClass, "", {IDC_MESSAGE_HEADING, {}, heading}};
+}
+
+// The progress box a step of work shows while it runs (any caption: "Loading files",
+// "Processing" ...), or the one with this caption.
+inline WindowSpec ProgressBoxSpec(const std::string& caption = {})
+{
+    return {kDialogClass, caption, {IDC_PROGRESS_BAR, "msctls_progress32", {}}};
+}
+
+// The start-up picture: an untitled popup over the main window for a moment.
+inline WindowSpec SplashSpec()
+{
+    return {"ZelimWnd", "", {}};
+}
+
+// The system's file dialog with this title: it holds a file-name box, the option dialogs that
+// share a title do not.
+inline WindowSpec FileDialogSpec(const std::string& title)
+{
+    return {kDialogClass, title, {IDOK, "Button", {}}};
+}
+
 // The program under test: started with a command line and extra environment, ended by the test.
 class Program {
 public:
@@ -222,50 +371,128 @@ public:
         ::CloseHandle(info.hThread);
         ::CloseHandle(info.hProcess);
     }
-    // The main window, waited for; null after the timeout.
-    HWND WaitForMainWindow(DWORD timeoutMs)
-    {
-        const DWORD start = ::GetTickCount();
-        while (::GetTickCount() - start < timeoutMs) {
-            for (HWND hwnd : Windows())
-                if (Title(hwnd) == "Untitled - ZELIM")
-                    return hwnd;
-            if (::WaitForSingleObject(info.hProcess, 100) != WAIT_TIMEOUT)
-                return nullptr;
-        }
-        return nullptr;
-    }
+    Program(const Program&) = delete;
+    Program& operator=(const Program&) = delete;
+
+    bool Running() const { return ::WaitForSingleObject(info.hProcess, 0) == WAIT_TIMEOUT; }
+
+    // The program's visible top-level windows.
     std::vector<HWND> Windows()
     {
         ProcessWindows windows{info.dwProcessId, {}};
         ::EnumWindows(CollectVisible, reinterpret_cast<LPARAM>(&windows));
         return windows.visible;
     }
+    // The visible top-level windows by class and caption, for a failure's message.
+    std::string Shown()
+    {
+        std::string shown;
+        for (HWND hwnd : Windows()) {
+            shown += "\n  " + ClassOf(hwnd) + " \"" + Title(hwnd) + "\"";
+            if (HWND heading = ::GetDlgItem(hwnd, IDC_MESSAGE_HEADING))
+                shown += " heading \"" + TextOf(heading) + "\" body \"" +
+                         TextOf(::GetDlgItem(hwnd, IDC_MESSAGE_BODY)) + "\"";
+        }
+        return shown.empty() ? " none" : shown;
+    }
+
+    HWND Find(const WindowSpec& spec)
+    {
+        for (HWND hwnd : Windows())
+            if (Matches(hwnd, spec))
+                return hwnd;
+        return nullptr;
+    }
+    // The window, waited for; null after the timeout or when the program ended.
+    HWND WaitFor(const WindowSpec& spec, DWORD timeoutMs = kStartTimeoutMs)
+    {
+        const DWORD start = ::GetTickCount();
+        for (;;) {
+            if (HWND hwnd = Find(spec))
+                return hwnd;
+            if (::GetTickCount() - start >= timeoutMs || !Running())
+                return nullptr;
+            ::Sleep(50);
+        }
+    }
+
+    // The main window, untitled as the program starts, waited for; null after the timeout.
+    HWND WaitForMainWindow(DWORD timeoutMs = kStartTimeoutMs)
+    {
+        return WaitFor({kMainClass, "Untitled - ZELIM", {}}, timeoutMs);
+    }
+
+    // A busy window shows: the progress box of a step's work or the start-up picture.
+    HWND BusyWindow()
+    {
+        for (HWND hwnd : Windows())
+            if (Matches(hwnd, ProgressBoxSpec()) || Matches(hwnd, SplashSpec()))
+                return hwnd;
+        return nullptr;
+    }
+    // No busy window shows and the interface thread answers.
+    bool Idle(HWND main)
+    {
+        if (BusyWindow())
+            return false;
+        DWORD_PTR result = 0;
+        return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
+    }
+    // Idle at ten looks in a row, half a second or more: a step's work pumps messages between
+    // its parts and before it starts, and its progress box comes and goes; a command posted
+    // into a pump of that work would run inside it. A posted message stands in for the input
+    // that follows a user's action: its idle pass updates the command states. False after the
+    // timeout.
+    bool WaitIdle(HWND main, DWORD timeoutMs = kStepTimeoutMs)
+    {
+        ::PostMessageA(main, WM_NULL, 0, 0);
+        int calm = 0;
+        return Poll([&] { return (calm = Idle(main) ? calm + 1 : 0) >= 10; }, timeoutMs);
+    }
+
     // The exit code after WM_CLOSE, or -1 when it does not end in time.
-    long CloseAndWait(HWND main)
+    long CloseAndWait(HWND main, DWORD timeoutMs = kStartTimeoutMs)
     {
         ::PostMessageA(main, WM_CLOSE, 0, 0);
-        if (::WaitForSingleObject(info.hProcess, kStartTimeoutMs) != WAIT_OBJECT_0)
+        return WaitForExit(timeoutMs);
+    }
+    // The exit code after WM_CLOSE with the project let go unsaved: No to the save-changes
+    // question when it comes; -1 when the program does not end in time. The close waits for
+    // the program to be idle, as a user's would: a close that a step's work meets while it
+    // pumps messages ends the program with the pump's own exit code.
+    long CloseUnsaved(HWND main, DWORD timeoutMs = kStartTimeoutMs)
+    {
+        WaitIdle(main);
+        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        HWND question = nullptr;
+        Poll([&] { return !Running() || (question = Find(MessageBoxSpec("Save changes"))); },
+             timeoutMs);
+        if (HWND no = question ? ::GetDlgItem(question, IDNO) : nullptr)
+            ::PostMessageA(no, BM_CLICK, 0, 0);
+        return WaitForExit(timeoutMs);
+    }
+    // The exit code once the program ended by itself, -1 when it still runs after the timeout.
+    long WaitForExit(DWORD timeoutMs = kStartTimeoutMs)
+    {
+        if (::WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0)
             return -1;
         DWORD code = 0;
         ::GetExitCodeProcess(info.hProcess, &code);
         return long(code);
     }
 
-    // Waits for the main window, checks it stands alone once the splash is gone, closes it; the
-    // exit code.
+    // Waits for the main window, checks it stands alone once the start-up picture is gone,
+    // closes it; the exit code.
     long RunToClose()
     {
-        HWND main = WaitForMainWindow(kStartTimeoutMs);
-        EXPECT_NE(main, nullptr) << "no main window within 20 s";
+        HWND main = WaitForMainWindow();
+        EXPECT_NE(main, nullptr) << "no main window; shown:" << Shown();
         if (!main)
             return -1;
-        // The start-up picture stands over the frame for 1.5 s; nothing else may stay.
-        const DWORD start = ::GetTickCount();
-        while (Windows().size() > 1 && ::GetTickCount() - start < 4000)
-            ::Sleep(100);
+        EXPECT_TRUE(WaitIdle(main)) << "the program stays busy; shown:" << Shown();
         for (HWND other : Windows())
-            EXPECT_EQ(other, main) << "another window: " << Title(other);
+            EXPECT_EQ(other, main) << "another window: " << ClassOf(other) << " \""
+                                   << Title(other) << "\"";
         return CloseAndWait(main);
     }
 
@@ -303,6 +530,31 @@ inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
     ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
 }
 
+// Brings the window's top-level window to the front, where keys and clicks go; false when it
+// does not come.
+// Ctrl and the key, pressed and released.
+inline void Ctrl(WORD key)
+{
+    SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
+}
+
+inline bool Foreground(HWND hwnd, DWORD timeoutMs = 10000)
+{
+    HWND top = ::GetAncestor(hwnd, GA_ROOT);
+    if (::GetForegroundWindow() != top)
+        ::SetForegroundWindow(top);
+    return Poll([&] { return ::GetForegroundWindow() == top; }, timeoutMs);
+}
+
+// The control with the keyboard focus in the thread of this window.
+inline HWND FocusOf(HWND hwnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(hwnd, nullptr), &info) ? info.hwndFocus
+                                                                                : nullptr;
+}
+
 // Files dropped on a window of the program as the shell drops them; false when the drop could not
 // be made or was not handled within the timeout.
 inline bool DropFiles(Program& program, HWND target, const std::vector<std::string>& paths,
@@ -327,47 +579,67 @@ inline bool DropFiles(Program& program, HWND target, const std::vector<std::stri
                                  &result) != 0;
 }
 
-// A visible window of the program with this title, waited for; null after the timeout.
-inline HWND WaitForWindow(Program& program, const std::string& title, DWORD timeoutMs)
+// A dialog of the program with this caption, waited for; null after the timeout.
+inline HWND WaitForWindow(Program& program, const std::string& caption,
+                          DWORD timeoutMs = kStartTimeoutMs)
 {
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
-        for (HWND hwnd : program.Windows())
-            if (Title(hwnd) == title)
-                return hwnd;
-        ::Sleep(100);
-    }
-    return nullptr;
+    return program.WaitFor(Dialog(caption), timeoutMs);
 }
 
 // Waits until the window is gone; false after the timeout.
-inline bool WaitUntilGone(HWND hwnd, DWORD timeoutMs)
+inline bool WaitUntilGone(HWND hwnd, DWORD timeoutMs = kStartTimeoutMs)
 {
-    const DWORD start = ::GetTickCount();
-    while (::IsWindow(hwnd) && ::IsWindowVisible(hwnd)) {
-        if (::GetTickCount() - start >= timeoutMs)
-            return false;
-        ::Sleep(100);
-    }
-    return true;
-}
-
-inline BOOL CALLBACK FindVisibleEdit(HWND hwnd, LPARAM param)
-{
-    char className[32] = {};
-    ::GetClassNameA(hwnd, className, sizeof className);
-    if (_stricmp(className, "Edit") != 0 || !::IsWindowVisible(hwnd))
-        return TRUE;
-    *reinterpret_cast<HWND*>(param) = hwnd;
-    return FALSE;
+    return Poll([&] { return !::IsWindow(hwnd) || !::IsWindowVisible(hwnd); }, timeoutMs);
 }
 
 // The file-name box of a system file dialog: its one visible edit.
 inline HWND FileNameBox(HWND dialog)
 {
-    HWND edit = nullptr;
-    ::EnumChildWindows(dialog, FindVisibleEdit, reinterpret_cast<LPARAM>(&edit));
-    return edit;
+    return FindChild(dialog, {0, "Edit", {}});
+}
+
+// The program's message box with this heading, waited for; null after the timeout.
+inline HWND WaitForMessageBox(Program& program, const std::string& heading,
+                              DWORD timeoutMs = kStartTimeoutMs)
+{
+    return program.WaitFor(MessageBoxSpec(heading), timeoutMs);
+}
+
+// Every text a window and its controls show, its caption first.
+inline std::string AllText(HWND window)
+{
+    std::string all = Title(window) + "\n";
+    ::EnumChildWindows(
+        window,
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            *reinterpret_cast<std::string*>(param) += TextOf(hwnd) + "\n";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+// Presses the dialog's button with this id as a click would, and waits for the dialog to go.
+inline bool Answer(HWND dialog, int button, DWORD timeoutMs = kStartTimeoutMs)
+{
+    HWND control = ::GetDlgItem(dialog, button);
+    if (!control || !::IsWindowVisible(control))
+        return false;
+    ::PostMessageA(control, BM_CLICK, 0, 0);
+    return WaitUntilGone(dialog, timeoutMs);
+}
+
+// Types the path into the file dialog's name box and confirms it; false when the dialog stays.
+inline bool AnswerFileDialog(HWND dialog, const std::string& path,
+                             DWORD timeoutMs = kStartTimeoutMs)
+{
+    HWND name = FileNameBox(dialog);
+    if (!name)
+        return false;
+    ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   (LPARAM)::GetDlgItem(dialog, IDOK));
+    return WaitUntilGone(dialog, timeoutMs);
 }
 
 }  // namespace programtest

@@ -41,8 +41,6 @@ constexpr int kUltraContrast = IDC_TM_METHOD_FIRST + 1;
 constexpr int kGamma = IDC_TM_GAMMA;
 constexpr int kEffectsLibrary = 1056;
 constexpr int kAddEffect = 1165;
-// A step's work (loading, merging, tone mapping) on two busy cores.
-constexpr DWORD kStepTimeoutMs = 60000;
 
 std::string FileText(const std::string& path)
 {
@@ -50,81 +48,17 @@ std::string FileText(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-std::string ControlText(HWND control)
+// The window's title once it reads this, or what it reads after the timeout.
+std::string WaitForTitle(HWND hwnd, const std::string& title, DWORD timeoutMs = kPollTimeoutMs)
 {
-    char text[512] = {};
-    DWORD_PTR copied = 0;
-    ::SendMessageTimeoutA(control, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
-                          &copied);
-    return text;
-}
-
-// The program's message box whose heading is this, waited for; null after the timeout.
-HWND WaitForMessageBox(Program& program, const std::string& heading, DWORD timeoutMs = 10000)
-{
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < timeoutMs) {
-        for (HWND hwnd : program.Windows()) {
-            HWND text = ::GetDlgItem(hwnd, IDC_MESSAGE_HEADING);
-            if (text && ControlText(text) == heading)
-                return hwnd;
-        }
-        ::Sleep(100);
-    }
-    return nullptr;
+    Poll([&] { return Title(hwnd) == title; }, timeoutMs);
+    return Title(hwnd);
 }
 
 // Clicks the box's button with this answer's id, as the user would, and waits for the box to go.
-void Answer(HWND box, int answer)
+void AnswerBox(HWND box, int answer)
 {
-    HWND button = ::GetDlgItem(box, answer);
-    ASSERT_NE(button, nullptr) << "no button " << answer;
-    ASSERT_TRUE(::IsWindowVisible(button)) << "button " << answer << " is hidden";
-    ::PostMessageA(button, BM_CLICK, 0, 0);
-    ASSERT_TRUE(WaitUntilGone(box, kStartTimeoutMs));
-}
-
-struct ControlQuery {
-    int id;
-    HWND found;
-};
-
-BOOL CALLBACK MatchVisibleControl(HWND hwnd, LPARAM param)
-{
-    auto* q = reinterpret_cast<ControlQuery*>(param);
-    if (::GetDlgCtrlID(hwnd) != q->id || !::IsWindowVisible(hwnd))
-        return TRUE;
-    q->found = hwnd;
-    return FALSE;
-}
-
-// A visible control with this id anywhere below root.
-HWND FindControl(HWND root, int id)
-{
-    ControlQuery q{id, nullptr};
-    ::EnumChildWindows(root, MatchVisibleControl, reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
-HWND FindWindowClass(HWND root, const char* className)
-{
-    struct Query {
-        const char* name;
-        HWND found;
-    } q{className, nullptr};
-    ::EnumChildWindows(
-        root,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* q = reinterpret_cast<Query*>(param);
-            char name[64] = {};
-            ::GetClassNameA(hwnd, name, sizeof name);
-            if (std::strcmp(name, q->name) != 0)
-                return TRUE;
-            q->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
+    ASSERT_TRUE(Answer(box, answer)) << "no button " << answer << ", or the box stays";
 }
 
 // Sent: returns once the program has handled it, work and all.
@@ -146,30 +80,6 @@ void ClickAt(HWND hwnd, int x, int y)
     Send(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
     Send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
     Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
-bool Running(Program& program)
-{
-    return ::WaitForSingleObject(program.info.hProcess, 0) == WAIT_TIMEOUT;
-}
-
-// Exit code once the process ended by itself, -1 when it is still running after the timeout.
-long WaitForExit(Program& program, DWORD timeoutMs = kStartTimeoutMs)
-{
-    if (::WaitForSingleObject(program.info.hProcess, timeoutMs) != WAIT_OBJECT_0)
-        return -1;
-    DWORD code = 0;
-    ::GetExitCodeProcess(program.info.hProcess, &code);
-    return long(code);
-}
-
-// The window's title once it reads this, or what it reads after the timeout.
-std::string WaitForTitle(HWND hwnd, const std::string& title, DWORD timeoutMs = 5000)
-{
-    const DWORD start = ::GetTickCount();
-    while (Title(hwnd) != title && ::GetTickCount() - start < timeoutMs)
-        ::Sleep(100);
-    return Title(hwnd);
 }
 
 class ProgramSaveChanges : public testing::Test {
@@ -202,22 +112,24 @@ protected:
     {
         program = std::make_unique<Program>("", std::vector<std::string>{});
         ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow(kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
+        main = program->WaitForMainWindow();
+        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     }
     // Open Template through its file dialog. An empty file is a template that changes nothing,
     // and the opened project counts as modified.
     void OpenTemplate(const std::string& path)
     {
         ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
-        HWND dialog = WaitForWindow(*program, "Load Project file", kStartTimeoutMs);
-        ASSERT_NE(dialog, nullptr);
-        HWND name = FileNameBox(dialog);
-        ASSERT_NE(name, nullptr);
-        ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()));
-        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                       reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-        ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+        HWND dialog = program->WaitFor(FileDialogSpec("Load Project file"));
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        ASSERT_TRUE(AnswerFileDialog(dialog, path));
+    }
+    // The save-changes question, waited for.
+    HWND Question()
+    {
+        HWND box = WaitForMessageBox(*program, kSaveChanges);
+        EXPECT_NE(box, nullptr) << "no save-changes question; shown:" << program->Shown();
+        return box;
     }
 
     // Two exposures of a textured scene in the test's folder, the darker one moved sideways;
@@ -282,7 +194,7 @@ protected:
     // Clicks the step bar's tab of the step where the bar draws it, as a user would.
     void ClickStepTab(int step, int nextControl)
     {
-        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
         ASSERT_NE(bar, nullptr);
         static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
                                              "4. Tone-Mapping", "5. Effects"};
@@ -319,7 +231,7 @@ protected:
                 // shift found.
                 HWND offsetX = FindControl(main, kOffsetXEdit);
                 ASSERT_NE(offsetX, nullptr);
-                ASSERT_TRUE(Poll([&] { return ControlText(offsetX) != "0"; }, kStepTimeoutMs))
+                ASSERT_TRUE(Poll([&] { return TextOf(offsetX) != "0"; }, kStepTimeoutMs))
                     << "no alignment on opening";
                 ASSERT_NO_FATAL_FAILURE(WaitIdle());
             }
@@ -379,20 +291,21 @@ TEST_F(ProgramSaveChanges, CloseBoxAndFileExitAskBeforeAModifiedProjectGoes)
 
         // Cancel keeps the program and the project.
         ::PostMessageA(main, c.message, c.wParam, 0);
-        HWND box = WaitForMessageBox(*program, kSaveChanges);
-        ASSERT_NE(box, nullptr) << "no save-changes question";
-        EXPECT_EQ(ControlText(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
-        ASSERT_NO_FATAL_FAILURE(Answer(box, IDCANCEL));
-        ::Sleep(500);
-        EXPECT_TRUE(Running(*program));
+        HWND box = Question();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDCANCEL));
+        // Handled to its end once the program answers again.
+        ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+        EXPECT_TRUE(program->Running());
         EXPECT_TRUE(::IsWindowVisible(main));
         EXPECT_EQ(Title(main), "look.zelim - ZELIM");
 
         ::PostMessageA(main, c.message, c.wParam, 0);
-        box = WaitForMessageBox(*program, kSaveChanges);
-        ASSERT_NE(box, nullptr) << "no save-changes question the second time";
-        ASSERT_NO_FATAL_FAILURE(Answer(box, c.answer));
-        EXPECT_EQ(WaitForExit(*program), 0);
+        box = Question();
+        ASSERT_NE(box, nullptr) << "the second time";
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(box, c.answer));
+        EXPECT_EQ(program->WaitForExit(), 0);
         const std::string text = FileText(look);
         if (c.saved)
             EXPECT_EQ(text.substr(0, 8), "ZELIM6  ") << "the template was not saved to its file";
@@ -412,30 +325,31 @@ TEST_F(ProgramSaveChanges, NewAndOpenAskFirstAndCancelKeepsTheProject)
 
     // File New, cancelled.
     ::PostMessageA(main, WM_COMMAND, kFileNew, 0);
-    HWND box = WaitForMessageBox(*program, kSaveChanges);
+    HWND box = Question();
     ASSERT_NE(box, nullptr) << "File New did not ask";
-    ASSERT_NO_FATAL_FAILURE(Answer(box, IDCANCEL));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDCANCEL));
     // Open Template, cancelled at the question: the first template stays.
     ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
-    HWND dialog = WaitForWindow(*program, "Load Project file", kStartTimeoutMs);
-    ASSERT_NE(dialog, nullptr);
+    HWND dialog = program->WaitFor(FileDialogSpec("Load Project file"));
+    ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
     ::SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second.c_str()));
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    box = WaitForMessageBox(*program, kSaveChanges);
+    box = Question();
     ASSERT_NE(box, nullptr) << "Open Template did not ask";
-    ASSERT_NO_FATAL_FAILURE(Answer(box, IDCANCEL));
-    ::Sleep(500);
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDCANCEL));
+    ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
     EXPECT_EQ(Title(main), "first.zelim - ZELIM");
 
     // File New, not saved: a new project, with nothing left to ask about.
     ::PostMessageA(main, WM_COMMAND, kFileNew, 0);
-    box = WaitForMessageBox(*program, kSaveChanges);
+    box = Question();
     ASSERT_NE(box, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDNO));
     EXPECT_EQ(WaitForTitle(main, "Untitled - ZELIM"), "Untitled - ZELIM");
     ::PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExit(*program), 0) << "the new project asked to be saved";
+    EXPECT_EQ(program->WaitForExit(), 0) << "the new project asked to be saved; shown:"
+                                         << program->Shown();
     EXPECT_TRUE(FileText(first).empty());
     EXPECT_TRUE(FileText(second).empty());
 }
@@ -446,11 +360,12 @@ TEST_F(ProgramSaveChanges, ARefusedTemplateLeavesNothingToSave)
     ASSERT_NO_FATAL_FAILURE(Start());
     ASSERT_NO_FATAL_FAILURE(OpenTemplate(picture));
     HWND box = WaitForMessageBox(*program, "Error opening file");
-    ASSERT_NE(box, nullptr) << "the file was not refused";
-    ASSERT_NO_FATAL_FAILURE(Answer(box, IDOK));
+    ASSERT_NE(box, nullptr) << "the file was not refused; shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDOK));
     EXPECT_EQ(Title(main), "Untitled - ZELIM");
     ::PostMessageA(main, WM_CLOSE, 0, 0);
-    EXPECT_EQ(WaitForExit(*program), 0) << "closing asked about a project nothing changed";
+    EXPECT_EQ(program->WaitForExit(), 0) << "closing asked about a project nothing changed; shown:"
+                                         << program->Shown();
 }
 
 // Each kind of edit after Ctrl+S makes the project modified again: closing asks, and No ends
@@ -517,9 +432,9 @@ TEST_F(ProgramSaveChanges, EachKindOfEditAfterCtrlSAsksAtTheCloseBox)
         ::PostMessageA(main, WM_CLOSE, 0, 0);
         HWND box = WaitForMessageBox(*program, kSaveChanges, kStepTimeoutMs);
         ASSERT_NE(box, nullptr) << "closing after the edit did not ask";
-        EXPECT_EQ(ControlText(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
         ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
-        EXPECT_EQ(WaitForExit(*program), 0);
+        EXPECT_EQ(program->WaitForExit(), 0);
         EXPECT_EQ(FileText(look), savedText) << "No wrote the template";
         program.reset();
         std::filesystem::remove(look);
@@ -543,11 +458,11 @@ TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAskin
     ASSERT_NO_FATAL_FAILURE(ClickStepTab(1, kQuickAlignAll));
     ASSERT_NO_FATAL_FAILURE(ClickStepTab(0, kAddImages));
     ::PostMessageA(main, WM_CLOSE, 0, 0);
-    const long code = WaitForExit(*program, kStepTimeoutMs);
+    const long code = program->WaitForExit(kStepTimeoutMs);
     EXPECT_EQ(code, 0);
     if (HWND box = code < 0 ? WaitForMessageBox(*program, kSaveChanges, 1000) : nullptr) {
         ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
         ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
-        EXPECT_EQ(WaitForExit(*program), 0);
+        EXPECT_EQ(program->WaitForExit(), 0);
     }
 }

@@ -35,49 +35,7 @@ constexpr int kStatusBar = 59393;
 constexpr int kValueBoxBottom = 12;
 constexpr int kBarTop = 15, kBarY = 21, kBarBottom = 28;
 constexpr int kRightMargin = 15;
-
-// A visible control with this id (and window class) anywhere below root.
-HWND FindVisible(HWND root, int id, const char* className = nullptr)
-{
-    struct Query {
-        int id;
-        const char* className;
-        HWND found;
-    } q{id, className, nullptr};
-    ::EnumChildWindows(
-        root,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* q = reinterpret_cast<Query*>(param);
-            if (::GetDlgCtrlID(hwnd) != q->id || !::IsWindowVisible(hwnd))
-                return TRUE;
-            char name[64] = {};
-            ::GetClassNameA(hwnd, name, sizeof name);
-            if (q->className && std::strcmp(name, q->className) != 0)
-                return TRUE;
-            q->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
-HWND FindClass(HWND root, const char* className)
-{
-    std::pair<const char*, HWND> q{className, nullptr};
-    ::EnumChildWindows(
-        root,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* q = reinterpret_cast<std::pair<const char*, HWND>*>(param);
-            char name[64] = {};
-            ::GetClassNameA(hwnd, name, sizeof name);
-            if (std::strcmp(name, q->first) != 0)
-                return TRUE;
-            q->second = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.second;
-}
+const WindowSpec kPopupMenu{"XTPPopupBarWindow", "", {}};
 
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the
 // wheel.
@@ -105,11 +63,6 @@ void Mouse(POINT screen, DWORD flags = 0, DWORD data = 0)
     ::SendInput(1, &input[1], sizeof(INPUT));
 }
 
-void Ctrl(WORD key)
-{
-    SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
-}
-
 void Type(const char* keys)
 {
     for (const char* k = keys; *k; ++k)
@@ -124,10 +77,7 @@ protected:
         ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
         // The default method, whose first slider is "Brightness".
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        char name[160];
-        std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-slider-undo-%lu-%s", ::GetCurrentProcessId(),
-                      testing::UnitTest::GetInstance()->current_test_info()->name());
-        folder = name;
+        folder = HostRunFolder("slider-undo");
         std::filesystem::remove_all(folder);
         ASSERT_TRUE(std::filesystem::create_directories(folder));
         const std::string shot = folder + "\\shot.jpg";
@@ -137,19 +87,19 @@ protected:
         ASSERT_TRUE(program->started);
         main = program->WaitForMainWindow(kStartTimeoutMs);
         ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; }));
+        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
         ::SetForegroundWindow(main);
         ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }));
-        HWND addImages = FindVisible(main, kAddImages);
+        HWND addImages = FindControl(main, kAddImages);
         ASSERT_NE(addImages, nullptr);
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ASSERT_NO_FATAL_FAILURE(ClickStepTab(kToneMappingStep));
         // The method page's parameter control: the other steps' pages have controls of its id.
         ASSERT_TRUE(Poll([&] {
-            HWND method = FindVisible(main, kFirstMethod);
+            HWND method = FindControl(main, kFirstMethod);
             HWND page = method ? ::GetParent(method) : nullptr;
-            parameters = page ? FindVisible(page, kParameterControl, "ZelimWnd") : nullptr;
+            parameters = page ? FindChild(page, {kParameterControl, "ZelimWnd", {}}) : nullptr;
             return parameters != nullptr;
         })) << "the Tone-mapping step did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
@@ -158,7 +108,7 @@ protected:
         barRight = client.right - kRightMargin;
         ASSERT_GT(barRight, 100);
         // The mouse rests on the status bar, where it lights up nothing in the row.
-        HWND statusBar = FindVisible(main, kStatusBar);
+        HWND statusBar = FindControl(main, kStatusBar);
         ASSERT_NE(statusBar, nullptr);
         RECT status;
         ::GetWindowRect(statusBar, &status);
@@ -189,24 +139,15 @@ protected:
         ASSERT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk);
     }
 
-    // No window but the main one, and the interface thread answers, at three polls in a row.
     void WaitIdle()
     {
-        int calm = 0;
-        ASSERT_TRUE(Poll([&] {
-            bool idle = program->Windows().size() == 1;
-            DWORD_PTR result = 0;
-            idle = idle && ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000,
-                                                 &result) != 0;
-            calm = idle ? calm + 1 : 0;
-            return calm >= 3;
-        })) << "the program stays busy";
+        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
     }
 
     // The step bar's tab of the step, clicked where the bar draws it.
     void ClickStepTab(int step)
     {
-        HWND bar = FindClass(main, "ZelimStepBar");
+        HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
         ASSERT_NE(bar, nullptr);
         static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
                                              "4. Tone-Mapping", "5. Effects"};
@@ -350,7 +291,7 @@ TEST_F(ProgramSliderUndo, CtrlZUndoesADragOfTheSlider)
     Drag();
     ASSERT_TRUE(RowLeaves(before));
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    HWND view = FindVisible(main, kView);
+    HWND view = FindControl(main, kView);
     ASSERT_NE(view, nullptr);
     RECT rc;
     ::GetWindowRect(view, &rc);
@@ -395,12 +336,12 @@ TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     const POINT onBar = At(barRight / 2, kBarY);
     SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
-    ASSERT_TRUE(Poll([&] { return program->Windows().size() > 1; })) << "Alt+F opened no menu";
+    ASSERT_TRUE(Poll([&] { return program->Find(kPopupMenu) != nullptr; })) << "Alt+F opened no menu";
     // The notch comes before the keys that close the menu, and goes to the menu.
     Mouse(onBar, MOUSEEVENTF_WHEEL, DWORD(-WHEEL_DELTA));
     Mouse(away);
     SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
-    ASSERT_TRUE(Poll([&] { return program->Windows().size() == 1; })) << "the menu stays open";
+    ASSERT_TRUE(Poll([&] { return program->Find(kPopupMenu) == nullptr; })) << "the menu stays open";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(Look(), dragged) << "the wheel moved the slider under the open menu";
 

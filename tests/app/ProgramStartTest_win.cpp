@@ -113,15 +113,16 @@ TEST_F(ProgramStart, MenuCommandsReachTheirDialogs)
     };
     Program program("", {});
     ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ::PostMessageA(main, WM_COMMAND, c.command, 0);
-        HWND dialog = WaitForWindow(program, c.dialogTitle, kStartTimeoutMs);
-        ASSERT_NE(dialog, nullptr) << "no \"" << c.dialogTitle << "\" window";
+        HWND dialog = program.WaitFor(Dialog(c.dialogTitle));
+        ASSERT_NE(dialog, nullptr) << "no \"" << c.dialogTitle << "\" dialog; shown:"
+                                   << program.Shown();
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+        ASSERT_TRUE(WaitUntilGone(dialog));
     }
     EXPECT_EQ(program.CloseAndWait(main), 0);
 }
@@ -135,17 +136,12 @@ TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
 
     Program program("", {});
     ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
     ::PostMessageA(main, WM_COMMAND, 57604, 0);
-    HWND dialog = WaitForWindow(program, "Save Template", kStartTimeoutMs);
-    ASSERT_NE(dialog, nullptr);
-    HWND name = FileNameBox(dialog);
-    ASSERT_NE(name, nullptr);
-    ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(target.c_str()));
-    ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
-    ASSERT_TRUE(WaitUntilGone(dialog, kStartTimeoutMs));
+    HWND dialog = program.WaitFor(FileDialogSpec("Save Template"));
+    ASSERT_NE(dialog, nullptr) << "no file dialog; shown:" << program.Shown();
+    ASSERT_TRUE(AnswerFileDialog(dialog, target));
     EXPECT_EQ(program.CloseAndWait(main), 0);
 
     std::ifstream in(target, std::ios::binary);

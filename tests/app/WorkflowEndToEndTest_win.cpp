@@ -45,7 +45,6 @@ using Bytes = std::vector<unsigned char>;
 constexpr int kShotWidth = 480;
 constexpr int kShotHeight = 320;
 constexpr int kShift = 3;
-constexpr DWORD kStepTimeoutMs = 30000;
 // The interface's control ids the test reaches.
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
@@ -240,59 +239,10 @@ void WriteBigExposure(const SceneBytes& scene, const std::string& path, int ev, 
 
 // ---- the other process's windows ----
 
-struct ControlQuery {
-    int id;
-    std::string text;  // empty: any
-    HWND found = nullptr;
-};
-
-std::string Text(HWND hwnd)
+// The step bar, a control of its own class below the main window.
+HWND StepBar(HWND main)
 {
-    char text[512] = {};
-    DWORD_PTR copied = 0;
-    ::SendMessageTimeoutA(hwnd, WM_GETTEXT, sizeof text, (LPARAM)text, SMTO_ABORTIFHUNG, 5000,
-                          &copied);
-    return text;
-}
-
-BOOL CALLBACK MatchControl(HWND hwnd, LPARAM param)
-{
-    auto* q = reinterpret_cast<ControlQuery*>(param);
-    if (::GetDlgCtrlID(hwnd) != q->id || !::IsWindowVisible(hwnd))
-        return TRUE;
-    if (!q->text.empty() && Text(hwnd) != q->text)
-        return TRUE;
-    q->found = hwnd;
-    return FALSE;
-}
-
-// A visible control with this id (and text) anywhere below root.
-HWND FindControl(HWND root, int id, const std::string& text = {})
-{
-    ControlQuery q{id, text};
-    ::EnumChildWindows(root, MatchControl, reinterpret_cast<LPARAM>(&q));
-    return q.found;
-}
-
-HWND FindWindowClass(HWND root, const char* className)
-{
-    struct Query {
-        const char* name;
-        HWND found;
-    } q{className, nullptr};
-    ::EnumChildWindows(
-        root,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            auto* q = reinterpret_cast<Query*>(param);
-            char name[64] = {};
-            ::GetClassNameA(hwnd, name, sizeof name);
-            if (std::strcmp(name, q->name) != 0)
-                return TRUE;
-            q->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    return q.found;
+    return FindChild(main, {0, "ZelimStepBar", {}});
 }
 
 // A screen rectangle as the screen shows it, as COLORREFs row by row.
@@ -331,24 +281,11 @@ std::vector<COLORREF> ScreenPixels(const RECT& rc)
 // its black outline, a disabled one draws grey.
 int ToolbarDarkPixels(HWND main)
 {
-    struct Query {
-        HWND found;
-    } q{nullptr};
-    ::EnumChildWindows(
-        main,
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            char name[64] = {};
-            ::GetClassNameA(hwnd, name, sizeof name);
-            if (std::strcmp(name, "XTPToolBarWindow") != 0 || Text(hwnd) != "Standard")
-                return TRUE;
-            reinterpret_cast<Query*>(param)->found = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&q));
-    if (!q.found)
+    HWND toolbar = FindChild(main, {0, "XTPToolBarWindow", "Standard"});
+    if (!toolbar)
         return -1;
     RECT rc;
-    ::GetWindowRect(q.found, &rc);
+    ::GetWindowRect(toolbar, &rc);
     int dark = 0;
     for (COLORREF c : ScreenPixels(rc))
         dark += GetRValue(c) < 60 && GetGValue(c) < 60 && GetBValue(c) < 60;
@@ -413,14 +350,6 @@ void ClickAt(HWND hwnd, int x, int y)
 }
 
 // ---- real input: the system's queue, as mouse and keyboard fill it ----
-
-void Foreground(HWND hwnd)
-{
-    HWND top = ::GetAncestor(hwnd, GA_ROOT);
-    if (::GetForegroundWindow() != top)
-        ::SetForegroundWindow(top);
-    Poll([&] { return ::GetForegroundWindow() == top; }, 2000);
-}
 
 void MouseClickScreen(POINT p)
 {
@@ -534,9 +463,7 @@ int InkWidth(HWND hwnd)
 std::string DropFolder()
 {
     // Under Wine, drive Z: is the Unix root: the native tools read the same files.
-    char name[64];
-    std::snprintf(name, sizeof name, "Z:\\tmp\\zelim-e2e-%lu", ::GetCurrentProcessId());
-    return name;
+    return HostRunFolder("e2e");
 }
 
 class Workflow : public testing::Test {
@@ -558,7 +485,7 @@ protected:
         if (!UnderWine())
             return;
         if (program && main)
-            program->CloseAndWait(main);
+            program->CloseUnsaved(main);
         program.reset();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
         WriteTree(saved);
@@ -566,30 +493,27 @@ protected:
             std::filesystem::remove_all(folder);
     }
 
-    // No window but the main one, and the interface thread answers.
-    bool Idle()
-    {
-        for (HWND other : program->Windows())
-            if (other != main)
-                return false;
-        DWORD_PTR result = 0;
-        return ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result) != 0;
-    }
-    // Idle at three polls in a row: a step's work pumps messages between its parts. The sent
-    // clicks never end the program's idle state, so a posted message stands in for the input
-    // that follows a user's click: its idle pass updates the toolbar's command states.
+    // The program idle: no progress box or start-up picture, and the interface thread answers;
+    // and no message of the program waits for an answer the road does not expect.
     void WaitIdle(DWORD timeoutMs = kStepTimeoutMs)
     {
-        ::PostMessageA(main, WM_NULL, 0, 0);
-        int calm = 0;
-        ASSERT_TRUE(Poll([&] { return (calm = Idle() ? calm + 1 : 0) >= 3; }, timeoutMs))
-            << "the program stays busy";
+        ASSERT_TRUE(program->WaitIdle(main, timeoutMs))
+            << "the program stays busy; shown:" << program->Shown();
+        ASSERT_EQ(program->Find(MessageBoxSpec({})), nullptr)
+            << "the program shows a message; shown:" << program->Shown();
+    }
+    // A dialog of the program, waited for.
+    HWND WaitFor(const WindowSpec& spec, DWORD timeoutMs = kStepTimeoutMs)
+    {
+        HWND hwnd = program->WaitFor(spec, timeoutMs);
+        EXPECT_NE(hwnd, nullptr) << "no " << spec.What() << "; shown:" << program->Shown();
+        return hwnd;
     }
 
     // The step bar's top line has the colour of the selected step.
     int ShownStep()
     {
-        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        HWND bar = StepBar(main);
         if (!bar)
             return -1;
         POINT p{40, 0};
@@ -604,9 +528,9 @@ protected:
     }
     void ExpectStep(int step, const char* continueText)
     {
-        EXPECT_TRUE(Poll([&] { return ShownStep() == step; }, 5000))
+        EXPECT_TRUE(Poll([&] { return ShownStep() == step; }))
             << "the step bar shows step " << ShownStep() << ", not " << step;
-        EXPECT_EQ(Text(FindControl(main, kContinueButton)), continueText);
+        EXPECT_EQ(TextOf(FindControl(main, kContinueButton)), continueText);
     }
 
     // The screen as the X server shows it, as <name>.png in the screenshot folder.
@@ -656,7 +580,7 @@ protected:
     {
         Foreground(main);
         Keys(chord);
-        if (Poll(answered, 5000))
+        if (Poll(answered))
             return;
         ADD_FAILURE() << name << " did nothing";
         ::PostMessageA(main, WM_COMMAND, command, 0);
@@ -669,6 +593,23 @@ protected:
                        RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
         ::SendMessageTimeoutA(main, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 20000, &result);
     }
+    // Waits until the window's picture holds still, for a screenshot of work that other threads
+    // draw (the browser's thumbnails): two looks half a second apart alike.
+    void WaitDrawn(HWND hwnd)
+    {
+        std::vector<COLORREF> last;
+        RECT rc;
+        Poll([&] {
+            Repaint();
+            ::GetWindowRect(hwnd, &rc);
+            std::vector<COLORREF> now = ScreenPixels(rc);
+            const bool same = !now.empty() && now == last;
+            last = std::move(now);
+            if (!same)
+                ::Sleep(450);
+            return same;
+        });
+    }
     int ToolbarDark()
     {
         Repaint();
@@ -678,7 +619,7 @@ protected:
     // Clicks the step bar's tab of the step as a user would, where the bar draws it.
     void ClickStepTab(int step)
     {
-        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        HWND bar = StepBar(main);
         ASSERT_NE(bar, nullptr);
         static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
                                              "4. Tone-Mapping", "5. Effects"};
@@ -729,8 +670,8 @@ protected:
         ::SendMessageA(list, LB_SETCURSEL, row, 0);
         ::SendMessageA(pane, WM_COMMAND, MAKEWPARAM(kPairList, LBN_SELCHANGE), (LPARAM)list);
         WaitIdle();
-        x = std::atoi(Text(::GetDlgItem(pane, kOffsetXEdit)).c_str());
-        y = std::atoi(Text(::GetDlgItem(pane, kOffsetYEdit)).c_str());
+        x = std::atoi(TextOf(::GetDlgItem(pane, kOffsetXEdit)).c_str());
+        y = std::atoi(TextOf(::GetDlgItem(pane, kOffsetYEdit)).c_str());
     }
 
     // A drop of these files on the window, as the shell makes it.
@@ -742,13 +683,8 @@ protected:
     // Clicks the button with this answer's id in the program's message box with this heading.
     void AnswerMessageBox(const std::string& heading, int answer)
     {
-        HWND box = nullptr;
-        ASSERT_TRUE(Poll([&] {
-            for (HWND w : program->Windows())
-                if (HWND text = ::GetDlgItem(w, IDC_MESSAGE_HEADING); text && Text(text) == heading)
-                    box = w;
-            return box != nullptr;
-        })) << "no \"" << heading << "\" message";
+        HWND box = WaitFor(MessageBoxSpec(heading));
+        ASSERT_NE(box, nullptr);
         ClickIntoDialog(::GetDlgItem(box, answer));
         ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs));
     }
@@ -756,20 +692,14 @@ protected:
     // Types the path into the system file dialog with this title and confirms it.
     void AnswerFileDialog(const char* title, const std::string& path)
     {
-        HWND dialog = nullptr;
-        ASSERT_TRUE(Poll([&] {
-            for (HWND w : program->Windows())
-                if (Title(w) == title && !::GetDlgItem(w, kJpegWithExif))
-                    dialog = w;
-            return dialog != nullptr;
-        })) << "no \"" << title << "\" file dialog";
-        HWND name = FileNameBox(dialog);
-        ASSERT_NE(name, nullptr);
-        ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
-        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                       (LPARAM)::GetDlgItem(dialog, IDOK));
-        ASSERT_TRUE(WaitUntilGone(dialog, kStepTimeoutMs));
+        HWND dialog = WaitFor(FileDialogSpec(title));
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(programtest::AnswerFileDialog(dialog, path, kStepTimeoutMs))
+            << "the file dialog stays; shown:" << program->Shown();
     }
+
+    // The save options dialog, waited for.
+    HWND SaveOptions() { return WaitFor(Dialog("Save Final Image", {kJpegWithExif, {}, {}})); }
 
     RegistryValues saved;
     std::string folder;
@@ -792,8 +722,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     SetProfileString("browser", "init", folder);
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    main = program->WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     WaitIdle();  // the splash window is gone
 
     // 1. Files: a drop of the three files on the Files pane, as the shell makes it.
@@ -812,19 +742,21 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) != nullptr; }))
         << "the file browser did not open";
-    EXPECT_EQ(Text(openBrowser), "Close File Browser");
+    EXPECT_EQ(TextOf(openBrowser), "Close File Browser");
     WaitIdle();
-    ::Sleep(1000);  // the thumbnails come from the browser's loader thread
-    Screenshot("workflow-1b-browser");
     // The ".." cell shows the folder-up icon the program reads from its folder.
     HWND grid = FindControl(main, kBrowserGrid);
     ASSERT_NE(grid, nullptr);
-    Repaint();
-    EXPECT_GT(ParentCellIconShare(grid), 0.9) << "the \"..\" cell has no folder-up icon";
+    EXPECT_TRUE(Poll([&] {
+        Repaint();
+        return ParentCellIconShare(grid) > 0.9;
+    })) << "the \"..\" cell has no folder-up icon";
+    WaitDrawn(grid);  // the thumbnails come from the browser's loader thread
+    Screenshot("workflow-1b-browser");
     Click(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }))
         << "the file browser did not close";
-    EXPECT_EQ(Text(openBrowser), "Open File Browser");
+    EXPECT_EQ(TextOf(openBrowser), "Open File Browser");
     WaitIdle();
 
     // 2. Align: the footer button; the editor aligns once by itself on opening.
@@ -838,8 +770,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     // The run on opening starts from a timer and ends on the first pair, the one moved
     // sideways.
     HWND offsetX = ::GetDlgItem(alignPane, kOffsetXEdit);
-    ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
-        << "no alignment on opening: " << Text(offsetX);
+    ASSERT_TRUE(Poll([&] { return TextOf(offsetX) == std::to_string(kShift); }))
+        << "no alignment on opening: " << TextOf(offsetX);
     WaitIdle();
     int ax = 0, ay = 0, cx = 0, cy = 0;
     PairOffsets(alignPane, "bracket-a", ax, ay);
@@ -875,7 +807,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(maskButton);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) != nullptr; }))
         << "the ghost-mask editor did not open";
-    EXPECT_EQ(Text(maskButton), "Apply/Close");
+    EXPECT_EQ(TextOf(maskButton), "Apply/Close");
     WaitIdle();
     Screenshot("workflow-3b-ghost");
     // The zoom buttons serve the editor while it is open. The bar repaints after the program's
@@ -886,7 +818,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     Click(maskButton);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kGhostCopyMerge) == nullptr; }))
         << "the ghost-mask editor did not close";
-    EXPECT_EQ(Text(maskButton), "Open Mask Editor");
+    EXPECT_EQ(TextOf(maskButton), "Open Mask Editor");
     WaitIdle();
     EXPECT_TRUE(Poll([&] { return ToolbarDark() == zoomOff; }))
         << "the zoom buttons still look enabled after the editor closed";
@@ -944,13 +876,8 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     // 6. Save Image: the options dialog (JPEG with EXIF), then the file dialog.
     const std::string result = folder + "\\result.jpg";
     ClickIntoDialog(FindControl(main, kContinueButton, "Save Image"));
-    HWND options = nullptr;
-    ASSERT_TRUE(Poll([&] {
-        for (HWND w : program->Windows())
-            if (Title(w) == "Save Final Image" && ::GetDlgItem(w, kJpegWithExif))
-                options = w;
-        return options != nullptr;
-    })) << "no save options";
+    HWND options = SaveOptions();
+    ASSERT_NE(options, nullptr);
     EXPECT_EQ(::SendMessageA(::GetDlgItem(options, kJpegWithExif), BM_GETCHECK, 0, 0),
               BST_CHECKED);
     Screenshot(options, "workflow-6-save");
@@ -1077,8 +1004,8 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
     ASSERT_FALSE(HasFatalFailure());
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    main = program->WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     WaitIdle();
     HWND addImages = FindControl(main, kAddImages, "Add Images");
     ASSERT_NE(addImages, nullptr);
@@ -1121,13 +1048,8 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
     const std::string toneMapped = folder + "\\tone-mapped.jpg", withPlugin = folder + "\\plugin.jpg";
     const auto exportImage = [&](UINT command, const std::string& path) {
         ::PostMessageA(main, WM_COMMAND, command, 0);
-        HWND options = nullptr;
-        ASSERT_TRUE(Poll([&] {
-            for (HWND w : program->Windows())
-                if (Title(w) == "Save Final Image" && ::GetDlgItem(w, kJpegWithExif))
-                    options = w;
-            return options != nullptr;
-        })) << "no save options";
+        HWND options = SaveOptions();
+        ASSERT_NE(options, nullptr);
         ClickIntoDialog(::GetDlgItem(options, IDOK));
         ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
         AnswerFileDialog("Save Final Image", path);
@@ -1182,8 +1104,8 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
     ASSERT_FALSE(HasFatalFailure());
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    main = program->WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     WaitIdle();
     HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
     ASSERT_NE(filesPane, nullptr);
@@ -1196,8 +1118,8 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
         ASSERT_TRUE(Poll([&] { return (quickAll = FindControl(main, kQuickAlignAll)) != nullptr; }))
             << "the Align step did not come";
         HWND offsetX = ::GetDlgItem(::GetParent(quickAll), kOffsetXEdit);
-        ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kShift); }))
-            << "no alignment on opening: " << Text(offsetX);
+        ASSERT_TRUE(Poll([&] { return TextOf(offsetX) == std::to_string(kShift); }))
+            << "no alignment on opening: " << TextOf(offsetX);
         WaitIdle();
         ExpectStep(1, "Continue to HDR >>");
 
@@ -1283,7 +1205,7 @@ SceneBytes BigScene(const std::string& folder)
 // parameters of the layer the project has.
 TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
 {
-    constexpr DWORD kBigStepMs = 240000;
+    constexpr DWORD kBigStepMs = 900000;
     {
         const SceneBytes scene = BigScene(folder);
         std::printf("[ scene    ] %s at %d x %d\n", scene.source.c_str(), scene.width,
@@ -1298,15 +1220,20 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     SetProfileString("Settings", "AddImg", folder);
     program = std::make_unique<Program>("", std::vector<std::string>{});
     ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow(kStartTimeoutMs);
-    ASSERT_NE(main, nullptr);
+    main = program->WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     WaitIdle();
     EXPECT_EQ(Title(main), "Untitled - ZELIM");
 
     // The File menu from the keyboard, then closed again.
     Foreground(main);
-    Keys({VK_MENU, 'F'});
-    ::Sleep(500);
+    // Alt alone puts the menu bar in its key mode; the title's letter opens its menu.
+    Keys({VK_MENU});
+    Keys({'F'});
+    HWND fileMenu = WaitFor({"XTPPopupBarWindow", "", {}});
+    EXPECT_NE(fileMenu, nullptr) << "Alt+F opens no menu";
+    if (fileMenu)
+        WaitDrawn(fileMenu);  // the menu fades in
     Screenshot("walk-0-file-menu");
     Keys({VK_ESCAPE});
     Keys({VK_ESCAPE});
@@ -1316,7 +1243,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     auto importFiles = [&] {
         HWND addImages = FindControl(main, kAddImages, "Add Images");
         MouseClick(addImages);
-        HWND dialog = WaitForWindow(*program, "Import Images", kStepTimeoutMs);
+        HWND dialog = WaitFor(FileDialogSpec("Import Images"));
         ASSERT_NE(dialog, nullptr) << "no import dialog";
         EXPECT_LE(CentreDistance(dialog, main), 40) << "the import dialog is not over the window";
         Foreground(dialog);  // the file-name box has the focus
@@ -1335,7 +1262,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     MouseClick(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) != nullptr; }));
     WaitIdle();
-    ::Sleep(1500);
+    WaitDrawn(FindControl(main, kBrowserGrid));  // the thumbnails of the big files
     Screenshot("walk-1b-browser");
     MouseClick(openBrowser);
     ASSERT_TRUE(Poll([&] { return FindControl(main, kBrowserClose) == nullptr; }));
@@ -1344,7 +1271,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     // 2. "Continue to Align": the loading dialog over the window names the file it loads,
     // and its name is on the screen while the file decodes.
     MouseClick(FindControl(main, kContinueButton));
-    HWND loading = WaitForWindow(*program, "Loading files", kBigStepMs);
+    HWND loading = WaitFor(ProgressBoxSpec("Loading files"), kBigStepMs);
     ASSERT_NE(loading, nullptr) << "no loading dialog";
     EXPECT_LE(CentreDistance(loading, main), 40) << "the loading dialog is not over the window";
     {
@@ -1358,9 +1285,11 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
         while (::IsWindow(loading) && ::IsWindowVisible(loading)) {
             char text[MAX_PATH] = {};
             ::GetWindowTextA(status, text, sizeof text);  // no message: the program is busy
-            if (seen.empty() || seen.back() != text)
+            // A name set since the last look may not be painted yet on a loaded machine.
+            const bool settled = !seen.empty() && seen.back() == text;
+            if (!settled)
                 seen.push_back(text);
-            if (InkWidth(cancel) > 0) {  // the dialog has painted
+            if (settled && InkWidth(cancel) > 0) {  // the dialog has painted
                 ++looks;
                 narrow += InkWidth(status) < 100;
             }
@@ -1384,8 +1313,8 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
                      kBigStepMs));
     HWND alignPane = ::GetParent(quickAll);
     HWND offsetX = ::GetDlgItem(alignPane, kOffsetXEdit);
-    ASSERT_TRUE(Poll([&] { return Text(offsetX) == std::to_string(kBigShift); }, kBigStepMs))
-        << "no alignment on opening: " << Text(offsetX);
+    ASSERT_TRUE(Poll([&] { return TextOf(offsetX) == std::to_string(kBigShift); }, kBigStepMs))
+        << "no alignment on opening: " << TextOf(offsetX);
     WaitIdle(kBigStepMs);
     Screenshot("walk-3-align");
     // An offset typed into the pane, then "Quick Align All" by the mouse.
@@ -1412,16 +1341,13 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     MouseClick(FindControl(main, kContinueButton));
     HWND processing = nullptr;  // up for a moment only: looked for without pause
     int processingOffCentre = -1;
-    for (const DWORD start = ::GetTickCount(); !processing && ::GetTickCount() - start < 60000;)
-        for (HWND w : program->Windows())
-            if (Title(w) == "Processing") {
-                processing = w;
-                processingOffCentre = CentreDistance(processing, main);
-            }
+    for (const DWORD start = ::GetTickCount(); !processing && ::GetTickCount() - start < kBigStepMs;)
+        if ((processing = program->Find(ProgressBoxSpec("Processing"))))
+            processingOffCentre = CentreDistance(processing, main);
     EXPECT_NE(processing, nullptr) << "the full-size alignment shows no dialog";
     if (processing) {
         HWND label = ::GetDlgItem(processing, 1156);
-        EXPECT_TRUE(Poll([&] { return !::IsWindow(label) || Title(label) == "File"; }, 5000))
+        EXPECT_TRUE(Poll([&] { return !::IsWindow(label) || Title(label) == "File"; }))
             << Title(label);
         EXPECT_LE(processingOffCentre, 40);
         // Taken once the dialog has painted its status line.
@@ -1462,7 +1388,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
 
     // 5. Effects through the step bar's tab, clicked; the library's first effect added.
     auto effectsByTab = [&] {
-        HWND bar = FindWindowClass(main, "ZelimStepBar");
+        HWND bar = StepBar(main);
         ASSERT_NE(bar, nullptr);
         RECT rc;
         ::GetClientRect(bar, &rc);
@@ -1512,26 +1438,21 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     HWND histogramHead = FindControl(main, 203, "Histogram");
     ASSERT_NE(histogramHead, nullptr);
     HWND parameterHead = ::GetDlgItem(::GetParent(histogramHead), 202);
-    const std::string effectName = Text(parameterHead);
+    const std::string effectName = TextOf(parameterHead);
     EXPECT_NE(effectName, "Tone-Mapped (Main)") << "the added effect is not the one shown";
 
     // Ctrl+S saves the project template; the title bar names it at once.
     const std::string look = folder + "\\look.zelim";
     Shortcut({VK_CONTROL, 'S'}, "Ctrl+S", 57603,
-             [&] { return WaitForWindow(*program, "Save Template", 100) != nullptr; });
+             [&] { return program->Find(FileDialogSpec("Save Template")) != nullptr; });
     AnswerFileDialog("Save Template", look);
     WaitIdle(kBigStepMs);
     EXPECT_EQ(Title(main), "look.zelim - ZELIM");
 
     // 6. "Save Image": the options dialog over the window, OK by Enter, the name typed.
     MouseClick(FindControl(main, kContinueButton, "Save Image"));
-    HWND options = nullptr;
-    ASSERT_TRUE(Poll([&] {
-        for (HWND w : program->Windows())
-            if (Title(w) == "Save Final Image" && ::GetDlgItem(w, kJpegWithExif))
-                options = w;
-        return options != nullptr;
-    }));
+    HWND options = SaveOptions();
+    ASSERT_NE(options, nullptr);
     EXPECT_LE(CentreDistance(options, main), 40) << "the save options are not over the window";
     Screenshot(options, "walk-7-save-options");
     MouseClick(::GetDlgItem(options, IDOK));
@@ -1551,20 +1472,10 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
 
     // 7. Ctrl+N and "Yes": a new project under the name "Untitled", and back in Effects with the
     // same files the parameter pane shows the one layer the project has.
-    auto findQuestion = [&] {
-        for (HWND w : program->Windows())
-            if (w != main && ::GetDlgItem(w, 205))
-                return w;
-        return HWND(nullptr);
-    };
-    Shortcut({VK_CONTROL, 'N'}, "Ctrl+N", 32929, [&] { return findQuestion() != nullptr; });
-    HWND question = nullptr;
-    ASSERT_TRUE(Poll([&] {
-        for (HWND w : program->Windows())
-            if (w != main && ::GetDlgItem(w, 205))
-                question = w;
-        return question != nullptr;
-    })) << "no New Project question";
+    Shortcut({VK_CONTROL, 'N'}, "Ctrl+N", 32929,
+             [&] { return program->Find(MessageBoxSpec("New Project")) != nullptr; });
+    HWND question = WaitFor(MessageBoxSpec("New Project"));
+    ASSERT_NE(question, nullptr) << "no New Project question";
     EXPECT_LE(CentreDistance(question, main), 40) << "the question is not over the window";
     Screenshot(question, "walk-9-new-project");
     MouseClick(::GetDlgItem(question, IDYES));
@@ -1576,7 +1487,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     effectsByTab();
     ASSERT_TRUE(Poll([&] { return FindControl(main, kAddEffect) != nullptr; }, kBigStepMs));
     WaitIdle(kBigStepMs);
-    EXPECT_EQ(Text(parameterHead), "Tone-Mapped (Main)")
+    EXPECT_EQ(TextOf(parameterHead), "Tone-Mapped (Main)")
         << "the parameter pane still shows the old project's layer";
     Screenshot("walk-10-new-project-effects");
 }
