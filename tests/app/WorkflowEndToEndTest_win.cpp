@@ -1368,20 +1368,13 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; },
                      kBigStepMs));
     WaitIdle(kBigStepMs);
-    // A click that only brings the window forward is clicked again, as a user would; a click
-    // that lands while the first preview renders is taken when the render ends.
-    for (int attempt = 0; attempt < 3 && ::SendMessageA(method, BM_GETCHECK, 0, 0) != BST_CHECKED;
-         ++attempt) {
-        MouseClick(method);
-        WaitIdle(kBigStepMs);
-        Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }, 5000);
-    }
-    if (::SendMessageA(method, BM_GETCHECK, 0, 0) != BST_CHECKED) {
-        // Seen now and then under Wine on a loaded machine: noted, and the walk goes on.
-        std::printf("[ walk     ] the method took no mouse click; chosen by its button message\n");
-        ::SendMessageA(method, BM_CLICK, 0, 0);
-        WaitIdle(kBigStepMs);
-    }
+    // A step's work runs under a progress box that disables the frame, and its parts come one
+    // after another: a click made meanwhile is refused, as in any program. Once the program is
+    // idle, one click chooses the method.
+    MouseClick(method);
+    EXPECT_TRUE(Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
+        << "the method took no mouse click";
+    WaitIdle(kBigStepMs);
     ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
     WaitIdle(kBigStepMs);
     Screenshot("walk-5-tonemap");
