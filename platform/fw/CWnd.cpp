@@ -3,6 +3,7 @@
 
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
+#include "platform/fw/CWinApp.h"
 #include "platform/fw/TempHandleMap.h"
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
@@ -314,6 +315,13 @@ CWnd* CWnd::GetNextDlgGroupItem(CWnd* ctl, BOOL previous) const
 HWND CWnd::GetSafeOwner(CWnd* parent)
 {
     HWND hwnd = parent ? parent->m_hWnd : ::GetActiveWindow();
+    // With the program in the background no window of it is active: the main window owns then,
+    // so that a window that disables its owner still shuts out clicks on the main window.
+    if (!parent && !hwnd) {
+        CWinApp* app = AfxGetApp();
+        if (app && app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd))
+            hwnd = app->m_pMainWnd->m_hWnd;
+    }
     while (hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = ::GetParent(hwnd);
     HWND owner = hwnd;

@@ -6,6 +6,7 @@
 #include "image/SourceImage.h"
 #include "tests/align/KeyStateSupport.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "platform/fw/CWinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -249,6 +250,53 @@ TEST(CAlignDialogTest, AutoAlignOnOpenClearsTheFlagAndRunsPreciseAlignAllOnce)
     f.host.needRealign = 1;
     PumpUntil([] { return false; }, 600);
     EXPECT_EQ(f.host.needRealign, 1);
+}
+
+// The run on opening pumps messages at every pair; a click meanwhile on the main window (the step
+// bar, "Continue") would close the editor under the run. The main window stays disabled through
+// the run even when the program is in the background and none of its windows is active.
+TEST(CAlignDialogTest, AutoAlignOnOpenKeepsTheMainWindowDisabledWhileItRuns)
+{
+    struct EnabledAtNotes : RecordingHost {
+        HWND main = nullptr;
+        int underProgress = 0, enabledUnderProgress = 0;
+        void NotifyPanes(int pane, int code, int value) override
+        {
+            HWND progress = ::FindWindowA(nullptr, "Auto-Aligning MTB...");
+            if (progress && ::IsWindowVisible(progress)) {
+                ++underProgress;
+                enabledUnderProgress += ::IsWindowEnabled(main) ? 1 : 0;
+            }
+            RecordingHost::NotifyPanes(pane, code, value);
+        }
+    };
+    Shots s;
+    NotificationRecorder parent(400, 300);
+    CPtrArray list;
+    aligntest::ListOf({&s.a, &s.b, &s.c}, list);
+    AlignEditorState state;
+    state.SourceImages = &list;
+    state.AutoAlignOnOpen = 1;
+    EnabledAtNotes host;
+    host.main = parent.m_hWnd;
+    CAlignDialog editor{&parent, state, host};
+    ASSERT_TRUE(editor.CreateOver(&parent, &parent));
+    PumpPending();
+
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    CWnd* savedMain = app->m_pMainWnd;
+    app->m_pMainWnd = &parent;
+    ::SetActiveWindow(nullptr);
+    ASSERT_EQ(::GetActiveWindow(), nullptr);
+    editor.SendMessage(WM_TIMER, kAutoAlignTimer);
+    app->m_pMainWnd = savedMain;
+
+    EXPECT_EQ(state.AlignmentChanged, 1);
+    EXPECT_GE(host.underProgress, 2);  // each pair is selected under the dialog
+    EXPECT_EQ(host.enabledUnderProgress, 0);
+    EXPECT_EQ(::FindWindowA(nullptr, "Auto-Aligning MTB..."), nullptr);
+    EXPECT_TRUE(parent.IsWindowEnabled());
 }
 
 TEST(CAlignDialogTest, PanningThroughThePreviewMovesTheCropAndEndsWithAFullCrop)

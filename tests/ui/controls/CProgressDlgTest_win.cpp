@@ -3,6 +3,7 @@
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/DarkColors.h"
 #include "platform/base/EngineServices.h"
+#include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 
 #include <cstring>
@@ -123,6 +124,38 @@ TEST(CProgressDlgTest, OwnerDisabledBeforeStaysDisabled)
         dlg.DestroyWindow();
     }
     EXPECT_FALSE(owner.IsWindowEnabled());
+}
+
+// With the program in the background no window of it is active; a dialog without a parent still
+// shuts out the main window, or a click there would run a command in the middle of the work.
+TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
+{
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    CWnd* savedMain = app->m_pMainWnd;
+    NotificationRecorder main;
+    app->m_pMainWnd = &main;
+    ::SetActiveWindow(nullptr);
+    ASSERT_EQ(::GetActiveWindow(), nullptr);
+    {
+        CProgressDlg dlg("Auto-Aligning MTB...", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        EXPECT_FALSE(main.IsWindowEnabled());
+        dlg.SetPos(50);
+        EXPECT_FALSE(main.IsWindowEnabled());
+        dlg.DestroyWindow();
+        EXPECT_TRUE(main.IsWindowEnabled());
+    }
+    // No main window either: nothing to disable, the dialog still opens.
+    app->m_pMainWnd = nullptr;
+    ::SetActiveWindow(nullptr);
+    {
+        CProgressDlg dlg("x", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        EXPECT_TRUE(main.IsWindowEnabled());
+        dlg.DestroyWindow();
+    }
+    app->m_pMainWnd = savedMain;
 }
 
 TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
