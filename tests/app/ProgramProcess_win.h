@@ -11,6 +11,9 @@
 
 #include "resources/resource.h"
 
+#include "ui/controls/KitFonts.h"
+#include "ui/controls/KitLayoutModel.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
@@ -532,6 +535,36 @@ inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
 
 // Brings the window's top-level window to the front, where keys and clicks go; false when it
 // does not come.
+// The middle of the step bar's tab for this step, in the bar's client coordinates, where the
+// bar draws it from its labels' widths in its font; {-1, -1} when the bar has no such tab.
+inline POINT StepTabPoint(HWND bar, int step)
+{
+    static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
+                                         "4. Tone-Mapping", "5. Effects"};
+    HDC dc = ::GetDC(bar);
+    LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
+    HFONT font = ::CreateFontIndirectA(&lf);
+    HGDIOBJ old = ::SelectObject(dc, font);
+    std::vector<int> widths, enabled(5, 1);
+    for (const char* label : labels) {
+        SIZE size{};
+        ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &size);
+        widths.push_back(size.cx);
+    }
+    ::SelectObject(dc, old);
+    ::DeleteObject(font);
+    ::ReleaseDC(bar, dc);
+    const std::vector<int> edges = TabEdges(widths, enabled);
+    if (step < 0 || edges.size() <= size_t(step + 1))
+        return {-1, -1};
+    const int x = (edges[step] + edges[step + 1]) / 2 + 20;
+    if (TabAt(edges, x) != step)
+        return {-1, -1};
+    RECT rc;
+    ::GetClientRect(bar, &rc);
+    return {x, rc.bottom / 2};
+}
+
 // Ctrl and the key, pressed and released.
 inline void Ctrl(WORD key)
 {

@@ -196,26 +196,9 @@ protected:
     {
         HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
         ASSERT_NE(bar, nullptr);
-        static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
-                                             "4. Tone-Mapping", "5. Effects"};
-        HDC dc = ::GetDC(bar);
-        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
-        HFONT font = ::CreateFontIndirectA(&lf);
-        HGDIOBJ old = ::SelectObject(dc, font);
-        std::vector<int> widths, enabled(5, 1);
-        for (const char* label : labels) {
-            SIZE size{};
-            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &size);
-            widths.push_back(size.cx);
-        }
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-        ::ReleaseDC(bar, dc);
-        const std::vector<int> edges = TabEdges(widths, enabled);
-        ASSERT_GT(edges.size(), size_t(step + 1));
-        RECT rc;
-        ::GetClientRect(bar, &rc);
-        ClickAt(bar, (edges[step] + edges[step + 1]) / 2 + 20, rc.bottom / 2);
+        const POINT tab = StepTabPoint(bar, step);
+        ASSERT_GE(tab.x, 0) << "no tab for step " << step;
+        ClickAt(bar, tab.x, tab.y);
         ASSERT_TRUE(Poll([&] { return FindControl(main, nextControl) != nullptr; }, kStepTimeoutMs))
             << "step " << step << " did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());

@@ -149,26 +149,8 @@ protected:
     {
         HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
         ASSERT_NE(bar, nullptr);
-        static const char* const labels[] = {"1. Load Files", "2. Align", "3. HDR Tuning",
-                                             "4. Tone-Mapping", "5. Effects"};
-        HDC dc = ::GetDC(bar);
-        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
-        HFONT font = ::CreateFontIndirectA(&lf);
-        HGDIOBJ old = ::SelectObject(dc, font);
-        std::vector<int> widths, enabled(5, 1);
-        for (const char* label : labels) {
-            SIZE s{};
-            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &s);
-            widths.push_back(s.cx);
-        }
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-        ::ReleaseDC(bar, dc);
-        const std::vector<int> edges = TabEdges(widths, enabled);
-        ASSERT_GT(edges.size(), size_t(step + 1));
-        RECT rc;
-        ::GetClientRect(bar, &rc);
-        POINT p{(edges[step] + edges[step + 1]) / 2 + 20, rc.bottom / 2};
+        POINT p = StepTabPoint(bar, step);
+        ASSERT_GE(p.x, 0) << "no tab for step " << step;
         ::ClientToScreen(bar, &p);
         SendClick(p);
     }
