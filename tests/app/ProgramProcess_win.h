@@ -3,7 +3,7 @@
 // host's tools that read what it wrote or showed.
 //
 // Every wait names what it waits for: a top-level window by its class and its caption or a
-// control it holds (WindowSpec), a control by its id, class or text (ControlSpec), or the program
+// control it holds (WindowMatch), a control by its id, class or text (ControlMatch), or the program
 // idle, which is no busy window (the progress box, the start-up picture) and the interface thread
 // answering. Deadlines are generous for a loaded machine: a wait returns as soon as its
 // condition holds.
@@ -235,31 +235,31 @@ inline std::string TextOf(HWND hwnd)
 }
 
 // A control below a window: what is left 0 or empty matches any.
-struct ControlSpec {
+struct ControlMatch {
     int id = 0;
     std::string className;
     std::string text;
 };
 
-inline bool Matches(HWND hwnd, const ControlSpec& spec)
+inline bool Matches(HWND hwnd, const ControlMatch& want)
 {
-    return ::IsWindowVisible(hwnd) && (spec.id == 0 || ::GetDlgCtrlID(hwnd) == spec.id) &&
-           (spec.className.empty() || _stricmp(ClassOf(hwnd).c_str(), spec.className.c_str()) == 0) &&
-           (spec.text.empty() || TextOf(hwnd) == spec.text);
+    return ::IsWindowVisible(hwnd) && (want.id == 0 || ::GetDlgCtrlID(hwnd) == want.id) &&
+           (want.className.empty() || _stricmp(ClassOf(hwnd).c_str(), want.className.c_str()) == 0) &&
+           (want.text.empty() || TextOf(hwnd) == want.text);
 }
 
 // The first visible control anywhere below root that matches; null when none does.
-inline HWND FindChild(HWND root, const ControlSpec& spec)
+inline HWND FindChild(HWND root, const ControlMatch& want)
 {
     struct Query {
-        const ControlSpec* spec;
+        const ControlMatch* want;
         HWND found;
-    } q{&spec, nullptr};
+    } q{&want, nullptr};
     ::EnumChildWindows(
         root,
         [](HWND hwnd, LPARAM param) -> BOOL {
             auto* q = reinterpret_cast<Query*>(param);
-            if (!Matches(hwnd, *q->spec))
+            if (!Matches(hwnd, *q->want))
                 return TRUE;
             q->found = hwnd;
             return FALSE;
@@ -274,10 +274,10 @@ inline HWND FindControl(HWND root, int id, const std::string& text = {})
     return FindChild(root, {id, {}, text});
 }
 
-inline HWND WaitForChild(HWND root, const ControlSpec& spec, DWORD timeoutMs = kPollTimeoutMs)
+inline HWND WaitForChild(HWND root, const ControlMatch& want, DWORD timeoutMs = kPollTimeoutMs)
 {
     HWND found = nullptr;
-    Poll([&] { return (found = FindChild(root, spec)) != nullptr; }, timeoutMs);
+    Poll([&] { return (found = FindChild(root, want)) != nullptr; }, timeoutMs);
     return found;
 }
 
@@ -286,11 +286,11 @@ constexpr const char* kDialogClass = "#32770";
 constexpr const char* kMainClass = "ZelimFrame";
 
 // A top-level window of the program: its class, its caption (empty: any) and a control it holds
-// (none when the spec's id, class and text are all empty).
-struct WindowSpec {
+// (none when that control's id, class and text are all empty).
+struct WindowMatch {
     std::string className;
     std::string caption;
-    ControlSpec holds;
+    ControlMatch holds;
     std::string What() const
     {
         std::string what = className + " \"" + caption + "\"";
@@ -301,44 +301,44 @@ struct WindowSpec {
     }
 };
 
-inline bool Matches(HWND hwnd, const WindowSpec& spec)
+inline bool Matches(HWND hwnd, const WindowMatch& want)
 {
-    if (!::IsWindowVisible(hwnd) || _stricmp(ClassOf(hwnd).c_str(), spec.className.c_str()) != 0)
+    if (!::IsWindowVisible(hwnd) || _stricmp(ClassOf(hwnd).c_str(), want.className.c_str()) != 0)
         return false;
-    if (!spec.caption.empty() && Title(hwnd) != spec.caption)
+    if (!want.caption.empty() && Title(hwnd) != want.caption)
         return false;
-    const ControlSpec& c = spec.holds;
+    const ControlMatch& c = want.holds;
     return (c.id == 0 && c.className.empty() && c.text.empty()) || FindChild(hwnd, c);
 }
 
 // A dialog by its caption, and one that also holds this control.
-inline WindowSpec Dialog(const std::string& caption, ControlSpec holds = {})
+inline WindowMatch Dialog(const std::string& caption, ControlMatch holds = {})
 {
     return {kDialogClass, caption, std::move(holds)};
 }
 
 // The program's message box with this heading, its first line.
-inline WindowSpec MessageBoxSpec(const std::string& heading)
+inline WindowMatch MessageBoxWindow(const std::string& heading)
 {
     return {kDialogClass, "", {IDC_MESSAGE_HEADING, {}, heading}};
 }
 
 // The progress box a step of work shows while it runs (any caption: "Loading files",
 // "Processing" ...), or the one with this caption.
-inline WindowSpec ProgressBoxSpec(const std::string& caption = {})
+inline WindowMatch ProgressBoxWindow(const std::string& caption = {})
 {
     return {kDialogClass, caption, {IDC_PROGRESS_BAR, "msctls_progress32", {}}};
 }
 
 // The start-up picture: an untitled popup over the main window for a moment.
-inline WindowSpec SplashSpec()
+inline WindowMatch SplashWindow()
 {
     return {"ZelimWnd", "", {}};
 }
 
 // The system's file dialog with this title: it holds a file-name box, the option dialogs that
 // share a title do not.
-inline WindowSpec FileDialogSpec(const std::string& title)
+inline WindowMatch FileDialogWindow(const std::string& title)
 {
     return {kDialogClass, title, {IDOK, "Button", {}}};
 }
@@ -399,19 +399,19 @@ public:
         return shown.empty() ? " none" : shown;
     }
 
-    HWND Find(const WindowSpec& spec)
+    HWND Find(const WindowMatch& want)
     {
         for (HWND hwnd : Windows())
-            if (Matches(hwnd, spec))
+            if (Matches(hwnd, want))
                 return hwnd;
         return nullptr;
     }
     // The window, waited for; null after the timeout or when the program ended.
-    HWND WaitFor(const WindowSpec& spec, DWORD timeoutMs = kStartTimeoutMs)
+    HWND WaitFor(const WindowMatch& want, DWORD timeoutMs = kStartTimeoutMs)
     {
         const DWORD start = ::GetTickCount();
         for (;;) {
-            if (HWND hwnd = Find(spec))
+            if (HWND hwnd = Find(want))
                 return hwnd;
             if (::GetTickCount() - start >= timeoutMs || !Running())
                 return nullptr;
@@ -429,7 +429,7 @@ public:
     HWND BusyWindow()
     {
         for (HWND hwnd : Windows())
-            if (Matches(hwnd, ProgressBoxSpec()) || Matches(hwnd, SplashSpec()))
+            if (Matches(hwnd, ProgressBoxWindow()) || Matches(hwnd, SplashWindow()))
                 return hwnd;
         return nullptr;
     }
@@ -468,7 +468,7 @@ public:
         WaitIdle(main);
         ::PostMessageA(main, WM_CLOSE, 0, 0);
         HWND question = nullptr;
-        Poll([&] { return !Running() || (question = Find(MessageBoxSpec("Save changes"))); },
+        Poll([&] { return !Running() || (question = Find(MessageBoxWindow("Save changes"))); },
              timeoutMs);
         if (HWND no = question ? ::GetDlgItem(question, IDNO) : nullptr)
             ::PostMessageA(no, BM_CLICK, 0, 0);
@@ -635,7 +635,7 @@ inline HWND FileNameBox(HWND dialog)
 inline HWND WaitForMessageBox(Program& program, const std::string& heading,
                               DWORD timeoutMs = kStartTimeoutMs)
 {
-    return program.WaitFor(MessageBoxSpec(heading), timeoutMs);
+    return program.WaitFor(MessageBoxWindow(heading), timeoutMs);
 }
 
 // Every text a window and its controls show, its caption first.

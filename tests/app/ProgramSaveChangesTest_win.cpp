@@ -120,7 +120,7 @@ protected:
     void OpenTemplate(const std::string& path)
     {
         ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
-        HWND dialog = program->WaitFor(FileDialogSpec("Load Project file"));
+        HWND dialog = program->WaitFor(FileDialogWindow("Load Project file"));
         ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
         ASSERT_TRUE(AnswerFileDialog(dialog, path));
     }
@@ -313,7 +313,7 @@ TEST_F(ProgramSaveChanges, NewAndOpenAskFirstAndCancelKeepsTheProject)
     ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDCANCEL));
     // Open Template, cancelled at the question: the first template stays.
     ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
-    HWND dialog = program->WaitFor(FileDialogSpec("Load Project file"));
+    HWND dialog = program->WaitFor(FileDialogWindow("Load Project file"));
     ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
     ::SendMessageA(FileNameBox(dialog), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(second.c_str()));
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),

@@ -59,11 +59,11 @@ protected:
     void ExpectShortcutsWork()
     {
         Ctrl('N');
-        HWND question = program->WaitFor(MessageBoxSpec("New Project"));
+        HWND question = program->WaitFor(MessageBoxWindow("New Project"));
         ASSERT_NE(question, nullptr) << "Ctrl+N asks nothing; shown:" << program->Shown();
         Dismiss(question);
         Ctrl('O');
-        HWND open = program->WaitFor(FileDialogSpec("Load Project file"));
+        HWND open = program->WaitFor(FileDialogWindow("Load Project file"));
         ASSERT_NE(open, nullptr) << "Ctrl+O after the question opens nothing; shown:"
                                  << program->Shown();
         Dismiss(open);

@@ -35,7 +35,7 @@ constexpr int kStatusBar = 59393;
 constexpr int kValueBoxBottom = 12;
 constexpr int kBarTop = 15, kBarY = 21, kBarBottom = 28;
 constexpr int kRightMargin = 15;
-const WindowSpec kPopupMenu{"XTPPopupBarWindow", "", {}};
+const WindowMatch kPopupMenu{"XTPPopupBarWindow", "", {}};
 
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the
 // wheel.

@@ -139,7 +139,7 @@ TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
     HWND main = program.WaitForMainWindow();
     ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
     ::PostMessageA(main, WM_COMMAND, 57604, 0);
-    HWND dialog = program.WaitFor(FileDialogSpec("Save Template"));
+    HWND dialog = program.WaitFor(FileDialogWindow("Save Template"));
     ASSERT_NE(dialog, nullptr) << "no file dialog; shown:" << program.Shown();
     ASSERT_TRUE(AnswerFileDialog(dialog, target));
     EXPECT_EQ(program.CloseAndWait(main), 0);

@@ -499,14 +499,14 @@ protected:
     {
         ASSERT_TRUE(program->WaitIdle(main, timeoutMs))
             << "the program stays busy; shown:" << program->Shown();
-        ASSERT_EQ(program->Find(MessageBoxSpec({})), nullptr)
+        ASSERT_EQ(program->Find(MessageBoxWindow({})), nullptr)
             << "the program shows a message; shown:" << program->Shown();
     }
     // A dialog of the program, waited for.
-    HWND WaitFor(const WindowSpec& spec, DWORD timeoutMs = kStepTimeoutMs)
+    HWND WaitFor(const WindowMatch& want, DWORD timeoutMs = kStepTimeoutMs)
     {
-        HWND hwnd = program->WaitFor(spec, timeoutMs);
-        EXPECT_NE(hwnd, nullptr) << "no " << spec.What() << "; shown:" << program->Shown();
+        HWND hwnd = program->WaitFor(want, timeoutMs);
+        EXPECT_NE(hwnd, nullptr) << "no " << want.What() << "; shown:" << program->Shown();
         return hwnd;
     }
 
@@ -664,7 +664,7 @@ protected:
     // Clicks the button with this answer's id in the program's message box with this heading.
     void AnswerMessageBox(const std::string& heading, int answer)
     {
-        HWND box = WaitFor(MessageBoxSpec(heading));
+        HWND box = WaitFor(MessageBoxWindow(heading));
         ASSERT_NE(box, nullptr);
         ClickIntoDialog(::GetDlgItem(box, answer));
         ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs));
@@ -673,7 +673,7 @@ protected:
     // Types the path into the system file dialog with this title and confirms it.
     void AnswerFileDialog(const char* title, const std::string& path)
     {
-        HWND dialog = WaitFor(FileDialogSpec(title));
+        HWND dialog = WaitFor(FileDialogWindow(title));
         ASSERT_NE(dialog, nullptr);
         ASSERT_TRUE(programtest::AnswerFileDialog(dialog, path, kStepTimeoutMs))
             << "the file dialog stays; shown:" << program->Shown();
@@ -1224,7 +1224,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     auto importFiles = [&] {
         HWND addImages = FindControl(main, kAddImages, "Add Images");
         MouseClick(addImages);
-        HWND dialog = WaitFor(FileDialogSpec("Import Images"));
+        HWND dialog = WaitFor(FileDialogWindow("Import Images"));
         ASSERT_NE(dialog, nullptr) << "no import dialog";
         EXPECT_LE(CentreDistance(dialog, main), 40) << "the import dialog is not over the window";
         Foreground(dialog);  // the file-name box has the focus
@@ -1252,7 +1252,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     // 2. "Continue to Align": the loading dialog over the window names the file it loads,
     // and its name is on the screen while the file decodes.
     MouseClick(FindControl(main, kContinueButton));
-    HWND loading = WaitFor(ProgressBoxSpec("Loading files"), kBigStepMs);
+    HWND loading = WaitFor(ProgressBoxWindow("Loading files"), kBigStepMs);
     ASSERT_NE(loading, nullptr) << "no loading dialog";
     EXPECT_LE(CentreDistance(loading, main), 40) << "the loading dialog is not over the window";
     {
@@ -1323,7 +1323,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     HWND processing = nullptr;  // up for a moment only: looked for without pause
     int processingOffCentre = -1;
     for (const DWORD start = ::GetTickCount(); !processing && ::GetTickCount() - start < kBigStepMs;)
-        if ((processing = program->Find(ProgressBoxSpec("Processing"))))
+        if ((processing = program->Find(ProgressBoxWindow("Processing"))))
             processingOffCentre = CentreDistance(processing, main);
     EXPECT_NE(processing, nullptr) << "the full-size alignment shows no dialog";
     if (processing) {
@@ -1418,7 +1418,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     // Ctrl+S saves the project template; the title bar names it at once.
     const std::string look = folder + "\\look.zelim";
     Shortcut({VK_CONTROL, 'S'}, "Ctrl+S", 57603,
-             [&] { return program->Find(FileDialogSpec("Save Template")) != nullptr; });
+             [&] { return program->Find(FileDialogWindow("Save Template")) != nullptr; });
     AnswerFileDialog("Save Template", look);
     WaitIdle(kBigStepMs);
     EXPECT_EQ(Title(main), "look.zelim - ZELIM");
@@ -1447,8 +1447,8 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     // 7. Ctrl+N and "Yes": a new project under the name "Untitled", and back in Effects with the
     // same files the parameter pane shows the one layer the project has.
     Shortcut({VK_CONTROL, 'N'}, "Ctrl+N", 32929,
-             [&] { return program->Find(MessageBoxSpec("New Project")) != nullptr; });
-    HWND question = WaitFor(MessageBoxSpec("New Project"));
+             [&] { return program->Find(MessageBoxWindow("New Project")) != nullptr; });
+    HWND question = WaitFor(MessageBoxWindow("New Project"));
     ASSERT_NE(question, nullptr) << "no New Project question";
     EXPECT_LE(CentreDistance(question, main), 40) << "the question is not over the window";
     Screenshot(question, "walk-9-new-project");
