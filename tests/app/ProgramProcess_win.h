@@ -565,6 +565,27 @@ inline POINT StepTabPoint(HWND bar, int step)
     return {x, rc.bottom / 2};
 }
 
+// Sent: returns once the program has handled it, work and all.
+inline bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
+{
+    DWORD_PTR result = 0;
+    return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
+}
+
+inline void Click(HWND button)
+{
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(Send(button, BM_CLICK)) << "the click was not handled in time";
+}
+
+// A press and release inside the window's client area at (x, y).
+inline void ClickAt(HWND hwnd, int x, int y)
+{
+    Send(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
+    Send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+}
+
 // Ctrl and the key, pressed and released.
 inline void Ctrl(WORD key)
 {

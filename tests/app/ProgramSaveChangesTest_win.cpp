@@ -61,27 +61,6 @@ void AnswerBox(HWND box, int answer)
     ASSERT_TRUE(Answer(box, answer)) << "no button " << answer << ", or the box stays";
 }
 
-// Sent: returns once the program has handled it, work and all.
-bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
-}
-
-void Click(HWND button)
-{
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(Send(button, BM_CLICK)) << "the click was not handled in time";
-}
-
-// A press and release inside the window's client area at (x, y).
-void ClickAt(HWND hwnd, int x, int y)
-{
-    Send(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    Send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
-}
-
 class ProgramSaveChanges : public testing::Test {
 protected:
     void SetUp() override

@@ -321,32 +321,11 @@ double GreenShare(const RECT& rc)
     return double(green) / double(px.size());
 }
 
-// Sent: returns when the program has handled it, work and all.
-bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
-{
-    DWORD_PTR result = 0;
-    return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
-}
-
-void Click(HWND button)
-{
-    ASSERT_NE(button, nullptr);
-    ASSERT_TRUE(Send(button, BM_CLICK)) << "the click was not handled in time";
-}
-
 // Posted: for a click that opens a modal dialog, which returns only when the dialog ends.
 void ClickIntoDialog(HWND button)
 {
     ASSERT_NE(button, nullptr);
     ::PostMessageA(button, BM_CLICK, 0, 0);
-}
-
-// A press and release inside the window's client area at (x, y).
-void ClickAt(HWND hwnd, int x, int y)
-{
-    Send(hwnd, WM_MOUSEMOVE, 0, MAKELPARAM(x, y));
-    Send(hwnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
-    Send(hwnd, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
 }
 
 // ---- real input: the system's queue, as mouse and keyboard fill it ----
