@@ -3,16 +3,26 @@
 
 #include "platform/fw/CWnd.h"
 #include "platform/fw/TempHandleMap.h"
+#include "platform/base/ThreadOwned.h"
 
 #include <memory>
 
 namespace {
-thread_local TempHandleMap<HDC, CDC> t_tempDCs;
+
+struct TemporaryDCs {
+    TempHandleMap<HDC, CDC> map;
+};
+
+TempHandleMap<HDC, CDC>& TempDCs()
+{
+    return ThreadOwned<TemporaryDCs>().map;
 }
+
+}  // namespace
 
 void ReleaseTemporaryDCs(int depth)
 {
-    t_tempDCs.Release(depth);
+    TempDCs().Release(depth);
 }
 
 CDC::~CDC()
@@ -25,7 +35,7 @@ CDC* CDC::FromHandle(HDC hdc)
 {
     if (!hdc)
         return nullptr;
-    return t_tempDCs.Get(
+    return TempDCs().Get(
         hdc,
         [hdc] {
             auto dc = std::make_unique<CDC>();

@@ -8,6 +8,7 @@
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
 #include "platform/base/CException.h"
+#include "platform/base/ThreadOwned.h"
 
 #include <memory>
 #include <new>
@@ -21,9 +22,17 @@ bool IsLiveWindow(HWND hwnd)
 }
 
 // Windows belong to the thread that made them, so the maps are per thread.
-thread_local std::unordered_map<HWND, CWnd*> t_permanent;
-thread_local TempHandleMap<HWND, CWnd> t_temporary;
-thread_local TempHandleMap<HWND, CScrollBar> t_temporaryScrollBars;
+struct HandleMaps {
+    std::unordered_map<HWND, CWnd*> permanent;
+    TempHandleMap<HWND, CWnd> temporary;
+    TempHandleMap<HWND, CScrollBar> temporaryScrollBars;
+};
+
+HandleMaps& Maps()
+{
+    return ThreadOwned<HandleMaps>();
+}
+
 thread_local CurrentMessage& t_current = AfxCurrentMessage();
 thread_local CWnd* t_creating = nullptr;
 thread_local HHOOK t_cbtHook = nullptr;
@@ -93,8 +102,9 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         wnd->PostNcDestroy();
     }
     --t_dispatchDepth;
-    t_temporary.Release(t_dispatchDepth);
-    t_temporaryScrollBars.Release(t_dispatchDepth);
+    HandleMaps& maps = Maps();
+    maps.temporary.Release(t_dispatchDepth);
+    maps.temporaryScrollBars.Release(t_dispatchDepth);
     ReleaseTemporaryDCs(t_dispatchDepth);
     return result;
 }
@@ -122,14 +132,15 @@ void CWndDestroyWatch::NoteDestroyed(const CWnd* wnd)
 
 CWnd::~CWnd()
 {
-    if (m_hWnd && !m_temporary && t_permanent.count(m_hWnd) && t_permanent[m_hWnd] == this)
+    if (m_hWnd && !m_temporary && FromHandlePermanent(m_hWnd) == this)
         ::DestroyWindow(m_hWnd);
 }
 
 CWnd* CWnd::FromHandlePermanent(HWND hwnd)
 {
-    auto it = t_permanent.find(hwnd);
-    return it == t_permanent.end() ? nullptr : it->second;
+    const auto& permanent = Maps().permanent;
+    auto it = permanent.find(hwnd);
+    return it == permanent.end() ? nullptr : it->second;
 }
 
 CWnd* CWnd::FromHandle(HWND hwnd)
@@ -138,7 +149,7 @@ CWnd* CWnd::FromHandle(HWND hwnd)
         return nullptr;
     if (CWnd* wnd = FromHandlePermanent(hwnd))
         return wnd;
-    return t_temporary.Get(
+    return Maps().temporary.Get(
         hwnd,
         [hwnd] {
             auto wnd = MakeTemporary<CWnd>(hwnd);
@@ -155,7 +166,7 @@ CScrollBar* ScrollBarFromHandle(HWND hwnd)
     if (auto* bar = dynamic_cast<CScrollBar*>(CWnd::FromHandlePermanent(hwnd)))
         return bar;
     // A control of another class (a slider) gets a scroll-bar wrapper of its own, never a cast.
-    return t_temporaryScrollBars.Get(
+    return Maps().temporaryScrollBars.Get(
         hwnd,
         [hwnd] { return MakeTemporary<CScrollBar>(hwnd); }, IsLiveWindow);
 }
@@ -165,7 +176,7 @@ BOOL CWnd::Attach(HWND hwnd)
     if (!hwnd || m_hWnd || FromHandlePermanent(hwnd))
         return FALSE;
     // A temporary wrapper someone still holds stays valid; FromHandle now finds this object.
-    t_permanent[hwnd] = this;
+    Maps().permanent[hwnd] = this;
     m_hWnd = hwnd;
     return TRUE;
 }
@@ -174,9 +185,10 @@ HWND CWnd::Detach()
 {
     HWND hwnd = m_hWnd;
     if (hwnd) {
-        auto it = t_permanent.find(hwnd);
-        if (it != t_permanent.end() && it->second == this)
-            t_permanent.erase(it);
+        auto& permanent = Maps().permanent;
+        auto it = permanent.find(hwnd);
+        if (it != permanent.end() && it->second == this)
+            permanent.erase(it);
     }
     m_hWnd = nullptr;
     return hwnd;

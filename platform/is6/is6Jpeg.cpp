@@ -1,6 +1,8 @@
 // JPEG over libjpeg-turbo: dimensions, scaled decoding, writing with pending markers and texts.
 #include "platform/is6/is6FilesInternal.h"
 
+#include "platform/base/ThreadOwned.h"
+
 #include <algorithm>
 #include <csetjmp>
 #include <cstring>
@@ -24,7 +26,10 @@ struct JpegThreadState {
     int hSampling[MAX_COMPONENTS] = {};
     int vSampling[MAX_COMPONENTS] = {};
 };
-thread_local JpegThreadState t_jpeg;
+JpegThreadState& Settings()
+{
+    return ThreadOwned<JpegThreadState>();
+}
 
 constexpr size_t kIoBuffer = 64 * 1024;
 
@@ -251,7 +256,7 @@ struct WriteJob {
 
 bool HasMarker(UINT code)
 {
-    for (const auto& m : t_jpeg.markers)
+    for (const auto& m : Settings().markers)
         if (m.first == code)
             return true;
     return false;
@@ -259,7 +264,7 @@ bool HasMarker(UINT code)
 
 void WriteMarkers(jpeg_compress_struct& cinfo, bool app1)
 {
-    for (const auto& m : t_jpeg.markers)
+    for (const auto& m : Settings().markers)
         if ((m.first == JPEG_APP0 + 1) == app1)
             jpeg_write_marker(&cinfo, int(m.first), m.second.data(), UINT(m.second.size()));
 }
@@ -287,10 +292,11 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     jpeg_set_quality(&cinfo, std::clamp(job.quality, 1, 100), TRUE);
     if (job.flags & kIs6JpegProgressive)
         jpeg_simple_progression(&cinfo);
+    const JpegThreadState& settings = Settings();
     for (int c = 0; c < cinfo.num_components; ++c)
-        if (t_jpeg.hSampling[c] && t_jpeg.vSampling[c]) {
-            cinfo.comp_info[c].h_samp_factor = t_jpeg.hSampling[c];
-            cinfo.comp_info[c].v_samp_factor = t_jpeg.vSampling[c];
+        if (settings.hSampling[c] && settings.vSampling[c]) {
+            cinfo.comp_info[c].h_samp_factor = settings.hSampling[c];
+            cinfo.comp_info[c].v_samp_factor = settings.vSampling[c];
         }
     if (job.res && job.res->x >= 1 && job.res->y >= 1) {
         cinfo.density_unit = UINT8(std::clamp(job.res->unit, 0, 2));
@@ -310,7 +316,7 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
         }
     }
     WriteMarkers(cinfo, false);
-    for (const std::string& t : t_jpeg.texts)
+    for (const std::string& t : Settings().texts)
         jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const BYTE*>(t.data()),
                           UINT(std::min<size_t>(t.size(), 65533)));
     while (cinfo.next_scanline < cinfo.image_height) {
@@ -384,7 +390,7 @@ BOOL _is6_SetJPGDCTScaleFactors(UINT numerator, UINT denominator)
     if (numerator != 1 || (denominator != 1 && denominator != 2 && denominator != 4 &&
                            denominator != 8))
         return Fail(kIs6ErrBadArgument);
-    t_jpeg.scaleDenominator = denominator;
+    Settings().scaleDenominator = denominator;
     return Succeed();
 }
 
@@ -395,7 +401,7 @@ BYTE* _is6_ReadJPG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, UINT fl
     ReadJob job;
     job.src = src;
     job.bits = bits;
-    job.denominator = t_jpeg.scaleDenominator;
+    job.denominator = Settings().scaleDenominator;
     if (!Decode(job))
         return (Fail(job.error), nullptr);
     if (width)
@@ -408,7 +414,7 @@ BYTE* _is6_ReadJPG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, UINT fl
 
 void _is6_ClearJPGOutputMarkers()
 {
-    t_jpeg.markers.clear();
+    Settings().markers.clear();
     Succeed();
 }
 
@@ -416,7 +422,7 @@ BOOL _is6_AddJPGOutputMarker(UINT marker, const BYTE* data, UINT length)
 {
     if (!MarkerOk(marker, data, length))
         return Fail(kIs6ErrBadArgument);
-    t_jpeg.markers.emplace_back(marker, std::vector<BYTE>(data, data + length));
+    Settings().markers.emplace_back(marker, std::vector<BYTE>(data, data + length));
     return Succeed();
 }
 
@@ -424,7 +430,7 @@ BOOL _is6_ReplaceJPGOutputMarker(UINT marker, const BYTE* data, UINT length, UIN
 {
     if (!MarkerOk(marker, data, length))
         return Fail(kIs6ErrBadArgument);
-    for (auto& m : t_jpeg.markers)
+    for (auto& m : Settings().markers)
         if (m.first == marker) {
             m.second.assign(data, data + length);
             return Succeed();
@@ -434,7 +440,7 @@ BOOL _is6_ReplaceJPGOutputMarker(UINT marker, const BYTE* data, UINT length, UIN
 
 void _is6_ClearJPGOutputText()
 {
-    t_jpeg.texts.clear();
+    Settings().texts.clear();
     Succeed();
 }
 
@@ -442,7 +448,7 @@ BOOL _is6_AddJPGOutputText(const char* text)
 {
     if (!text)
         return Fail(kIs6ErrBadArgument);
-    t_jpeg.texts.emplace_back(text);
+    Settings().texts.emplace_back(text);
     return Succeed();
 }
 
@@ -469,9 +475,10 @@ BOOL _is6_SetJPGDownsampleFactors(const int* horizontal, const int* vertical)
     for (int c = 0; horizontal && c < MAX_COMPONENTS; ++c)
         if (horizontal[c] < 1 || horizontal[c] > 4 || vertical[c] < 1 || vertical[c] > 4)
             return Fail(kIs6ErrBadArgument);
+    JpegThreadState& settings = Settings();
     for (int c = 0; c < MAX_COMPONENTS; ++c) {
-        t_jpeg.hSampling[c] = horizontal ? horizontal[c] : 0;
-        t_jpeg.vSampling[c] = vertical ? vertical[c] : 0;
+        settings.hSampling[c] = horizontal ? horizontal[c] : 0;
+        settings.vSampling[c] = vertical ? vertical[c] : 0;
     }
     return Succeed();
 }

@@ -1,6 +1,8 @@
 // The application and comment segments of an input JPEG, carried over to the next JPEG written.
 #include "platform/is6/is6JpegSegments.h"
 
+#include "platform/base/ThreadOwned.h"
+
 #include <cstring>
 #include <utility>
 
@@ -10,7 +12,13 @@ namespace {
 
 constexpr BYTE kSoi = 0xD8, kEoi = 0xD9, kSos = 0xDA, kApp0 = 0xE0, kApp15 = 0xEF, kCom = 0xFE;
 
-thread_local std::vector<JpegSegment> t_inputMarkers;
+struct InputMarkers {
+    std::vector<JpegSegment> items;
+};
+std::vector<JpegSegment>& KeptMarkers()
+{
+    return ThreadOwned<InputMarkers>().items;
+}
 thread_local int t_debugLevel = 0;
 
 bool IsJfifHeader(const JpegSegment& s)
@@ -55,20 +63,20 @@ bool is6::ReadJpegSegments(Is6Source* src, std::vector<JpegSegment>& out)
 
 BOOL _is6_ReadJPGMarkers(HIS6SOURCE src, UINT flags)
 {
-    t_inputMarkers.clear();
+    KeptMarkers().clear();
     if (!src)
         return Fail(kIs6ErrBadArgument);
     std::vector<JpegSegment> markers;
     if (!ReadJpegSegments(src, markers))
         return Fail(kIs6ErrFormat);
-    t_inputMarkers = std::move(markers);
+    KeptMarkers() = std::move(markers);
     return Succeed();
 }
 
 BOOL _is6_CopyJPGInputMetadataToOutputMetadata()
 {
     _is6_ClearJPGOutputMarkers();
-    for (const JpegSegment& s : t_inputMarkers) {
+    for (const JpegSegment& s : KeptMarkers()) {
         if (IsJfifHeader(s))
             continue;
         if (!_is6_AddJPGOutputMarker(s.marker, s.payload.data(), UINT(s.payload.size())))

@@ -2,6 +2,8 @@
 // because PNG-wrapped RGBE files keep exponents in the alpha bytes.
 #include "platform/is6/is6FilesInternal.h"
 
+#include "platform/base/ThreadOwned.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -18,7 +20,14 @@ struct PngText {
     std::string keyword;
     std::string text;
 };
-thread_local std::vector<PngText> t_pngTexts;
+// The texts of the next write on this thread.
+struct PendingTexts {
+    std::vector<PngText> items;
+};
+std::vector<PngText>& PngTexts()
+{
+    return ThreadOwned<PendingTexts>().items;
+}
 
 void ReadData(png_structp png, png_bytep out, png_size_t bytes)
 {
@@ -306,13 +315,14 @@ void RunWrite(PngWriteJob& job, png_structp png, png_infop info)
         png_set_pHYs(png, info, png_uint_32(job.res->x), png_uint_32(job.res->y),
                      job.res->unit == 1 ? PNG_RESOLUTION_METER : PNG_RESOLUTION_UNKNOWN);
     std::vector<png_text>& texts = job.texts;
-    texts.resize(t_pngTexts.size());
+    const std::vector<PngText>& pending = PngTexts();
+    texts.resize(pending.size());
     for (size_t i = 0; i < texts.size(); ++i) {
         texts[i] = png_text{};
         texts[i].compression = PNG_TEXT_COMPRESSION_NONE;
-        texts[i].key = const_cast<char*>(t_pngTexts[i].keyword.c_str());
-        texts[i].text = const_cast<char*>(t_pngTexts[i].text.c_str());
-        texts[i].text_length = t_pngTexts[i].text.size();
+        texts[i].key = const_cast<char*>(pending[i].keyword.c_str());
+        texts[i].text = const_cast<char*>(pending[i].text.c_str());
+        texts[i].text_length = pending[i].text.size();
     }
     if (!texts.empty())
         png_set_text(png, info, texts.data(), int(texts.size()));
@@ -391,7 +401,7 @@ BYTE* _is6_ReadPNG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, RGBQUAD
 
 void _is6_ClearPNGOutputText()
 {
-    t_pngTexts.clear();
+    PngTexts().clear();
     Succeed();
 }
 
@@ -401,7 +411,7 @@ BOOL _is6_AddPNGOutputText(const char* text, const char* keyword, UINT flags)
     if (!text || !keyword || !*keyword || std::strlen(keyword) > 79)
         return Fail(kIs6ErrBadArgument);
     try {
-        t_pngTexts.push_back(PngText{keyword, text});
+        PngTexts().push_back(PngText{keyword, text});
     } catch (const std::bad_alloc&) {
         return Fail(kIs6ErrOutOfMemory);
     }
