@@ -44,8 +44,9 @@ protected:
     {
         if (!UnderWine())
             return;
-        if (program && main)
+        if (program && main) {
             EXPECT_EQ(program->CloseUnsaved(main), 0);
+        }
         program.reset();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
         WriteTree(saved);

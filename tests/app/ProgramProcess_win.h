@@ -533,8 +533,6 @@ inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
     ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
 }
 
-// Brings the window's top-level window to the front, where keys and clicks go; false when it
-// does not come.
 // The middle of the step bar's tab for this step, in the bar's client coordinates, where the
 // bar draws it from its labels' widths in its font; {-1, -1} when the bar has no such tab.
 inline POINT StepTabPoint(HWND bar, int step)
@@ -592,6 +590,8 @@ inline void Ctrl(WORD key)
     SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
 }
 
+// Brings the window's top-level window to the front, where keys and clicks go; false when it
+// does not come.
 inline bool Foreground(HWND hwnd, DWORD timeoutMs = 10000)
 {
     HWND top = ::GetAncestor(hwnd, GA_ROOT);

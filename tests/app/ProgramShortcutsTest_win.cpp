@@ -34,8 +34,9 @@ protected:
     }
     void TearDown() override
     {
-        if (program && main)
+        if (program && main) {
             EXPECT_EQ(program->CloseAndWait(main), 0);
+        }
         program.reset();
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
         WriteTree(saved);

@@ -14,8 +14,6 @@
 #include "image/CISImageEx.h"
 #include "resources/resource.h"
 #include "ui/controls/CTabBar.h"
-#include "ui/controls/KitFonts.h"
-#include "ui/controls/KitLayoutModel.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -1343,25 +1341,8 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     auto effectsByTab = [&] {
         HWND bar = StepBar(main);
         ASSERT_NE(bar, nullptr);
-        RECT rc;
-        ::GetClientRect(bar, &rc);
-        // The last tab ends at the bar's right part; its middle lies left of the bar's end.
-        HDC dc = ::GetDC(bar);
-        LOGFONTA lf = MenuLogFont(-14, FW_NORMAL);
-        HFONT font = ::CreateFontIndirectA(&lf);
-        HGDIOBJ old = ::SelectObject(dc, font);
-        std::vector<int> widths;
-        for (const char* label : {"1. Load Files", "2. Align", "3. HDR Tuning", "4. Tone-Mapping",
-                                  "5. Effects"}) {
-            SIZE sz{};
-            ::GetTextExtentPoint32A(dc, label, int(std::strlen(label)), &sz);
-            widths.push_back(sz.cx);
-        }
-        ::SelectObject(dc, old);
-        ::DeleteObject(font);
-        ::ReleaseDC(bar, dc);
-        const std::vector<int> edges = TabEdges(widths, std::vector<int>(5, 1));
-        MouseClick(bar, (edges[4] + edges[5]) / 2 + 20, rc.bottom / 2);
+        const POINT tab = StepTabPoint(bar, 4);
+        MouseClick(bar, tab.x, tab.y);
     };
     effectsByTab();
     HWND addEffect = nullptr;
