@@ -167,6 +167,8 @@ int CPaneFilesDlg::OnPaneNotify(int target, int code, int argument)
         doc->WorkWidth = 0;
         doc->WorkHeight = 0;
         ReloadFromBrowserPicks();
+        // The reset emptied the document's batch queue too.
+        RefreshBatchList();
         doc->BatchPreview.Free();
         MarkAllOutdated(*doc);
         break;

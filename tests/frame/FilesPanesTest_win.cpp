@@ -245,6 +245,27 @@ TEST_F(FilesPage, IndividualSetsNotificationOpensTheSectionFirst)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1164)));
 }
 
+TEST_F(FilesPage, NewProjectEmptiesTheShownBatchQueue)
+{
+    AddThumbInput("C:\\x\\one.jpg", 0.0, RGB(250, 0, 0));
+    AddThumbInput("C:\\x\\two.jpg", 1.0, RGB(0, 250, 0));
+    pane.RefreshInputList();
+    pane.OnPaneNotify(1, 16, 1);
+    ASSERT_EQ(2, pane.BatchList.GetItemCount());
+    ASSERT_TRUE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1164)));
+
+    // The document resets and tells the panes, as the main frame passes them on.
+    answers.answers.push_back(IDYES);
+    frame.notes.clear();
+    doc->OnNewProject();
+    ASSERT_TRUE(doc->BatchSets.empty());
+    for (const auto& [target, code, argument] : frame.notes)
+        pane.OnPaneNotify(target, code, argument);
+    EXPECT_EQ(0, pane.BatchList.GetItemCount());
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1163)));
+    EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1164)));
+}
+
 TEST_F(FilesPage, RemovingTheOnlyInputKeepsTheEditAndSlider)
 {
     AddThumbInput("C:\\a.jpg", 1.5, RGB(10, 10, 10));
