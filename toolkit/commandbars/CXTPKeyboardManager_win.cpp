@@ -11,6 +11,8 @@ namespace {
 constexpr LPARAM kKeyUpBit = 0x80000000;
 constexpr LPARAM kAltContextBit = 0x20000000;
 constexpr LPARAM kRepeatBit = 0x40000000;
+constexpr UINT kRunPostedWork = WM_USER + 1;
+constexpr const char* kWorkWindowClass = "XTPKeyboardPostedWork";
 
 }  // namespace
 
@@ -27,6 +29,47 @@ CXTPKeyboardManager* XTPKeyboardManager()
 CXTPKeyboardManager::~CXTPKeyboardManager()
 {
     SetHooks(FALSE);
+    if (m_workWindow && ::IsWindow(m_workWindow))
+        ::DestroyWindow(m_workWindow);
+}
+
+void CXTPKeyboardManager::RunAfterHook(std::function<void()> work)
+{
+    if (!m_workWindow || !::IsWindow(m_workWindow)) {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = PostedWorkProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = kWorkWindowClass;
+        ::RegisterClassA(&wc);  // fails harmlessly once registered
+        m_workWindow = ::CreateWindowExA(0, kWorkWindowClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE,
+                                         nullptr, wc.hInstance, nullptr);
+    }
+    if (!m_workWindow) {
+        work();
+        return;
+    }
+    m_posted.push_back(std::move(work));
+    ::PostMessageA(m_workWindow, kRunPostedWork, 0, 0);
+}
+
+void CXTPKeyboardManager::RunPostedWork()
+{
+    // Work may post more work, or start a loop that runs the next message's share.
+    while (!m_posted.empty()) {
+        std::function<void()> work = std::move(m_posted.front());
+        m_posted.erase(m_posted.begin());
+        work();
+    }
+}
+
+LRESULT CALLBACK CXTPKeyboardManager::PostedWorkProc(HWND hwnd, UINT message, WPARAM wParam,
+                                                     LPARAM lParam)
+{
+    if (message == kRunPostedWork) {
+        Instance()->RunPostedWork();
+        return 0;
+    }
+    return ::DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
 void CXTPKeyboardManager::SetHooks(BOOL set)
@@ -102,8 +145,13 @@ LRESULT CALLBACK CXTPKeyboardManager::KeyboardProc(int code, WPARAM wParam, LPAR
                 }
             }
         }
-        if (dispatch && manager->DispatchKeyboardHooks(WM_KEYDOWN, wParam, 0))
-            return 1;
+        if (dispatch) {
+            ++manager->m_hookDepth;
+            const BOOL swallowed = manager->DispatchKeyboardHooks(WM_KEYDOWN, wParam, 0);
+            --manager->m_hookDepth;
+            if (swallowed)
+                return 1;
+        }
     }
     return ::CallNextHookEx(manager->m_keyboardHook, code, wParam, lParam);
 }

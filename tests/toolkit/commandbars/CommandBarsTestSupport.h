@@ -15,6 +15,7 @@
 #include "platform/fw/CMenu.h"
 #include "tests/ui/WindowTestSupport.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ public:
     // Commands whose update handler exists; checked ones answer checked.
     std::vector<UINT> handled;
     std::vector<UINT> checked;
+    // Runs after a WM_COMMAND is recorded, as the command's handler.
+    std::function<void()> onCommand;
 
     std::vector<WPARAM> Commands() const { return Of(WM_COMMAND); }
     std::vector<WPARAM> Executes() const { return Of(UWM_CONTROL_EXECUTE); }
@@ -58,6 +61,10 @@ protected:
             sent.push_back({msg, wParam, lParam});
             return executeAnswer;
         case WM_COMMAND:
+            sent.push_back({msg, wParam, lParam});
+            if (onCommand)
+                onCommand();
+            return 0;
         case UWM_CONTROL_SELECTED:
         case UWM_POPUP_CLOSED:
         case UWM_POPUP_INITIALIZING:

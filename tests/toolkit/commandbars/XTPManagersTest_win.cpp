@@ -144,8 +144,48 @@ TEST_F(TrackingPopup, UnclaimedLettersAreSwallowedAndAltCloses)
 TEST_F(TrackingPopup, AMnemonicKeyThroughTheHookProcedureExecutes)
 {
     EXPECT_EQ(CXTPKeyboardManager::KeyboardProc(HC_ACTION, 'B', 1), 1);
+    EXPECT_FALSE(popup->IsTrackingMode()) << "the menu closes at once";
+    EXPECT_TRUE(site.Commands().empty()) << "the command waits until the hook has returned";
+    PumpPending();
     EXPECT_EQ(site.Commands(), std::vector<WPARAM>{12});
-    EXPECT_FALSE(popup->IsTrackingMode());
+}
+
+// A command chosen by a real key may open a dialog, whose loop reads the keys still waiting:
+// the key that chose the command is not among them, else the dialog takes it as its own Enter
+// and closes at once.
+TEST_F(TrackingPopup, RealKeysRunTheCommandAfterTheChoosingKeyIsGone)
+{
+    struct Case {
+        const char* name;
+        WORD key;
+    };
+    const Case cases[] = {{"Enter on the selected item", VK_RETURN}, {"its mnemonic", 'B'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        site.sent.clear();
+        if (!popup->IsTrackingMode())
+            ASSERT_TRUE(popup->Popup(nullptr));
+        PumpPending();
+        popup->SetSelected(1, TRUE);
+        std::vector<WPARAM> keysSeen;
+        site.onCommand = [&keysSeen] {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE))
+                keysSeen.push_back(msg.wParam);
+        };
+        INPUT keys[2] = {};
+        for (INPUT& k : keys) {
+            k.type = INPUT_KEYBOARD;
+            k.ki.wVk = c.key;
+        }
+        keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, keys, sizeof(INPUT));
+        ASSERT_TRUE(PumpUntil([&] { return !site.Commands().empty(); }, 3000));
+        site.onCommand = nullptr;
+        EXPECT_EQ(site.Commands(), std::vector<WPARAM>{12});
+        EXPECT_EQ(keysSeen, std::vector<WPARAM>{});
+        EXPECT_FALSE(popup->IsTrackingMode());
+    }
 }
 
 TEST_F(TrackingPopup, DeactivatingTheApplicationCloses)

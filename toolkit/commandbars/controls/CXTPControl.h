@@ -163,6 +163,8 @@ public:
 protected:
     // Sends the execute notification and then, when unanswered, WM_COMMAND.
     void NotifyExecute(UINT code);
+    // The execute notification, then WM_COMMAND when it is not answered, to the window.
+    void SendExecute(HWND target, UINT code);
     void MarkCommandUsed();
 
     int m_twoColumn = 0;

@@ -7,6 +7,7 @@
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPControls.h"
+#include "toolkit/commandbars/CXTPKeyboardManager.h"
 #include "toolkit/commandbars/CXTPPopupBar.h"
 #include "toolkit/commandbars/XTPCommandBarsInternal.h"
 
@@ -78,19 +79,39 @@ void CXTPControl::SetHideFlags(int hideFlags)
 
 void CXTPControl::NotifyExecute(UINT code)
 {
-    XTP_CONTROL_NOTIFY notify{};
-    notify.hdr.hwndFrom = nullptr;
-    notify.hdr.idFrom = (UINT_PTR)m_id;
-    notify.hdr.code = code;
-    notify.pControl = this;
     CWnd* commandWindow = m_parent ? m_parent->GetCommandWindow() : nullptr;
     MarkCommandUsed();
     if (m_closeSubMenuOnClick)
         XTPMouseManager()->SendTrackLost();
     if (m_id == 0 || !commandWindow || !commandWindow->GetSafeHwnd())
         return;
-    if (!commandWindow->SendMessage(UWM_CONTROL_EXECUTE, (WPARAM)m_id, (LPARAM)&notify))
-        commandWindow->SendMessage(WM_COMMAND, (WPARAM)m_id, 0);
+    const HWND target = commandWindow->GetSafeHwnd();
+    CXTPKeyboardManager* keys = XTPKeyboardManager();
+    if (keys->IsInKeyboardHook()) {
+        // Chosen by a key (Enter, a mnemonic) inside the keyboard hook: the system gives that
+        // key again to a dialog the command opens before the hook returns, and the dialog takes
+        // it as its own Enter. The menus are closed already; the command runs right after.
+        InternalAddRef();
+        keys->RunAfterHook([this, target, code] {
+            SendExecute(target, code);
+            InternalRelease();
+        });
+        return;
+    }
+    SendExecute(target, code);
+}
+
+void CXTPControl::SendExecute(HWND target, UINT code)
+{
+    if (!::IsWindow(target))
+        return;
+    XTP_CONTROL_NOTIFY notify{};
+    notify.hdr.hwndFrom = nullptr;
+    notify.hdr.idFrom = (UINT_PTR)m_id;
+    notify.hdr.code = code;
+    notify.pControl = this;
+    if (!::SendMessageA(target, UWM_CONTROL_EXECUTE, (WPARAM)m_id, (LPARAM)&notify))
+        ::SendMessageA(target, WM_COMMAND, (WPARAM)m_id, 0);
 }
 
 // A rarely used command picked from the expanded menu, and the submenu it came
