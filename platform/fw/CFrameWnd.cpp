@@ -178,11 +178,14 @@ void CFrameWnd::RepositionBars(CRect& leftOver, BOOL query)
     AFX_SIZEPARENTPARAMS params;
     GetClientRect(&params.rect);
     params.hDWP = query ? nullptr : ::BeginDeferWindowPos(kDeferredWindows);
-    HWND view = m_pViewActive ? m_pViewActive->m_hWnd : nullptr;
+    // In print preview the preview takes the view's place and the hidden windows no room.
+    HWND view = m_pPreview ? m_pPreview->m_hWnd
+                           : (m_pViewActive ? m_pViewActive->m_hWnd : nullptr);
     for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
-        if (child != view)
-            ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params));
+        if (child == view || (m_pPreview && !::IsWindowVisible(child)))
+            continue;
+        ::SendMessageA(child, WM_SIZEPARENT, 0, reinterpret_cast<LPARAM>(&params));
     }
     leftOver = CRect(params.rect);
     if (query)
@@ -193,6 +196,66 @@ void CFrameWnd::RepositionBars(CRect& leftOver, BOOL query)
                                        SWP_NOZORDER | SWP_NOACTIVATE);
     if (params.hDWP)
         ::EndDeferWindowPos(params.hDWP);
+}
+
+BOOL CFrameWnd::BeginPrintPreview(CWnd* preview)
+{
+    if (m_pPreview || !preview || !preview->GetSafeHwnd() || !m_hWnd)
+        return FALSE;
+    m_pPreview = preview;
+    OnSetPreviewMode(TRUE);
+    RecalcLayout();
+    preview->ShowWindow(SW_SHOW);
+    preview->SetFocus();
+    return TRUE;
+}
+
+void CFrameWnd::EndPrintPreview()
+{
+    CWnd* preview = m_pPreview;
+    if (!preview)
+        return;
+    m_pPreview = nullptr;
+    if (preview->GetSafeHwnd())
+        preview->DestroyWindow();
+    OnSetPreviewMode(FALSE);
+    RecalcLayout();
+    if (m_pViewActive && m_pViewActive->GetSafeHwnd())
+        m_pViewActive->SetFocus();
+    else if (m_hWnd)
+        SetFocus();
+}
+
+void CFrameWnd::OnSetPreviewMode(BOOL preview)
+{
+    if (!m_hWnd)
+        return;
+    if (!preview) {
+        std::vector<HWND> hidden;
+        hidden.swap(m_hiddenForPreview);
+        for (HWND h : hidden)
+            if (::IsWindow(h))
+                ::ShowWindow(h, SW_SHOWNA);
+        return;
+    }
+    const HWND keep = m_pPreview ? m_pPreview->GetSafeHwnd() : nullptr;
+    for (HWND child = ::GetWindow(m_hWnd, GW_CHILD); child;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == keep || ::GetDlgCtrlID(child) == int(kStatusBarId) ||
+            !(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        m_hiddenForPreview.push_back(child);
+    }
+    // Floating frames of the frame's bars and panes go too.
+    for (HWND top = ::GetWindow(::GetDesktopWindow(), GW_CHILD); top;
+         top = ::GetWindow(top, GW_HWNDNEXT)) {
+        if (::GetWindow(top, GW_OWNER) != m_hWnd || !::IsWindowVisible(top))
+            continue;
+        if (dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(top)))
+            m_hiddenForPreview.push_back(top);
+    }
+    for (HWND h : m_hiddenForPreview)
+        ::ShowWindow(h, SW_HIDE);
 }
 
 LRESULT CFrameWnd::OnIdleUpdateCmdUI(WPARAM, LPARAM)
@@ -289,6 +352,11 @@ BOOL CFrameWnd::CanCloseFrame()
 
 LRESULT CFrameWnd::OnCloseMessage(WPARAM, LPARAM)
 {
+    // Closing the frame in print preview closes the preview.
+    if (m_pPreview) {
+        EndPrintPreview();
+        return 0;
+    }
     if (!CanCloseFrame())
         return 0;
     CWinApp* app = AfxGetApp();
@@ -308,6 +376,8 @@ void CFrameWnd::OnDestroy()
         ::PostQuitMessage(0);
     }
     m_pViewActive = nullptr;
+    m_pPreview = nullptr;  // a child: it goes with the frame
+    m_hiddenForPreview.clear();
     Default();
 }
 
@@ -323,6 +393,14 @@ BOOL CFrameWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
 {
+    // Print preview takes the keys: Escape ends it, the accelerators wait.
+    if (m_pPreview && msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST) {
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+            EndPrintPreview();
+            return TRUE;
+        }
+        return FALSE;
+    }
     if (msg->message >= WM_KEYFIRST && msg->message <= WM_KEYLAST && m_hAccelTable)
         return ::TranslateAcceleratorA(m_hWnd, m_hAccelTable, msg) != 0;
     return FALSE;

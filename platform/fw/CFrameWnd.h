@@ -4,6 +4,8 @@
 
 #include "platform/fw/CWnd.h"
 
+#include <vector>
+
 class CDocTemplate;
 class CDocumentState;
 class CView;
@@ -56,6 +58,18 @@ public:
     // open.
     virtual BOOL CanCloseFrame();
 
+    // Print preview: the preview window (a child made hidden) takes the view's place for the
+    // whole client area but the status bar; the frame's other windows hide until it ends.
+    // FALSE when a preview runs already.
+    BOOL BeginPrintPreview(CWnd* preview);
+    // Destroys the preview window and brings back what it hid.
+    void EndPrintPreview();
+    BOOL IsInPrintPreview() const { return m_pPreview != nullptr; }
+    CWnd* GetPrintPreview() const { return m_pPreview; }
+    // Told as print preview starts and ends: the frame's windows but the preview and the
+    // status bar hide, and those it hid show again.
+    virtual void OnSetPreviewMode(BOOL preview);
+
     CView* GetActiveView() const { return m_pViewActive; }
     void SetActiveView(CView* view) { m_pViewActive = view; }
     CDocumentState* GetActiveDocument() const;
@@ -102,4 +116,6 @@ protected:
     CCreateContext* m_pCreateContext = nullptr;  // during LoadFrame only
     HMENU m_hMenu = nullptr;
     BOOL m_inRecalcLayout = FALSE;
+    CWnd* m_pPreview = nullptr;
+    std::vector<HWND> m_hiddenForPreview;
 };

@@ -1,9 +1,11 @@
 // The view's printing: the print dialog (or the default printer), one page drawn by OnDraw into
-// the printer's device context, and a one-page preview window.
+// the printer's device context, and the one-page preview that takes the view's place in the
+// frame.
 #include "platform/fw/CView.h"
 
 #include "platform/base/CDocumentState.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 
 #include <commdlg.h>
@@ -23,18 +25,55 @@ public:
     ~CPrintingDC() override { m_hDC = m_hAttribDC = nullptr; }
 };
 
-// The page: the view's client picture drawn into a bitmap and stretched onto a white sheet.
+constexpr int kPreviewPrintButton = 1;
+constexpr int kPreviewCloseButton = IDCANCEL;
+constexpr int kPreviewStripHeight = 32;
+constexpr int kPreviewMargin = 16;
+// A portrait sheet when no printer tells its own: 210 by 297.
+constexpr int kSheetWidth = 210, kSheetHeight = 297;
+
+// The preview: a strip with Print and Close over a grey desk with the page on it, the view's
+// picture drawn by OnDraw and scaled onto the page as the printer would get it. It lives in the
+// frame in the view's place while the preview runs.
 class CPrintPreviewWnd : public CWnd {
 public:
     explicit CPrintPreviewWnd(CView* view) : m_view(view) {}
 
-    BOOL Open(CWnd* owner)
+    BOOL Open(CFrameWnd* frame)
     {
-        RECT rc{100, 60, 100 + 620, 60 + 800};
+        RECT rc{0, 0, 0, 0};
         if (!CreateEx(0, DefaultClassName(), "Print Preview",
-                      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_VISIBLE, rc, owner, 0))
+                      WS_CHILD | WS_CLIPCHILDREN | WS_TABSTOP, rc, frame, 0))
             return FALSE;
-        return TRUE;
+        const HINSTANCE instance = ::GetModuleHandleA(nullptr);
+        const HFONT font = static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+        const struct {
+            int id;
+            const char* text;
+            int x;
+        } buttons[] = {{kPreviewPrintButton, "&Print...", 8}, {kPreviewCloseButton, "&Close", 96}};
+        for (const auto& b : buttons) {
+            HWND button = ::CreateWindowExA(0, "BUTTON", b.text,
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                            b.x, 4, 80, kPreviewStripHeight - 8, m_hWnd,
+                                            reinterpret_cast<HMENU>(INT_PTR(b.id)), instance,
+                                            nullptr);
+            ::SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        }
+        return frame->BeginPrintPreview(this);
+    }
+
+    // The page's rectangle in the client area: the sheet's shape, as large as the desk allows.
+    static RECT PageRect(const RECT& client, SIZE sheet)
+    {
+        const int deskW = std::max<int>(1, client.right - 2 * kPreviewMargin);
+        const int deskH =
+            std::max<int>(1, client.bottom - kPreviewStripHeight - 2 * kPreviewMargin);
+        const double scale = std::min(double(deskW) / sheet.cx, double(deskH) / sheet.cy);
+        const int w = std::max(1, int(sheet.cx * scale)), h = std::max(1, int(sheet.cy * scale));
+        const int x = (client.right - w) / 2;
+        const int y = kPreviewStripHeight + kPreviewMargin;
+        return RECT{x, y, x + w, y + h};
     }
 
 protected:
@@ -43,34 +82,62 @@ protected:
         CPaintDC dc(this);
         RECT client;
         GetClientRect(&client);
-        dc.FillSolidRect(client, RGB(128, 128, 128));
-        RECT viewRect{};
-        if (m_view && ::IsWindow(m_view->m_hWnd))
-            m_view->GetClientRect(&viewRect);
-        const int vw = std::max<int>(1, viewRect.right), vh = std::max<int>(1, viewRect.bottom);
-        const int margin = 20;
-        const int pw = std::max<int>(1, client.right - 2 * margin);
-        const int ph = std::max<int>(1, client.bottom - 2 * margin);
-        RECT sheet{margin, margin, margin + pw, margin + ph};
-        dc.FillSolidRect(sheet, RGB(255, 255, 255));
+        RECT strip{0, 0, client.right, kPreviewStripHeight};
+        dc.FillSolidRect(strip, ::GetSysColor(COLOR_BTNFACE));
+        RECT desk{0, kPreviewStripHeight, client.right, client.bottom};
+        dc.FillSolidRect(desk, RGB(128, 128, 128));
+        const RECT page = PageRect(client, SIZE{kSheetWidth, kSheetHeight});
+        RECT shadow = page;
+        ::OffsetRect(&shadow, 3, 3);
+        dc.FillSolidRect(shadow, RGB(64, 64, 64));
+        dc.FillSolidRect(page, RGB(255, 255, 255));
         if (!m_view || !::IsWindow(m_view->m_hWnd))
             return;
+        RECT viewRect{};
+        m_view->GetClientRect(&viewRect);
+        const int vw = viewRect.right, vh = viewRect.bottom;
+        if (vw <= 0 || vh <= 0)
+            return;
+        // As on paper: the picture keeps its shape and starts at the page's top left.
+        const int pw = page.right - page.left, ph = page.bottom - page.top;
         const double scale = std::min(double(pw) / vw, double(ph) / vh);
         HDC memory = ::CreateCompatibleDC(dc);
         HBITMAP bitmap = ::CreateCompatibleBitmap(dc, vw, vh);
         HGDIOBJ old = ::SelectObject(memory, bitmap);
         {
-            CPrintingDC page(memory);
-            m_view->OnDraw(&page);
+            CPrintingDC picture(memory);
+            m_view->OnDraw(&picture);
         }
         ::SetStretchBltMode(dc, HALFTONE);
-        ::StretchBlt(dc, margin, margin, int(vw * scale), int(vh * scale), memory, 0, 0, vw, vh,
-                     SRCCOPY);
+        ::StretchBlt(dc, page.left, page.top, int(vw * scale), int(vh * scale), memory, 0, 0, vw,
+                     vh, SRCCOPY);
         ::SelectObject(memory, old);
         ::DeleteObject(bitmap);
         ::DeleteDC(memory);
     }
-    void OnLButtonDown(UINT, CPoint) { DestroyWindow(); }
+    BOOL OnEraseBkgnd(CDC*) { return TRUE; }
+    void OnSize(UINT, int, int) { Invalidate(FALSE); }
+    void OnSetFocus(CWnd*)
+    {
+        if (HWND close = ::GetDlgItem(m_hWnd, kPreviewCloseButton))
+            ::SetFocus(close);
+    }
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
+    {
+        if (lParam == 0 || HIWORD(wParam) != BN_CLICKED)
+            return CWnd::OnCommand(wParam, lParam);
+        CView* view = m_view;
+        CFrameWnd* frame = dynamic_cast<CFrameWnd*>(GetParent());
+        const int id = LOWORD(wParam);
+        if (id != kPreviewPrintButton && id != kPreviewCloseButton)
+            return CWnd::OnCommand(wParam, lParam);
+        // Ending the preview destroys this window: nothing of it is used after.
+        if (frame)
+            frame->EndPrintPreview();
+        if (id == kPreviewPrintButton && view && ::IsWindow(view->m_hWnd))
+            view->OnFilePrint();
+        return TRUE;
+    }
     void PostNcDestroy() override { delete this; }
     DECLARE_MESSAGE_MAP()
 
@@ -80,7 +147,9 @@ private:
 
 BEGIN_MESSAGE_MAP(CPrintPreviewWnd, CWnd)
     ON_WM_PAINT()
-    ON_WM_LBUTTONDOWN()
+    ON_WM_ERASEBKGND()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
 END_MESSAGE_MAP()
 
 }  // namespace
@@ -173,11 +242,19 @@ void CView::OnFilePrintDirect()
 
 void CView::OnFilePrintPreview()
 {
+    // One preview at a time, in the frame's client area in the view's place.
+    auto* frame = dynamic_cast<CFrameWnd*>(GetParent());
+    if (!frame || frame->IsInPrintPreview())
+        return;
     CPrintInfo info;
     info.m_bPreview = TRUE;
     if (!OnPreparePrinting(&info))
         return;
     auto* preview = new CPrintPreviewWnd(this);
-    if (!preview->Open(GetParent()))
-        delete preview;
+    if (!preview->Open(frame)) {
+        if (preview->m_hWnd)
+            preview->DestroyWindow();  // deletes it
+        else
+            delete preview;
+    }
 }

@@ -216,4 +216,112 @@ INSTANTIATE_TEST_SUITE_P(WindowModes, ProgramMenus, testing::Values("N", "Y"),
                              return std::string(*info.param == 'Y' ? "Managed" : "Unmanaged");
                          });
 
+// The menus' commands chosen from the keyboard, and the print preview the File menu opens.
+class ProgramMenuCommands : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+    }
+    void TearDown() override
+    {
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+    }
+    // The program started, idle and in front; null when it is not.
+    HWND Start(Program& program)
+    {
+        if (!program.started)
+            return nullptr;
+        HWND main = program.WaitForMainWindow();
+        if (!main || !program.WaitIdle(main) || !Foreground(main))
+            return nullptr;
+        return main;
+    }
+    static int PopupMenusShown(Program& program)
+    {
+        int shown = 0;
+        for (HWND hwnd : program.Windows())
+            shown += ClassOf(hwnd) == "XTPPopupBarWindow";
+        return shown;
+    }
+    static int PreviewsIn(HWND main)
+    {
+        int count = 0;
+        ::EnumChildWindows(
+            main,
+            [](HWND hwnd, LPARAM param) -> BOOL {
+                *reinterpret_cast<int*>(param) += TextOf(hwnd) == "Print Preview";
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&count));
+        return count;
+    }
+
+    RegistryValues saved;
+};
+
+// Enter on an item of a submenu runs it as a click does: "Manage..." opens its dialog, which
+// stays open (the Enter that chose it does not also close it).
+TEST_F(ProgramMenuCommands, EnterOnASubmenuItemOpensItsDialog)
+{
+    Program program("", {});
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    SendKeys({{VK_MENU, true}, {'E', true}, {'E', false}, {VK_MENU, false}});
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 1; })) << "no Edit menu";
+    // Up from the top wraps to the last item, "Send Output to..."; Right opens it and Home
+    // selects its first item, "Manage...".
+    SendKeys({{VK_UP, true}, {VK_UP, false}, {VK_RIGHT, true}, {VK_RIGHT, false}});
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 2; })) << "no submenu";
+    SendKeys({{VK_HOME, true}, {VK_HOME, false}, {VK_RETURN, true}, {VK_RETURN, false}});
+    HWND manager = program.WaitFor(Dialog("Send to..."), kPollTimeoutMs);
+    ASSERT_NE(manager, nullptr) << "shown:" << program.Shown();
+    EXPECT_EQ(PopupMenusShown(program), 0) << "the menus close";
+    ASSERT_TRUE(program.WaitIdle(main));
+    EXPECT_TRUE(::IsWindow(manager) && ::IsWindowVisible(manager)) << "the dialog closed again";
+    ::PostMessageA(manager, WM_COMMAND, IDCANCEL, 0);
+    ASSERT_TRUE(Poll([&] { return !::IsWindow(manager); }));
+    EXPECT_EQ(program.CloseAndWait(main), 0);
+}
+
+// File > Print Preview shows the page inside the main window in the view's place: a click on
+// the window keeps it in front, Escape ends it, and a second opening leaves one preview.
+TEST_F(ProgramMenuCommands, PrintPreviewLivesInTheMainWindow)
+{
+    Program program("", {});
+    HWND main = Start(program);
+    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    const ControlMatch previewMatch{0, {}, "Print Preview"};
+    SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 1; })) << "no File menu";
+    SendKeys({{'V', true}, {'V', false}});
+    HWND preview = WaitForChild(main, previewMatch);
+    ASSERT_NE(preview, nullptr) << "shown:" << program.Shown();
+    EXPECT_EQ(::GetAncestor(preview, GA_ROOT), main);
+    RECT rc;
+    ::GetWindowRect(preview, &rc);
+    SendClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    ASSERT_TRUE(program.WaitIdle(main));
+    EXPECT_TRUE(::IsWindowVisible(preview)) << "the click hid the preview";
+    EXPECT_EQ(::GetForegroundWindow(), main);
+    EXPECT_EQ(program.Windows(), std::vector<HWND>{main}) << "shown:" << program.Shown();
+
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "Escape leaves the preview";
+    EXPECT_EQ(PreviewsIn(main), 0);
+
+    // The command twice: one preview, and one Escape ends it.
+    for (int i = 0; i < 2; ++i)
+        ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    ASSERT_NE(WaitForChild(main, previewMatch), nullptr);
+    ASSERT_TRUE(program.WaitIdle(main));
+    EXPECT_EQ(PreviewsIn(main), 1);
+    ASSERT_TRUE(Foreground(main));
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(Poll([&] { return PreviewsIn(main) == 0; }));
+    EXPECT_EQ(program.CloseAndWait(main), 0);
+}
+
 }  // namespace

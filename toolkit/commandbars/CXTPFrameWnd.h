@@ -60,6 +60,9 @@ public:
             return FALSE;
         if (TBase::PreTranslateMessage(msg))
             return TRUE;
+        // The bars are hidden while print preview runs.
+        if (this->IsInPrintPreview())
+            return FALSE;
         return PreTranslateBars(msg);
     }
 
@@ -76,7 +79,11 @@ public:
         return TBase::OnWndMsg(message, wParam, lParam, result);
     }
 
-    virtual void OnSetPreviewMode(BOOL preview) { SetPreviewMode(preview); }
+    void OnSetPreviewMode(BOOL preview) override
+    {
+        SetPreviewMode(preview);
+        TBase::OnSetPreviewMode(preview);
+    }
 
 protected:
     void PostNcDestroy() override

@@ -3,6 +3,7 @@
 // the frame, and the bars' tool tips.
 #include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
+#include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/FrameState.h"
 #include "toolkit/commandbars/CXTPCustomizeDragSource.h"
@@ -24,9 +25,9 @@ namespace {
 // A child that takes a strip of the given height at the bottom of the layout.
 class BottomStrip : public CWnd {
 public:
-    BottomStrip(CWnd* parent, int height) : m_height(height)
+    BottomStrip(CWnd* parent, int height, UINT id = 77) : m_height(height)
     {
-        CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, 77);
+        CreateEx(0, DefaultClassName(), "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), parent, id);
     }
     int passes = 0;
 
@@ -114,6 +115,101 @@ TEST(CXTPFrameWndTest, BarsTakeTheirStripsAndTheRestIsLeft)
     const int passes = strip.passes;
     f.frame->MoveWindow(40, 40, 500, 400);
     EXPECT_GT(strip.passes, passes) << "resizing lays the bars out";
+}
+
+namespace {
+
+// A view that paints one colour; it deletes itself with its window.
+class PlainView : public CView {
+public:
+    void OnDraw(CDC* dc) override
+    {
+        RECT rc;
+        GetClientRect(&rc);
+        dc->FillSolidRect(rc, RGB(200, 40, 40));
+    }
+};
+
+bool Shown(HWND hwnd)
+{
+    return ::IsWindow(hwnd) && ::IsWindowVisible(hwnd);
+}
+
+}  // namespace
+
+// The framework's print preview in the toolkit frame: the preview takes the view's place, the
+// bars hide while it runs and come back after, and it ends by Escape or the frame's close.
+TEST(CXTPFrameWndTest, PrintPreviewTakesTheViewsPlaceWhileTheBarsHide)
+{
+    FrameFixture f;
+    ASSERT_NE(f.toolBar, nullptr);
+    ASSERT_NE(f.menuBar, nullptr);
+    CXTPToolBar* hiddenBar = f.host->Add("Hidden", kBarTop);
+    ASSERT_NE(hiddenBar, nullptr);
+    hiddenBar->LoadToolBar(IDR_TEST_FRAME);
+    hiddenBar->SetVisible(FALSE);
+    BottomStrip status(f.frame, 20, 0xE801);  // the status bar's id: it stays
+    auto* view = new PlainView;
+    ASSERT_TRUE(view->CreateView(f.frame, AFX_IDW_PANE_FIRST, nullptr));
+    f.frame->SetActiveView(view);
+    f.frame->RecalcLayout();
+    PumpPending();
+    const CRect viewRect = ChildRect(f.frame, view->m_hWnd);
+    const HWND bars[] = {f.menuBar->m_hWnd, f.toolBar->m_hWnd, f.host->GetDockBar(0)->m_hWnd};
+
+    CRect client;
+    f.frame->GetClientRect(&client);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "ended by Escape" : "ended by closing the frame");
+        // The command reaches the view through the frame; a second one opens no other.
+        f.frame->SendMessage(WM_COMMAND, kPrintPreviewCommand, 0);
+        CWnd* preview = f.frame->GetPrintPreview();
+        ASSERT_NE(preview, nullptr);
+        const HWND previewWnd = preview->m_hWnd;
+        f.frame->SendMessage(WM_COMMAND, kPrintPreviewCommand, 0);
+        EXPECT_EQ(f.frame->GetPrintPreview(), preview);
+        int previews = 0;
+        for (HWND c = ::GetWindow(f.frame->m_hWnd, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+            char text[32] = "";
+            ::GetWindowTextA(c, text, sizeof text);
+            previews += std::string(text) == "Print Preview";
+        }
+        EXPECT_EQ(previews, 1);
+        PumpPending();
+
+        EXPECT_EQ(::GetParent(previewWnd), f.frame->m_hWnd) << "inside the frame";
+        EXPECT_TRUE(Shown(previewWnd));
+        EXPECT_EQ(ChildRect(f.frame, previewWnd),
+                  CRect(0, 0, client.right, client.bottom - 20)) << "all but the status bar";
+        EXPECT_FALSE(Shown(view->m_hWnd));
+        for (HWND bar : bars)
+            EXPECT_FALSE(Shown(bar));
+        EXPECT_FALSE(f.menuBar->IsVisible());
+        EXPECT_FALSE(f.toolBar->IsVisible());
+        EXPECT_TRUE(Shown(status.m_hWnd));
+        // The hidden menu bar opens nothing: the keys are the preview's.
+        MSG alt = KeyMessage(previewWnd, WM_SYSKEYDOWN, 'F', true);
+        EXPECT_FALSE(f.frame->PreTranslateMessage(&alt));
+        EXPECT_FALSE(f.menuBar->IsTrackingMode());
+
+        if (round == 0) {
+            MSG escape = KeyMessage(previewWnd, WM_KEYDOWN, VK_ESCAPE, false);
+            EXPECT_TRUE(f.frame->PreTranslateMessage(&escape));
+        } else {
+            f.frame->SendMessage(WM_CLOSE);
+            ASSERT_TRUE(::IsWindow(f.frame->m_hWnd)) << "only the preview closes";
+        }
+        PumpPending();
+        EXPECT_FALSE(f.frame->IsInPrintPreview());
+        EXPECT_FALSE(::IsWindow(previewWnd));
+        EXPECT_TRUE(Shown(view->m_hWnd));
+        EXPECT_EQ(ChildRect(f.frame, view->m_hWnd), viewRect);
+        for (HWND bar : bars)
+            EXPECT_TRUE(Shown(bar));
+        EXPECT_TRUE(f.menuBar->IsVisible());
+        EXPECT_FALSE(hiddenBar->IsVisible()) << "a bar hidden before stays hidden";
+        EXPECT_FALSE(Shown(hiddenBar->m_hWnd));
+    }
 }
 
 TEST(CXTPFrameWndTest, DelayedLayoutRunsOnceAtIdleTime)
