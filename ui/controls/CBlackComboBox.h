@@ -25,6 +25,9 @@ public:
     int GetLastFrameState() const { return m_lastFrameState; }
     BOOL IsHovering() const { return m_hovering; }
     BOOL IsDeleteKeyDown() const { return m_deleteKeyDown; }
+    // The entry the parent last took: the selection when the list dropped, or the last one it
+    // was told of by CBN_SELCHANGE.
+    int GetAppliedSel() const { return m_appliedSel; }
 
     COLORREF m_backgroundColor = RGB(203, 207, 218);
     BOOL m_flatLook = 1;
@@ -43,6 +46,11 @@ protected:
     void OnKillFocusReflect();
     void OnCloseUpReflect();
     void OnEditUpdateReflect();
+    BOOL OnDropDownReflect();
+    BOOL OnSelChangeReflect();
+    BOOL OnSelEndOkReflect();
+    BOOL OnSelEndCancelReflect();
+    LRESULT OnSyncFace(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The fill of the whole client before the frame.
@@ -62,6 +70,8 @@ protected:
     int m_lastFrameState = -1;
     BOOL m_hovering = 0;
     BOOL m_hasFocus = 0;
+    int m_appliedSel = CB_ERR;
+    BOOL m_closedOk = 0;
 };
 
 class CBlackComboLayerBox : public CBlackComboBox {

@@ -5,6 +5,12 @@
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"
 
+namespace {
+constexpr UINT_PTR kHoverTimer = 1000;
+// Posted at close-up: a list closed by a click on an entry reports the choice after CBN_CLOSEUP.
+constexpr UINT kSyncFaceMessage = WM_APP + 0x2C0;
+}  // namespace
+
 BEGIN_MESSAGE_MAP(CBlackComboBox, CComboBox)
     ON_WM_CREATE()
     ON_WM_PAINT()
@@ -17,11 +23,13 @@ BEGIN_MESSAGE_MAP(CBlackComboBox, CComboBox)
     ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnKillFocusReflect)
     ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUpReflect)
     ON_CONTROL_REFLECT(CBN_EDITUPDATE, OnEditUpdateReflect)
+    // Watched on the way to the parent, which acts on them.
+    ON_CONTROL_REFLECT_EX(CBN_DROPDOWN, OnDropDownReflect)
+    ON_CONTROL_REFLECT_EX(CBN_SELCHANGE, OnSelChangeReflect)
+    ON_CONTROL_REFLECT_EX(CBN_SELENDOK, OnSelEndOkReflect)
+    ON_CONTROL_REFLECT_EX(CBN_SELENDCANCEL, OnSelEndCancelReflect)
+    ON_MESSAGE(kSyncFaceMessage, OnSyncFace)
 END_MESSAGE_MAP()
-
-namespace {
-constexpr UINT_PTR kHoverTimer = 1000;
-}
 
 void DrawComboButton(CDC* dc, const RECT& inner, int buttonWidth, COLORREF fill, BOOL line, BOOL deflate)
 {
@@ -229,6 +237,55 @@ void CBlackComboBox::OnCloseUpReflect()
 {
     if (m_flatLook)
         Invalidate(TRUE);
+    PostMessage(kSyncFaceMessage);
+}
+
+BOOL CBlackComboBox::OnDropDownReflect()
+{
+    m_appliedSel = GetCurSel();
+    m_closedOk = 0;
+    return FALSE;
+}
+
+BOOL CBlackComboBox::OnSelChangeReflect()
+{
+    m_appliedSel = GetCurSel();
+    return FALSE;
+}
+
+BOOL CBlackComboBox::OnSelEndOkReflect()
+{
+    m_closedOk = 1;
+    return FALSE;
+}
+
+BOOL CBlackComboBox::OnSelEndCancelReflect()
+{
+    m_closedOk = 0;
+    return FALSE;
+}
+
+// After the list closed, the face shows what the parent last took. The list applies each
+// entry it moves to (the parent acts on CBN_SELCHANGE), but a cancelled list puts its entry
+// from the drop back without a word, and an accepted one may end on an entry the pointer
+// only passed over. Cancelled: the face goes back to the applied entry. Accepted: the parent
+// is told of the entry it shows. A combo with an edit field keeps what was typed.
+LRESULT CBlackComboBox::OnSyncFace(WPARAM, LPARAM)
+{
+    if (!m_hWnd || (GetStyle() & 3) != CBS_DROPDOWNLIST || GetDroppedState() || m_appliedSel == CB_ERR)
+        return 0;
+    const int shown = GetCurSel();
+    if (shown == m_appliedSel)
+        return 0;
+    if (m_closedOk && shown != CB_ERR) {
+        if (HWND parent = ::GetParent(m_hWnd))
+            ::SendMessageA(parent, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), CBN_SELCHANGE),
+                           reinterpret_cast<LPARAM>(m_hWnd));
+        m_appliedSel = shown;
+    } else {
+        SetCurSel(m_appliedSel);
+    }
+    return 0;
 }
 
 void CBlackComboBox::OnEditUpdateReflect()
@@ -259,6 +316,12 @@ BOOL CBlackComboBox::PreTranslateMessage(MSG* msg)
     const WPARAM key = msg->wParam;
     if ((key == VK_BACK || key == VK_DELETE) && m_autoComplete)
         m_deleteKeyDown = msg->message == WM_KEYDOWN;
+    // An open list takes Escape and Enter, as in any dialog: they close it and go no further
+    // (the step panels swallow them, a dialog would end).
+    if ((key == VK_ESCAPE || key == VK_RETURN) && msg->message == WM_KEYDOWN && GetDroppedState()) {
+        SendMessage(WM_KEYDOWN, key, msg->lParam);
+        return TRUE;
+    }
     if (key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE)
         return CComboBox::PreTranslateMessage(msg);
     if (GetEditSel() != (DWORD)CB_ERR) {

@@ -1,12 +1,16 @@
-// Dark combo boxes: frames by state, disabled looks, layer items and auto-completion through
-// keys pumped by the framework.
+// Dark combo boxes: frames by state, disabled looks, layer items, auto-completion through keys
+// pumped by the framework, and an open list closed every way in a step panel and in a dialog.
+#include "tests/ui/controls/TestDialogs.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/SharedDrawing.h"
 #include "tests/ui/controls/KitTestSupport.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CBlackComboBox.h"
+#include "ui/controls/CBlackPaneDlg.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -171,6 +175,162 @@ TEST(CBlackComboBoxTest, AutoCompleteTypedLettersButNotBackspace)
     PumpFramework();
     EXPECT_FALSE(combo.IsDeleteKeyDown());
     EXPECT_STREQ(combo.GetWindowText(), "Sc");  // the selection went, nothing completed again
+}
+
+// A step pane with a blend list that, as the Effects pane, applies the list's entry on
+// CBN_SELCHANGE and on nothing else.
+class BlendPane : public CBlackPaneDlg {
+public:
+    BlendPane() : CBlackPaneDlg(IDD_TEST_PANE) {}
+    CBlackComboLayerBox list;
+    int applied = 0;
+    int cancels = 0;
+    void OnCancel() override
+    {
+        ++cancels;
+        CBlackPaneDlg::OnCancel();
+    }
+
+protected:
+    void OnBlendChange() { applied = list.GetCurSel(); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(BlendPane, CBlackPaneDlg)
+    ON_CONTROL(CBN_SELCHANGE, 1037, OnBlendChange)
+END_MESSAGE_MAP()
+
+void Key(UINT vk)
+{
+    HWND focus = ::GetFocus();
+    ::PostMessageA(focus, WM_KEYDOWN, vk, 1);
+    ::PostMessageA(focus, WM_KEYUP, vk, 0xC0000001);
+    PumpFramework();
+}
+
+HWND DropList(CComboBox& combo)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    ::GetComboBoxInfo(combo.m_hWnd, &info);
+    return info.hwndList;
+}
+
+// A press and release of the pointer on the open list's window at a point of its client area,
+// which the list holds the capture for.
+void ClickList(CComboBox& combo, POINT at)
+{
+    HWND list = DropList(combo);
+    ::PostMessageA(list, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    ::PostMessageA(list, WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    PumpFramework();
+}
+
+POINT EntryPoint(CComboBox& combo, int entry)
+{
+    RECT rc{};
+    ::SendMessageA(DropList(combo), LB_GETITEMRECT, entry, (LPARAM)&rc);
+    return {rc.left + 5, (rc.top + rc.bottom) / 2};
+}
+
+struct BlendPanel {
+    NotificationRecorder frame{400, 500};
+    CBlackSwitchPanel panel;
+    BlendPane page;
+    BlendPanel()
+    {
+        panel.AddPage(&page, IDD_TEST_PANE);
+        EXPECT_TRUE(panel.Create(&frame));
+        panel.MoveWindow(0, 0, 200, 400);
+        panel.ShowWindow(SW_SHOW);
+        HWND h = ::CreateWindowExA(0, "COMBOBOX", "", WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_TABSTOP |
+                                   CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS, 5, 5, 120, 150,
+                                   page.m_hWnd, (HMENU)1037, nullptr, nullptr);
+        EXPECT_TRUE(page.list.SubclassWindow(h));
+        for (const char* mode : {"Normal", "Multiply", "Screen", "Overlay"})
+            page.list.AddString(mode);
+        page.list.SetCurSel(0);
+        ::SetForegroundWindow(frame.m_hWnd);
+        page.list.SetFocus();
+        PumpFramework();
+    }
+};
+
+// Down in the open list applies the next entry at once; however the list then closes, it is
+// closed, the panel and its pane stay, and the face shows the entry the pane applied.
+TEST(CBlackComboBoxTest, AnOpenListClosesEveryWayWithTheFaceOnTheAppliedEntry)
+{
+    struct Case {
+        const char* name;
+        std::function<void(BlendPanel&)> close;
+        int expected;
+    } cases[] = {
+        {"Escape", [](BlendPanel&) { Key(VK_ESCAPE); }, 1},
+        {"Enter", [](BlendPanel&) { Key(VK_RETURN); }, 1},
+        {"a click outside", [](BlendPanel& f) { ClickList(f.page.list, {-300, -300}); }, 1},
+        {"the focus leaving", [](BlendPanel& f) { ::SetFocus(f.frame.m_hWnd); PumpFramework(); }, 1},
+        {"F4", [](BlendPanel&) { Key(VK_F4); }, 1},
+        {"a click on an entry", [](BlendPanel& f) { ClickList(f.page.list, EntryPoint(f.page.list, 2)); }, 2},
+        // The pointer passing over an entry moves the list's selection without a word.
+        {"Enter over the entry the pointer rests on",
+         [](BlendPanel& f) {
+             const POINT p = EntryPoint(f.page.list, 3);
+             ::PostMessageA(DropList(f.page.list), WM_MOUSEMOVE, 0, MAKELPARAM(p.x, p.y));
+             PumpFramework();
+             Key(VK_RETURN);
+         },
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BlendPanel f;
+        Key(VK_F4);
+        ASSERT_TRUE(f.page.list.GetDroppedState());
+        Key(VK_DOWN);
+        ASSERT_EQ(f.page.applied, 1) << "Down did not apply the next entry";
+        c.close(f);
+        PumpFramework();
+        EXPECT_FALSE(f.page.list.GetDroppedState()) << "the list stays open";
+        EXPECT_EQ(f.page.list.GetCurSel(), c.expected);
+        EXPECT_EQ(f.page.applied, c.expected) << "the pane did not apply what the face shows";
+        EXPECT_TRUE(f.page.IsWindowVisible());
+        EXPECT_TRUE(f.panel.IsWindowVisible());
+        EXPECT_EQ(f.page.cancels, 0);
+    }
+}
+
+// In a dialog, Escape closes the open list and not the dialog; with the list closed it cancels
+// the dialog as before. A list cancelled by a click outside keeps the entry Down chose.
+TEST(CBlackComboBoxTest, EscapeInADialogClosesTheListFirst)
+{
+    NotificationRecorder owner;
+    CBlackDlg dlg(IDD_TEST_DARK, &owner);
+    ASSERT_TRUE(dlg.Create(IDD_TEST_DARK, &owner));
+    dlg.ShowWindow(SW_SHOW);
+    CBlackComboBox combo;
+    ASSERT_TRUE(combo.SubclassWindow(::GetDlgItem(dlg.m_hWnd, IDC_TEST_COMBO)));
+    for (const char* name : {"None", "Logo.png", "Stamp.png"})
+        combo.AddString(name);
+    combo.SetCurSel(0);
+    ::SetForegroundWindow(dlg.m_hWnd);
+    combo.SetFocus();
+    PumpFramework();
+
+    Key(VK_F4);
+    ASSERT_TRUE(combo.GetDroppedState());
+    Key(VK_DOWN);
+    ClickList(combo, {-300, -300});
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_EQ(combo.GetCurSel(), 1);
+
+    Key(VK_F4);
+    ASSERT_TRUE(combo.GetDroppedState());
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(combo.GetDroppedState());
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "Escape also cancelled the dialog";
+    EXPECT_EQ(combo.GetCurSel(), 1);
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(dlg.IsWindowVisible()) << "Escape no longer cancels the dialog";
 }
 
 }  // namespace
