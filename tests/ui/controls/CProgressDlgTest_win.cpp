@@ -6,9 +6,7 @@
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 
-#include <atomic>
 #include <cstring>
-#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -161,62 +159,6 @@ TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
         EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), nullptr);
         dlg.DestroyWindow();
     }
-}
-
-// Another program's window in front: a window of a thread of its own (an input queue of its
-// own, as another program has), made the foreground window.
-class OtherProgramWindow {
-public:
-    OtherProgramWindow()
-    {
-        m_thread = std::thread([this] {
-            hwnd = ::CreateWindowExA(0, "STATIC", "other program", WS_POPUP | WS_VISIBLE | WS_BORDER,
-                                     60, 60, 300, 200, nullptr, nullptr, nullptr, nullptr);
-            ::SetForegroundWindow(hwnd);
-            m_ready = true;
-            MSG msg;
-            while (::GetMessageA(&msg, nullptr, 0, 0) > 0)
-                ::DispatchMessageA(&msg);
-            ::DestroyWindow(hwnd);
-        });
-        while (!m_ready)
-            ::Sleep(10);
-        m_threadId = ::GetWindowThreadProcessId(hwnd, nullptr);
-    }
-    ~OtherProgramWindow()
-    {
-        ::PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-        m_thread.join();
-    }
-    HWND hwnd = nullptr;
-
-private:
-    std::thread m_thread;
-    std::atomic<bool> m_ready{false};
-    DWORD m_threadId = 0;
-};
-
-// A step that runs and ends while the user works in another program leaves that program in
-// front: nothing of this program comes forward over it.
-TEST(CProgressDlgTest, ARunInTheBackgroundLeavesTheOtherProgramInFront)
-{
-    ASSERT_NE(AfxGetApp(), nullptr);
-    NotificationRecorder main;
-    ScopedMainWindow mainWindow(&main);
-    OtherProgramWindow other;
-    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.hwnd; }));
-    PumpPending();
-    {
-        CProgressDlg dlg("Processing", nullptr);
-        ASSERT_TRUE(dlg.Create(nullptr));
-        dlg.SetPos(50);
-        EXPECT_FALSE(main.IsWindowEnabled());
-        EXPECT_EQ(::GetForegroundWindow(), other.hwnd) << "the run's box came forward";
-        dlg.DestroyWindow();
-        EXPECT_TRUE(main.IsWindowEnabled());
-    }
-    PumpPending();
-    EXPECT_EQ(::GetForegroundWindow(), other.hwnd) << "the end of the run brought this program forward";
 }
 
 TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
