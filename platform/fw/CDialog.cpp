@@ -47,6 +47,7 @@ INT_PTR CDialog::DoModal()
     const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
+    m_disabledOwner = disableOwner ? owner : nullptr;
     HWND hwnd = CreateHooked([&] {
         return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
     });
@@ -68,8 +69,9 @@ INT_PTR CDialog::DoModal()
     }
     if (disableOwner)
         ::EnableWindow(owner, TRUE);
+    m_disabledOwner = nullptr;
     if (::IsWindow(hwnd)) {
-        if (owner && ::GetActiveWindow() == hwnd)
+        if (owner && ::IsWindowEnabled(owner) && ::GetActiveWindow() == hwnd)
             ::SetActiveWindow(owner);
         ::DestroyWindow(hwnd);
     }
@@ -174,14 +176,15 @@ void CDialog::EndDialog(int result)
         m_modalDone = TRUE;
         // As the system's dialog manager does: the owner is enabled before the dialog hides, so
         // that it takes the activation back; hidden first, the dialog would leave no window
-        // active and the keys of the program nowhere to go.
+        // active and the keys of the program nowhere to go. Only an owner that DoModal disabled:
+        // one that a run or another modal window holds disabled stays so.
         const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-        if (owner)
-            ::EnableWindow(owner, TRUE);
+        if (m_disabledOwner)
+            ::EnableWindow(m_disabledOwner, TRUE);
         const bool active = ::GetActiveWindow() == m_hWnd;
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-        if (active && owner)
+        if (active && owner && ::IsWindowEnabled(owner))
             ::SetActiveWindow(owner);
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
     } else

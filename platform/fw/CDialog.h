@@ -58,6 +58,7 @@ private:
     void CenterAfterInit(const RECT& before, LONG_PTR styleBefore);
     UINT m_helpId = 0;
     BOOL m_modal = FALSE;
+    HWND m_disabledOwner = nullptr;  // the owner DoModal disabled, for EndDialog to enable
     BOOL m_modalDone = FALSE;
     INT_PTR m_modalResult = -1;
 };

@@ -327,19 +327,28 @@ CWnd* CWnd::GetNextDlgGroupItem(CWnd* ctl, BOOL previous) const
 HWND CWnd::GetSafeOwner(CWnd* parent)
 {
     HWND hwnd = parent ? parent->m_hWnd : ::GetActiveWindow();
-    // With the program in the background no window of it is active: the main window owns then,
-    // so that a window that disables its owner still shuts out clicks on the main window.
+    // With the program in the background no window of it is active: the main window, or the
+    // window it waits for, owns then, so that a window that disables its owner still shuts out
+    // clicks on the main window. A hidden main window is nothing the user could click.
     if (!parent && !hwnd) {
         CWinApp* app = AfxGetApp();
-        if (app && app->m_pMainWnd && ::IsWindow(app->m_pMainWnd->m_hWnd))
-            hwnd = app->m_pMainWnd->m_hWnd;
+        HWND main = app && app->m_pMainWnd ? app->m_pMainWnd->m_hWnd : nullptr;
+        if (main && ::IsWindow(main) && ::IsWindowVisible(main)) {
+            hwnd = ::GetLastActivePopup(main);
+            if (!hwnd || !::IsWindowVisible(hwnd))
+                hwnd = main;
+        }
     }
     while (hwnd && (GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD))
         hwnd = ::GetParent(hwnd);
-    HWND owner = hwnd;
-    while (owner) {
+    // Up the owners while they take input. A disabled owner waits for a modal window: that
+    // window is the one in front, and a box owned by the owner above it would end by enabling
+    // the owner under it and sending it behind.
+    while (hwnd) {
+        HWND owner = ::GetWindow(hwnd, GW_OWNER);
+        if (!owner || !::IsWindowEnabled(owner))
+            break;
         hwnd = owner;
-        owner = ::GetWindow(owner, GW_OWNER);
     }
     return hwnd;
 }

@@ -83,7 +83,8 @@ public:
     CWnd* GetWindow(UINT cmd) const { return FromHandle(::GetWindow(m_hWnd, cmd)); }
     CWnd* GetNextDlgTabItem(CWnd* ctl, BOOL previous = FALSE) const;
     CWnd* GetNextDlgGroupItem(CWnd* ctl, BOOL previous = FALSE) const;
-    // The top-level window that owns parent (or the active window), as a modal owner.
+    // The owner for a modal window over parent (or the active window): its top-level window,
+    // climbing owners only while they are enabled, so a box over a modal dialog is the dialog's.
     static HWND GetSafeOwner(CWnd* parent);
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }

@@ -171,7 +171,7 @@ TEST(AppMessageBoxes, OwnerIsTheActiveWindowElseTheMainWindowsLastPopup)
     });
     EXPECT_EQ(ShowProgramMessageBox("Heading\nBody", MB_OK, 0), IDOK);
     EXPECT_TRUE(answer.done);
-    // A modal box is owned by its owner's top-level window.
+    // With every owner up the chain enabled, a modal box belongs to the top of the chain.
     EXPECT_EQ(owner, CWnd::GetSafeOwner(&popup));
     EXPECT_NE(owner, nullptr);
     // Without an active window of this program, the main window's last active popup.

@@ -26,6 +26,19 @@ struct Notification {
     int Value() const { return static_cast<short>(HIWORD(wParam)); }
 };
 
+// Makes a window the application's main window while it lives, and puts the previous one back
+// however the test ends.
+class ScopedMainWindow {
+public:
+    explicit ScopedMainWindow(CWnd* main);
+    ~ScopedMainWindow();
+    ScopedMainWindow(const ScopedMainWindow&) = delete;
+    ScopedMainWindow& operator=(const ScopedMainWindow&) = delete;
+
+private:
+    CWnd* m_saved;
+};
+
 // A hidden top-level window that records the scroll and command notifications of its children.
 class NotificationRecorder : public CWnd {
 public:

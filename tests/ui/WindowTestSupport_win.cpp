@@ -38,6 +38,20 @@ bool PumpUntil(const std::function<bool()>& pred, int timeoutMs)
     return true;
 }
 
+ScopedMainWindow::ScopedMainWindow(CWnd* main)
+{
+    CWinApp* app = AfxGetApp();
+    m_saved = app ? app->m_pMainWnd : nullptr;
+    if (app)
+        app->m_pMainWnd = main;
+}
+
+ScopedMainWindow::~ScopedMainWindow()
+{
+    if (CWinApp* app = AfxGetApp())
+        app->m_pMainWnd = m_saved;
+}
+
 NotificationRecorder::NotificationRecorder(int width, int height, bool visible)
 {
     CreateEx(0, nullptr, "recorder", WS_POPUP | (visible ? WS_VISIBLE : 0), CRect(20, 20, 20 + width, 20 + height),

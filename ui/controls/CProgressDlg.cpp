@@ -24,12 +24,16 @@ BOOL CProgressDlg::Create(CWnd* parent)
         m_owner = owner;
         m_ownerDisabled = 1;
     }
-    if (!CBlackDlg::Create(IDD_PROGRESS, parent)) {
+    // Owned by the window it disables, so that it stays in front of it: a box without an owner
+    // could fall behind the main window that it shuts out.
+    if (!CBlackDlg::Create(IDD_PROGRESS, owner ? CWnd::FromHandle(owner) : parent)) {
+        m_pParentWnd = parent;
         if (m_ownerDisabled)
             ::EnableWindow(m_owner, TRUE);
         m_ownerDisabled = 0;
         return FALSE;
     }
+    m_pParentWnd = parent;
     ShowWindow(SW_SHOW);
     return TRUE;
 }

@@ -283,14 +283,13 @@ TEST(CAlignDialogTest, AutoAlignOnOpenKeepsTheMainWindowDisabledWhileItRuns)
     ASSERT_TRUE(editor.CreateOver(&parent, &parent));
     PumpPending();
 
-    CWinApp* app = AfxGetApp();
-    ASSERT_NE(app, nullptr);
-    CWnd* savedMain = app->m_pMainWnd;
-    app->m_pMainWnd = &parent;
-    ::SetActiveWindow(nullptr);
-    ASSERT_EQ(::GetActiveWindow(), nullptr);
-    editor.SendMessage(WM_TIMER, kAutoAlignTimer);
-    app->m_pMainWnd = savedMain;
+    ASSERT_NE(AfxGetApp(), nullptr);
+    {
+        ScopedMainWindow mainWindow(&parent);
+        ::SetActiveWindow(nullptr);
+        ASSERT_EQ(::GetActiveWindow(), nullptr);
+        editor.SendMessage(WM_TIMER, kAutoAlignTimer);
+    }
 
     EXPECT_EQ(state.AlignmentChanged, 1);
     EXPECT_GE(host.underProgress, 2);  // each pair is selected under the dialog

@@ -127,35 +127,38 @@ TEST(CProgressDlgTest, OwnerDisabledBeforeStaysDisabled)
 }
 
 // With the program in the background no window of it is active; a dialog without a parent still
-// shuts out the main window, or a click there would run a command in the middle of the work.
+// shuts out the main window, or a click there would run a command in the middle of the work. It
+// is owned by that window, or it could fall behind the window that it shuts out.
 TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
 {
-    CWinApp* app = AfxGetApp();
-    ASSERT_NE(app, nullptr);
-    CWnd* savedMain = app->m_pMainWnd;
+    ASSERT_NE(AfxGetApp(), nullptr);
     NotificationRecorder main;
-    app->m_pMainWnd = &main;
-    ::SetActiveWindow(nullptr);
-    ASSERT_EQ(::GetActiveWindow(), nullptr);
     {
+        ScopedMainWindow mainWindow(&main);
+        ::SetActiveWindow(nullptr);
+        ASSERT_EQ(::GetActiveWindow(), nullptr);
         CProgressDlg dlg("Auto-Aligning MTB...", nullptr);
         ASSERT_TRUE(dlg.Create(nullptr));
         EXPECT_FALSE(main.IsWindowEnabled());
+        EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), main.m_hWnd);
         dlg.SetPos(50);
         EXPECT_FALSE(main.IsWindowEnabled());
         dlg.DestroyWindow();
         EXPECT_TRUE(main.IsWindowEnabled());
     }
-    // No main window either: nothing to disable, the dialog still opens.
-    app->m_pMainWnd = nullptr;
-    ::SetActiveWindow(nullptr);
-    {
+    // No main window, or a hidden one: nothing to disable, the dialog still opens.
+    NotificationRecorder hidden(400, 300, false);
+    for (CWnd* none : {static_cast<CWnd*>(nullptr), static_cast<CWnd*>(&hidden)}) {
+        SCOPED_TRACE(none ? "hidden main window" : "no main window");
+        ScopedMainWindow mainWindow(none);
+        ::SetActiveWindow(nullptr);
         CProgressDlg dlg("x", nullptr);
         ASSERT_TRUE(dlg.Create(nullptr));
         EXPECT_TRUE(main.IsWindowEnabled());
+        EXPECT_TRUE(hidden.IsWindowEnabled());
+        EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), nullptr);
         dlg.DestroyWindow();
     }
-    app->m_pMainWnd = savedMain;
 }
 
 TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)

@@ -1,0 +1,180 @@
+// The real program's batch options over the main window: Start without an output folder reports
+// the error in a box over the options dialog, and once the box is answered the dialog is still
+// the window in front, the main window still refuses clicks, and Run Batch cannot open another.
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kAddImages = 1140;
+constexpr int kToggleBatch = 1161;
+constexpr int kAddSet = 1162;
+constexpr int kRunBatch = 1163;
+constexpr int kOutputFolder = 1017;
+constexpr int kOverwriteExisting = 145;
+
+// The active window of the window's thread.
+HWND ActiveOf(HWND hwnd)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(::GetWindowThreadProcessId(hwnd, nullptr), &info) ? info.hwndActive
+                                                                                : nullptr;
+}
+
+// True when a stands above b among the top-level windows.
+bool Above(HWND a, HWND b)
+{
+    for (HWND w = ::GetWindow(b, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
+        if (w == a)
+            return true;
+    return false;
+}
+
+POINT CentreOf(HWND hwnd)
+{
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
+class ProgramBatchOptions : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!UnderWine())
+            GTEST_SKIP() << "the files lie on drive Z:";
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        SetProfileString("Batch", "Path", "");
+        folder = HostRunFolder("batchoptions");
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        program = std::make_unique<Program>("", std::vector<std::string>{});
+        ASSERT_TRUE(program->started);
+        main = program->WaitForMainWindow();
+        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
+    }
+    void TearDown() override
+    {
+        if (!UnderWine())
+            return;
+        if (program && main) {
+            // Every options dialog left open is cancelled, so that the program can close.
+            while (HWND options = program->Find(Dialog("Batch Options")))
+                if (!Answer(options, IDCANCEL, 20000))
+                    break;
+            EXPECT_EQ(program->CloseUnsaved(main), 0);
+        }
+        program.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+        if (!HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    std::string WriteJpeg(const char* name)
+    {
+        CISImageEx image;
+        image.CreateSize(SIZE{90, 60}, 24);
+        image.Fill(RGB(120, 140, 90));
+        const std::string path = folder + "\\" + name;
+        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
+        return path;
+    }
+
+    // The visible "Batch Options" dialogs of the program.
+    int OptionsDialogs()
+    {
+        int count = 0;
+        for (HWND hwnd : program->Windows())
+            count += Matches(hwnd, Dialog("Batch Options")) ? 1 : 0;
+        return count;
+    }
+
+    RegistryValues saved;
+    std::string folder;
+    std::unique_ptr<Program> program;
+    HWND main = nullptr;
+};
+
+TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindowShutOut)
+{
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {WriteJpeg("a.jpg"), WriteJpeg("b.jpg")}));
+    ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+    Click(FindControl(main, kToggleBatch));
+    HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
+    ASSERT_NE(addSet, nullptr);
+    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; })) << "no inputs to add";
+    Click(addSet);
+    HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
+    ASSERT_NE(runBatch, nullptr);
+    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; })) << "no set added";
+
+    // Run Batch runs the options dialog modally: posted, not waited for.
+    ::PostMessageA(runBatch, BM_CLICK, 0, 0);
+    HWND options = WaitForWindow(*program, "Batch Options");
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM) "");
+    ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+    HWND error = WaitForMessageBox(*program, "Error");
+    ASSERT_NE(error, nullptr) << "shown:" << program->Shown();
+    EXPECT_NE(AllText(error).find("Can't create EMPTY output folder"), std::string::npos)
+        << AllText(error);
+    // The box belongs to the dialog it reports for and shuts it out while it shows.
+    EXPECT_EQ(::GetWindow(error, GW_OWNER), options) << "main window: " << main;
+    EXPECT_FALSE(::IsWindowEnabled(options));
+    EXPECT_FALSE(::IsWindowEnabled(main));
+    ASSERT_TRUE(Answer(error, IDOK)) << "the box stays";
+
+    // The activation settles on one of the two.
+    HWND active = nullptr;
+    ASSERT_TRUE(Poll([&] { return (active = ActiveOf(main)) == options || active == main; }))
+        << "active: " << active;
+    EXPECT_EQ(active, options) << "main window: " << main;
+    EXPECT_TRUE(::IsWindowEnabled(options));
+    EXPECT_FALSE(::IsWindowEnabled(main)) << "the main window takes clicks under the dialog";
+    EXPECT_EQ(::GetWindow(options, GW_OWNER), main);
+    EXPECT_TRUE(Above(options, main)) << "the dialog dropped behind the main window";
+
+    // A real click on Run Batch, then one on the options' Overwrite box: once that box shows the
+    // tick, the click before it has been handled too, and it must not have opened a second
+    // dialog (which would open where the first stands and take the second click).
+    const POINT run = CentreOf(runBatch);
+    RECT optionsRect{};
+    ::GetWindowRect(options, &optionsRect);
+    ASSERT_FALSE(::PtInRect(&optionsRect, run)) << "the dialog covers the Run Batch button";
+    HWND overwrite = ::GetDlgItem(options, kOverwriteExisting);
+    ASSERT_NE(overwrite, nullptr);
+    ASSERT_EQ(::SendMessageA(overwrite, BM_GETCHECK, 0, 0), BST_UNCHECKED);
+    const POINT tick = CentreOf(overwrite);
+    SendClick(run);
+    SendClick(tick);
+    auto ticked = [&] {
+        for (HWND hwnd : program->Windows())
+            if (Matches(hwnd, Dialog("Batch Options")) &&
+                ::SendMessageA(::GetDlgItem(hwnd, kOverwriteExisting), BM_GETCHECK, 0, 0) ==
+                    BST_CHECKED)
+                return true;
+        return false;
+    };
+    ASSERT_TRUE(Poll(ticked)) << "the second click did not reach a dialog; shown:"
+                              << program->Shown();
+    EXPECT_EQ(OptionsDialogs(), 1) << "shown:" << program->Shown();
+}
+
+}  // namespace
