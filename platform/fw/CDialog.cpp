@@ -223,15 +223,27 @@ BOOL CDialog::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 namespace {
 
-bool IsTextField(const MSG* msg)
+UINT DialogCode(const MSG* msg)
 {
-    const LRESULT code = ::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg));
-    return (code & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS)) != 0;
+    return UINT(::SendMessageA(msg->hwnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(msg)));
+}
+
+// A control that takes the characters typed into it: an edit box, a list's type-ahead.
+bool TakesTyping(const MSG* msg)
+{
+    return (DialogCode(msg) & (DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTALLKEYS)) != 0;
+}
+
+// A control that edits text, the one kind with an undo of its own: it has a text selection.
+bool EditsText(const MSG* msg)
+{
+    return (DialogCode(msg) & DLGC_HASSETSEL) != 0;
 }
 
 // A message the dialog's frame sees first: its shortcuts, and the wheel, which an open menu of
-// the frame's bars takes. A text field keeps the keys it types: with the focus there only keys
-// with Ctrl or Alt held are the frame's, and Ctrl+Z stays the field's own undo of its typing.
+// the frame's bars takes. A control that takes typing keeps the keys it types: with the focus
+// there only keys with Ctrl or Alt held are the frame's. Ctrl+Z stays the undo of a field that
+// edits text; in a list, whose type-ahead has nothing to undo, it is the frame's.
 bool IsForFrameFirst(const MSG* msg)
 {
     bool undoKey = false;
@@ -252,10 +264,10 @@ bool IsForFrameFirst(const MSG* msg)
     }
     const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
     if (ctrl && !alt && undoKey)
-        return !IsTextField(msg);
+        return !EditsText(msg);
     if (ctrl || alt)
         return true;
-    return !IsTextField(msg);
+    return !TakesTyping(msg);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include "platform/fw/FrameState.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -57,4 +58,23 @@ HACCEL AfxGetFrameAccelerator(HWND frame)
 {
     auto it = Frames().find(frame);
     return it == Frames().end() ? nullptr : it->second.accelerator;
+}
+
+bool AfxIsAcceleratorKey(HACCEL table, UINT vk, char typed, BYTE modifiers)
+{
+    const int count = table ? ::CopyAcceleratorTableA(table, nullptr, 0) : 0;
+    if (count <= 0)
+        return false;
+    std::vector<ACCEL> entries(static_cast<size_t>(count));
+    ::CopyAcceleratorTableA(table, entries.data(), count);
+    const BYTE held = modifiers & (FCONTROL | FSHIFT | FALT);
+    for (const ACCEL& a : entries) {
+        if (a.fVirt & FVIRTKEY) {
+            if (a.key == vk && (a.fVirt & (FCONTROL | FSHIFT | FALT)) == held)
+                return true;
+        } else if (typed && !held && a.key == BYTE(typed)) {
+            return true;
+        }
+    }
+    return false;
 }

@@ -19,3 +19,7 @@ void AfxClearIdleFlags(HWND frame, UINT flags);
 // The table the frame translates with and the shortcut texts come from; null for none.
 void AfxSetFrameAccelerator(HWND frame, HACCEL table);
 HACCEL AfxGetFrameAccelerator(HWND frame);
+// Whether a key-down runs a command of the table: an entry of the virtual key with exactly the
+// modifiers held (FCONTROL, FSHIFT, FALT), or, with none held, a character entry of the
+// character the key types (0: none).
+bool AfxIsAcceleratorKey(HACCEL table, UINT vk, char typed, BYTE modifiers);

@@ -1,10 +1,12 @@
 // The real program's Ctrl+Z after the mouse moved a parameter slider: a drag of the Tone-Mapping
 // "Brightness" slider (press, move, release) is undone by the key as by Edit > Undo, while in the
-// slider's value box a number being typed keeps the key: there it takes the typing back. With a
-// menu open, the wheel is the menu's; once it closes the wheel moves the slider again. Values
-// are read from the screen: the slider's row as the program draws it.
+// slider's value box a number being typed keeps the key: there it takes the typing back. Ctrl+S
+// while a number is typed saves the project with that number. With a menu open, the wheel is
+// the menu's; once it closes the wheel moves the slider again. Values are read from the screen:
+// the slider's row as the program draws it.
 #include "tests/app/ProgramProcess_win.h"
 
+#include "app/CZELIMDoc.h"
 #include "image/CISImageEx.h"
 #include "ui/controls/KitFonts.h"
 #include "ui/controls/KitLayoutModel.h"
@@ -13,6 +15,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -306,6 +309,48 @@ TEST_F(ProgramSliderUndo, CtrlZInTheValueBoxTakesBackTheTyping)
     EXPECT_NE(Look(), before) << "the typed value did not stay";
     Ctrl('Z');
     EXPECT_TRUE(RowBecomes(before)) << "Ctrl+Z after the typed value did not bring back the first";
+}
+
+// Brightness, the first value of the method's parameters in the project file at path; NaN
+// when the file does not open as a project.
+double SavedBrightness(const std::string& path)
+{
+    CZELIMDoc saved;
+    CGraphParameter* parameters = nullptr;
+    if (!saved.OnOpenDocument(path.c_str()) || !(parameters = saved.ToneMapper.GetMethodParameters()))
+        return std::nan("");
+    return parameters->GetValue(0);
+}
+
+TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
+{
+    // Untitled: the typed number is taken and the save dialog comes; the file holds the number.
+    SendClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
+    Type("21");
+    Ctrl('S');
+    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
+    ASSERT_NE(dialog, nullptr) << "Ctrl+S while typing showed no save dialog; shown:"
+                               << program->Shown();
+    const std::string look = folder + "\\look.zelim";
+    ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
+    ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(SavedBrightness(look), 21);
+
+    // Saved: the next number typed goes to the file at once, with no dialog.
+    std::vector<COLORREF> shown;
+    ASSERT_TRUE(Settled(shown));
+    SendClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowLeaves(shown)) << "the value box did not light up";
+    Type("12");
+    Ctrl('S');
+    EXPECT_TRUE(Poll([&] { return SavedBrightness(look) == 12; }, kStepTimeoutMs))
+        << "the file holds " << SavedBrightness(look) << "; shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
 }
 
 TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)

@@ -32,7 +32,8 @@ protected:
     HBRUSH CtlColor(CDC* dc, UINT ctlColor);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKillFocus(CWnd* next);
-    UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
+    // Every key, and still an edit box: its Ctrl+Z is its own undo.
+    UINT OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
     LRESULT OnRButtonDown(WPARAM, LPARAM);
     void OnChangeReflect();
     DECLARE_MESSAGE_MAP()

@@ -78,6 +78,8 @@ protected:
     RECT HostClientRect() const override;
     bool HostWindowEnabled() const override;
     bool HostCtrlDown() const override;
+    bool HostIsShortcut(UINT vk, char ch) const override;
+    void HostNotifyNow(int code) override;
     void HostOpenColorPopup(int item, const RECT& area) override;
     void HostOpenEdit(int item, const RECT& rect, const CString& text, bool numeric, bool multiLine) override;
     void HostOpenCombo(int item, const RECT& rect, const std::vector<CString>& texts, int value) override;

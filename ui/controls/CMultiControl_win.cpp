@@ -4,6 +4,8 @@
 #include "ui/controls/CInplaceEdit.h"
 #include "ui/controls/DarkColors.h"
 #include "platform/base/CStringArray.h"
+#include "platform/fw/CFrameWnd.h"
+#include "platform/fw/FrameState.h"
 #include "toolkit/common/CXTColorPopup.h"
 #include "toolkit/common/XTColorSelectorRules.h"
 
@@ -189,6 +191,30 @@ bool CMultiControl::HostWindowEnabled() const
 bool CMultiControl::HostCtrlDown() const
 {
     return IsKeyDown(VK_CONTROL);
+}
+
+bool CMultiControl::HostIsShortcut(UINT vk, char ch) const
+{
+    // The keys of the frame the control sits in, as its accelerators would take them.
+    CFrameWnd* frame = m_hWnd ? CFrameWnd::GetTopLevelFrameOf(m_hWnd) : nullptr;
+    if (!frame || !frame->GetDefaultAccelerator())
+        return false;
+    BYTE modifiers = 0;
+    if (IsKeyDown(VK_CONTROL))
+        modifiers |= FCONTROL;
+    if (IsKeyDown(VK_SHIFT))
+        modifiers |= FSHIFT;
+    if (IsKeyDown(VK_MENU))
+        modifiers |= FALT;
+    return AfxIsAcceleratorKey(frame->GetDefaultAccelerator(), vk, ch, modifiers);
+}
+
+void CMultiControl::HostNotifyNow(int code)
+{
+    if (!m_hWnd)
+        return;
+    if (HWND parent = ::GetParent(m_hWnd))
+        ::SendMessageA(parent, WM_HSCROLL, NotifyWParam(code), (LPARAM)m_hWnd);
 }
 
 void CMultiControl::HostOpenColorPopup(int item, const RECT& area)

@@ -575,7 +575,7 @@ void CMultiControlModel::TimerTick(UINT_PTR id)
 
 bool CMultiControlModel::TypeKey(char ch)
 {
-    if ((ch >= '0' && ch <= '9') || ch == '.' || ch == '-') {
+    if (IsTypedChar(ch)) {
         if (m_replaceOnKey) {
             m_typedText.Empty();
             m_replaceOnKey = 0;
@@ -588,6 +588,24 @@ bool CMultiControlModel::TypeKey(char ch)
     return true;
 }
 
+bool CMultiControlModel::IsTypedChar(char ch)
+{
+    return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-';
+}
+
+bool CMultiControlModel::IsShortcut(UINT vk, char ch) const
+{
+    // A character the box types stays typing even where the program has a key for it ("-").
+    return HostIsShortcut(vk, IsTypedChar(ch) ? 0 : ch);
+}
+
+void CMultiControlModel::EndTyping()
+{
+    m_typedText.Empty();
+    SetActiveItem(m_typedItem);
+    m_typedItem = -1;
+}
+
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
     constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B, kControl = 0x11;
@@ -598,10 +616,15 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
             m_typedText = FormatItemValue(m_typedItem);
             m_replaceOnKey = 1;
         } else if (vk == kReturn) {
-            m_typedText.Empty();
-            SetActiveItem(m_typedItem);
-            m_typedItem = -1;
+            EndTyping();
             HostNotify(kNotifyDone);
+        } else if (IsShortcut(vk, ch)) {
+            // The box closes as Enter would and the key goes on to run its command, which must
+            // find the typed value already in place: the parent hears of it before.
+            EndTyping();
+            HostRepaint();
+            HostNotifyNow(kNotifyDone);
+            return false;
         } else if (vk == kBack) {
             if (!m_typedText.IsEmpty())
                 m_typedText.Truncate(m_typedText.GetLength() - 1);
@@ -618,8 +641,8 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         return true;
     }
     // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
-    // the drag); they start no typing.
-    if (vk == kControl || HostCtrlDown())
+    // the drag), as are the keys of its other shortcuts; they start no typing.
+    if (vk == kControl || HostCtrlDown() || IsShortcut(vk, ch))
         return false;
     const int active = GetActiveItem();
     if (active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) && vk != kEscape &&

@@ -72,8 +72,11 @@ public:
     void WheelStep(int delta, POINT pt);
     void TimerTick(UINT_PTR id);
     // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
-    // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text.
+    // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text, and
+    // another of the program's shortcut keys ends the typing as Enter does and is left unused.
     bool KeyDown(UINT vk, char ch);
+    // The characters a typed number takes: digits, "." and "-".
+    static bool IsTypedChar(char ch);
     void EditDone(int item, const char* text);
     void ComboDone(int index);
     void ColorChosen(COLORREF colour);
@@ -132,6 +135,11 @@ protected:
     virtual RECT HostClientRect() const { return RECT{}; }
     virtual bool HostWindowEnabled() const { return true; }
     virtual bool HostCtrlDown() const { return false; }
+    // Whether the key, with the modifiers held now, is one of the program's shortcuts; ch is the
+    // character it types, 0 for none or one that typing takes.
+    virtual bool HostIsShortcut(UINT vk, char ch) const { (void)vk, (void)ch; return false; }
+    // A notification the parent has handled when this returns.
+    virtual void HostNotifyNow(int code) { HostNotify(code); }
     virtual void HostOpenColorPopup(int item, const RECT& area) { (void)item, (void)area; }
     virtual void HostOpenEdit(int item, const RECT& rect, const CString& text, bool numeric,
                               bool multiLine)
@@ -158,5 +166,8 @@ private:
     void FileListScrollTo(int index, int y);
     void SetSliderFromDrag(int index, POINT pt);
     bool TypeKey(char ch);
+    bool IsShortcut(UINT vk, char ch) const;
+    // Leaves the typing with the typed value kept and the typed item active.
+    void EndTyping();
     void StripScroll(int y);
 };

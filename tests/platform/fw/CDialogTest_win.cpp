@@ -1,5 +1,7 @@
-// Dialog data exchange: whole numbers, and how a field that is not one is reported.
+// Dialog data exchange: whole numbers, and how a field that is not one is reported. Keys from
+// the controls of a dialog inside a frame: which of them are the frame's shortcuts.
 #include "platform/fw/CDialog.h"
+#include "tests/platform/fw/PaneKeysTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "tests/ui/controls/TestDialogs.h"
 
@@ -45,6 +47,46 @@ TEST(CDialogTest, WholeNumberFieldsAndTheMessageForOthers)
             EXPECT_EQ(sink.shown[0].type & MB_ICONMASK, (UINT)MB_ICONEXCLAMATION);
         }
         dlg.DestroyWindow();
+    }
+}
+
+// Ctrl+Z is the frame's undo unless the focus is in a field that edits text, which keeps it as
+// its own; a list's type-ahead has nothing to undo. Ctrl's other chords are the frame's from
+// every control.
+TEST(CDialogTest, CtrlZIsTheFramesUndoOutsideTextFields)
+{
+    using namespace panekeys;
+    struct Case {
+        const char* name;
+        const char* className;
+        DWORD style;
+        bool keepsUndo;
+    } cases[] = {
+        {"edit box", "EDIT", ES_AUTOHSCROLL | WS_BORDER, true},
+        {"multi-line edit box", "EDIT", ES_MULTILINE | ES_WANTRETURN, true},
+        {"combo box with an edit", "COMBOBOX", CBS_DROPDOWN, true},
+        {"drop-down list", "COMBOBOX", CBS_DROPDOWNLIST | WS_VSCROLL, false},
+        {"list box", "LISTBOX", LBS_NOTIFY | WS_VSCROLL, false},
+        {"slider", "msctls_trackbar32", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneKeysFixture f;
+        HWND control = f.AddControl(c.className, c.style, 1200);
+        ASSERT_NE(control, nullptr);
+        const UINT add = std::string(c.className) == "COMBOBOX" ? CB_ADDSTRING : LB_ADDSTRING;
+        if (std::string(c.className) != "EDIT")
+            for (const char* item : {"Normal", "Multiply", "Screen"})
+                ::SendMessageA(control, add, 0, LPARAM(item));
+        ::SetFocus(control);
+        HWND focus = ::GetFocus();  // the combo box's own edit when it has one
+        ASSERT_TRUE(focus == control || ::GetParent(focus) == control);
+        f.Take();
+        f.Press(focus, 'Z', true);
+        EXPECT_EQ(f.Take(), c.keepsUndo ? std::vector<std::string>{}
+                                        : std::vector<std::string>{"command 57643"});
+        f.Press(focus, 'S', true);
+        EXPECT_EQ(f.Take(), std::vector<std::string>{"command 57603"});
     }
 }
 

@@ -1,6 +1,7 @@
 // The parameter control under Wine: pixels of its paint, input through real messages pumped by
 // the framework's loop, the in-place editors and the colour popup as real windows, the font
 // enumeration and the paint time of a long mixed list.
+#include "tests/platform/fw/PaneKeysTestSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "tests/ui/controls/KitTestSupport.h"
 #include "tests/support/TempPaths.h"
@@ -571,6 +572,102 @@ TEST(CMultiControlTest, TextAndIntegerEditorsStoreTheirResults)
         EXPECT_EQ(f.control.GetItemValue(k.item), k.value);
         EXPECT_EQ(f.Codes(), k.codes);
     }
+}
+
+// The control in a pane inside a frame with shortcut keys, as in the program's step panes.
+struct PaneControlFixture : panekeys::PaneKeysFixture {
+    CMultiControl control;
+    PaneControlFixture()
+    {
+        control.SetItemCount(0);
+        EXPECT_TRUE(control.Create(CRect(0, 0, 300, 400), &pane));
+    }
+    void Show(int count)
+    {
+        control.SetItemCount(count);
+        control.RedrawNow();
+        Take();
+    }
+    void Click(POINT p)
+    {
+        ::PostMessageA(control.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ::PostMessageA(control.m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+        Pump();
+    }
+    // A click on the slider's value box, then the digits typed.
+    void TypeInValueBox(int item, const char* digits)
+    {
+        const RECT bar = control.Item(item).rect;
+        Click(POINT{bar.right - 10, bar.top - 10});
+        for (const char* d = digits; *d; ++d)
+            Press(control.m_hWnd, UINT(*d));
+    }
+};
+
+// A shortcut of the frame pressed while a number is typed takes the number as Enter would, and
+// the pane hears of it before the command runs (a save must find it); Ctrl+Z still takes the
+// typing back, and "-", a shortcut too, is typed. Once the typing ended the slider stays active,
+// and a shortcut starts no new typing.
+TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
+{
+    struct Case {
+        const char* name;
+        UINT key;
+        bool ctrl;
+        const char* command;
+    } cases[] = {
+        {"Ctrl+S", 'S', true, "command 57603"},
+        {"Num 0", VK_NUMPAD0, false, "command 32810"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneControlFixture f;
+        f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
+        f.Show(1);
+        f.TypeInValueBox(0, "21");
+        ASSERT_EQ(f.control.m_typedItem, 0);
+        EXPECT_EQ(f.control.GetItemValue(0), 21);
+        EXPECT_TRUE(f.Take().empty());
+
+        f.Press(f.control.m_hWnd, c.key, c.ctrl);
+        EXPECT_EQ(f.control.m_typedItem, -1) << "the typing goes on";
+        EXPECT_EQ(f.control.GetItemValue(0), 21);
+        EXPECT_EQ(f.Take(), (std::vector<std::string>{"notify 8", c.command}));
+
+        f.Press(f.control.m_hWnd, c.key, c.ctrl);
+        EXPECT_EQ(f.control.m_typedItem, -1) << "the shortcut started typing";
+        EXPECT_EQ(f.Take(), std::vector<std::string>{c.command});
+    }
+
+    PaneControlFixture f;
+    f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
+    f.Show(1);
+    f.TypeInValueBox(0, "21");
+    f.Press(f.control.m_hWnd, 'Z', true);
+    EXPECT_EQ(f.control.m_typedItem, 0);
+    EXPECT_EQ(f.control.GetItemValue(0), 10);
+    f.Press(f.control.m_hWnd, VK_OEM_MINUS);
+    f.Press(f.control.m_hWnd, '5');
+    EXPECT_STREQ(f.control.m_typedText, "-5");
+    EXPECT_EQ(f.control.GetItemValue(0), -5);
+    EXPECT_TRUE(f.Take().empty()) << "a key reached the pane or the frame";
+}
+
+// An open text field is an edit box: it keeps Ctrl+Z, and the frame's other chords pass it.
+TEST(CMultiControlTest, AnOpenTextFieldKeepsCtrlZ)
+{
+    PaneControlFixture f;
+    f.control.SetItem(0, "Title", 0, 0, 1, kParamTextField, 0);
+    f.Show(1);
+    f.Click(POINT{150, f.control.Item(0).rect.top + 5});
+    HWND edit = ChildOfClass(f.control.m_hWnd, "EDIT");
+    ASSERT_NE(edit, nullptr);
+    ASSERT_EQ(::GetFocus(), edit);
+    f.Take();
+    f.Press(edit, 'Z', true);
+    EXPECT_TRUE(f.Take().empty()) << "Ctrl+Z left the field";
+    f.Press(edit, 'S', true);
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"command 57603"});
 }
 
 TEST(CMultiControlTest, ChoiceAndFontListsThroughTheInPlaceCombo)

@@ -16,6 +16,11 @@ public:
     RECT client{0, 0, 300, 600};
     int textHeight = 13;
     bool ctrl = false;
+    // The program's shortcuts: keys (virtual-key codes) and characters.
+    std::set<UINT> shortcutKeys;
+    std::set<char> shortcutChars;
+    // The notifications handled before the call that made them returned.
+    std::vector<int> sentNow;
     bool windowEnabled = true;
     bool timerRunning = false;
     int timerStarts = 0;
@@ -72,6 +77,15 @@ protected:
     RECT HostClientRect() const override { return client; }
     bool HostWindowEnabled() const override { return windowEnabled; }
     bool HostCtrlDown() const override { return ctrl; }
+    bool HostIsShortcut(UINT vk, char ch) const override
+    {
+        return shortcutKeys.count(vk) > 0 || (ch && shortcutChars.count(ch) > 0);
+    }
+    void HostNotifyNow(int code) override
+    {
+        sentNow.push_back(code);
+        HostNotify(code);
+    }
     void HostOpenColorPopup(int item, const RECT&) override { popups.push_back(item); }
     void HostOpenEdit(int item, const RECT& rect, const CString& text, bool numeric, bool multiLine) override
     {

@@ -136,6 +136,58 @@ TEST(MultiControlInput, CtrlKeysAreTheProgramsShortcutsUnlessANumberIsBeingTyped
     EXPECT_EQ(g.c.GetItemValue(0), 5);
 }
 
+// A key of the program's shortcuts pressed while typing ends the typing as Enter does, reports
+// before the key goes on unused, and starts no typing on the active slider afterwards. Ctrl+Z
+// stays the typing's own; a shortcut character that typing takes ("-") is typed.
+TEST(MultiControlInput, AShortcutKeyEndsTheTypingAsEnterAndIsLeftToTheProgram)
+{
+    constexpr UINT kSave = 'S', kNumpad0 = 0x60, kMinus = 0xBD;
+    struct Case {
+        const char* name;
+        UINT key;
+        char ch;
+        bool ctrl;
+    } cases[] = {
+        {"Ctrl+S", kSave, 'S', true},
+        {"Num 0", kNumpad0, '0', false},
+        {"Zoom In", 0xBB, '=', false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        TypingFixture f;
+        f.c.shortcutKeys = {'Z', kSave, kNumpad0};
+        f.c.shortcutChars = {'=', '-'};
+        f.ClickValueBox();
+        f.Type("21");
+        f.c.ctrl = k.ctrl;
+        EXPECT_FALSE(f.c.KeyDown(k.key, k.ch)) << "the key was used";
+        EXPECT_EQ(f.c.m_typedItem, -1);
+        EXPECT_TRUE(f.c.m_typedText.IsEmpty());
+        EXPECT_EQ(f.c.GetItemValue(0), 21);
+        EXPECT_EQ(f.c.GetActiveItem(), 0);
+        EXPECT_EQ(f.c.sentNow, std::vector<int>{8});
+        EXPECT_EQ(f.c.Codes(), std::vector<int>{8});
+        EXPECT_FALSE(f.c.KeyDown(k.key, k.ch));
+        EXPECT_EQ(f.c.m_typedItem, -1) << "the shortcut started typing";
+        f.c.ctrl = false;
+    }
+
+    TypingFixture f;
+    f.c.shortcutKeys = {'Z', kSave, kNumpad0};
+    f.c.shortcutChars = {'=', '-'};
+    f.ClickValueBox();
+    f.Type("21");
+    f.c.ctrl = true;
+    EXPECT_TRUE(f.c.KeyDown('Z', 'Z'));
+    f.c.ctrl = false;
+    EXPECT_EQ(f.c.GetItemValue(0), 10);
+    EXPECT_TRUE(f.c.KeyDown(kMinus, '-'));
+    f.Type("3");
+    EXPECT_STREQ(f.c.m_typedText, "-3");
+    EXPECT_EQ(f.c.m_typedItem, 0);
+    EXPECT_TRUE(f.c.notes.empty());
+}
+
 TEST(MultiControlInput, WheelStepsHighlightAndReportAfterElevenTicks)
 {
     FakeMultiControl c;
