@@ -28,6 +28,7 @@ CZELIMDoc::CZELIMDoc()
     ToneMapper.SaveSnapshot();
     Layers.InitMainLayer();
     MakeLogoBitmap();
+    RememberSavedSettings();
 }
 
 CZELIMDoc::~CZELIMDoc()
@@ -66,6 +67,7 @@ BOOL CZELIMDoc::OnNewDocument()
     if (!CDocumentState::OnNewDocument())
         return FALSE;
     SetModifiedFlag(FALSE);
+    RememberSavedSettings();
     return TRUE;
 }
 

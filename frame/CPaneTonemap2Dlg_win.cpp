@@ -152,7 +152,8 @@ void CPaneTonemap2Dlg::LoadPreset(int index)
         return;
     }
     doc->ToneMapper.SaveSnapshot();
-    doc->SetModifiedFlag(TRUE);
+    // The preset already loaded, chosen again, changes nothing.
+    doc->MarkIfSettingsChanged();
     NotifyPanes(kTm2Target, kTm2RefreshCode, 0);
     KillTimer(kToneMapRenderTimer);
     SetTimer(kToneMapRenderTimer, kToneMapRenderDelayMs);
