@@ -240,7 +240,9 @@ protected:
     HWND ParameterPanel()
     {
         HWND method = FindControl(main, kEyeCatching);
-        return method ? FindChild(::GetParent(method), {kParameterControl, "ZelimWnd", {}}) : nullptr;
+        if (!method)
+            return nullptr;
+        return FindChild(::GetParent(method), {kParameterControl, "ZelimWnd", {}});
     }
     // The screen point of the tone-mapping presets' first cell.
     POINT FirstPreset()
@@ -499,7 +501,8 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              ASSERT_NE(panel, nullptr);
              RECT client;
              ::GetClientRect(panel, &client);
-             POINT box{client.right - kBarRightMargin + kValueBoxFromBarEnd.x, kValueBoxFromBarEnd.y};
+             POINT box{client.right - kBarRightMargin + kValueBoxFromBarEnd.x,
+                       kValueBoxFromBarEnd.y};
              ::ClientToScreen(panel, &box);
              SendClick(box);
              ASSERT_TRUE(Poll([&] { return FocusOf(main) == panel; })) << "the click missed";
@@ -541,9 +544,10 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
         ASSERT_NO_FATAL_FAILURE(c.act());
         AltF4();
         HWND question = nullptr;
-        ASSERT_TRUE(Poll([&] {
-            return !program->Running() || (question = program->Find(MessageBoxWindow(kSaveChanges)));
-        }, kStepTimeoutMs)) << "Alt+F4 did not close the program; shown:" << program->Shown();
+        const WindowMatch asking = MessageBoxWindow(kSaveChanges);
+        ASSERT_TRUE(Poll([&] { return !program->Running() || (question = program->Find(asking)); },
+                         kStepTimeoutMs))
+            << "Alt+F4 did not close the program; shown:" << program->Shown();
         if (question) {
             ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
             ASSERT_NO_FATAL_FAILURE(AnswerBox(question, IDNO));
