@@ -6,6 +6,7 @@
 #include "align/AlignEditorState.h"
 #include "align/GhostEditorState.h"
 #include "image/SourceImage.h"
+#include "params/CMultiControlItems.h"
 
 #include <cstdio>
 #include <functional>
@@ -58,6 +59,11 @@ TEST_F(DocModified, EachKindOfEditMarksASavedProject)
         {"a weighting preset chosen",
          [](CZELIMDoc& d) {
              d.WeightingPreset = 1;
+             d.InvalidateHDR();
+         }},
+        {"a response mode chosen",
+         [](CZELIMDoc& d) {
+             d.ResponseMode = 1;
              d.InvalidateHDR();
          }},
         {"a tone-mapping parameter set",
@@ -138,6 +144,16 @@ TEST_F(DocModified, AnInteractionThatChangesNothingLeavesASavedProject)
              d.OnUndo();
          }},
         {"a layer edit with the stack as it was", [](CZELIMDoc& d) { d.CommitLayerEdit(); }},
+        {"the chosen weighting and response chosen again", [](CZELIMDoc& d) { d.InvalidateHDR(); }},
+        {"a slider of positions pressed and let go in a fresh panel",
+         [](CZELIMDoc& d) {
+             CLayer* blur = d.Layers.FindLayer(d.Layers.EditedLayerId);
+             ASSERT_NE(blur, nullptr);
+             CMultiControlItems panel;
+             blur->GetParameters().FillControl(panel);
+             blur->GetParameters().ReadControl(panel);
+             d.CommitLayerEdit();
+         }},
     };
     SavedProject file("no-change.zelim");
     for (const Case& c : cases) {
@@ -147,6 +163,12 @@ TEST_F(DocModified, AnInteractionThatChangesNothingLeavesASavedProject)
         doc->ToneMapper.GetMethodParameters()->SetValue(0, 25.0);
         doc->RunToneMapping(kTargetPreview, 1);
         doc->ToneMapper.SaveSnapshot();
+        doc->WeightingPreset = 1;
+        doc->ResponseMode = 1;
+        CLayer* blur = doc->Layers.AddLayer(5, -1, nullptr);  // Gaussian Blur: a radius on a log scale
+        ASSERT_NE(blur, nullptr);
+        doc->Layers.EditedLayerId = blur->Id;
+        doc->CommitLayerEdit();
         ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
         c.act(*doc);
         EXPECT_FALSE(doc->IsModified());
@@ -214,12 +236,16 @@ TEST_F(DocModified, SaveNewProjectAndOpenSetTheFlag)
     AddPair(*doc);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
+    doc->WeightingPreset = 1;
     doc->InvalidateHDR();
+    ASSERT_TRUE(doc->IsModified());
     // The Save command writes to the project's own file, without a dialog.
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_FALSE(doc->IsModified());
 
+    doc->WeightingPreset = 2;
     doc->InvalidateHDR();
+    ASSERT_TRUE(doc->IsModified());
     questions.answer = IDYES;
     doc->OnNewProject();
     EXPECT_FALSE(doc->IsModified());

@@ -295,6 +295,39 @@ TEST_F(HdrToneMapPanes, ChoosingFlatWithOneSourceRemergesAndSaysItDoesNothing)
     EXPECT_EQ(frame.helpPages.back(), "weighting.htm");
 }
 
+// A click on the weighting or response already chosen merges again but changes no setting, so
+// it leaves the project as it was; another choice changes it.
+TEST_F(HdrToneMapPanes, ChoosingTheChosenWeightingOrResponseAgainChangesNothing)
+{
+    CPaneHDR1Dlg weighting;
+    Open(weighting);
+    CPaneHDR2Dlg response;
+    Open(response);
+    frame.NotifyPanes(kPaneHDR, 5, 0);
+    ASSERT_FALSE(doc->IsModified());
+    ASSERT_EQ(doc->ResponseMode, kResponseDefault);
+
+    const int chosen = doc->WeightingPreset;
+    doc->NeedNewHDR = 0;
+    weighting.PresetList().SetCurSel(chosen);
+    Scroll(weighting, weighting.PresetList().m_hWnd, 8, chosen);
+    EXPECT_EQ(doc->NeedNewHDR, 1);
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FILM);
+    EXPECT_EQ(doc->WeightingPreset, chosen);
+    EXPECT_EQ(doc->ResponseMode, kResponseDefault);
+    EXPECT_FALSE(doc->IsModified());
+
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FLAT);
+    EXPECT_TRUE(doc->IsModified());
+    doc->SetModifiedFlag(FALSE);
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FILM);
+    const int other = chosen == kWeightFlat ? kWeightGaussian : kWeightFlat;
+    weighting.PresetList().SetCurSel(other);
+    Scroll(weighting, weighting.PresetList().m_hWnd, 8, other);
+    EXPECT_EQ(doc->WeightingPreset, other);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(HdrToneMapPanes, RemoveIgnoresTheBuiltInRows)
 {
     CPaneHDR1Dlg page;
