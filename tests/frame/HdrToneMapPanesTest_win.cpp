@@ -788,6 +788,26 @@ TEST_F(HdrToneMapPresets, GammaResetRendersWithoutASnapshot)
     EXPECT_EQ(doc->LiveUpdate, 1);
 }
 
+// A gamma shown on the slider stays as it is when the thumb is pressed and let go without moving,
+// also one whose hundredfold lies just under a whole number.
+TEST_F(HdrToneMapPresets, GammaThumbPressedAndLetGoKeepsTheGamma)
+{
+    CPaneTonemap2Dlg page;
+    OpenPresets(page);
+    const HWND slider = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA);
+    for (double gamma : {1.16, 0.57, 1.5, 2.345}) {
+        SCOPED_TRACE(gamma);
+        doc->ToneMapper.Gamma = gamma;
+        frame.NotifyPanes(kPaneToneMap, 5, 0);
+        Scroll(page, slider, 8);
+        EXPECT_EQ(doc->ToneMapper.Gamma, gamma);
+    }
+    // Moved: the position is taken.
+    page.SetSliderPos(IDC_TM_GAMMA, 117);
+    Scroll(page, slider, 8);
+    EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, 1.17);
+}
+
 // The four pages side by side as a user meets them in the two steps; scripts/screenshot-panes-hdrtm
 // saves the sheet.
 TEST_F(HdrToneMapPresets, SheetOfTheFourPages)
