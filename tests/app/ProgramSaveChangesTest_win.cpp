@@ -52,6 +52,8 @@ constexpr POINT kValueBoxFromBarEnd{-20, 4};
 // The preset grid: three columns of cells 3:4 high, from (2, 2), 8 px kept at the right.
 constexpr int kPresetColumns = 3;
 constexpr double kPresetAspect = 0.75;
+// The weighting profiles: one column of rows 50 px high.
+constexpr int kWeightingRowHeight = 50;
 
 std::string FileText(const std::string& path)
 {
@@ -474,8 +476,9 @@ TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAskin
 }
 
 // A click after Ctrl+S that sets nothing new leaves nothing to save: the "Brightness" thumb
-// pressed and let go where it is, its value box opened and left with Escape, the method or the
-// preset already chosen clicked again. Alt+F4 then ends the program without a question.
+// pressed and let go where it is, its value box opened and left with Escape, the method, the
+// preset or the weighting profile already chosen clicked again. Alt+F4 then ends the program
+// without a question.
 TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
 {
     struct Case {
@@ -528,6 +531,23 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              const POINT preset = FirstPreset();
              ASSERT_GE(preset.x, 0) << "no preset list";
              SendClick(preset);
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+        {"the chosen weighting profile clicked in HDR Tuning",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(ClickStepTab(2, IDC_HDR_ADD_PRESET));
+             HWND add = FindControl(main, IDC_HDR_ADD_PRESET);
+             ASSERT_NE(add, nullptr);
+             // The list sits where its hidden placeholder is; its first row is chosen.
+             RECT rc;
+             ::GetWindowRect(::GetDlgItem(::GetParent(add), IDC_HDR_PRESET_LIST), &rc);
+             HWND list = ::WindowFromPoint({rc.left + 4, rc.top + 4});
+             ASSERT_NE(list, nullptr);
+             RECT client;
+             ::GetClientRect(list, &client);
+             POINT row{client.right / 2, kWeightingRowHeight / 2};
+             ::ClientToScreen(list, &row);
+             SendClick(row);
              ASSERT_NO_FATAL_FAILURE(WaitIdle());
          }},
     };
