@@ -28,6 +28,7 @@ CZELIMDoc::CZELIMDoc()
     ToneMapper.SaveSnapshot();
     Layers.InitMainLayer();
     MakeLogoBitmap();
+    RememberSavedSettings();
 }
 
 CZELIMDoc::~CZELIMDoc()
@@ -66,6 +67,7 @@ BOOL CZELIMDoc::OnNewDocument()
     if (!CDocumentState::OnNewDocument())
         return FALSE;
     SetModifiedFlag(FALSE);
+    RememberSavedSettings();
     return TRUE;
 }
 
@@ -177,10 +179,11 @@ CString CZELIMDoc::GetReferenceFileName() const
     return rec ? rec->FileName : CString();
 }
 
-// The HDR settings changed: the merge is made again.
+// The HDR settings were edited: the merge is made again. The weighting and the response are
+// in the settings archive, so choosing again what is chosen leaves a saved project as it is.
 void CZELIMDoc::InvalidateHDR()
 {
-    SetModifiedFlag(TRUE);
+    MarkIfSettingsChanged();
     NeedNewHDR = 1;
     NeedToneMap = 1;
 }

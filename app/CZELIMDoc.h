@@ -158,8 +158,12 @@ public:
     void RunToneMapping(int mode, int invalidate);
     void ToneMapFullImage();
     void RenderEffects(int editedLayerOnly);
-    // A finished edit of the layer stack: rendered, kept for undo, and the project changed.
+    // A finished edit of the layer stack: rendered, kept for undo, and the project changed
+    // when the stack now differs.
     void CommitLayerEdit();
+    // Marks the project when its settings (curves, tone mapping, layers) differ from those it
+    // was last saved or started with: an edit that changed nothing asks no question.
+    void MarkIfSettingsChanged();
     void RenderFullEffects(CQuickBitmap& target);
     void UpdateEffectCrops();
     void FreeEffectCrops();
@@ -255,6 +259,11 @@ private:
     bool m_savedAlignmentToApply = false;
     bool m_savedMasksToHandOver = false;
     void SettleEditorEditsAsSaved();
+    // The settings as the project's file holds them, and as they were when last saved or
+    // started (a new document, New Project).
+    std::vector<BYTE> SettingsArchive();
+    void RememberSavedSettings();
+    std::vector<BYTE> m_savedSettings;
     void MakeLogoBitmap();
     void ClearProjectLists();
     // Files step with inputs: loads them when needed, telling the user which could not be read

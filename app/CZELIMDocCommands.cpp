@@ -21,7 +21,7 @@ void CZELIMDoc::OnUndo()
 {
     if (Step == kStepEffects) {
         Layers.Undo();
-        SetModifiedFlag(TRUE);
+        MarkIfSettingsChanged();
         NotifyPanes(kPaneEffects, 5, 0);
         RenderEffects(0);
     } else if (Step == kStepToneMap) {
@@ -35,7 +35,7 @@ void CZELIMDoc::OnRedo()
 {
     if (Step == kStepEffects) {
         Layers.Redo();
-        SetModifiedFlag(TRUE);
+        MarkIfSettingsChanged();
         NotifyPanes(kPaneEffects, 5, 0);
         RenderEffects(0);
     } else if (Step == kStepToneMap) {
@@ -115,6 +115,8 @@ void CZELIMDoc::OnNewProject()
     SetPathName("");
     SetTitle("Untitled");
     SetModifiedFlag(FALSE);
+    // The curves and the tone mapping stay: the new project starts from them.
+    RememberSavedSettings();
     ShowViewMessage("Project Reset");
     if (IDocView* view = View())
         view->UpdateView();

@@ -72,10 +72,11 @@ void CZELIMDoc::RunToneMapping(int mode, int invalidate)
             view->ShowProgressStrip(true);
         }
     }
-    // Asked for by a changed setting, not by a step change: an edit of the project.
+    // Asked for by a finished or moving edit, not by a step change: the project changed when
+    // a setting now differs.
     if (invalidate) {
         NeedToneMap = 1;
-        SetModifiedFlag(TRUE);
+        MarkIfSettingsChanged();
     }
     ToneMapRunMode = mode;
     const int width = ToneMapTarget(ViewWidth, kToneMapMargin);
@@ -157,7 +158,7 @@ void CZELIMDoc::CommitLayerEdit()
 {
     RenderEffects(0);
     Layers.SaveSnapshot();
-    SetModifiedFlag(TRUE);
+    MarkIfSettingsChanged();
 }
 
 void CZELIMDoc::RenderEffects(int editedLayerOnly)

@@ -195,7 +195,34 @@ BOOL CZELIMDoc::OnSaveDocument(const char* path)
     if (!CDocumentState::OnSaveDocument(path))
         return FALSE;
     SettleEditorEditsAsSaved();
+    RememberSavedSettings();
     return TRUE;
+}
+
+std::vector<BYTE> CZELIMDoc::SettingsArchive()
+{
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    Serialize(ar);
+    ar.Close();
+    std::vector<BYTE> bytes(size_t(file.GetLength()));
+    file.SeekToBegin();
+    if (!bytes.empty())
+        file.Read(bytes.data(), UINT(bytes.size()));
+    return bytes;
+}
+
+void CZELIMDoc::RememberSavedSettings()
+{
+    m_savedSettings = SettingsArchive();
+}
+
+// The panes report every finished interaction, also a click on what is already chosen or a
+// value typed and taken back; only a difference from the saved settings is a change.
+void CZELIMDoc::MarkIfSettingsChanged()
+{
+    if (!CDocumentState::IsModified() && SettingsArchive() != m_savedSettings)
+        SetModifiedFlag(TRUE);
 }
 
 // The open editors' edits so far are saved with the project, but still reach the images when

@@ -223,9 +223,10 @@ void CPaneHDR1Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     CZELIMDoc* doc = GetActiveDoc();
     HWND from = bar ? bar->m_hWnd : nullptr;
     if (doc && code == kHdr1ChosenCode && from && from == m_presetList.m_hWnd) {
-        doc->InvalidateHDR();
         doc->ShowHelpPage(kHdr1HelpPage, "", "", 0);
+        // After the choice reaches the document: only a different one changes the project.
         ApplyPreset();
+        doc->InvalidateHDR();
         doc->ComputeHDRPreview();
         if (doc->SourceImages.GetSize() == 1)
             doc->ShowViewMessage(kHdr1SingleFileNotice);
@@ -273,8 +274,8 @@ void CPaneHDR1Dlg::OnRemovePreset()
     RemoveFileQuietly(m_presetList.GetItemKey(index));
     FillPresetList();
     m_presetList.SetCurSel(0);
-    doc->InvalidateHDR();
     ApplyPreset();
+    doc->InvalidateHDR();
     doc->ComputeHDRPreview();
 }
 

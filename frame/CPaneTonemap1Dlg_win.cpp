@@ -141,8 +141,9 @@ void CPaneTonemap1Dlg::OnMethod(UINT)
     if (m_method <= kMethodEnhancer)
         m_connector.SetSelectedBranch(m_method);
     toneMapper.SetMethod(m_method);
-    // The render waits for the timer; the project changed now.
-    doc->SetModifiedFlag(TRUE);
+    // The render waits for the timer; the project changed now, unless the method was the one
+    // already chosen.
+    doc->MarkIfSettingsChanged();
     doc->ShowHelpPage(kTm1HelpPages[m_method], "", "", 0);
     RefillPanel();
     StartRenderTimer();
@@ -155,7 +156,7 @@ void CPaneTonemap1Dlg::OnPseudoHDR()
     if (!doc)
         return;
     doc->ToneMapper.PseudoHDR = PseudoHDRAllowed(*doc) ? m_pseudoHDR : 0;
-    doc->SetModifiedFlag(TRUE);
+    doc->MarkIfSettingsChanged();
     StartRenderTimer();
 }
 

@@ -121,7 +121,11 @@ void CPaneTonemap2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     CZELIMDoc* doc = GetActiveDoc();
     if (doc) {
         CToneMappingProc& toneMapper = doc->ToneMapper;
-        toneMapper.Gamma = GetSliderPos(IDC_TM_GAMMA) * 0.01;
+        // The position shown for the gamma stands for it: writing it back would shift a gamma
+        // like 1.16, whose hundredfold truncates to 115, on a press that moved nothing.
+        const int position = GetSliderPos(IDC_TM_GAMMA);
+        if (position != int(toneMapper.Gamma * 100.0))
+            toneMapper.Gamma = position * 0.01;
         const bool fromList = bar && bar->m_hWnd == m_presetList.m_hWnd;
         if (code == kTm2DoneCode && fromList) {
             LoadPreset(m_presetList.GetCurSel());
@@ -152,7 +156,8 @@ void CPaneTonemap2Dlg::LoadPreset(int index)
         return;
     }
     doc->ToneMapper.SaveSnapshot();
-    doc->SetModifiedFlag(TRUE);
+    // The preset already loaded, chosen again, changes nothing.
+    doc->MarkIfSettingsChanged();
     NotifyPanes(kTm2Target, kTm2RefreshCode, 0);
     KillTimer(kToneMapRenderTimer);
     SetTimer(kToneMapRenderTimer, kToneMapRenderDelayMs);

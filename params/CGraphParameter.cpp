@@ -134,6 +134,7 @@ void CGraphParameter::ReadControl(CMultiControlItems& control)
         GraphParameterEntry& e = *m_entries[i];
         if (e.kind == kParamHidden)
             continue;
+        const double before = e.value;
         e.value = control.GetItemValue(i);
         if (e.kind == kParamButtonRow)
             control.SetItemValue(i, 0);
@@ -143,7 +144,10 @@ void CGraphParameter::ReadControl(CMultiControlItems& control)
             e.name = label.GetLength() > kMaxNameFromControl ? label.Left(kMaxNameFromControl)
                                                              : label;
         }
-        if (CarriesExtraFromControl(itemKind))
+        // A slider's position follows from its value: a press that left the value keeps the
+        // entry as it was, whatever position the control worked out when it was filled.
+        const bool derivedPosition = itemKind == kParamGammaSlider || itemKind == kParamLogSlider;
+        if (CarriesExtraFromControl(itemKind) && !(derivedPosition && e.value == before))
             e.extra = control.GetItemExtra(i);
     }
 }

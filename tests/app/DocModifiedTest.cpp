@@ -6,6 +6,7 @@
 #include "align/AlignEditorState.h"
 #include "align/GhostEditorState.h"
 #include "image/SourceImage.h"
+#include "params/CMultiControlItems.h"
 
 #include <cstdio>
 #include <functional>
@@ -50,6 +51,7 @@ TEST_F(DocModified, EachKindOfEditMarksASavedProject)
     struct Case {
         const char* name;
         std::function<void(CZELIMDoc&)> edit;
+        std::function<void(CZELIMDoc&)> beforeSave = [](CZELIMDoc&) {};
     } cases[] = {
         {"an input added", [](CZELIMDoc& d) { d.AddInputFile(nullptr, "c.jpg", 2.0, ""); }},
         {"the inputs removed", [](CZELIMDoc& d) { d.ClearInputFiles(); }},
@@ -59,30 +61,38 @@ TEST_F(DocModified, EachKindOfEditMarksASavedProject)
              d.WeightingPreset = 1;
              d.InvalidateHDR();
          }},
+        {"a response mode chosen",
+         [](CZELIMDoc& d) {
+             d.ResponseMode = 1;
+             d.InvalidateHDR();
+         }},
         {"a tone-mapping parameter set",
          [](CZELIMDoc& d) {
              d.ToneMapper.GetMethodParameters()->SetValue(0, 0.25);
              d.RunToneMapping(kTargetPreview, 1);
          }},
-        {"a live slider drag", [](CZELIMDoc& d) { d.RunToneMapping(kTargetLivePreview, 1); }},
+        {"a live slider drag",
+         [](CZELIMDoc& d) {
+             d.ToneMapper.GetMethodParameters()->SetValue(0, 20.0);
+             d.RunToneMapping(kTargetLivePreview, 1);
+         }},
         {"a layer added",
          [](CZELIMDoc& d) {
              d.Layers.AddLayer(kLayerInputFile, -1, nullptr);
              d.CommitLayerEdit();
          }},
-        {"a tone-mapping undo",
+        {"a tone-mapping undo", [](CZELIMDoc& d) { d.OnUndo(); },
          [](CZELIMDoc& d) {
              d.Step = kStepToneMap;
+             d.ToneMapper.GetMethodParameters()->SetValue(0, 0.25);
              d.ToneMapper.SaveSnapshot();
-             d.OnUndo();
          }},
-        {"a layer redo",
+        {"a layer redo", [](CZELIMDoc& d) { d.OnRedo(); },
          [](CZELIMDoc& d) {
              d.Step = kStepEffects;
-             d.Layers.SaveSnapshot();
+             d.Layers.AddLayer(kLayerInputFile, -1, nullptr);
              d.Layers.SaveSnapshot();
              d.Layers.Undo();
-             d.OnRedo();
          }},
         {"the ghost masks removed", [](CZELIMDoc& d) { d.RemoveGhostMasks(); }},
     };
@@ -91,11 +101,110 @@ TEST_F(DocModified, EachKindOfEditMarksASavedProject)
         SCOPED_TRACE(c.name);
         auto doc = MakeDoc();
         AddPair(*doc);
+        c.beforeSave(*doc);
         ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
         questions.answer = IDYES;
         c.edit(*doc);
         EXPECT_TRUE(doc->IsModified());
     }
+}
+
+// The panes report every finished interaction, also one that changed nothing: a thumb pressed
+// and let go, a typed value taken back, the chosen method or preset chosen again. The project
+// stays as saved, and the next real change still counts.
+TEST_F(DocModified, AnInteractionThatChangesNothingLeavesASavedProject)
+{
+    struct Case {
+        const char* name;
+        std::function<void(CZELIMDoc&)> act;
+    } cases[] = {
+        {"a finished edit with the values as they were",
+         [](CZELIMDoc& d) {
+             d.RunToneMapping(kTargetPreview, 1);
+             d.ToneMapper.SaveSnapshot();
+         }},
+        {"a value moved and brought back before the release",
+         [](CZELIMDoc& d) {
+             CGraphParameter& set = *d.ToneMapper.GetMethodParameters();
+             const double was = set.GetValue(0);
+             set.SetValue(0, was + 1.0);
+             set.SetValue(0, was);
+             d.RunToneMapping(kTargetPreview, 1);
+         }},
+        {"the chosen method chosen again",
+         [](CZELIMDoc& d) {
+             d.ToneMapper.SetMethod(d.ToneMapper.Method);
+             d.MarkIfSettingsChanged();
+             d.RunToneMapping(kTargetPreview, 1);
+         }},
+        {"an undo of an edit that changed nothing",
+         [](CZELIMDoc& d) {
+             d.Step = kStepToneMap;
+             d.ToneMapper.SaveSnapshot();
+             d.OnUndo();
+         }},
+        {"a layer edit with the stack as it was", [](CZELIMDoc& d) { d.CommitLayerEdit(); }},
+        {"the chosen weighting and response chosen again", [](CZELIMDoc& d) { d.InvalidateHDR(); }},
+        {"a slider of positions pressed and let go in a fresh panel",
+         [](CZELIMDoc& d) {
+             CLayer* blur = d.Layers.FindLayer(d.Layers.EditedLayerId);
+             ASSERT_NE(blur, nullptr);
+             CMultiControlItems panel;
+             blur->GetParameters().FillControl(panel);
+             blur->GetParameters().ReadControl(panel);
+             d.CommitLayerEdit();
+         }},
+    };
+    SavedProject file("no-change.zelim");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto doc = MakeDoc();
+        AddPair(*doc);
+        doc->ToneMapper.GetMethodParameters()->SetValue(0, 25.0);
+        doc->RunToneMapping(kTargetPreview, 1);
+        doc->ToneMapper.SaveSnapshot();
+        doc->WeightingPreset = 1;
+        doc->ResponseMode = 1;
+        CLayer* blur = doc->Layers.AddLayer(5, -1, nullptr);  // Gaussian Blur: a radius on a log scale
+        ASSERT_NE(blur, nullptr);
+        doc->Layers.EditedLayerId = blur->Id;
+        doc->CommitLayerEdit();
+        ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
+        c.act(*doc);
+        EXPECT_FALSE(doc->IsModified());
+        doc->ToneMapper.GetMethodParameters()->SetValue(0, 20.0);
+        doc->RunToneMapping(kTargetPreview, 1);
+        EXPECT_TRUE(doc->IsModified()) << "a real change after it";
+    }
+}
+
+// What counts as unchanged is what the project was last saved with, or started from: a new
+// document, and New Project, which keeps the tone mapping.
+TEST_F(DocModified, SettingsCompareWithTheLastSaveOrTheProjectsStart)
+{
+    auto doc = MakeDoc();
+    doc->RunToneMapping(kTargetPreview, 1);
+    doc->CommitLayerEdit();
+    EXPECT_FALSE(doc->IsModified()) << "a new document";
+
+    SavedProject file("reference.zelim");
+    AddPair(*doc);
+    doc->ToneMapper.SetMethod(kMethodHelix);
+    doc->RunToneMapping(kTargetPreview, 1);
+    ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
+    // Back to the method it had before the save: a change.
+    doc->ToneMapper.SetMethod(kMethodEyeCatching);
+    doc->RunToneMapping(kTargetPreview, 1);
+    EXPECT_TRUE(doc->IsModified());
+
+    questions.answer = IDYES;
+    doc->OnNewProject();
+    ASSERT_FALSE(doc->IsModified());
+    doc->RunToneMapping(kTargetPreview, 1);
+    EXPECT_FALSE(doc->IsModified()) << "New Project";
+    doc->ToneMapper.SetMethod(kMethodHelix);
+    doc->RunToneMapping(kTargetPreview, 1);
+    EXPECT_TRUE(doc->IsModified());
 }
 
 TEST_F(DocModified, LookingAtTheProjectChangesNothing)
@@ -127,12 +236,16 @@ TEST_F(DocModified, SaveNewProjectAndOpenSetTheFlag)
     AddPair(*doc);
     EXPECT_TRUE(doc->IsModified());
     ASSERT_NO_FATAL_FAILURE(file.Save(*doc));
+    doc->WeightingPreset = 1;
     doc->InvalidateHDR();
+    ASSERT_TRUE(doc->IsModified());
     // The Save command writes to the project's own file, without a dialog.
     ASSERT_TRUE(doc->DoFileSave());
     EXPECT_FALSE(doc->IsModified());
 
+    doc->WeightingPreset = 2;
     doc->InvalidateHDR();
+    ASSERT_TRUE(doc->IsModified());
     questions.answer = IDYES;
     doc->OnNewProject();
     EXPECT_FALSE(doc->IsModified());

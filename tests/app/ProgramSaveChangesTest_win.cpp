@@ -41,6 +41,19 @@ constexpr int kUltraContrast = IDC_TM_METHOD_FIRST + 1;
 constexpr int kGamma = IDC_TM_GAMMA;
 constexpr int kEffectsLibrary = 1056;
 constexpr int kAddEffect = 1165;
+constexpr int kEyeCatching = IDC_TM_METHOD_FIRST;
+constexpr int kToneMapPlaceholder = IDC_TM_PLACEHOLDER;  // where each page's list or panel sits
+constexpr int kParameterControl = 123456;
+// The parameter panel's first row, the default method's "Brightness" (18 of 6..30): its bar
+// ends 15 px before the right edge, its thumb in the middle; its value box above the bar's end.
+constexpr int kBarY = 21;
+constexpr int kBarRightMargin = 15;
+constexpr POINT kValueBoxFromBarEnd{-20, 4};
+// The preset grid: three columns of cells 3:4 high, from (2, 2), 8 px kept at the right.
+constexpr int kPresetColumns = 3;
+constexpr double kPresetAspect = 0.75;
+// The weighting profiles: one column of rows 50 px high.
+constexpr int kWeightingRowHeight = 50;
 
 std::string FileText(const std::string& path)
 {
@@ -222,6 +235,39 @@ protected:
         ASSERT_EQ(WaitForTitle(main, title, kStepTimeoutMs), title);
         ASSERT_EQ(FileText(path).substr(0, 8), "ZELIM6  ") << "the template was not written";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+
+    // The tone-mapping method page's parameter panel: the other steps' pages hold controls of
+    // its id.
+    HWND ParameterPanel()
+    {
+        HWND method = FindControl(main, kEyeCatching);
+        if (!method)
+            return nullptr;
+        return FindChild(::GetParent(method), {kParameterControl, "ZelimWnd", {}});
+    }
+    // The screen point of the tone-mapping presets' first cell.
+    POINT FirstPreset()
+    {
+        HWND gamma = FindControl(main, kGamma);
+        HWND place = gamma ? ::GetDlgItem(::GetParent(gamma), kToneMapPlaceholder) : nullptr;
+        if (!place)
+            return {-1, -1};
+        // The list keeps the top-left corner of the hidden placeholder it replaced.
+        RECT rc;
+        ::GetWindowRect(place, &rc);
+        HWND list = ::WindowFromPoint({rc.left + 4, rc.top + 4});
+        RECT client;
+        ::GetClientRect(list, &client);
+        const int cell = (client.right - 2 - 8) / kPresetColumns;
+        POINT p{2 + cell / 2, 2 + int(cell * kPresetAspect) / 2};
+        ::ClientToScreen(list, &p);
+        return p;
+    }
+    // Alt+F4 on the keyboard, behind any input before it.
+    void AltF4()
+    {
+        SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
     }
 
     RegistryValues saved;
@@ -426,5 +472,108 @@ TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAskin
         ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
         ASSERT_NO_FATAL_FAILURE(Answer(box, IDNO));
         EXPECT_EQ(program->WaitForExit(), 0);
+    }
+}
+
+// A click after Ctrl+S that sets nothing new leaves nothing to save: the "Brightness" thumb
+// pressed and let go where it is, its value box opened and left with Escape, the method, the
+// preset or the weighting profile already chosen clicked again. Alt+F4 then ends the program
+// without a question.
+TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        std::function<void()> beforeSave = [] {};
+    } cases[] = {
+        {"the thumb pressed and let go",
+         [this] {
+             HWND panel = ParameterPanel();
+             ASSERT_NE(panel, nullptr);
+             RECT client;
+             ::GetClientRect(panel, &client);
+             POINT thumb{(client.right - kBarRightMargin) / 2, kBarY};
+             ::ClientToScreen(panel, &thumb);
+             SendClick(thumb);
+             // The press gives the panel the focus.
+             ASSERT_TRUE(Poll([&] { return FocusOf(main) == panel; })) << "the press missed";
+         }},
+        {"the value box left with Escape",
+         [this] {
+             HWND panel = ParameterPanel();
+             ASSERT_NE(panel, nullptr);
+             RECT client;
+             ::GetClientRect(panel, &client);
+             POINT box{client.right - kBarRightMargin + kValueBoxFromBarEnd.x,
+                       kValueBoxFromBarEnd.y};
+             ::ClientToScreen(panel, &box);
+             SendClick(box);
+             ASSERT_TRUE(Poll([&] { return FocusOf(main) == panel; })) << "the click missed";
+             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+         }},
+        {"the chosen method clicked",
+         [this] {
+             HWND method = FindControl(main, kEyeCatching);
+             ASSERT_NE(method, nullptr);
+             ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
+             RECT rc;
+             ::GetWindowRect(method, &rc);
+             SendClick({rc.left + 6, (rc.top + rc.bottom) / 2});
+         }},
+        {"the chosen preset clicked",
+         [this] {
+             const POINT preset = FirstPreset();
+             ASSERT_GE(preset.x, 0);
+             SendClick(preset);
+         },
+         [this] {
+             // Chosen once before the save: that loads it.
+             const POINT preset = FirstPreset();
+             ASSERT_GE(preset.x, 0) << "no preset list";
+             SendClick(preset);
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+        {"the chosen weighting profile clicked in HDR Tuning",
+         [this] {
+             ASSERT_NO_FATAL_FAILURE(ClickStepTab(2, IDC_HDR_ADD_PRESET));
+             HWND add = FindControl(main, IDC_HDR_ADD_PRESET);
+             ASSERT_NE(add, nullptr);
+             // The list sits where its hidden placeholder is; its first row is chosen.
+             RECT rc;
+             ::GetWindowRect(::GetDlgItem(::GetParent(add), IDC_HDR_PRESET_LIST), &rc);
+             HWND list = ::WindowFromPoint({rc.left + 4, rc.top + 4});
+             ASSERT_NE(list, nullptr);
+             RECT client;
+             ::GetClientRect(list, &client);
+             POINT row{client.right / 2, kWeightingRowHeight / 2};
+             ::ClientToScreen(list, &row);
+             SendClick(row);
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+         }},
+    };
+    const std::vector<std::string> exposures = WriteExposures();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(Start());
+        ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(3));
+        ASSERT_NO_FATAL_FAILURE(c.beforeSave());
+        const std::string look = (folder / "look.zelim").string();
+        ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS(look));
+
+        ASSERT_NO_FATAL_FAILURE(c.act());
+        AltF4();
+        HWND question = nullptr;
+        const WindowMatch asking = MessageBoxWindow(kSaveChanges);
+        ASSERT_TRUE(Poll([&] { return !program->Running() || (question = program->Find(asking)); },
+                         kStepTimeoutMs))
+            << "Alt+F4 did not close the program; shown:" << program->Shown();
+        if (question) {
+            ADD_FAILURE() << "closing asked about a project nothing changed since it was saved";
+            ASSERT_NO_FATAL_FAILURE(AnswerBox(question, IDNO));
+        }
+        EXPECT_EQ(program->WaitForExit(), 0);
+        program.reset();
+        std::filesystem::remove(look);
     }
 }

@@ -69,6 +69,28 @@ TEST_F(FilesPaneModel, GuessMeasuresThumbnailsAndKeepsSetValues)
     EXPECT_EQ(-1.0, doc->InputFiles[2]->ExposureValue);
 }
 
+// Loading guesses the exposure values again while two inputs sit at 0 EV; a guess that leaves
+// every value as it was changes nothing in the project.
+TEST_F(FilesPaneModel, OnlyAGuessThatChangesAValueMarksTheProject)
+{
+    CISImageEx grey, bright;
+    FillThumb(grey, 200, 150, RGB(100, 100, 100));
+    FillThumb(bright, 200, 150, RGB(200, 200, 200));
+    doc->AddInputFile(&grey, "C:\\a.jpg", 0.0, "");
+    doc->AddInputFile(&grey, "C:\\b.jpg", 0.0, "");
+    doc->AddInputFile(&bright, "C:\\c.jpg", 2.0, "");
+    doc->SetModifiedFlag(FALSE);
+    GuessExposureValues(*doc);
+    EXPECT_EQ(0.0, doc->InputFiles[0]->ExposureValue);
+    EXPECT_EQ(0.0, doc->InputFiles[1]->ExposureValue);
+    EXPECT_FALSE(doc->IsModified());
+
+    doc->InputFiles[2]->ExposureValue = 0.0;
+    GuessExposureValues(*doc);
+    EXPECT_NEAR(3.12, doc->InputFiles[2]->ExposureValue, 1e-9);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(FilesPaneModel, GuessWithoutPixelsKeepsTheFormerBrightness)
 {
     doc->AddInputFile(nullptr, "C:\\a.jpg", 0.0, "");

@@ -295,6 +295,39 @@ TEST_F(HdrToneMapPanes, ChoosingFlatWithOneSourceRemergesAndSaysItDoesNothing)
     EXPECT_EQ(frame.helpPages.back(), "weighting.htm");
 }
 
+// A click on the weighting or response already chosen merges again but changes no setting, so
+// it leaves the project as it was; another choice changes it.
+TEST_F(HdrToneMapPanes, ChoosingTheChosenWeightingOrResponseAgainChangesNothing)
+{
+    CPaneHDR1Dlg weighting;
+    Open(weighting);
+    CPaneHDR2Dlg response;
+    Open(response);
+    frame.NotifyPanes(kPaneHDR, 5, 0);
+    ASSERT_FALSE(doc->IsModified());
+    ASSERT_EQ(doc->ResponseMode, kResponseDefault);
+
+    const int chosen = doc->WeightingPreset;
+    doc->NeedNewHDR = 0;
+    weighting.PresetList().SetCurSel(chosen);
+    Scroll(weighting, weighting.PresetList().m_hWnd, 8, chosen);
+    EXPECT_EQ(doc->NeedNewHDR, 1);
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FILM);
+    EXPECT_EQ(doc->WeightingPreset, chosen);
+    EXPECT_EQ(doc->ResponseMode, kResponseDefault);
+    EXPECT_FALSE(doc->IsModified());
+
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FLAT);
+    EXPECT_TRUE(doc->IsModified());
+    doc->SetModifiedFlag(FALSE);
+    ChooseRadio(response, IDC_HDR_RESPONSE_FILM, IDC_HDR_RESPONSE_CUSTOM, IDC_HDR_RESPONSE_FILM);
+    const int other = chosen == kWeightFlat ? kWeightGaussian : kWeightFlat;
+    weighting.PresetList().SetCurSel(other);
+    Scroll(weighting, weighting.PresetList().m_hWnd, 8, other);
+    EXPECT_EQ(doc->WeightingPreset, other);
+    EXPECT_TRUE(doc->IsModified());
+}
+
 TEST_F(HdrToneMapPanes, RemoveIgnoresTheBuiltInRows)
 {
     CPaneHDR1Dlg page;
@@ -753,6 +786,26 @@ TEST_F(HdrToneMapPresets, GammaResetRendersWithoutASnapshot)
     EXPECT_EQ(view.redraws, 2);
     Command(page, IDC_TM_LIVE_UPDATE);
     EXPECT_EQ(doc->LiveUpdate, 1);
+}
+
+// A gamma shown on the slider stays as it is when the thumb is pressed and let go without moving,
+// also one whose hundredfold lies just under a whole number.
+TEST_F(HdrToneMapPresets, GammaThumbPressedAndLetGoKeepsTheGamma)
+{
+    CPaneTonemap2Dlg page;
+    OpenPresets(page);
+    const HWND slider = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA);
+    for (double gamma : {1.16, 0.57, 1.5, 2.345}) {
+        SCOPED_TRACE(gamma);
+        doc->ToneMapper.Gamma = gamma;
+        frame.NotifyPanes(kPaneToneMap, 5, 0);
+        Scroll(page, slider, 8);
+        EXPECT_EQ(doc->ToneMapper.Gamma, gamma);
+    }
+    // Moved: the position is taken.
+    page.SetSliderPos(IDC_TM_GAMMA, 117);
+    Scroll(page, slider, 8);
+    EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, 1.17);
 }
 
 // The four pages side by side as a user meets them in the two steps; scripts/screenshot-panes-hdrtm

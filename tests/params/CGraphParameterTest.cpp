@@ -102,6 +102,32 @@ TEST(CGraphParameter, ReadControlTakesValuesTextsAndExtras)
     EXPECT_EQ(p.GetExtra(4), 9);
 }
 
+// The control works out a position for each log or gamma slider when it is filled; reading back
+// a slider whose value did not change leaves the entry, so a press without a move edits nothing.
+TEST(CGraphParameter, ReadControlKeepsAnUnmovedSlidersPosition)
+{
+    CGraphParameter p;
+    p.Add(0, "Radius", 2.5, 0.1, 250, kParamLogSlider, 0);
+    p.Add(1, "Midtones", 1.16, 0.1, 10, kParamGammaSlider, 0);
+    p.Add(2, "Light", 0.2, 0, 1, kParamSpherePad, 0.4);
+    CMultiControlItems control;
+    p.FillControl(control);
+    ASSERT_NE(control.GetItemExtra(0), 0);
+    ASSERT_NE(control.GetItemExtra(1), 0);
+    p.ReadControl(control);
+    EXPECT_EQ(p.GetValue(0), 2.5);
+    EXPECT_EQ(p.GetExtra(0), 0);
+    EXPECT_EQ(p.GetValue(1), 1.16);
+    EXPECT_EQ(p.GetExtra(1), 0);
+    EXPECT_EQ(p.GetExtra(2), 0.4);
+
+    control.SetItemPosition(0, 3);  // dragged
+    p.ReadControl(control);
+    EXPECT_EQ(p.GetValue(0), control.GetItemValue(0));
+    EXPECT_NE(p.GetValue(0), 2.5);
+    EXPECT_EQ(p.GetExtra(0), 3);
+}
+
 TEST(CGraphParameter, CopyAndCopyValues)
 {
     CGraphParameter a;
