@@ -60,7 +60,7 @@ INT_PTR CDialog::DoModal()
         return -1;
     }
     if (!m_modalDone) {
-        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+        ShowUnasked(hwnd, SW_SHOWNORMAL);
         ::UpdateWindow(hwnd);
     }
     while (!m_modalDone && ::IsWindow(hwnd)) {
@@ -71,7 +71,7 @@ INT_PTR CDialog::DoModal()
         ::EnableWindow(owner, TRUE);
     m_disabledOwner = nullptr;
     if (::IsWindow(hwnd)) {
-        if (owner && ::IsWindowEnabled(owner) && ::GetActiveWindow() == hwnd)
+        if (owner && ::IsWindowEnabled(owner) && ::GetActiveWindow() == hwnd && IsForegroundProcess())
             ::SetActiveWindow(owner);
         ::DestroyWindow(hwnd);
     }
@@ -106,6 +106,10 @@ LRESULT CDialog::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
         const LONG_PTR styleBefore = ::GetWindowLongPtrA(m_hWnd, GWL_STYLE);
         const BOOL result = OnInitDialog();
         CenterAfterInit(before, styleBefore);
+        // The focus given to a control activates the dialog, and an active window takes the
+        // front from another program; the dialog sets it when the user comes back to it.
+        if (!(styleBefore & WS_CHILD) && !IsForegroundProcess())
+            return FALSE;
         return result;
     }
     return CWnd::WindowProc(msg, wParam, lParam);
@@ -184,7 +188,8 @@ void CDialog::EndDialog(int result)
         const bool active = ::GetActiveWindow() == m_hWnd;
         ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-        if (active && owner && ::IsWindowEnabled(owner))
+        // Another program in front keeps it: the owner is activated when the user comes back.
+        if (active && owner && ::IsWindowEnabled(owner) && IsForegroundProcess())
             ::SetActiveWindow(owner);
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
     } else

@@ -132,7 +132,7 @@ INT_PTR CPropertySheet::DoModal()
     if (disableOwner)
         ::EnableWindow(owner, FALSE);
     if (!m_modalDone) {
-        ::ShowWindow(hwnd, SW_SHOWNORMAL);
+        ShowUnasked(hwnd, SW_SHOWNORMAL);
         ::UpdateWindow(hwnd);
     }
     while (!m_modalDone && ::IsWindow(hwnd)) {
@@ -142,7 +142,7 @@ INT_PTR CPropertySheet::DoModal()
     if (disableOwner)
         ::EnableWindow(owner, TRUE);
     if (::IsWindow(hwnd)) {
-        if (owner && ::GetActiveWindow() == hwnd)
+        if (owner && ::GetActiveWindow() == hwnd && IsForegroundProcess())
             ::SetActiveWindow(owner);
         for (CPropertyPage* page : m_pages)
             if (page->m_hWnd)

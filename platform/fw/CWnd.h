@@ -13,6 +13,13 @@ class CScrollBar;
 struct tagTOOLINFOA;
 
 // Whether the key was held when the message being handled was sent.
+// False while another program's window is in front. A window the program opens on its own (a
+// run's progress, the message at its end) must not take the front from it there.
+bool IsForegroundProcess();
+// Shows a window that the program opens on its own: as cmd while the program is in front, else
+// without activation, flashing the taskbar button of the window it belongs to.
+void ShowUnasked(HWND hwnd, int cmd);
+
 inline bool IsKeyDown(int vk)
 {
     return (::GetKeyState(vk) & 0x8000) != 0;

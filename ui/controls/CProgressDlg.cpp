@@ -34,7 +34,7 @@ BOOL CProgressDlg::Create(CWnd* parent)
         return FALSE;
     }
     m_pParentWnd = parent;
-    ShowWindow(SW_SHOW);
+    ShowUnasked(m_hWnd, SW_SHOW);
     return TRUE;
 }
 

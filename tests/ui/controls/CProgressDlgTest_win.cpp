@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 
 #include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -158,6 +159,84 @@ TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
         EXPECT_TRUE(hidden.IsWindowEnabled());
         EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), nullptr);
         dlg.DestroyWindow();
+    }
+}
+
+// Another program: Wine's notepad in a process of its own, waited for until its window is in front.
+class OtherProgram {
+public:
+    OtherProgram()
+    {
+        STARTUPINFOA si{};
+        si.cb = sizeof si;
+        char command[] = "notepad.exe";
+        if (!::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process))
+            return;
+        ::WaitForInputIdle(m_process.hProcess, 10000);
+        PumpUntil([&] {
+            hwnd = ::FindWindowA("Notepad", nullptr);
+            DWORD pid = 0;
+            if (hwnd)
+                ::GetWindowThreadProcessId(hwnd, &pid);
+            return hwnd && pid == m_process.dwProcessId && ::IsWindowVisible(hwnd);
+        }, 15000);
+        if (hwnd && ::GetForegroundWindow() != hwnd)
+            ::SetForegroundWindow(hwnd);
+        PumpUntil([&] { return hwnd && ::GetForegroundWindow() == hwnd; }, 5000);
+    }
+    ~OtherProgram()
+    {
+        if (!m_process.hProcess)
+            return;
+        ::TerminateProcess(m_process.hProcess, 0);
+        ::WaitForSingleObject(m_process.hProcess, 10000);
+        ::CloseHandle(m_process.hThread);
+        ::CloseHandle(m_process.hProcess);
+    }
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    HWND hwnd = nullptr;
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
+// A run that another program comes in front of, before it starts or while it works: its progress
+// box and its end leave that program in front. With the program in
+// front the box is active, so that its keys reach it.
+TEST(CProgressDlgTest, RunLeavesAnotherProgramInFront)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    NotificationRecorder main;
+    ScopedMainWindow mainWindow(&main);
+    for (bool otherFirst : {true, false}) {
+        SCOPED_TRACE(otherFirst ? "other program in front at the start" : "other program in front during the run");
+        ::SetForegroundWindow(main.m_hWnd);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == main.m_hWnd; }));
+        std::unique_ptr<OtherProgram> other;
+        if (otherFirst) {
+            other = std::make_unique<OtherProgram>();
+            ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+        }
+        {
+            CProgressDlg dlg("Merging", nullptr);
+            ASSERT_TRUE(dlg.Create(nullptr));
+            EXPECT_TRUE(dlg.IsWindowVisible());
+            EXPECT_FALSE(main.IsWindowEnabled());
+            if (!otherFirst) {
+                EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+                other = std::make_unique<OtherProgram>();
+                ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+            }
+            dlg.SetRange(0, 100);
+            for (int pos = 0; pos <= 100; pos += 25)
+                dlg.SetPos(pos);
+            EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
+            dlg.DestroyWindow();
+            PumpPending();
+            EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
+        }
+        EXPECT_TRUE(main.IsWindowEnabled());
     }
 }
 
