@@ -72,23 +72,14 @@ protected:
     {
         ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
     }
-    void ClickStepTab(int step)
-    {
-        HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
-        ASSERT_NE(bar, nullptr);
-        POINT p = StepTabPoint(bar, step);
-        ASSERT_GE(p.x, 0) << "no tab for step " << step;
-        ::ClientToScreen(bar, &p);
-        SendClick(p);
-    }
     // Through the Tone-mapping step to the Effects step; the Effects pane's list, found again.
     void VisitEffects()
     {
-        ASSERT_NO_FATAL_FAILURE(ClickStepTab(kToneMappingStep));
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kToneMappingStep));
         ASSERT_TRUE(Poll([&] { return FindControl(main, kFirstMethod) != nullptr; }, kStepTimeoutMs))
             << "the Tone-mapping step did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_NO_FATAL_FAILURE(ClickStepTab(kEffectsStep));
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kEffectsStep));
         HWND addEffect = nullptr;
         ASSERT_TRUE(Poll([&] { return (addEffect = FindControl(main, kAddEffect)) != nullptr; },
                          kStepTimeoutMs))

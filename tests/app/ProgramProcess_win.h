@@ -563,6 +563,17 @@ inline POINT StepTabPoint(HWND bar, int step)
     return {x, rc.bottom / 2};
 }
 
+// A real click on the step bar's tab of the step, where the bar draws it.
+inline void ClickStepTab(HWND main, int step)
+{
+    HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
+    ASSERT_NE(bar, nullptr);
+    POINT p = StepTabPoint(bar, step);
+    ASSERT_GE(p.x, 0) << "no tab for step " << step;
+    ::ClientToScreen(bar, &p);
+    SendClick(p);
+}
+
 // Sent: returns once the program has handled it, work and all.
 inline bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {

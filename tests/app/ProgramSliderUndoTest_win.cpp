@@ -97,7 +97,7 @@ protected:
         ASSERT_NE(addImages, nullptr);
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_NO_FATAL_FAILURE(ClickStepTab(kToneMappingStep));
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kToneMappingStep));
         // The method page's parameter control: the other steps' pages have controls of its id.
         ASSERT_TRUE(Poll([&] {
             HWND method = FindControl(main, kFirstMethod);
@@ -145,17 +145,6 @@ protected:
     void WaitIdle()
     {
         ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
-    }
-
-    // The step bar's tab of the step, clicked where the bar draws it.
-    void ClickStepTab(int step)
-    {
-        HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
-        ASSERT_NE(bar, nullptr);
-        POINT p = StepTabPoint(bar, step);
-        ASSERT_GE(p.x, 0) << "no tab for step " << step;
-        ::ClientToScreen(bar, &p);
-        SendClick(p);
     }
 
     // What the first row shows of its value: the value box's pixels and the column of the bar's
