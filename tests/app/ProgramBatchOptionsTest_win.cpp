@@ -1,9 +1,7 @@
 // The real program's batch options over the main window: Start without an output folder reports
 // the error in a box over the options dialog, and once the box is answered the dialog is still
 // the window in front, the main window still refuses clicks, and Run Batch cannot open another.
-#include "tests/app/ProgramProcess_win.h"
-
-#include "image/CISImageEx.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -49,28 +47,19 @@ POINT CentreOf(HWND hwnd)
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
-class ProgramBatchOptions : public testing::Test {
+class ProgramBatchOptions : public ProgramTest {
 protected:
     void SetUp() override
     {
         if (!UnderWine())
             GTEST_SKIP() << "the files lie on drive Z:";
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         SetProfileString("Batch", "Path", "");
-        folder = HostRunFolder("batchoptions");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow();
-        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("batchoptions"));
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     void TearDown() override
     {
-        if (!UnderWine())
-            return;
         if (program && main) {
             // Every options dialog left open is cancelled, so that the program can close.
             while (HWND options = program->Find(Dialog("Batch Options")))
@@ -78,21 +67,7 @@ protected:
                     break;
             EXPECT_EQ(program->CloseUnsaved(main), 0);
         }
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
-    }
-
-    std::string WriteJpeg(const char* name)
-    {
-        CISImageEx image;
-        image.CreateSize(SIZE{90, 60}, 24);
-        image.Fill(RGB(120, 140, 90));
-        const std::string path = folder + "\\" + name;
-        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
-        return path;
+        ProgramTest::TearDown();
     }
 
     // The visible "Batch Options" dialogs of the program.
@@ -103,11 +78,6 @@ protected:
             count += Matches(hwnd, Dialog("Batch Options")) ? 1 : 0;
         return count;
     }
-
-    RegistryValues saved;
-    std::string folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
 };
 
 TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindowShutOut)

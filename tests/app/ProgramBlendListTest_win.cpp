@@ -3,7 +3,7 @@
 // (Escape, a click on the view, Enter) it closes, and its face shows the mode the layer has. The
 // layer's mode is read back from the list after a visit to another step, which sets the list
 // from the layer.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
 
@@ -27,17 +27,14 @@ constexpr int kFirstMethod = 178;
 constexpr int kView = 0xE900;
 constexpr int kToneMappingStep = 3, kEffectsStep = 4;
 
-class ProgramBlendList : public testing::Test {
+class ProgramBlendList : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        folder = HostRunFolder("blend-list");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
-        const std::string shot = folder + "\\shot.jpg";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("blend-list"));
+        const std::string shot = PathIn("shot.jpg");
         CISImageEx image;
         ASSERT_EQ(image.Create(160, 120, 24), kImageOk);
         for (UINT y = 0; y < image.Height; ++y) {
@@ -47,31 +44,14 @@ protected:
         }
         ASSERT_EQ(image.SaveFile(shot.c_str(), kFileTypeJpeg), kImageOk);
 
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow(kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_TRUE(Foreground(main));
+        ASSERT_NO_FATAL_FAILURE(Start(true));
         HWND addImages = FindControl(main, kAddImages);
         ASSERT_NE(addImages, nullptr);
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ASSERT_NO_FATAL_FAILURE(VisitEffects());
     }
-    void TearDown() override
-    {
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
-    }
 
-    void WaitIdle()
-    {
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
-    }
     // Through the Tone-mapping step to the Effects step; the Effects pane's list, found again.
     void VisitEffects()
     {
@@ -98,10 +78,6 @@ protected:
         return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
     }
 
-    RegistryValues saved;
-    std::string folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
     HWND list = nullptr;
 };
 

@@ -1,9 +1,7 @@
 // The real program told of input files it cannot use, as a user drops them on the Files pane: a
 // text file named as a JPEG is refused at once with a message naming it, and exposures of
 // different sizes are named, with their sizes, when the Files step is left, before any merge.
-#include "tests/app/ProgramProcess_win.h"
-
-#include "image/CISImageEx.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -23,46 +21,24 @@ using namespace programtest;
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 
-class ProgramInputFiles : public testing::Test {
+class ProgramInputFiles : public ProgramTest {
 protected:
     void SetUp() override
     {
         if (!UnderWine())
             GTEST_SKIP() << "the files lie on drive Z:";
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        folder = HostRunFolder("inputs");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow();
-        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("inputs"));
+        ASSERT_NO_FATAL_FAILURE(Start());
     }
     void TearDown() override
     {
-        if (!UnderWine())
-            return;
         if (program && main) {
             EXPECT_EQ(program->CloseUnsaved(main), 0);
         }
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
+        ProgramTest::TearDown();
     }
 
-    std::string WriteJpeg(const char* name, int width, int height)
-    {
-        CISImageEx image;
-        image.CreateSize(SIZE{width, height}, 24);
-        image.Fill(RGB(120, 140, 90));
-        const std::string path = folder + "\\" + name;
-        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
-        return path;
-    }
     // The program's message box with this heading, waited for (a progress box may come and go
     // before it), its texts read (and, with ZELIM_SCREENSHOT_DIR set, the screen saved as
     // <shot>.png there) and then answered with OK.
@@ -81,11 +57,6 @@ protected:
         EXPECT_TRUE(Answer(message, IDOK)) << "the message stays";
         return text;
     }
-
-    RegistryValues saved;
-    std::string folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
 };
 
 TEST_F(ProgramInputFiles, AFileThatIsNoImageIsRefusedAndExposuresOfOtherSizesAreNamed)

@@ -2,7 +2,7 @@
 // opened from the keyboard (Alt, then the title's letter, and Alt+letter), draws its items in the
 // dark theme in the picture the screenshot tools save, with Wine managing the program's windows
 // and without.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
 
@@ -107,26 +107,14 @@ MenuLook LookAt(const CISImageEx& screen, RECT rc)
     return look;
 }
 
-class ProgramMenus : public testing::TestWithParam<const char*> {
+class ProgramMenus : public ProgramTest, public testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override
     {
         if (!UnderWine())
             GTEST_SKIP() << "reads the screen with the host's tools";
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        folder = HostRunFolder("menus");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
-    }
-    void TearDown() override
-    {
-        if (!UnderWine())
-            return;
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("menus"));
     }
 
     // The screen as the screenshot tools save it.
@@ -141,9 +129,6 @@ protected:
         }
         return picture.LoadFile(png.c_str(), kFileTypePng, 0) == 0 && !picture.IsEmpty();
     }
-
-    RegistryValues saved;
-    std::string folder;
 };
 
 TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
@@ -156,13 +141,7 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
     const Menu menus[] = {{"File", 'F', 400}, {"Edit", 'E', 100}, {"View", 'V', 100},
                           {"Help", 'H', 40}};
     WindowModeForProgram mode(GetParam());
-    Program program("", {});
-    ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
-    // The start-up picture closes after a moment; keys go to the window in front.
-    ASSERT_TRUE(program.WaitIdle(main)) << "the program stays busy; shown:" << program.Shown();
-    ASSERT_TRUE(Foreground(main));
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     // Alt alone puts the menu bar in its key mode and the title's letter then opens its menu; the
     // letter pressed with Alt held opens it at once.
     const struct Way {
@@ -179,7 +158,7 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
                 SendKeys({{VK_MENU, true}, {VK_MENU, false}, {menu.letter, true},
                           {menu.letter, false}});
             HWND popup = nullptr;
-            ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(program)) != nullptr; }))
+            ASSERT_TRUE(Poll([&] { return (popup = VisiblePopupMenu(*program)) != nullptr; }))
                 << way.name << " opens no menu";
             // The menu fades in: the screen is read until it shows the menu drawn, or the
             // deadline.
@@ -199,14 +178,14 @@ TEST_P(ProgramMenus, EveryMenuDrawsItsItemsInTheDarkTheme)
             ASSERT_FALSE(HasFatalFailure());
             EXPECT_GT(look.themeShare, 0.6) << "the menu is not drawn in the theme's colours";
             EXPECT_GE(look.textPixels, menu.minTextPixels) << "the items' texts are not drawn";
-            EXPECT_EQ(VisiblePopupMenu(program), popup) << "releasing Alt closed the menu";
+            EXPECT_EQ(VisiblePopupMenu(*program), popup) << "releasing Alt closed the menu";
             // Escape closes the menu, a second one leaves the bar's key mode.
             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
-            ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(program) == nullptr; }));
+            ASSERT_TRUE(Poll([&] { return VisiblePopupMenu(*program) == nullptr; }));
             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
         }
     }
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program->CloseAndWait(main), 0);
 }
 
 // "N": Wine's windows unmanaged, as the tests and scripts/run's screenshots run them; "Y":
@@ -217,28 +196,8 @@ INSTANTIATE_TEST_SUITE_P(WindowModes, ProgramMenus, testing::Values("N", "Y"),
                          });
 
 // The menus' commands chosen from the keyboard, and the print preview the File menu opens.
-class ProgramMenuCommands : public testing::Test {
+class ProgramMenuCommands : public ProgramTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-    }
-    void TearDown() override
-    {
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-    }
-    // The program started, idle and in front; null when it is not.
-    HWND Start(Program& program)
-    {
-        if (!program.started)
-            return nullptr;
-        HWND main = program.WaitForMainWindow();
-        if (!main || !program.WaitIdle(main) || !Foreground(main))
-            return nullptr;
-        return main;
-    }
     static int PopupMenusShown(Program& program)
     {
         int shown = 0;
@@ -258,55 +217,49 @@ protected:
             reinterpret_cast<LPARAM>(&count));
         return count;
     }
-
-    RegistryValues saved;
 };
 
 // Enter on an item of a submenu runs it as a click does: "Manage..." opens its dialog, which
 // stays open (the Enter that chose it does not also close it).
 TEST_F(ProgramMenuCommands, EnterOnASubmenuItemOpensItsDialog)
 {
-    Program program("", {});
-    HWND main = Start(program);
-    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     SendKeys({{VK_MENU, true}, {'E', true}, {'E', false}, {VK_MENU, false}});
-    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 1; })) << "no Edit menu";
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(*program) == 1; })) << "no Edit menu";
     // Up from the top wraps to the last item, "Send Output to..."; Right opens it and Home
     // selects its first item, "Manage...".
     SendKeys({{VK_UP, true}, {VK_UP, false}, {VK_RIGHT, true}, {VK_RIGHT, false}});
-    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 2; })) << "no submenu";
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(*program) == 2; })) << "no submenu";
     SendKeys({{VK_HOME, true}, {VK_HOME, false}, {VK_RETURN, true}, {VK_RETURN, false}});
-    HWND manager = program.WaitFor(Dialog("Send to..."), kPollTimeoutMs);
-    ASSERT_NE(manager, nullptr) << "shown:" << program.Shown();
-    EXPECT_EQ(PopupMenusShown(program), 0) << "the menus close";
-    ASSERT_TRUE(program.WaitIdle(main));
+    HWND manager = program->WaitFor(Dialog("Send to..."), kPollTimeoutMs);
+    ASSERT_NE(manager, nullptr) << "shown:" << program->Shown();
+    EXPECT_EQ(PopupMenusShown(*program), 0) << "the menus close";
+    ASSERT_TRUE(program->WaitIdle(main));
     EXPECT_TRUE(::IsWindow(manager) && ::IsWindowVisible(manager)) << "the dialog closed again";
     ::PostMessageA(manager, WM_COMMAND, IDCANCEL, 0);
     ASSERT_TRUE(Poll([&] { return !::IsWindow(manager); }));
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program->CloseAndWait(main), 0);
 }
 
 // File > Print Preview shows the page inside the main window in the view's place: a click on
 // the window keeps it in front, Escape ends it, and a second opening leaves one preview.
 TEST_F(ProgramMenuCommands, PrintPreviewLivesInTheMainWindow)
 {
-    Program program("", {});
-    HWND main = Start(program);
-    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    ASSERT_NO_FATAL_FAILURE(Start(true));
     const ControlMatch previewMatch{0, {}, "Print Preview"};
     SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
-    ASSERT_TRUE(Poll([&] { return PopupMenusShown(program) == 1; })) << "no File menu";
+    ASSERT_TRUE(Poll([&] { return PopupMenusShown(*program) == 1; })) << "no File menu";
     SendKeys({{'V', true}, {'V', false}});
     HWND preview = WaitForChild(main, previewMatch);
-    ASSERT_NE(preview, nullptr) << "shown:" << program.Shown();
+    ASSERT_NE(preview, nullptr) << "shown:" << program->Shown();
     EXPECT_EQ(::GetAncestor(preview, GA_ROOT), main);
     RECT rc;
     ::GetWindowRect(preview, &rc);
     SendClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
-    ASSERT_TRUE(program.WaitIdle(main));
+    ASSERT_TRUE(program->WaitIdle(main));
     EXPECT_TRUE(::IsWindowVisible(preview)) << "the click hid the preview";
     EXPECT_EQ(::GetForegroundWindow(), main);
-    EXPECT_EQ(program.Windows(), std::vector<HWND>{main}) << "shown:" << program.Shown();
+    EXPECT_EQ(program->Windows(), std::vector<HWND>{main}) << "shown:" << program->Shown();
 
     SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
     ASSERT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "Escape leaves the preview";
@@ -316,12 +269,12 @@ TEST_F(ProgramMenuCommands, PrintPreviewLivesInTheMainWindow)
     for (int i = 0; i < 2; ++i)
         ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
     ASSERT_NE(WaitForChild(main, previewMatch), nullptr);
-    ASSERT_TRUE(program.WaitIdle(main));
+    ASSERT_TRUE(program->WaitIdle(main));
     EXPECT_EQ(PreviewsIn(main), 1);
     ASSERT_TRUE(Foreground(main));
     SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
     ASSERT_TRUE(Poll([&] { return PreviewsIn(main) == 0; }));
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program->CloseAndWait(main), 0);
 }
 
 }  // namespace

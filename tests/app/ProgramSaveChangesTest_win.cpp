@@ -3,11 +3,10 @@
 // project go unsaved, Yes saves the template to its file first. A template the program refuses
 // leaves nothing to ask about. Every kind of edit a user makes after Ctrl+S brings the question
 // back; walking through the steps of a saved project does not.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 #include "tests/align/AlignTestSupport.h"
 #include "image/CISImageEx.h"
 #include "resources/resource.h"
-#include "tests/support/TempPaths.h"
 #include "ui/controls/KitFonts.h"
 #include "ui/controls/KitLayoutModel.h"
 
@@ -74,38 +73,20 @@ void AnswerBox(HWND box, int answer)
     ASSERT_TRUE(Answer(box, answer)) << "no button " << answer << ", or the box stays";
 }
 
-class ProgramSaveChanges : public testing::Test {
+class ProgramSaveChanges : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES)
-            << ProgramPath();
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        folder = testsupport::ProcessTempPath("save-changes");
-        std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder);
-    }
-    void TearDown() override
-    {
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        std::filesystem::remove_all(folder);
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("save-changes"));
     }
 
     // A file in the test's folder with these bytes; its full path.
     std::string Write(const char* name, const std::string& bytes)
     {
-        const std::string path = (folder / name).string();
+        const std::string path = PathIn(name);
         std::ofstream(path, std::ios::binary) << bytes;
         return path;
-    }
-    // Starts the program and waits for its main window.
-    void Start()
-    {
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow();
-        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
     }
     // Open Template through its file dialog. An empty file is a template that changes nothing,
     // and the opened project counts as modified.
@@ -144,7 +125,7 @@ protected:
                     row[x * 3] = row[x * 3 + 1] = row[x * 3 + 2] =
                         aligntest::Expose(scene.At(x + shot.dx, y), shot.gain);
             }
-            paths.push_back((folder / shot.name).string());
+            paths.push_back(PathIn(shot.name));
             EXPECT_EQ(image.SaveFile(paths.back().c_str(), kFileTypeJpeg), 0) << paths.back();
         }
         return paths;
@@ -270,10 +251,6 @@ protected:
         SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
     }
 
-    RegistryValues saved;
-    std::filesystem::path folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
 };
 
 }  // namespace
@@ -387,10 +364,10 @@ TEST_F(ProgramSaveChanges, EachKindOfEditAfterCtrlSAsksAtTheCloseBox)
     } cases[] = {
         {"files dropped", 0,
          [this] {
-             const std::filesystem::path third = folder / "third.jpg";
-             std::filesystem::copy_file(folder / "dark.jpg", third,
+             const std::string third = PathIn("third.jpg");
+             std::filesystem::copy_file(PathIn("dark.jpg"), third,
                                         std::filesystem::copy_options::overwrite_existing);
-             ASSERT_NO_FATAL_FAILURE(DropExposures({third.string()}));
+             ASSERT_NO_FATAL_FAILURE(DropExposures({third}));
          }},
         {"a tone-mapping method picked", 3,
          [this] {
@@ -432,7 +409,7 @@ TEST_F(ProgramSaveChanges, EachKindOfEditAfterCtrlSAsksAtTheCloseBox)
         ASSERT_NO_FATAL_FAILURE(Start());
         ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
         ASSERT_NO_FATAL_FAILURE(WalkTo(c.step));
-        const std::string look = (folder / "look.zelim").string();
+        const std::string look = PathIn("look.zelim");
         ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS(look));
         const std::string savedText = FileText(look);
 
@@ -458,7 +435,7 @@ TEST_F(ProgramSaveChanges, ASavedProjectWalkedThroughEveryStepClosesWithoutAskin
     ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
     // The first visit aligns the new exposures by itself; that is work on the project.
     ASSERT_NO_FATAL_FAILURE(WalkTo(4));
-    ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS((folder / "walk.zelim").string()));
+    ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS(PathIn("walk.zelim")));
 
     ASSERT_NO_FATAL_FAILURE(ClickStepTab(0, kAddImages));
     ASSERT_NO_FATAL_FAILURE(WalkTo(4));
@@ -558,7 +535,7 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
         ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
         ASSERT_NO_FATAL_FAILURE(WalkTo(3));
         ASSERT_NO_FATAL_FAILURE(c.beforeSave());
-        const std::string look = (folder / "look.zelim").string();
+        const std::string look = PathIn("look.zelim");
         ASSERT_NO_FATAL_FAILURE(SaveWithCtrlS(look));
 
         ASSERT_NO_FATAL_FAILURE(c.act());

@@ -3,7 +3,7 @@
 // box and after the question, while the keys a text field types (the view's zoom-out key "-"
 // among them) and its undo key Ctrl+Z stay with the edit box. From a pane's lists Ctrl+Z is the
 // project's undo and Ctrl's other keys are the program's.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
 
@@ -29,28 +29,20 @@ constexpr int kAddEffect = 1165;
 constexpr int kBlendMode = 1037;
 constexpr int kLibraryRow = 25;  // the height of a row of the effects library
 
-class ProgramShortcuts : public testing::Test {
+class ProgramShortcuts : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow();
-        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         // The start-up picture closes after a moment; keys go to the window in front.
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
-        ASSERT_TRUE(Foreground(main));
+        ASSERT_NO_FATAL_FAILURE(Start(true));
     }
     void TearDown() override
     {
         if (program && main) {
             EXPECT_EQ(program->CloseAndWait(main), 0);
         }
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
+        ProgramTest::TearDown();
     }
 
     // Escape ends the dialog (the question's answer is then not Yes).
@@ -80,10 +72,6 @@ protected:
                                  << program->Shown();
         Dismiss(open);
     }
-
-    RegistryValues saved;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
 };
 
 TEST_F(ProgramShortcuts, WorkWithTheFocusOnAPaneSlider)
@@ -122,10 +110,8 @@ HWND WindowAt(HWND placeholder, int y)
 
 TEST_F(ProgramShortcuts, CtrlKeysFromAPaneListAreTheProgramsAndCtrlZItsUndo)
 {
-    const std::string folder = HostRunFolder("list-keys");
-    std::filesystem::remove_all(folder);
-    ASSERT_TRUE(std::filesystem::create_directories(folder));
-    const std::string shot = folder + "\\shot.jpg";
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("list-keys"));
+    const std::string shot = PathIn("shot.jpg");
     {
         CISImageEx image;
         ASSERT_EQ(image.Create(320, 240, 24), kImageOk);
@@ -212,7 +198,6 @@ TEST_F(ProgramShortcuts, CtrlKeysFromAPaneListAreTheProgramsAndCtrlZItsUndo)
     // The dropped image makes the project one to save: let it go.
     EXPECT_EQ(program->CloseUnsaved(main), 0);
     main = nullptr;
-    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // while a number is typed saves the project with that number. With a menu open, the wheel is
 // the menu's; once it closes the wheel moves the slider again. Values are read from the screen:
 // the slider's row as the program draws it.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "app/CZELIMDoc.h"
 #include "image/CISImageEx.h"
@@ -72,27 +72,18 @@ void Type(const char* keys)
         SendKeys({{WORD(*k), true}, {WORD(*k), false}});
 }
 
-class ProgramSliderUndo : public testing::Test {
+class ProgramSliderUndo : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         // The default method, whose first slider is "Brightness".
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        folder = HostRunFolder("slider-undo");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
-        const std::string shot = folder + "\\shot.jpg";
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("slider-undo"));
+        const std::string shot = PathIn("shot.jpg");
         WriteShot(shot);
 
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow(kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
-        ::SetForegroundWindow(main);
-        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }));
+        ASSERT_NO_FATAL_FAILURE(Start(true));
         HWND addImages = FindControl(main, kAddImages);
         ASSERT_NE(addImages, nullptr);
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {shot}));
@@ -119,15 +110,7 @@ protected:
         Mouse(away);
         ASSERT_TRUE(Settled(before)) << "the slider is not drawn steadily";
     }
-    void TearDown() override
-    {
-        // The dropped image makes the project one to save: the program is ended, not closed.
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
-    }
+    // The dropped image makes the project one to save: the base's end kills the program.
 
     static void WriteShot(const std::string& path)
     {
@@ -142,18 +125,13 @@ protected:
         ASSERT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk);
     }
 
-    void WaitIdle()
-    {
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
-    }
-
     // What the first row shows of its value: the value box's pixels and the column of the bar's
     // red marker, read where the screen shows the control now (the page may still move it), in
     // the picture the screenshot tools save.
     std::vector<COLORREF> Look()
     {
         std::vector<COLORREF> look;
-        const std::string png = folder + "\\look.png";
+        const std::string png = PathIn("look.png");
         std::string out;
         int status = -1;
         CISImageEx screen;
@@ -241,10 +219,6 @@ protected:
         Mouse(away);
     }
 
-    RegistryValues saved;
-    std::string folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
     HWND parameters = nullptr;
     int barRight = 0;
     POINT away{};
@@ -322,7 +296,7 @@ TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
     HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
     ASSERT_NE(dialog, nullptr) << "Ctrl+S while typing showed no save dialog; shown:"
                                << program->Shown();
-    const std::string look = folder + "\\look.zelim";
+    const std::string look = PathIn("look.zelim");
     ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
     ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
     ASSERT_NO_FATAL_FAILURE(WaitIdle());

@@ -2,7 +2,7 @@
 // switch nothing, the program folder is noted in the profile, and built with a profile that
 // refuses writes and with a file where the user-data folder goes the main window still comes,
 // alone, closes with 0 and changes nothing.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 #include "tests/support/TempPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +26,8 @@ std::string DocumentsFolder()
     return path;
 }
 
-class ProgramStart : public testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES)
-            << ProgramPath();
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-    }
-    void TearDown() override
-    {
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-    }
-    RegistryValues saved;
-};
+// Some tests start the program with arguments, or the build whose profile refuses writes.
+class ProgramStart : public ProgramTest {};
 
 }  // namespace
 
@@ -111,38 +98,30 @@ TEST_F(ProgramStart, MenuCommandsReachTheirDialogs)
         {57604, "Save Template"},
         {32942, "Send to..."},
     };
-    Program program("", {});
-    ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         ::PostMessageA(main, WM_COMMAND, c.command, 0);
-        HWND dialog = program.WaitFor(Dialog(c.dialogTitle));
+        HWND dialog = program->WaitFor(Dialog(c.dialogTitle));
         ASSERT_NE(dialog, nullptr) << "no \"" << c.dialogTitle << "\" dialog; shown:"
-                                   << program.Shown();
+                                   << program->Shown();
         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         ASSERT_TRUE(WaitUntilGone(dialog));
     }
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program->CloseAndWait(main), 0);
 }
 
 TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
 {
-    const auto folder = testsupport::ProcessTempPath("start-save");
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    const std::string target = (folder / "look.zelim").string();
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("start-save"));
+    const std::string target = PathIn("look.zelim");
 
-    Program program("", {});
-    ASSERT_TRUE(program.started);
-    HWND main = program.WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program.Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     ::PostMessageA(main, WM_COMMAND, 57604, 0);
-    HWND dialog = program.WaitFor(FileDialogWindow("Save Template"));
-    ASSERT_NE(dialog, nullptr) << "no file dialog; shown:" << program.Shown();
+    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"));
+    ASSERT_NE(dialog, nullptr) << "no file dialog; shown:" << program->Shown();
     ASSERT_TRUE(AnswerFileDialog(dialog, target));
-    EXPECT_EQ(program.CloseAndWait(main), 0);
+    EXPECT_EQ(program->CloseAndWait(main), 0);
 
     std::ifstream in(target, std::ios::binary);
     std::string magic(8, '\0');
@@ -151,8 +130,6 @@ TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
     // The recent-file list is written at exit with the saved file first.
     EXPECT_EQ(_stricmp(ProfileString("Recent File List", "File1").c_str(), target.c_str()), 0)
         << ProfileString("Recent File List", "File1");
-    EXPECT_EQ(_stricmp(ProfileString("Document", "outPath").c_str(), folder.string().c_str()), 0)
+    EXPECT_EQ(_stricmp(ProfileString("Document", "outPath").c_str(), folder.c_str()), 0)
         << ProfileString("Document", "outPath");
-    in.close();
-    std::filesystem::remove_all(folder);
 }

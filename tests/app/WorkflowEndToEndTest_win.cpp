@@ -6,7 +6,7 @@
 // step, the found shift from the Align pane, the layer stack from a template the program saves,
 // and the exported JPEG by ImageMagick and exiftool. With ZELIM_SCREENSHOT_DIR set, each step's
 // screen is saved there (scripts/screenshot-workflow).
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "tests/align/AlignTestSupport.h"
 #include "app/CZELIMDoc.h"
@@ -437,37 +437,22 @@ int InkWidth(HWND hwnd)
     return last < 0 ? 0 : last - first + 1;
 }
 
-std::string DropFolder()
-{
-    // Under Wine, drive Z: is the Unix root: the native tools read the same files.
-    return HostRunFolder("e2e");
-}
-
-class Workflow : public testing::Test {
+class Workflow : public ProgramTest {
 protected:
     void SetUp() override
     {
         if (!UnderWine())
             GTEST_SKIP() << "reads the export with the host's tools";
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);  // a first start
-        folder = DropFolder();
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ClearProfile();  // a first start
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("e2e"));
         shotDir = std::getenv("ZELIM_SCREENSHOT_DIR") ? std::getenv("ZELIM_SCREENSHOT_DIR") : "";
     }
     void TearDown() override
     {
-        if (!UnderWine())
-            return;
         if (program && main)
             program->CloseUnsaved(main);
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
+        ProgramTest::TearDown();
     }
 
     // The program idle: no progress box or start-up picture, and the interface thread answers;
@@ -659,11 +644,7 @@ protected:
     // The save options dialog, waited for.
     HWND SaveOptions() { return WaitFor(Dialog("Save Final Image", {kJpegWithExif, {}, {}})); }
 
-    RegistryValues saved;
-    std::string folder;
     std::string shotDir;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
 };
 
 TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
@@ -678,10 +659,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
 
     // The file browser opens where the exposures are.
     SetProfileString("browser", "init", folder);
-    program = std::make_unique<Program>("", std::vector<std::string>{});
-    ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WaitIdle();  // the splash window is gone
 
     // 1. Files: a drop of the three files on the Files pane, as the shell makes it.
@@ -960,10 +938,7 @@ TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
     const std::string shot = folder + "\\shot.jpg";
     WriteExposure(shot, 0, 0, 0);
     ASSERT_FALSE(HasFatalFailure());
-    program = std::make_unique<Program>("", std::vector<std::string>{});
-    ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WaitIdle();
     HWND addImages = FindControl(main, kAddImages, "Add Images");
     ASSERT_NE(addImages, nullptr);
@@ -1060,10 +1035,7 @@ TEST_F(Workflow, NewProjectRightAfterAligningStartsAfresh)
     WriteExposure(dark, -2, kShift, 0);
     WriteExposure(bright, 0, 0, 0);
     ASSERT_FALSE(HasFatalFailure());
-    program = std::make_unique<Program>("", std::vector<std::string>{});
-    ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WaitIdle();
     HWND filesPane = ::GetParent(FindControl(main, kAddImages, "Add Images"));
     ASSERT_NE(filesPane, nullptr);
@@ -1176,10 +1148,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     ASSERT_FALSE(HasFatalFailure());
     SetProfileString("browser", "init", folder);
     SetProfileString("Settings", "AddImg", folder);
-    program = std::make_unique<Program>("", std::vector<std::string>{});
-    ASSERT_TRUE(program->started);
-    main = program->WaitForMainWindow();
-    ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(Start());
     WaitIdle();
     EXPECT_EQ(Title(main), "Untitled - ZELIM");
 

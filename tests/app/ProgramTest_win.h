@@ -1,0 +1,92 @@
+// The base of the tests that start the real program: the user's profile under the program's key
+// is kept before the test and put back after it, whatever the test or the program wrote; a folder
+// of the test's own on drive Z: holds its files (kept when the test fails, for a look); the
+// program, once started, is ended with the test unless the test closed it.
+#pragma once
+
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace programtest {
+
+class ProgramTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES)
+            << ProgramPath();
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        profileKept = true;
+    }
+    void TearDown() override
+    {
+        program.reset();
+        if (profileKept) {
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+            WriteTree(saved);
+        }
+        if (!folder.empty() && !HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    // The program starts as on a first run, with no settings of its own.
+    static void ClearProfile() { ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey); }
+
+    // An empty folder of the test's own on drive Z:, where the host's tools read the same files.
+    void MakeFolder(const char* name)
+    {
+        folder = HostRunFolder(name);
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder)) << folder;
+    }
+    std::string PathIn(const std::string& name) const { return folder + "\\" + name; }
+
+    // Starts the program and waits until its main window shows and it is idle (the start-up
+    // picture gone), and, when asked, until the main window is in front, where keys go.
+    void Start(bool inFront = false, const std::vector<std::string>& environment = {})
+    {
+        program = std::make_unique<Program>("", environment);
+        ASSERT_TRUE(program->started);
+        main = program->WaitForMainWindow();
+        ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        if (inFront)
+            ASSERT_TRUE(Foreground(main)) << "the main window does not come to the front";
+    }
+    void WaitIdle(DWORD timeoutMs = kStepTimeoutMs)
+    {
+        ASSERT_TRUE(program->WaitIdle(main, timeoutMs))
+            << "the program stays busy; shown:" << program->Shown();
+    }
+
+    // A JPEG of one colour in the test's folder; its path.
+    std::string WriteJpeg(const char* name, int width = 90, int height = 60,
+                          COLORREF colour = RGB(120, 140, 90))
+    {
+        CISImageEx image;
+        image.CreateSize(SIZE{width, height}, 24);
+        image.Fill(colour);
+        const std::string path = PathIn(name);
+        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
+        return path;
+    }
+
+    RegistryValues saved;
+    std::string folder;
+    std::unique_ptr<Program> program;
+    HWND main = nullptr;
+
+private:
+    bool profileKept = false;
+};
+
+}  // namespace programtest
