@@ -59,8 +59,9 @@ protected:
         main = program->WaitForMainWindow();
         ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        if (inFront)
+        if (inFront) {
             ASSERT_TRUE(Foreground(main)) << "the main window does not come to the front";
+        }
     }
     void WaitIdle(DWORD timeoutMs = kStepTimeoutMs)
     {
