@@ -619,7 +619,7 @@ TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
             SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
         }
         // The key goes to the button drawn as the default: the focus is there, on Cancel.
-        ASSERT_TRUE(Poll([&] { return FocusOf(box) == ::GetDlgItem(box, IDCANCEL); }, kPollTimeoutMs))
+        EXPECT_TRUE(Poll([&] { return FocusOf(box) == ::GetDlgItem(box, IDCANCEL); }, kPollTimeoutMs))
             << "the focus is not on Cancel";
         for (WORD key : c.keys)
             SendKeys({{key, true}, {key, false}});
@@ -629,8 +629,9 @@ TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
             break;
         }
         ASSERT_TRUE(WaitUntilGone(box)) << "the key left the question open";
+        ASSERT_TRUE(Poll([&] { return !program->Running() || program->Idle(main); }, kStepTimeoutMs));
+        ASSERT_TRUE(program->Running()) << "the key let the project go";
         ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
-        EXPECT_TRUE(program->Running()) << "the key let the project go";
         EXPECT_EQ(Title(main), "look.zelim - ZELIM");
         EXPECT_TRUE(FileText(look).empty());
     }
