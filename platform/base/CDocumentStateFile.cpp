@@ -102,12 +102,13 @@ BOOL CDocumentState::SaveModified()
     CString text = "Save changes\nSave changes to ";
     text += GetTitle();
     text += "?";
+    // Only an explicit No lets the work go; any other answer (a box closed by a key) keeps it.
     switch (ShowEngineMessage(text, MB_YESNOCANCEL | MB_ICONWARNING)) {
-    case IDCANCEL:
-        return FALSE;
     case IDYES:
         return DoFileSave();
-    default:
+    case IDNO:
         return TRUE;
+    default:
+        return FALSE;
     }
 }

@@ -376,6 +376,10 @@ TEST_F(DocTemplate, SaveChangesPrompt)
         {IDCANCEL, true, FALSE, false},
         {IDNO, true, TRUE, false},
         {IDYES, true, TRUE, true},
+        // A box closed without a choice of No (Enter, Esc, the close box) keeps the work.
+        {IDOK, true, FALSE, false},
+        {0, true, FALSE, false},
+        {-1, true, FALSE, false},
         {IDCANCEL, false, TRUE, false},  // nothing to save: no question
     };
     for (const Case& c : cases) {

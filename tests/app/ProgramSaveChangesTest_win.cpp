@@ -554,3 +554,63 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
         std::filesystem::remove(look);
     }
 }
+
+TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
+{
+    enum Route { AltF4Keys, CloseBox, FileNew };
+    struct Case {
+        const char* name;
+        Route route;
+        int clickOn;  // a part of the box clicked first, 0 for none
+        std::vector<WORD> keys;
+        bool exits;  // the program ends, the project unsaved
+    } cases[] = {
+        {"Alt+F4, Enter", AltF4Keys, 0, {VK_RETURN}, false},
+        {"Alt+F4, a click on the heading, Enter", AltF4Keys, IDC_MESSAGE_HEADING, {VK_RETURN}, false},
+        {"close box, a click on the body, Enter", CloseBox, IDC_MESSAGE_BODY, {VK_RETURN}, false},
+        {"File New, Enter", FileNew, 0, {VK_RETURN}, false},
+        {"Alt+F4, Esc", AltF4Keys, IDC_MESSAGE_HEADING, {VK_ESCAPE}, false},
+        // Tab from the default Cancel to No: Enter then answers No.
+        {"Alt+F4, Tab, Enter", AltF4Keys, IDC_MESSAGE_BODY, {VK_TAB, VK_RETURN}, true},
+    };
+    const std::string look = Write("look.zelim", "");
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(OpenTemplate(look));
+    ASSERT_EQ(WaitForTitle(main, "look.zelim - ZELIM"), "look.zelim - ZELIM");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+        if (c.route == AltF4Keys) {
+            ASSERT_TRUE(Foreground(main));
+            AltF4();
+        } else {
+            ::PostMessageA(main, c.route == CloseBox ? WM_CLOSE : WM_COMMAND,
+                           c.route == FileNew ? kFileNew : 0, 0);
+        }
+        HWND box = Question();
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(Foreground(box));
+        if (c.clickOn) {
+            RECT rc;
+            ::GetWindowRect(::GetDlgItem(box, c.clickOn), &rc);
+            SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        }
+        // The key goes to the button drawn as the default: the focus is there, on Cancel.
+        EXPECT_TRUE(Poll([&] { return FocusOf(box) == ::GetDlgItem(box, IDCANCEL); }, kPollTimeoutMs))
+            << "the focus is not on Cancel";
+        for (WORD key : c.keys)
+            SendKeys({{key, true}, {key, false}});
+        if (c.exits) {
+            EXPECT_EQ(program->WaitForExit(), 0);
+            EXPECT_TRUE(FileText(look).empty()) << "No wrote the template";
+            break;
+        }
+        ASSERT_TRUE(WaitUntilGone(box)) << "the key left the question open";
+        ASSERT_TRUE(Poll([&] { return !program->Running() || program->Idle(main); }, kStepTimeoutMs));
+        ASSERT_TRUE(program->Running()) << "the key let the project go";
+        ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+        EXPECT_EQ(Title(main), "look.zelim - ZELIM");
+        EXPECT_TRUE(FileText(look).empty());
+    }
+    EXPECT_FALSE(program->Running());
+}

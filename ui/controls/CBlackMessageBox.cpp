@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 CString LoadText(UINT id)
@@ -72,49 +73,94 @@ BOOL CBlackMessageBox::OnInitDialog()
     FitBodyToText();
     SetHelpID(m_helpContext);
     ::MessageBeep(m_type & 0xF0);
-    struct Button {
-        UINT textId;  // 0: keep the template text
-        int id;
-    };
-    auto set = [&](int templateId, Button b) {
-        if (b.textId)
-            SetControlText(templateId, LoadText(b.textId));
-        SetControlId(templateId, b.id);
-    };
-    switch (m_type & 0xF) {
-    case MB_OKCANCEL:
-        ShowControl(IDC_MESSAGE_LEFT, SW_HIDE);
-        set(IDCANCEL, {IDS_CANCEL, IDCANCEL});
-        set(IDOK, {IDS_OK, IDOK});
-        break;
-    case MB_ABORTRETRYIGNORE:
-        ShowControl(IDC_MESSAGE_LEFT, SW_SHOW);
-        set(IDC_MESSAGE_LEFT, {IDS_RETRY, IDRETRY});
-        set(IDCANCEL, {IDS_ABORT, IDABORT});
-        set(IDOK, {IDS_IGNORE, IDIGNORE});
-        break;
-    case MB_YESNOCANCEL:
-        ShowControl(IDC_MESSAGE_LEFT, SW_SHOW);
-        set(IDCANCEL, {IDS_NO, IDNO});
-        set(IDOK, {IDS_YES, IDYES});
-        set(IDC_MESSAGE_LEFT, {IDS_CANCEL, IDCANCEL});
-        break;
-    case MB_YESNO:
-        ShowControl(IDC_MESSAGE_LEFT, SW_HIDE);
-        set(IDCANCEL, {IDS_NO, IDNO});
-        set(IDOK, {IDS_YES, IDYES});
-        break;
-    case MB_RETRYCANCEL:
-        ShowControl(IDC_MESSAGE_LEFT, SW_HIDE);
-        set(IDCANCEL, {IDS_CANCEL, IDCANCEL});
-        set(IDOK, {IDS_RETRY, IDRETRY});
-        break;
-    default:
-        ShowControl(IDC_MESSAGE_LEFT, SW_HIDE);
-        ShowControl(IDCANCEL, SW_HIDE);
-        break;
-    }
+    ArrangeButtons();
     return TRUE;
+}
+
+namespace {
+// The footer's three buttons by their template ids, left to right.
+constexpr int kSlotIds[3] = {IDC_MESSAGE_LEFT, IDCANCEL, IDOK};
+
+struct SlotButton {
+    UINT textId;  // 0: the template's text
+    int id;       // 0: hidden
+};
+
+// A type's buttons and the one Enter presses, drawn as the default: never the answer that
+// throws work away or carries out what the question warns of.
+struct ButtonSet {
+    SlotButton slots[3];
+    int defaultSlot;
+    int enterAnswer;  // 0: the default button's own id
+};
+
+const ButtonSet& ButtonSetOf(UINT type)
+{
+    static const ButtonSet ok{{{0, 0}, {0, 0}, {0, IDOK}}, 2, 0};
+    static const ButtonSet sets[] = {
+        ok,
+        {{{0, 0}, {IDS_CANCEL, IDCANCEL}, {IDS_OK, IDOK}}, 2, 0},
+        {{{IDS_RETRY, IDRETRY}, {IDS_ABORT, IDABORT}, {IDS_IGNORE, IDIGNORE}}, 0, 0},
+        {{{IDS_CANCEL, IDCANCEL}, {IDS_NO, IDNO}, {IDS_YES, IDYES}}, 0, 0},
+        // Every Yes/No question reads an answer other than Yes as No; Enter has always
+        // answered it with IDOK.
+        {{{0, 0}, {IDS_NO, IDNO}, {IDS_YES, IDYES}}, 1, IDOK},
+        {{{0, 0}, {IDS_CANCEL, IDCANCEL}, {IDS_RETRY, IDRETRY}}, 2, 0},
+    };
+    const UINT set = type & 0xF;
+    return set < std::size(sets) ? sets[set] : ok;
+}
+}  // namespace
+
+void CBlackMessageBox::ArrangeButtons()
+{
+    const ButtonSet& set = ButtonSetOf(m_type);
+    // Taken before any is renumbered: a new id may be another button's template id.
+    CWnd* buttons[3];
+    for (int i = 0; i < 3; ++i)
+        buttons[i] = FindBlackControl(kSlotIds[i]);
+    for (int i = 0; i < 3; ++i) {
+        CWnd* button = buttons[i];
+        const SlotButton& slot = set.slots[i];
+        if (!button)
+            continue;
+        button->ShowWindow(slot.id ? SW_SHOW : SW_HIDE);
+        if (!slot.id)
+            continue;
+        if (slot.textId)
+            button->SetWindowText(LoadText(slot.textId));
+        button->SetDlgCtrlID(slot.id);
+        button->SendMessage(BM_SETSTYLE, i == set.defaultSlot ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, FALSE);
+    }
+    CWnd* defaultButton = buttons[set.defaultSlot];
+    m_defaultButton = defaultButton ? defaultButton->m_hWnd : nullptr;
+    m_enterAnswer = set.enterAnswer ? set.enterAnswer : set.slots[set.defaultSlot].id;
+    SendMessage(DM_SETDEFID, set.slots[set.defaultSlot].id);
+    // The tab order starts at the default button, which so takes the first focus, and goes
+    // on to the right, round to the left.
+    for (int n = 2; n >= 0; --n)
+        if (CWnd* button = buttons[(set.defaultSlot + n) % 3])
+            ::SetWindowPos(button->m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+}
+
+int CBlackMessageBox::EnterAnswer() const
+{
+    const HWND focus = ::GetFocus();
+    if (focus && focus != m_defaultButton && ::GetParent(focus) == m_hWnd && ::IsWindowVisible(focus) &&
+        (::SendMessageA(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)))
+        return ::GetDlgCtrlID(focus);
+    return m_enterAnswer;
+}
+
+BOOL CBlackMessageBox::PreTranslateMessage(MSG* msg)
+{
+    // Enter presses the button with the focus, the one drawn as the default.
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && m_hWnd &&
+        (msg->hwnd == m_hWnd || ::IsChild(m_hWnd, msg->hwnd))) {
+        EndDialog(EnterAnswer());
+        return TRUE;
+    }
+    return CBlackDlg::PreTranslateMessage(msg);
 }
 
 void CBlackMessageBox::FitBodyToText()

@@ -9,6 +9,7 @@ class CBlackMessageBox : public CBlackDlg {
 public:
     CBlackMessageBox(CWnd* parent, const char* text, const char* caption, UINT type, UINT helpContext);
     BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     // Heading and body: split at the first line break found at position 1 or later.
     static void SplitText(const CString& text, const CString& caption, CString& heading, CString& body);
@@ -18,6 +19,10 @@ protected:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     // The box is as tall as its body text needs (never below the template's size).
     void FitBodyToText();
+    // The type's buttons, texts and ids; the default one first in the tab order.
+    void ArrangeButtons();
+    // What Enter answers: the focused button's id, or the default button's answer.
+    int EnterAnswer() const;
 
     CStatic m_body;
     CStatic m_heading;
@@ -25,6 +30,8 @@ protected:
     CString m_caption;
     UINT m_type;
     UINT m_helpContext;
+    HWND m_defaultButton = nullptr;
+    int m_enterAnswer = IDOK;
 };
 
 // Engine messages shown in the dark message box, owned by the active window.

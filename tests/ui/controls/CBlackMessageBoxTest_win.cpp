@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -227,6 +229,290 @@ TEST(CBlackMessageBoxTest, LongBodyGrowsTheBoxDownToItsLastLine)
     EXPECT_EQ(longPanelEnd - (longBody.body.top + longBody.needed), 2);
     // The last line is painted whole inside the body.
     EXPECT_GT(longBody.lastLineInk, 10);
+}
+
+// Runs steps from a thread timer, also inside the box's modal loop: a step that returns false
+// waits for its condition and is tried again at the next tick. After the time allowed, giveUp
+// runs once instead.
+class PolledSteps {
+public:
+    PolledSteps(std::vector<std::function<bool()>> steps, std::function<void()> giveUp, DWORD allowedMs = 10000)
+        : m_steps(std::move(steps)), m_giveUp(std::move(giveUp)), m_start(::GetTickCount()), m_allowed(allowedMs)
+    {
+        s_current = this;
+        m_timer = ::SetTimer(nullptr, 0, 20, Tick);
+    }
+    ~PolledSteps()
+    {
+        ::KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    size_t next = 0;
+    bool gaveUp = false;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        PolledSteps* self = s_current;
+        if (!self || self->gaveUp)
+            return;
+        if (::GetTickCount() - self->m_start > self->m_allowed) {
+            self->gaveUp = true;
+            self->m_giveUp();
+        } else if (self->next < self->m_steps.size() && self->m_steps[self->next]()) {
+            ++self->next;
+        }
+    }
+    static inline PolledSteps* s_current = nullptr;
+    std::vector<std::function<bool()>> m_steps;
+    std::function<void()> m_giveUp;
+    DWORD m_start, m_allowed;
+    UINT_PTR m_timer;
+};
+
+// The shown message box of this thread.
+HWND ShownMessageBox()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM param) -> BOOL {
+            if (!::IsWindowVisible(w) || !::GetDlgItem(w, IDC_MESSAGE_HEADING))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Counts the button releases and key releases this thread takes from its queue: a release
+// taken means the press before it has been handled.
+class InputSeen {
+public:
+    InputSeen()
+    {
+        s_current = this;
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~InputSeen()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    int buttonUps = 0, keyUps = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed == PM_REMOVE && s_current) {
+            s_current->buttonUps += msg->message == WM_LBUTTONUP;
+            s_current->keyUps += msg->message == WM_KEYUP;
+        }
+        return ::CallNextHookEx(nullptr, code, removed, lParam);
+    }
+    static inline InputSeen* s_current = nullptr;
+    HHOOK m_hook;
+};
+
+void SendKey(WORD key)
+{
+    INPUT input[2] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_KEYBOARD;
+        i.ki.wVk = key;
+    }
+    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, input, sizeof(INPUT));
+}
+
+void SendLeftClick(POINT screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[3] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = screen.x * 65535 / w;
+        i.mi.dy = screen.y * 65535 / h;
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    input[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+// The parts of a box that a click does not close.
+enum class Part { Heading, Body, Icon };
+
+HWND PartWindow(HWND box, Part part)
+{
+    if (part == Part::Heading)
+        return ::GetDlgItem(box, IDC_MESSAGE_HEADING);
+    if (part == Part::Body)
+        return ::GetDlgItem(box, IDC_MESSAGE_BODY);
+    for (HWND c = ::GetTopWindow(box); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        if ((::GetWindowLongPtrA(c, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
+            return c;
+    return nullptr;
+}
+
+// The box's shown buttons.
+std::vector<HWND> ShownButtons(HWND box)
+{
+    std::vector<HWND> shown;
+    for (HWND c = ::GetTopWindow(box); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        char cls[16] = {};
+        ::GetClassNameA(c, cls, sizeof cls);
+        if (!_stricmp(cls, "Button") && ::IsWindowVisible(c))
+            shown.push_back(c);
+    }
+    return shown;
+}
+
+// A push button painted with the focus face: blue where the others are grey.
+bool DrawnFocused(HWND button)
+{
+    auto px = CaptureClient(button);
+    const COLORREF c = px->Pixel(4, px->height / 2);
+    return int(GetBValue(c)) - int(GetRValue(c)) > 35;
+}
+
+// Which shown button has the focus and is the one painted so: its id, 0 when the focus is on
+// none, -1 when the painting disagrees with the focus.
+int FocusMark(HWND box)
+{
+    int marked = 0;
+    const HWND focus = ::GetFocus();
+    for (HWND b : ShownButtons(box)) {
+        if (DrawnFocused(b) != (b == focus))
+            return -1;
+        if (b == focus)
+            marked = ::GetDlgCtrlID(b);
+    }
+    return marked;
+}
+
+std::string IdsText(const std::vector<int>& ids)
+{
+    std::string text;
+    for (int id : ids)
+        text += std::to_string(id) + " ";
+    return text;
+}
+
+struct KeyRun {
+    INT_PTR result = -1;
+    int markAfterClick = -2;
+    std::vector<int> marksAfterTabs;  // the focus mark after each Tab
+    bool finished = false;
+};
+
+// Shows the box, clicks the part, presses Tab `tabs` times (recording the focus mark after each)
+// and then the key; the box's answer.
+KeyRun RunKeys(UINT type, Part part, int tabs, WORD key)
+{
+    NotificationRecorder owner;
+    owner.SetWindowPos(nullptr, 200, 150, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    KeyRun run;
+    HWND box = nullptr;
+    InputSeen seen;
+    int ups = 0;
+    std::vector<std::function<bool()>> steps = {
+        [&] { return (box = ShownMessageBox()) != nullptr; },
+        [&] {
+            if (::GetForegroundWindow() != box) {
+                ::SetForegroundWindow(box);
+                return false;
+            }
+            RECT rc;
+            ::GetWindowRect(PartWindow(box, part), &rc);
+            SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+            return true;
+        },
+        [&] {
+            if (seen.buttonUps == 0)
+                return false;
+            run.markAfterClick = FocusMark(box);
+            ups = seen.keyUps;
+            return true;
+        },
+    };
+    for (int i = 0; i < tabs; ++i) {
+        steps.push_back([&] {
+            SendKey(VK_TAB);
+            return true;
+        });
+        steps.push_back([&] {
+            if (seen.keyUps == ups)
+                return false;
+            ups = seen.keyUps;
+            run.marksAfterTabs.push_back(FocusMark(box));
+            return true;
+        });
+    }
+    steps.push_back([&] {
+        SendKey(key);
+        run.finished = true;
+        return true;
+    });
+    steps.push_back([] { return false; });  // the key ends the box
+    // A box that stays open is closed, for the failure to show.
+    PolledSteps script(std::move(steps), [&] {
+        if (HWND open = ShownMessageBox())
+            ::PostMessageA(open, WM_COMMAND, IDCANCEL, 0);
+    });
+    CBlackMessageBox dialog(&owner, "Question heading\nThe body of the question.", "", type, 0);
+    run.result = dialog.DoModal();
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    return run;
+}
+
+// For every type of box, after a click on a part that does not close it: the focus is on the
+// button drawn as the default, Enter answers with it, Esc cancels, and Tab walks the shown
+// buttons left to right from the default, the focus mark painted on each.
+TEST(CBlackMessageBoxKeys, EnterEscAndTabAfterAClickOnTheText)
+{
+    struct Row {
+        const char* name;
+        UINT type;
+        std::vector<int> tabOrder;  // from the default button
+        int enter;                  // what Enter answers on the default button
+    } rows[] = {
+        {"OK", MB_OK | MB_ICONASTERISK, {IDOK}, IDOK},
+        {"OK/Cancel", MB_OKCANCEL | MB_ICONEXCLAMATION, {IDOK, IDCANCEL}, IDOK},
+        // Every Yes/No caller reads anything but Yes as No: Enter keeps answering IDOK.
+        {"Yes/No", MB_YESNO | MB_ICONQUESTION, {IDNO, IDYES}, IDOK},
+        {"Yes/No/Cancel", MB_YESNOCANCEL | MB_ICONWARNING, {IDCANCEL, IDNO, IDYES}, IDCANCEL},
+        {"Retry/Cancel", MB_RETRYCANCEL, {IDRETRY, IDCANCEL}, IDRETRY},
+        {"Abort/Retry/Ignore", MB_ABORTRETRYIGNORE, {IDRETRY, IDABORT, IDIGNORE}, IDRETRY},
+    };
+    const std::pair<Part, const char*> parts[] = {
+        {Part::Heading, "heading"}, {Part::Body, "body"}, {Part::Icon, "icon"}};
+    for (const Row& row : rows) {
+        EXPECT_NE(row.enter, IDYES) << row.name << ": Enter must not answer Yes";
+        for (const auto& [part, partName] : parts) {
+            SCOPED_TRACE(std::string(row.name) + ", click on the " + partName);
+            const int n = int(row.tabOrder.size());
+            // Enter after a whole round of Tab, back on the default button.
+            KeyRun enter = RunKeys(row.type, part, n, VK_RETURN);
+            EXPECT_TRUE(enter.finished);
+            EXPECT_EQ(enter.markAfterClick, row.tabOrder[0]);
+            std::vector<int> expected;
+            for (int i = 1; i <= n; ++i)
+                expected.push_back(row.tabOrder[i % n]);
+            EXPECT_EQ(IdsText(enter.marksAfterTabs), IdsText(expected));
+            EXPECT_EQ(enter.result, row.enter);
+            // Esc cancels whatever the buttons.
+            KeyRun esc = RunKeys(row.type, part, 0, VK_ESCAPE);
+            EXPECT_EQ(esc.markAfterClick, row.tabOrder[0]);
+            EXPECT_EQ(esc.result, IDCANCEL);
+            // Enter presses the button Tab moved the mark to.
+            KeyRun tabbed = RunKeys(row.type, part, 1, VK_RETURN);
+            EXPECT_EQ(tabbed.result, row.tabOrder[1 % n]);
+        }
+    }
 }
 
 }  // namespace
