@@ -77,8 +77,18 @@ CString SendToList::GetProgramPath(int index) const
 
 BOOL SendToList::RunManager()
 {
-    if (!RunDialog || RunDialog(*this) != IDOK)
+    if (!RunDialog)
         return FALSE;
+    // The dialog edits the arrays in place; any end but Close puts them back as they were, so
+    // the entries keep matching the submenu's commands and the file.
+    CStringArray paths, labels;
+    paths.Copy(ProgramPaths);
+    labels.Copy(MenuLabels);
+    if (RunDialog(*this) != IDOK) {
+        ProgramPaths.Copy(paths);
+        MenuLabels.Copy(labels);
+        return FALSE;
+    }
     for (INT_PTR i = ProgramPaths.GetSize() - 1; i >= 0; --i) {
         if (ProgramPaths[i] != kSendToPlaceholder)
             continue;

@@ -32,6 +32,7 @@ public:
     // The path of entry index, or empty.
     CString GetProgramPath(int index) const;
     // The manager dialog; on Close placeholders go, the list is written and the menu reloaded.
+    // Any other end puts the list back as it was when the dialog opened.
     BOOL RunManager();
 
     CString GetFilePath() const;

@@ -522,10 +522,14 @@ void CPaneFilesDlg::LayoutControls()
     GetClientRect(&client);
     for (const FilesPaneItem& item : LayoutFilesPane(items, client.Width(), client.Height(),
                                                      MinimumHeight, BatchShown != 0)) {
-        HWND wnd = windowOf(item.id);
         const RECT& rc = item.rect;
-        ::MoveWindow(wnd, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top, TRUE);
-        ::ShowWindow(wnd, item.shown ? SW_SHOW : SW_HIDE);
+        // Controls move over each other's old places: no old picture is kept or copied along.
+        ::SetWindowPos(windowOf(item.id), nullptr, rc.left, rc.top, rc.right - rc.left,
+                       rc.bottom - rc.top,
+                       SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOCOPYBITS |
+                           (item.shown ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
     }
     SetControlText(1161, BatchShown ? "Hide" : "Show");
+    // The pane and every control are drawn afresh in one pass, the pane's background first.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }

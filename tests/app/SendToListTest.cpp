@@ -158,18 +158,36 @@ TEST_F(SendToListTest, CloseDropsPlaceholdersWritesAndReloadsTheMenu)
     back.SetFilePath(path.c_str());
     ASSERT_TRUE(back.LoadOrSave(1));
     EXPECT_EQ(Entries(back), kept);
+    std::remove(path.c_str());
+}
 
-    // Escape: nothing written, no menu rebuilt, the edits stay in memory.
-    list.RunDialog = [](SendToList& l) {
-        l.ProgramPaths.Add(kSendToPlaceholder);
-        l.MenuLabels.Add(kSendToPlaceholder);
-        return INT_PTR(IDCANCEL);
-    };
-    EXPECT_FALSE(list.RunManager());
-    EXPECT_EQ(list.ProgramPaths.GetSize(), 3);
-    EXPECT_EQ(shell.menuReloads.size(), 1u);
-    ASSERT_TRUE(back.LoadOrSave(1));
-    EXPECT_EQ(Entries(back), kept);
+TEST_F(SendToListTest, AnyOtherEndPutsTheListBackAsItWasOpened)
+{
+    const std::string path = DocTempPath("cancelled.lib");
+    // Escape and the close box end with IDCANCEL; a dialog that could not be made with -1.
+    for (const INT_PTR end : {INT_PTR(IDCANCEL), INT_PTR(-1)}) {
+        SCOPED_TRACE(end);
+        SendToList list;
+        list.SetFilePath(path.c_str());
+        Fill(list, {{"D:\\v.exe", "Viewer"}, {"D:\\e.exe", "Editor"}, {"D:\\p.exe", "Printer"}});
+        ASSERT_TRUE(list.LoadOrSave(0));
+        const std::vector<std::string> opened = Entries(list);
+        list.RunDialog = [end](SendToList& l) {
+            l.ProgramPaths.RemoveAt(0);
+            l.MenuLabels.RemoveAt(0);
+            l.ProgramPaths[0] = "E:\\other.exe";
+            l.ProgramPaths.Add(kSendToPlaceholder);
+            l.MenuLabels.Add(kSendToPlaceholder);
+            return end;
+        };
+        EXPECT_FALSE(list.RunManager());
+        EXPECT_EQ(Entries(list), opened);
+        EXPECT_TRUE(shell.menuReloads.empty());
+        SendToList back;
+        back.SetFilePath(path.c_str());
+        ASSERT_TRUE(back.LoadOrSave(1));
+        EXPECT_EQ(Entries(back), opened);
+    }
     std::remove(path.c_str());
 }
 

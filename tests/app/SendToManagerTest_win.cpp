@@ -257,20 +257,112 @@ TEST_F(SendToManagerWinTest, ApplyNeedsBothFieldsAndASelection)
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(SendToManagerWinTest, EscapeWritesNothing)
+// The entries as the list holds them, as a fresh read of the file gives them and as a menu load
+// shows them in the submenu (label and command of each line after "Manage...").
+struct SendToViews {
+    std::vector<std::string> list, file, submenu;
+};
+
+std::vector<std::string> EntryLines(const SendToList& list)
 {
+    std::vector<std::string> lines;
+    for (INT_PTR i = 0; i < list.ProgramPaths.GetSize(); ++i)
+        lines.push_back(std::string(list.MenuLabels[i]) + "=" + std::string(list.ProgramPaths[i]));
+    return lines;
+}
+
+SendToViews ViewsOf(const SendToList& list, const std::string& path)
+{
+    SendToViews views{EntryLines(list), {}, {}};
+    SendToList file;
+    file.SetFilePath(path.c_str());
+    if (file.LoadOrSave(1))
+        views.file = EntryLines(file);
+    EditPopup edit(true);
+    file.FillMenu(edit.popup);
+    for (int i = 1; i < ::GetMenuItemCount(edit.first); ++i) {
+        const int entry = int(::GetMenuItemID(edit.first, i)) - kSendToFirstCommand;
+        // What the command of this line sends to: the list's entry of that number.
+        views.submenu.push_back(MenuText(edit.first, i) + "=" +
+                                std::string(list.GetProgramPath(entry)));
+    }
+    return views;
+}
+
+// The painted close box in the dark dialog's caption band.
+void ClickCloseBox(HWND dlg)
+{
+    RECT rc;
+    ::GetClientRect(dlg, &rc);
+    const LPARAM at = MAKELPARAM(rc.right - 12, 10);
+    ::PostMessageA(dlg, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(dlg, WM_LBUTTONUP, 0, at);
+}
+
+void PressEscape(HWND dlg)
+{
+    HWND focus = ::GetDlgItem(dlg, kSendToListBox);
+    ::SetFocus(focus);
+    ::PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+}
+
+TEST_F(SendToManagerWinTest, EditsLeftByEscapeOrTheCloseBoxAreUndone)
+{
+    const struct {
+        const char* way;
+        void (*end)(HWND);
+    } cases[] = {{"Escape", PressEscape}, {"close box", ClickCloseBox}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        list.ProgramPaths.RemoveAll();
+        list.MenuLabels.RemoveAll();
+        for (const char* name : {"Viewer", "Editor", "Printer"}) {
+            list.ProgramPaths.Add(CString("D:\\Tools\\") + name + ".exe");
+            list.MenuLabels.Add(name);
+        }
+        ASSERT_TRUE(list.LoadOrSave(0));
+        const SendToViews before = ViewsOf(list, path);
+        ASSERT_EQ(before.list.size(), 3u);
+        ASSERT_EQ(before.file, before.list);
+        ASSERT_EQ(before.submenu, before.list);
+        const BOOL closed = Run([&](HWND dlg) {
+            Select(dlg, 0);
+            Click(dlg, kSendToRemoveButton);
+            Click(dlg, kSendToAddButton);
+            Select(dlg, 1);
+            ::SetDlgItemTextA(dlg, kSendToLabelEdit, "Renamed");
+            ::SetDlgItemTextA(dlg, kSendToPathEdit, "E:\\renamed.exe");
+            Click(dlg, kSendToApplyButton);
+            c.end(dlg);
+        });
+        EXPECT_FALSE(closed);
+        EXPECT_TRUE(shell.menuReloads.empty());
+        const SendToViews after = ViewsOf(list, path);
+        EXPECT_EQ(after.list, before.list);
+        EXPECT_EQ(after.file, before.list);
+        // Each submenu line still sends to the program it names.
+        EXPECT_EQ(after.submenu, before.list);
+    }
+}
+
+TEST_F(SendToManagerWinTest, RemoveThenCloseSavesTheRemoval)
+{
+    list.ProgramPaths.Add("D:\\Tools\\editor.exe");
+    list.MenuLabels.Add("Editor");
+    ASSERT_TRUE(list.LoadOrSave(0));
     const BOOL closed = Run([](HWND dlg) {
-        Click(dlg, kSendToAddButton);
-        HWND focus = ::GetDlgItem(dlg, kSendToListBox);
-        ::SetFocus(focus);
-        ::PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0);
-        ::PostMessageA(focus, WM_KEYUP, VK_ESCAPE, 0xC0000001);
+        Select(dlg, 0);
+        Click(dlg, kSendToRemoveButton);
+        Click(dlg, IDOK);
     });
-    EXPECT_FALSE(closed);
-    EXPECT_FALSE(fs::exists(path));
-    EXPECT_TRUE(shell.menuReloads.empty());
-    // The edit stays in memory until a menu load reads the file again.
-    EXPECT_EQ(list.ProgramPaths.GetSize(), 2);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(shell.menuReloads, std::vector<int>{kSendToMenuResource});
+    const SendToViews after = ViewsOf(list, path);
+    const std::vector<std::string> kept = {"Editor=D:\\Tools\\editor.exe"};
+    EXPECT_EQ(after.list, kept);
+    EXPECT_EQ(after.file, kept);
+    EXPECT_EQ(after.submenu, kept);
 }
 
 TEST_F(SendToManagerWinTest, BrowseTakesThePickedProgram)

@@ -306,6 +306,68 @@ TEST_F(FilesPage, PaintsThumbnailsWithTheirExposure)
     SaveScreenshot(parent.m_hWnd, "files-pane");
 }
 
+// The pane's pixels as they stand on the screen, nothing redrawn first.
+std::unique_ptr<DibSurface> CaptureAsShown(HWND hwnd)
+{
+    RECT rc;
+    ::GetClientRect(hwnd, &rc);
+    auto surface = std::make_unique<DibSurface>(rc.right, rc.bottom);
+    HDC window = ::GetDC(hwnd);
+    ::BitBlt(surface->dc.m_hDC, 0, 0, rc.right, rc.bottom, window, 0, 0, SRCCOPY);
+    ::ReleaseDC(hwnd, window);
+    return surface;
+}
+
+// The number of pixels in which two captures differ, and the first of them.
+int Differences(const DibSurface& a, const DibSurface& b, POINT& first)
+{
+    int count = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (a.Pixel(x, y) != b.Pixel(x, y) && count++ == 0)
+                first = {x, y};
+    return count;
+}
+
+// Pixels of exactly this colour inside a control's rectangle, in pane coordinates.
+int ColourCount(const DibSurface& shot, HWND pane, HWND control, COLORREF colour)
+{
+    CRect rc;
+    ::GetWindowRect(control, &rc);
+    ::MapWindowPoints(nullptr, pane, reinterpret_cast<POINT*>(&rc), 2);
+    int count = 0;
+    for (int y = std::max(0L, rc.top); y < std::min<LONG>(shot.height, rc.bottom); ++y)
+        for (int x = std::max(0L, rc.left); x < std::min<LONG>(shot.width, rc.right); ++x)
+            count += shot.Pixel(x, y) == colour;
+    return count;
+}
+
+TEST_F(FilesPage, ShowAndHideOfTheBatchSectionLeaveThePaneDrawnWhole)
+{
+    AddThumbInput("C:\\shots\\img_1.jpg", -2.0, RGB(220, 40, 40));
+    AddThumbInput("C:\\shots\\img_2.jpg", 2.0, RGB(40, 40, 220));
+    pane.RefreshInputList();
+    const COLORREF caption = RGB(86, 152, 233);
+    ::RedrawWindow(pane.m_hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    PumpPending();
+    for (const char* toggle : {"Show", "Hide", "Show"}) {
+        SCOPED_TRACE(toggle);
+        ASSERT_EQ(ControlText(pane.m_hWnd, 1161), toggle);
+        PressButton(pane.m_hWnd, 1161);
+        PumpPending();
+        const auto shown = CaptureAsShown(pane.m_hWnd);
+        // Both captions are painted where they now stand.
+        for (int id : {1018, 1019})
+            EXPECT_GT(ColourCount(*shown, pane.m_hWnd, ::GetDlgItem(pane.m_hWnd, id), caption), 100)
+                << "caption " << id;
+        const auto fresh = CaptureClient(pane.m_hWnd);
+        POINT first{-1, -1};
+        EXPECT_EQ(Differences(*shown, *fresh, first), 0)
+            << "first at (" << first.x << ", " << first.y << "): shown " << RgbText(shown->Pixel(first.x, first.y))
+            << ", fresh " << RgbText(fresh->Pixel(first.x, first.y));
+    }
+}
+
 class Files2Page : public FilesStepPage<CPaneFiles2Dlg> {
 protected:
     void ClickSegment(int segment)

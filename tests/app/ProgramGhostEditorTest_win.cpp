@@ -1,0 +1,178 @@
+// The real program's ghost-mask editor in the HDR step, by real clicks: "Remove All" answered
+// with Yes while the editor is open takes the editor off the screen at once, the page's button
+// reads "Open Mask Editor" again, and the next click on it opens the editor, the one after that
+// applies and closes it.
+#include "tests/app/ProgramProcess_win.h"
+
+#include "image/CISImageEx.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kAddImages = 1140;
+constexpr int kHdrStep = 2;
+constexpr int kCopyMerge = 1202;  // a button of the editor's tool panel
+constexpr int kPairList = 1078;
+constexpr const char* kOpenText = "Open Mask Editor";
+constexpr const char* kApplyText = "Apply/Close";
+constexpr int kView = 0xE900;
+
+class ProgramGhostEditor : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
+        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        folder = HostRunFolder("ghost-editor");
+        std::filesystem::remove_all(folder);
+        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        // Three exposures of one grey ramp, darker to brighter.
+        std::vector<std::string> shots;
+        for (int i = 0; i < 3; ++i) {
+            const std::string shot = folder + "\\shot" + std::to_string(i) + ".jpg";
+            CISImageEx image;
+            ASSERT_EQ(image.Create(160, 120, 24), kImageOk);
+            for (UINT y = 0; y < image.Height; ++y) {
+                BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
+                for (UINT x = 0; x < image.Width * 3; ++x)
+                    line[x] = BYTE(std::min<UINT>(255, 20 + i * 60 + (x / 3 + y) / 2));
+            }
+            ASSERT_EQ(image.SaveFile(shot.c_str(), kFileTypeJpeg), kImageOk);
+            shots.push_back(shot);
+        }
+
+        program = std::make_unique<Program>("", std::vector<std::string>{});
+        ASSERT_TRUE(program->started);
+        main = program->WaitForMainWindow(kStartTimeoutMs);
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_TRUE(Foreground(main));
+        HWND addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr);
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+        ASSERT_TRUE(Poll([&] { return (maskButton = FindControl(main, IDC_HDR_GHOST_EDITOR)) != nullptr; },
+                         kStepTimeoutMs))
+            << "the HDR step did not come";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    void TearDown() override
+    {
+        program.reset();
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
+        WriteTree(saved);
+        if (!HasFailure())
+            std::filesystem::remove_all(folder);
+    }
+
+    void WaitIdle()
+    {
+        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
+    }
+    // A real click in the middle of the control, with its window in front.
+    void RealClick(HWND control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(Foreground(control));
+        RECT rc;
+        ::GetWindowRect(control, &rc);
+        SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    }
+    HWND Editor() { return FindControl(main, kCopyMerge); }
+    // The screen's pixels inside the rectangle (screen coordinates), as 0x00RRGGBB.
+    static std::vector<DWORD> ScreenPixels(const RECT& rc)
+    {
+        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+        HDC screen = ::GetDC(nullptr);
+        HDC mem = ::CreateCompatibleDC(screen);
+        BITMAPINFO bi{};
+        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        void* bits = nullptr;
+        HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+        HGDIOBJ old = ::SelectObject(mem, dib);
+        ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+        const auto* px = static_cast<const DWORD*>(bits);
+        std::vector<DWORD> pixels(px, px + size_t(w) * h);
+        ::SelectObject(mem, old);
+        ::DeleteObject(dib);
+        ::DeleteDC(mem);
+        ::ReleaseDC(nullptr, screen);
+        return pixels;
+    }
+    static int Differences(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
+    {
+        int count = 0;
+        for (size_t i = 0; i < a.size() && i < b.size(); ++i)
+            count += (a[i] & 0xFFFFFF) != (b[i] & 0xFFFFFF);
+        return count;
+    }
+
+    RegistryValues saved;
+    std::string folder;
+    std::unique_ptr<Program> program;
+    HWND main = nullptr;
+    HWND maskButton = nullptr;
+};
+
+TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksActOnWhatShows)
+{
+    ASSERT_EQ(TextOf(maskButton), kOpenText);
+    // The view with the HDR preview, as it shows before the editor opens over it.
+    HWND view = FindControl(main, kView);
+    ASSERT_NE(view, nullptr);
+    RECT viewRect;
+    ::GetWindowRect(view, &viewRect);
+    const std::vector<DWORD> preview = ScreenPixels(viewRect);
+    ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
+    HWND panelButton = nullptr;
+    ASSERT_TRUE(Poll([&] { return (panelButton = Editor()) != nullptr; }, kStepTimeoutMs))
+        << "the ghost-mask editor did not open";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(TextOf(maskButton), kApplyText);
+    ASSERT_NE(FindControl(::GetParent(panelButton), kPairList), nullptr);
+    const int editorPixels = Differences(ScreenPixels(viewRect), preview);
+    EXPECT_GT(editorPixels, 1000) << "the editor is not drawn over the view";
+    // A dab of the brush in the preview, left of the tool panel: a mask to remove.
+    RECT panelRect;
+    ::GetWindowRect(::GetParent(panelButton), &panelRect);
+    SendClick({(viewRect.left + panelRect.left) / 2, (viewRect.top + viewRect.bottom) / 2});
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+
+    ASSERT_NO_FATAL_FAILURE(RealClick(FindControl(main, IDC_HDR_GHOST_REMOVE)));
+    HWND question = WaitForMessageBox(*program, "Remove Ghost masks?");
+    ASSERT_NE(question, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(RealClick(::GetDlgItem(question, IDYES)));
+    ASSERT_TRUE(WaitUntilGone(question));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(Editor(), nullptr) << "the editor is still open";
+    EXPECT_EQ(TextOf(maskButton), kOpenText);
+    // The view shows the HDR preview again, as before the editor opened.
+    EXPECT_EQ(Differences(ScreenPixels(viewRect), preview), 0)
+        << "of " << editorPixels << " pixels the editor changed";
+    // One click opens the editor again, the next applies and closes it.
+    ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
+    EXPECT_TRUE(Poll([&] { return Editor() != nullptr; }, kStepTimeoutMs))
+        << "the first click after Remove All did not open the editor";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(TextOf(maskButton), kApplyText);
+    ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
+    EXPECT_TRUE(Poll([&] { return Editor() == nullptr; }, kStepTimeoutMs))
+        << "Apply/Close did not close the editor";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(TextOf(maskButton), kOpenText);
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+}  // namespace
