@@ -2,7 +2,7 @@
 // with Yes while the editor is open takes the editor off the screen at once, the page's button
 // reads "Open Mask Editor" again, and the next click on it opens the editor, the one after that
 // applies and closes it.
-#include "tests/app/ProgramProcess_win.h"
+#include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
 
@@ -27,20 +27,17 @@ constexpr const char* kOpenText = "Open Mask Editor";
 constexpr const char* kApplyText = "Apply/Close";
 constexpr int kView = 0xE900;
 
-class ProgramGhostEditor : public testing::Test {
+class ProgramGhostEditor : public ProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NE(::GetFileAttributesA(ProgramPath().c_str()), INVALID_FILE_ATTRIBUTES);
-        ReadTree(HKEY_CURRENT_USER, kProfileKey, saved);
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        folder = HostRunFolder("ghost-editor");
-        std::filesystem::remove_all(folder);
-        ASSERT_TRUE(std::filesystem::create_directories(folder));
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("ghost-editor"));
         // Three exposures of one grey ramp, darker to brighter.
         std::vector<std::string> shots;
         for (int i = 0; i < 3; ++i) {
-            const std::string shot = folder + "\\shot" + std::to_string(i) + ".jpg";
+            const std::string shot = PathIn("shot" + std::to_string(i) + ".jpg");
             CISImageEx image;
             ASSERT_EQ(image.Create(160, 120, 24), kImageOk);
             for (UINT y = 0; y < image.Height; ++y) {
@@ -52,12 +49,7 @@ protected:
             shots.push_back(shot);
         }
 
-        program = std::make_unique<Program>("", std::vector<std::string>{});
-        ASSERT_TRUE(program->started);
-        main = program->WaitForMainWindow(kStartTimeoutMs);
-        ASSERT_NE(main, nullptr);
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_TRUE(Foreground(main));
+        ASSERT_NO_FATAL_FAILURE(Start(true));
         HWND addImages = FindControl(main, kAddImages);
         ASSERT_NE(addImages, nullptr);
         ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
@@ -67,19 +59,6 @@ protected:
                          kStepTimeoutMs))
             << "the HDR step did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    }
-    void TearDown() override
-    {
-        program.reset();
-        ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
-        WriteTree(saved);
-        if (!HasFailure())
-            std::filesystem::remove_all(folder);
-    }
-
-    void WaitIdle()
-    {
-        ASSERT_TRUE(program->WaitIdle(main)) << "the program stays busy; shown:" << program->Shown();
     }
     // A real click in the middle of the control, with its window in front.
     void RealClick(HWND control)
@@ -119,10 +98,6 @@ protected:
         return count;
     }
 
-    RegistryValues saved;
-    std::string folder;
-    std::unique_ptr<Program> program;
-    HWND main = nullptr;
     HWND maskButton = nullptr;
 };
 
