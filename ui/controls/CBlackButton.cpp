@@ -99,10 +99,12 @@ void CBlackButton::ResetHover()
 
 UINT CBlackButton::OnGetDlgCode()
 {
-    UINT code = CButton::OnGetDlgCode();
+    UINT code = CButton::OnGetDlgCode() & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
     if (m_radioStyle)
         return code | DLGC_RADIOBUTTON;
-    return code | (m_defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    // A focused push button wears the focused face, which tells the user that Enter presses it.
+    const bool pressedByEnter = m_defaultButton || (!m_checkStyle && ::GetFocus() == m_hWnd);
+    return code | (pressedByEnter ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
 LRESULT CBlackButton::OnGetCheck(WPARAM, LPARAM)
@@ -287,6 +289,8 @@ void CBlackButton::OnCancelMode()
 void CBlackButton::OnKillFocus(CWnd* newWnd)
 {
     CButton::OnKillFocus(newWnd);
+    // The system takes the focus from a window it disables, before WM_ENABLE tells it.
+    m_focusLostToDisable = !newWnd && !IsWindowEnabled();
     if (m_hover)
         ResetHover();
 }
@@ -301,11 +305,14 @@ void CBlackButton::OnActivate(UINT state, CWnd* other, BOOL minimized)
 void CBlackButton::OnEnable(BOOL enable)
 {
     CButton::OnEnable(enable);
+    const bool hadFocus = m_focusLostToDisable || ::GetFocus() == m_hWnd;
+    m_focusLostToDisable = false;
     if (enable)
         return;
-    // A disabled button cannot keep the keyboard focus: pass it on in tab order.
+    // A disabled button cannot keep the keyboard focus: pass it on in tab order. Only the focus
+    // it had: taking it from another control would leave it wherever a chain of disablings ends.
     CWnd* parent = GetParent();
-    if (parent) {
+    if (parent && hadFocus) {
         HWND next = ::GetNextDlgTabItem(parent->m_hWnd, m_hWnd, FALSE);
         ::SetFocus(next && next != m_hWnd ? next : parent->m_hWnd);
     }
