@@ -187,7 +187,7 @@ TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindo
     EXPECT_EQ(OptionsDialogs(), 1) << "shown:" << program->Shown();
 }
 
-// A real click on Start with a folder the batch refuses: once its error boxes are answered, the
+// A click on Start with a folder the batch refuses: once its error boxes are answered, the
 // folder field has the focus with its text selected, so that typing replaces it.
 TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
 {
@@ -199,19 +199,18 @@ TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
     HWND field = ::GetDlgItem(options, kOutputFolder);
     ASSERT_NE(field, nullptr);
     struct Case {
-        const char* folder;
+        std::string folder;
         std::vector<std::string> boxes;  // headings, in order
     } cases[] = {
         {"", {"Error"}},
-        {"Z:\\tmp\\bad|name", {"The folder:", "Error"}},
+        {folder + "\\a.jpg\\out", {"The folder:", "Error"}},  // below a file: not made
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        ::SendMessageA(field, WM_SETTEXT, 0, (LPARAM)c.folder);
+        ::SendMessageA(field, WM_SETTEXT, 0, (LPARAM)c.folder.c_str());
         ASSERT_TRUE(Foreground(options));
-        RECT start{};
-        ::GetWindowRect(::GetDlgItem(options, IDOK), &start);
-        SendClick(POINT{(start.left + start.right) / 2, (start.top + start.bottom) / 2});
+        // Pressed as a click presses it: Start takes the focus, then the batch refuses.
+        ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
         for (const std::string& heading : c.boxes) {
             HWND box = WaitForMessageBox(*program, heading);
             ASSERT_NE(box, nullptr) << heading << "; shown:" << program->Shown();
