@@ -138,13 +138,6 @@ void Key(WORD vk)
     ::PostMessageA(focus, WM_KEYUP, vk, 1 | scan | (3u << 30));
 }
 
-// A push button of the dark kit: what it draws as pressed by Enter is itself.
-bool IsDarkPushButton(HWND hwnd)
-{
-    const CBlackButton* button = DarkButton(hwnd);
-    return button && !button->m_checkStyle && !button->m_radioStyle;
-}
-
 class DialogKeys : public testing::Test {
 protected:
     void SetUp() override
@@ -255,9 +248,9 @@ TEST_F(DialogKeys, AfterAClickOnAnyControlEnterEscapeAndTabWork)
                     break;
                 }
                 const HWND before = ::GetFocus();
-                const int expected = key == VK_ESCAPE        ? IDCANCEL
-                                     : IsDarkPushButton(before) ? ::GetDlgCtrlID(before)
-                                                                : row.defaultId;
+                // Enter: the dialog's default button, also when a push button that stays
+                // has the focus after its click.
+                const int expected = key == VK_ESCAPE ? IDCANCEL : row.defaultId;
                 g_commands.clear();
                 Key(key);
                 if (key == VK_TAB) {

@@ -99,12 +99,10 @@ void CBlackButton::ResetHover()
 
 UINT CBlackButton::OnGetDlgCode()
 {
-    UINT code = CButton::OnGetDlgCode() & ~(DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON);
+    UINT code = CButton::OnGetDlgCode();
     if (m_radioStyle)
         return code | DLGC_RADIOBUTTON;
-    // A focused push button wears the focused face, which tells the user that Enter presses it.
-    const bool pressedByEnter = m_defaultButton || (!m_checkStyle && ::GetFocus() == m_hWnd);
-    return code | (pressedByEnter ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+    return code | (m_defaultButton ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
 }
 
 LRESULT CBlackButton::OnGetCheck(WPARAM, LPARAM)
