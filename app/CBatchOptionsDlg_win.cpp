@@ -78,8 +78,13 @@ void CBatchOptionsDlg::OnOK()
 {
     if (!UpdateData(TRUE))
         return;
-    if (AcceptBatchOptions(Options()))
+    if (AcceptBatchOptions(Options())) {
         EndDialog(IDOK);
+        return;
+    }
+    // Every refusal is about the folder: its field takes the correction, its text selected.
+    if (HWND folder = ::GetDlgItem(m_hWnd, kBatchFolderId))
+        SendMessage(WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(folder), TRUE);
 }
 
 void CBatchOptionsDlg::OnBrowseFolder()

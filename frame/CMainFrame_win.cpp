@@ -256,6 +256,11 @@ void CMainFrame::OnDestroy()
 
 void CMainFrame::OnClose()
 {
+    // In print preview the close box ends the preview; the program stays, so nothing is saved.
+    if (IsInPrintPreview()) {
+        EndPrintPreview();
+        return;
+    }
     if (PaneManager.GetSafeHwnd())
         SaveLayoutAs(PaneManager, "NormalLayout");
     WINDOWPLACEMENT placement{};

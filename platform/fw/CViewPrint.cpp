@@ -53,8 +53,9 @@ public:
             int x;
         } buttons[] = {{kPreviewPrintButton, "&Print...", 8}, {kPreviewCloseButton, "&Close", 96}};
         for (const auto& b : buttons) {
+            const DWORD kind = b.id == kPreviewCloseButton ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
             HWND button = ::CreateWindowExA(0, "BUTTON", b.text,
-                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON,
+                                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NOTIFY | kind,
                                             b.x, 4, 80, kPreviewStripHeight - 8, m_hWnd,
                                             reinterpret_cast<HMENU>(INT_PTR(b.id)), instance,
                                             nullptr);
@@ -122,8 +123,51 @@ protected:
         if (HWND close = ::GetDlgItem(m_hWnd, kPreviewCloseButton))
             ::SetFocus(close);
     }
+    // The strip's keys as in a dialog: Tab between the buttons, Enter presses the focused one,
+    // Escape closes, Alt and a button's letter presses it.
+    BOOL PreTranslateMessage(MSG* msg) override
+    {
+        if (msg->message < WM_KEYFIRST || msg->message > WM_KEYLAST)
+            return FALSE;
+        if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
+            return FALSE;
+        return ::IsDialogMessageA(m_hWnd, msg);
+    }
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == DM_GETDEFID)
+            return MAKELRESULT(DefaultButtonId(), DC_HASDEFID);
+        if (msg == WM_NEXTDLGCTL) {
+            // Asked by the dialog manager for Tab: the next button, or the one named.
+            HWND next = lParam ? reinterpret_cast<HWND>(wParam)
+                               : ::GetNextDlgTabItem(m_hWnd, ::GetFocus(), wParam != 0);
+            if (next && ::IsChild(m_hWnd, next))
+                ::SetFocus(next);
+            return 0;
+        }
+        return CWnd::WindowProc(msg, wParam, lParam);
+    }
+    // The focused button, else Close.
+    int DefaultButtonId() const
+    {
+        const HWND focus = ::GetFocus();
+        const int id = focus && ::GetParent(focus) == m_hWnd ? ::GetDlgCtrlID(focus) : 0;
+        return id == kPreviewPrintButton || id == kPreviewCloseButton ? id : kPreviewCloseButton;
+    }
+    // The focused button wears the default look, as Enter presses it.
+    void ShowDefault(int id)
+    {
+        for (int button : {kPreviewPrintButton, kPreviewCloseButton})
+            if (HWND h = ::GetDlgItem(m_hWnd, button))
+                ::SendMessageA(h, BM_SETSTYLE, button == id ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON,
+                               TRUE);
+    }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override
     {
+        if (lParam != 0 && HIWORD(wParam) == BN_SETFOCUS) {
+            ShowDefault(LOWORD(wParam));
+            return TRUE;
+        }
         if (lParam == 0 || HIWORD(wParam) != BN_CLICKED)
             return CWnd::OnCommand(wParam, lParam);
         CView* view = m_view;

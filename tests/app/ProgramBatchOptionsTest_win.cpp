@@ -40,13 +40,6 @@ bool Above(HWND a, HWND b)
     return false;
 }
 
-POINT CentreOf(HWND hwnd)
-{
-    RECT rc{};
-    ::GetWindowRect(hwnd, &rc);
-    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-}
-
 class ProgramBatchOptions : public ProgramTest {
 protected:
     void SetUp() override
@@ -78,22 +71,32 @@ protected:
             count += Matches(hwnd, Dialog("Batch Options")) ? 1 : 0;
         return count;
     }
+
+    // Two images in a batch set; the Run Batch button, ready. Null when a step failed.
+    HWND PrepareBatch()
+    {
+        HWND addImages = FindControl(main, kAddImages);
+        EXPECT_NE(addImages, nullptr);
+        if (!addImages ||
+            !DropFiles(*program, ::GetParent(addImages), {WriteJpeg("a.jpg"), WriteJpeg("b.jpg")}) ||
+            !program->WaitIdle(main))
+            return nullptr;
+        Click(FindControl(main, kToggleBatch));
+        HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
+        if (!addSet || !Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }))
+            return nullptr;
+        Click(addSet);
+        HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
+        if (!runBatch || !Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; }))
+            return nullptr;
+        return runBatch;
+    }
 };
 
 TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindowShutOut)
 {
-    HWND addImages = FindControl(main, kAddImages);
-    ASSERT_NE(addImages, nullptr);
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {WriteJpeg("a.jpg"), WriteJpeg("b.jpg")}));
-    ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
-    Click(FindControl(main, kToggleBatch));
-    HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
-    ASSERT_NE(addSet, nullptr);
-    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; })) << "no inputs to add";
-    Click(addSet);
-    HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
-    ASSERT_NE(runBatch, nullptr);
-    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; })) << "no set added";
+    HWND runBatch = PrepareBatch();
+    ASSERT_NE(runBatch, nullptr) << "shown:" << program->Shown();
 
     // Run Batch runs the options dialog modally: posted, not waited for.
     ::PostMessageA(runBatch, BM_CLICK, 0, 0);
@@ -145,6 +148,46 @@ TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindo
     ASSERT_TRUE(Poll(ticked)) << "the second click did not reach a dialog; shown:"
                               << program->Shown();
     EXPECT_EQ(OptionsDialogs(), 1) << "shown:" << program->Shown();
+}
+
+// A click on Start with a folder the batch refuses: once its error boxes are answered, the
+// folder field has the focus with its text selected, so that typing replaces it.
+TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
+{
+    HWND runBatch = PrepareBatch();
+    ASSERT_NE(runBatch, nullptr) << "shown:" << program->Shown();
+    ::PostMessageA(runBatch, BM_CLICK, 0, 0);
+    HWND options = WaitForWindow(*program, "Batch Options");
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    HWND field = ::GetDlgItem(options, kOutputFolder);
+    ASSERT_NE(field, nullptr);
+    struct Case {
+        std::string folder;
+        std::vector<std::string> boxes;  // headings, in order
+    } cases[] = {
+        {"", {"Error"}},
+        {folder + "\\a.jpg\\out", {"The folder:", "Error"}},  // below a file: not made
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ::SendMessageA(field, WM_SETTEXT, 0, (LPARAM)c.folder.c_str());
+        ASSERT_TRUE(Foreground(options));
+        // Pressed as a click presses it: Start takes the focus, then the batch refuses.
+        ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+        for (const std::string& heading : c.boxes) {
+            HWND box = WaitForMessageBox(*program, heading);
+            ASSERT_NE(box, nullptr) << heading << "; shown:" << program->Shown();
+            ASSERT_TRUE(Answer(box, IDOK)) << heading;
+        }
+        ASSERT_TRUE(Poll([&] { return FocusOf(options) == field; }))
+            << "focus on " << ::GetDlgCtrlID(FocusOf(options));
+        const int length = int(::SendMessageA(field, WM_GETTEXTLENGTH, 0, 0));
+        // Another process's field: the selection from the answer, not through pointers.
+        const DWORD selection = DWORD(::SendMessageA(field, EM_GETSEL, 0, 0));
+        EXPECT_EQ(LOWORD(selection), 0);
+        EXPECT_EQ(HIWORD(selection), length) << "the text is not selected";
+        EXPECT_TRUE(::IsWindow(options) && ::IsWindowVisible(options));
+    }
 }
 
 }  // namespace

@@ -277,4 +277,59 @@ TEST_F(ProgramMenuCommands, PrintPreviewLivesInTheMainWindow)
     EXPECT_EQ(program->CloseAndWait(main), 0);
 }
 
+// The profile values the main window writes as the program closes: its placement and the pane
+// layout.
+RegistryValues ClosingState()
+{
+    RegistryValues all, closing;
+    ReadTree(HKEY_CURRENT_USER, kProfileKey, all);
+    for (const auto& [where, value] : all)
+        if (where.find("\\Frame\\") != std::string::npos ||
+            where.find("NormalLayout") != std::string::npos)
+            closing.insert({where, value});
+    return closing;
+}
+
+// The preview's strip works as a dialog's: Tab moves between Print... and Close, Return presses
+// the focused Close; the main window's close box ends the preview, leaves the program open and
+// saves nothing of a closing program.
+TEST_F(ProgramMenuCommands, PrintPreviewTakesDialogKeysAndItsCloseBoxOnlyEndsIt)
+{
+    // What an earlier close left is taken away: whatever shows afterwards was written now.
+    for (const auto& [where, value] : ClosingState())
+        ::RegDeleteTreeA(HKEY_CURRENT_USER,
+                         where.substr(0, where.find_last_of('\\')).c_str());
+    ASSERT_EQ(ClosingState(), RegistryValues{});
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const ControlMatch previewMatch{0, {}, "Print Preview"};
+    auto openPreview = [&] {
+        ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        HWND preview = WaitForChild(main, previewMatch);
+        EXPECT_TRUE(preview && program->WaitIdle(main) && Foreground(main));
+        return preview;
+    };
+    HWND preview = openPreview();
+    ASSERT_NE(preview, nullptr) << "shown:" << program->Shown();
+    HWND print = FindChild(preview, {0, "Button", "&Print..."});
+    HWND close = FindChild(preview, {0, "Button", "&Close"});
+    ASSERT_TRUE(print && close);
+    ASSERT_TRUE(Poll([&] { return FocusOf(main) == close; })) << "focus " << FocusOf(main);
+    for (HWND next : {print, close}) {
+        SendKeys({{VK_TAB, true}, {VK_TAB, false}});
+        EXPECT_TRUE(Poll([&] { return FocusOf(main) == next; }))
+            << "Tab to " << TextOf(next) << "; focus on " << TextOf(FocusOf(main));
+    }
+    SendKeys({{VK_RETURN, true}, {VK_RETURN, false}});
+    EXPECT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "Return leaves the preview";
+
+    preview = openPreview();
+    ASSERT_NE(preview, nullptr);
+    ::PostMessageA(main, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "the close box ends the preview";
+    ASSERT_TRUE(program->WaitIdle(main));
+    EXPECT_TRUE(program->Running() && ::IsWindowVisible(main));
+    EXPECT_EQ(ClosingState(), RegistryValues{}) << "saved as if the program closed";
+    EXPECT_EQ(program->CloseAndWait(main), 0);
+}
+
 }  // namespace

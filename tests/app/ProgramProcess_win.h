@@ -503,6 +503,14 @@ public:
     PROCESS_INFORMATION info{};
 };
 
+// The middle of the window, on the screen.
+inline POINT CentreOf(HWND hwnd)
+{
+    RECT rc{};
+    ::GetWindowRect(hwnd, &rc);
+    return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+}
+
 // Real input through the system's queue, to the window under the point or with the focus.
 inline void SendClick(POINT screen)
 {

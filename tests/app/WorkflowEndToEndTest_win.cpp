@@ -60,6 +60,7 @@ constexpr int kUltraContrast = 179;
 constexpr int kEffectsLibrary = 1056;
 constexpr int kAddEffect = 1165;
 constexpr int kJpegWithExif = 178;
+constexpr int kTiff16 = 180;
 constexpr UINT kSaveTemplateAs = 57604;
 constexpr UINT kSaveTemplate = 57603;
 constexpr UINT kOpenTemplate = 57601;
@@ -1358,8 +1359,22 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     ASSERT_NE(options, nullptr);
     EXPECT_LE(CentreDistance(options, main), 40) << "the save options are not over the window";
     Screenshot(options, "walk-7-save-options");
-    MouseClick(::GetDlgItem(options, IDOK));
-    ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+    // A click on a kind that greys the EXIF fields keeps the keys: the focus stays in the dialog
+    // and Tab moves it; then back to JPEG, and Enter saves.
+    HWND tiff = ::GetDlgItem(options, kTiff16);
+    MouseClick(tiff, 6, 8);
+    ASSERT_TRUE(Poll([&] { return ::SendMessageA(tiff, BM_GETCHECK, 0, 0) == BST_CHECKED; }));
+    ASSERT_TRUE(Poll([&] { return FocusOf(options) == tiff; }))
+        << "focus on " << FocusOf(options) << " after the radio";
+    Keys({VK_TAB});
+    EXPECT_TRUE(Poll([&] {
+        HWND focus = FocusOf(options);
+        return focus && focus != tiff && ::IsChild(options, focus);
+    })) << "Tab moved the focus to " << FocusOf(options);
+    MouseClick(::GetDlgItem(options, kJpegWithExif), 6, 8);
+    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(::GetDlgItem(options, 1019)) != FALSE; }));
+    Keys({VK_RETURN});
+    ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs)) << "Enter did not save";
     const std::string result = folder + "\\walk.jpg";
     AnswerFileDialog("Save Final Image", result);
     WaitIdle(kBigStepMs);

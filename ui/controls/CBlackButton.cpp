@@ -287,6 +287,8 @@ void CBlackButton::OnCancelMode()
 void CBlackButton::OnKillFocus(CWnd* newWnd)
 {
     CButton::OnKillFocus(newWnd);
+    // The system takes the focus from a window it disables, before WM_ENABLE tells it.
+    m_focusLostToDisable = !newWnd && !IsWindowEnabled();
     if (m_hover)
         ResetHover();
 }
@@ -301,11 +303,14 @@ void CBlackButton::OnActivate(UINT state, CWnd* other, BOOL minimized)
 void CBlackButton::OnEnable(BOOL enable)
 {
     CButton::OnEnable(enable);
+    const bool hadFocus = m_focusLostToDisable || ::GetFocus() == m_hWnd;
+    m_focusLostToDisable = false;
     if (enable)
         return;
-    // A disabled button cannot keep the keyboard focus: pass it on in tab order.
+    // A disabled button cannot keep the keyboard focus: pass it on in tab order. Only the focus
+    // it had: taking it from another control would leave it wherever a chain of disablings ends.
     CWnd* parent = GetParent();
-    if (parent) {
+    if (parent && hadFocus) {
         HWND next = ::GetNextDlgTabItem(parent->m_hWnd, m_hWnd, FALSE);
         ::SetFocus(next && next != m_hWnd ? next : parent->m_hWnd);
     }

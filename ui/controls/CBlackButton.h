@@ -52,6 +52,7 @@ public:
     int m_arrowCaption = 0;
     HIMAGELIST m_imageList = nullptr;
     int m_imageIndex = -1;
+    bool m_focusLostToDisable = false;
 
 protected:
     void PreSubclassWindow() override;
@@ -59,6 +60,7 @@ protected:
     void DrawPushButton(CDC& dc, const CRect& item);
     void DrawCheckOrRadio(CDC& dc, const CRect& item);
     void DrawSegmented(CDC& dc, const CRect& item);
+    void DrawFocusMark(CDC& dc, const char* caption, const CRect& text);
     // The push-button face in the given state; returns the inner rectangle.
     CRect DrawFace(CDC& dc, CRect face, int state, int accent);
     void DrawArrow(CDC& dc, int x0, int y0, COLORREF color);

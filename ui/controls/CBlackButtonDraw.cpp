@@ -259,6 +259,27 @@ void CBlackButton::DrawCheckOrRadio(CDC& dc, const CRect& item)
     if (!caption.IsEmpty()) {
         CRect text(box.right, item.top, item.right, item.bottom);
         DrawCaptionText(&dc, caption, item, text, m_pressed, m_disabled, FALSE);
+        if (m_focused && !m_disabled)
+            DrawFocusMark(dc, caption, text);
+    }
+}
+
+// A dotted frame around the caption: a box or a radio has no face to show the focus with.
+void CBlackButton::DrawFocusMark(CDC& dc, const char* caption, const CRect& text)
+{
+    CRect mark = text;
+    mark.OffsetRect(6, 1);
+    dc.DrawText(caption, &mark, DT_CALCRECT | DT_SINGLELINE);
+    mark.InflateRect(2, 1);
+    mark.IntersectRect(mark, text);
+    const COLORREF colour = m_footer ? RGB(200, 202, 204) : m_textColor;
+    for (int x = mark.left; x < mark.right; x += 2) {
+        dc.SetPixelV(x, mark.top, colour);
+        dc.SetPixelV(x, mark.bottom - 1, colour);
+    }
+    for (int y = mark.top; y < mark.bottom; y += 2) {
+        dc.SetPixelV(mark.left, y, colour);
+        dc.SetPixelV(mark.right - 1, y, colour);
     }
 }
 

@@ -186,7 +186,14 @@ BOOL CBlackDlg::EnableControl(int id, BOOL enable)
     CWnd* wnd = FindBlackControl(id);
     if (!wnd)
         return 0;
+    const HWND focus = ::GetFocus();
+    const bool hadFocus = focus && (focus == wnd->m_hWnd || ::IsChild(wnd->m_hWnd, focus));
     wnd->EnableWindow(enable);
+    // The system drops the focus of a control it disables: the keys would go nowhere.
+    if (!enable && hadFocus && !::GetFocus()) {
+        const HWND next = ::GetNextDlgTabItem(m_hWnd, wnd->m_hWnd, FALSE);
+        ::SetFocus(next && next != wnd->m_hWnd ? next : m_hWnd);
+    }
     return wnd->RedrawNow();
 }
 

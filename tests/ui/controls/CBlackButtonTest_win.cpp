@@ -87,14 +87,60 @@ TEST(CBlackButtonTest, RadioGroupUnchecksSiblings)
     EXPECT_EQ(f.buttons[0].SendMessage(BM_GETCHECK), 0);
 }
 
-TEST(CBlackButtonTest, DisablingMovesTheFocusOn)
+// Disabling moves on the focus the button had, and only that: a row of controls disabled
+// together leaves the focus where the user put it.
+TEST(CBlackButtonTest, DisablingMovesOnlyItsOwnFocusOn)
 {
-    ButtonFixture f(BS_PUSHBUTTON, 2);
-    ::SetFocus(f.buttons[1].m_hWnd);
-    f.buttons[0].EnableWindow(FALSE);  // not focused, still moves the focus
-    EXPECT_EQ(::GetFocus(), f.buttons[1].m_hWnd);
-    f.buttons[1].EnableWindow(FALSE);
-    EXPECT_NE(::GetFocus(), f.buttons[1].m_hWnd);
+    struct Case {
+        const char* name;
+        int focused;                // button given the focus first
+        std::vector<int> disabled;  // in this order
+        int focusAfter;             // button with the focus after; -1 the parent
+    } cases[] = {
+        {"the focused one", 1, {1}, 2},
+        {"the last focused one", 2, {2}, 0},
+        {"another one", 2, {0}, 2},
+        {"a row before the focused one", 2, {0, 1}, 2},
+        {"the focused one, then the next", 0, {0, 1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonFixture f(BS_PUSHBUTTON, 3);
+        f.parent.ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(f.parent.m_hWnd);
+        ::SetFocus(f.buttons[c.focused].m_hWnd);
+        ASSERT_EQ(::GetFocus(), f.buttons[c.focused].m_hWnd);
+        for (int i : c.disabled)
+            f.buttons[i].EnableWindow(FALSE);
+        const HWND want = c.focusAfter < 0 ? f.parent.m_hWnd : f.buttons[c.focusAfter].m_hWnd;
+        EXPECT_EQ(::GetFocus(), want);
+    }
+}
+
+// A check box or radio with the focus shows it around its caption, as a push button does with
+// its face; without the focus, or disabled, nothing frames the caption.
+TEST(CBlackButtonTest, FocusedBoxesFrameTheirCaption)
+{
+    for (DWORD style : {DWORD(BS_AUTOCHECKBOX), DWORD(BS_AUTORADIOBUTTON)}) {
+        SCOPED_TRACE(style == BS_AUTOCHECKBOX ? "check box" : "radio");
+        ButtonFixture f(style, 2);
+        f.parent.ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(f.parent.m_hWnd);
+        CBlackButton& b = f.buttons[0];
+        // Pixels of the caption's frame: dots left of the text and along its top.
+        auto frameDots = [&] {
+            auto px = CaptureClient(b.m_hWnd);
+            int dots = 0;
+            for (int y = 0; y < px->height; ++y)
+                for (int x = 14; x < 18; ++x)
+                    dots += px->Pixel(x, y) != kPaneBackground;
+            return dots;
+        };
+        ::SetFocus(f.buttons[1].m_hWnd);
+        EXPECT_EQ(frameDots(), 0) << "framed without the focus";
+        ::SetFocus(b.m_hWnd);
+        EXPECT_GT(frameDots(), 4) << "no frame with the focus";
+    }
 }
 
 TEST(CBlackButtonTest, SegmentedClickResult)
