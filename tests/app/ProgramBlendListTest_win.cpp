@@ -241,11 +241,31 @@ TEST_F(ProgramBlendList, AfterCtrlZInTheOpenListTheFaceShowsTheLayersMode)
     }
 }
 
-// Text typed into a layer's text field and not yet confirmed: Ctrl+S ends the field as Enter
-// would, and the saved project holds the text.
+// The text of the layer's first parameter in the project file at path; empty when the file
+// does not open as a project with a layer above the main one.
+std::string SavedLayerText(const std::string& path)
+{
+    CZELIMDoc saved;
+    if (!saved.OnOpenDocument(path.c_str()) || saved.Layers.GetCount() < 2)
+        return {};
+    return saved.Layers.GetLayer(1)->GetParameters().GetName(0).GetString();
+}
+
+// Text typed into a layer's text field and not yet confirmed: Ctrl+S on a saved project, which
+// writes at once, ends the field as Enter would, and the file holds the text.
 TEST_F(ProgramBlendList, CtrlSFromAnOpenTextFieldOfALayerSavesTheTypedText)
 {
     ASSERT_NO_FATAL_FAILURE(AddEffect("Draw Text"));
+    Ctrl('S');
+    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
+    ASSERT_NE(dialog, nullptr) << "Ctrl+S showed no save dialog; shown:" << program->Shown();
+    const std::string look = folder + "\\look.zelim";
+    ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
+    ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const std::string first = SavedLayerText(look);
+    ASSERT_FALSE(first.empty()) << "the layer was not saved";
+
     HWND parameters = nullptr;
     ASSERT_TRUE(Poll([&] { return (parameters = LayerParameters()) != nullptr; }))
         << "the layer's parameters are not shown";
@@ -260,22 +280,14 @@ TEST_F(ProgramBlendList, CtrlSFromAnOpenTextFieldOfALayerSavesTheTypedText)
     std::string typed;
     ASSERT_TRUE(Poll([&] {
         typed = TextOf(field);
-        return typed.size() > 2 && typed.compare(typed.size() - 2, 2, "xy") == 0;
+        return typed == first + "xy";
     })) << "the field holds " << typed;
     Ctrl('S');
-    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
-    ASSERT_NE(dialog, nullptr) << "Ctrl+S showed no save dialog; shown:" << program->Shown();
-    const std::string look = folder + "\\look.zelim";
-    ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
-    ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
+    EXPECT_TRUE(Poll([&] { return SavedLayerText(look) == typed; }, kStepTimeoutMs))
+        << "the file holds " << SavedLayerText(look);
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
-
-    CZELIMDoc saved;
-    ASSERT_TRUE(saved.OnOpenDocument(look.c_str()));
-    ASSERT_EQ(saved.Layers.GetCount(), 2);
-    CLayer* text = saved.Layers.GetLayer(1);
-    ASSERT_NE(text, nullptr);
-    EXPECT_STREQ(text->GetParameters().GetName(0), typed.c_str());
+    EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
+    EXPECT_EQ(SavedLayerText(look), typed);
 }
 
 }  // namespace
