@@ -10,6 +10,7 @@
 #include "image/CISImageEx.h"
 #include "platform/base/CFile.h"
 #include "platform/base/EngineServices.h"
+#include "platform/base/NumberCasts.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
@@ -29,6 +30,18 @@ constexpr int kTm2PictureHeight = 34;
 constexpr int kTm2PictureMethod = 1;
 constexpr char kTm2Folder[] = "Tonemap";
 constexpr char kTm2DefaultName[] = "new preset";
+
+// The slider holds hundredths of the gamma. A gamma goes to the nearest position, so that the
+// gamma of a position (whose hundredfold may lie just under it in binary) comes back to it.
+int GammaSliderPosition(double gamma)
+{
+    return SaturateToInt(std::round(gamma * kTm2GammaOne));
+}
+
+double GammaOfSliderPosition(int position)
+{
+    return position / double(kTm2GammaOne);
+}
 
 CUserData& Tm2UserData()
 {
@@ -95,7 +108,7 @@ int CPaneTonemap2Dlg::OnPaneNotify(int target, int code, int)
     CZELIMDoc* doc = GetActiveDoc();
     if (!doc || target != kTm2Target || code != kTm2RefreshCode || !m_hWnd)
         return 0;
-    SetSliderPos(IDC_TM_GAMMA, int(doc->ToneMapper.Gamma * 100.0));
+    SetSliderPos(IDC_TM_GAMMA, GammaSliderPosition(doc->ToneMapper.Gamma));
     UpdateLiveUpdateButton();
     return 0;
 }
@@ -122,10 +135,10 @@ void CPaneTonemap2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     if (doc) {
         CToneMappingProc& toneMapper = doc->ToneMapper;
         // The position shown for the gamma stands for it: writing it back would shift a gamma
-        // like 1.16, whose hundredfold truncates to 115, on a press that moved nothing.
+        // between two hundredths (from a preset) on a press that moved nothing.
         const int position = GetSliderPos(IDC_TM_GAMMA);
-        if (position != int(toneMapper.Gamma * 100.0))
-            toneMapper.Gamma = position * 0.01;
+        if (position != GammaSliderPosition(toneMapper.Gamma))
+            toneMapper.Gamma = GammaOfSliderPosition(position);
         const bool fromList = bar && bar->m_hWnd == m_presetList.m_hWnd;
         if (code == kTm2DoneCode && fromList) {
             LoadPreset(m_presetList.GetCurSel());

@@ -30,6 +30,7 @@ void CMultiControlItems::SetItem(int index, const char* label, double value, dou
 {
     m_rightClickItem = -1;
     m_typedItem = -1;
+    m_colorPopupItem = m_editItem = m_comboItem = -1;
     m_expandedPointItem = -1;
     m_valueBeforeTyping = 0;
     if (!ValidSlot(index))

@@ -69,6 +69,11 @@ public:
     int m_firstDrawnFile = -1;
     int m_typedItem = -1;
     double m_valueBeforeTyping = 0;
+    // The items the in-place editors and the colour popup were opened over, -1 for none. Set
+    // again, the items forget them: an editor still open reports to no item of the new set.
+    int m_colorPopupItem = -1;
+    int m_editItem = -1;
+    int m_comboItem = -1;
     int m_expandedPointItem = -1;
     int m_rightClickItem = -1;
 

@@ -427,11 +427,28 @@ BOOL CFrameWnd::IsCommandEnabled(UINT id)
     return probe.enabled;
 }
 
+UINT AfxFinishEditMessage()
+{
+    static const UINT message = ::RegisterWindowMessageA("FwFinishInPlaceEdit");
+    return message;
+}
+
+void AfxFinishFocusedEdit()
+{
+    const UINT message = AfxFinishEditMessage();
+    for (HWND h = ::GetFocus(); h; h = (::GetWindowLongA(h, GWL_STYLE) & WS_CHILD) ? ::GetParent(h) : nullptr)
+        if (::SendMessageA(h, message, 0, 0))
+            return;
+}
+
 BOOL CFrameWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
     // Menus (code 0) and accelerators (code 1) carry no control handle.
-    if (lParam == 0 && HIWORD(wParam) <= 1 && !IsCommandEnabled(LOWORD(wParam)))
+    const bool fromFrame = lParam == 0 && HIWORD(wParam) <= 1;
+    if (fromFrame && !IsCommandEnabled(LOWORD(wParam)))
         return TRUE;
+    if (fromFrame)
+        AfxFinishFocusedEdit();
     return CWnd::OnCommand(wParam, lParam);
 }
 

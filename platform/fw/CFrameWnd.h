@@ -25,6 +25,12 @@ constexpr UINT WM_POPMESSAGESTRING = 0x0375;
 constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;
 constexpr UINT AFX_IDS_SCFIRST = 0xEF00;
 
+// Sent before a command of the frame's menus, keys or buttons runs, to the focused window and
+// then each of its parents until one answers non-zero: an editor open in place over a control
+// ends there as Enter would end it, so that the command finds its value in place.
+UINT AfxFinishEditMessage();
+void AfxFinishFocusedEdit();
+
 struct AFX_SIZEPARENTPARAMS {
     HDWP hDWP = nullptr;
     RECT rect{0, 0, 0, 0};

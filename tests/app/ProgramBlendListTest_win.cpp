@@ -1,15 +1,20 @@
-// The real program's blend-mode list in the Effects step, by real clicks and keys: its arrow
-// opens it, Down applies the next mode to the layer at once, and however the list then closes
-// (Escape, a click on the view, Enter) it closes, and its face shows the mode the layer has. The
-// layer's mode is read back from the list after a visit to another step, which sets the list
-// from the layer.
+// The real program's Effects step by real clicks and keys. The blend-mode list: its arrow opens
+// it, Down applies the next mode to the layer at once, and however the list then closes (Escape,
+// a click on the view, Enter) it closes, and its face shows the mode the layer has, also after
+// Ctrl+Z took Down's mode back while the list was open. The layer's mode is read back from the
+// list after a visit to another step, which sets the list from the layer. A layer's text field
+// open in place hands its text over before Ctrl+S saves.
 #include "tests/app/ProgramTest_win.h"
 
+#include "app/CZELIMDoc.h"
+#include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -25,6 +30,10 @@ constexpr int kAddEffect = 1165;
 constexpr int kBlendList = 1037;
 constexpr int kFirstMethod = 178;
 constexpr int kView = 0xE900;
+constexpr int kEffectsLibrary = 1056;
+constexpr int kLibraryRowHeight = 25;
+constexpr int kHistogramCaption = 203, kParametersCaption = 202;
+constexpr int kParameterControl = 123456;
 constexpr int kToneMappingStep = 3, kEffectsStep = 4;
 
 class ProgramBlendList : public ProgramTest {
@@ -69,14 +78,56 @@ protected:
         ASSERT_NE(list, nullptr);
         ASSERT_TRUE(::IsWindowVisible(list) && ::IsWindowEnabled(list));
     }
+    // The library lists the effect types by name in byte order: the row of the one named so.
+    static int LibraryRow(const char* name)
+    {
+        CLayerMaster stack;
+        std::vector<std::string> names;
+        std::vector<BYTE> icon(16 * 16 * 3);
+        for (int t = 0; t < stack.GetLayerTypeCount(); ++t) {
+            CString typeName;
+            if (stack.GetLayerTypeInfo(t, icon.data(), 16, 16, typeName))
+                names.push_back(typeName.GetString());
+        }
+        std::sort(names.begin(), names.end(),
+                  [](const std::string& a, const std::string& b) { return std::strcmp(a.c_str(), b.c_str()) < 0; });
+        const auto it = std::find(names.begin(), names.end(), name);
+        return it == names.end() ? -1 : int(it - names.begin());
+    }
+    // The effect of this name chosen in the library by a click on its row, then added on top.
+    void AddEffect(const char* name)
+    {
+        const int row = LibraryRow(name);
+        ASSERT_GE(row, 0) << name << " is no effect";
+        HWND addEffect = FindControl(main, kAddEffect);
+        ASSERT_NE(addEffect, nullptr);
+        RECT place;
+        ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), kEffectsLibrary), &place);
+        SendClick({place.left + 30, place.top + row * kLibraryRowHeight + kLibraryRowHeight / 2});
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(Click(addEffect));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // The parameter control of the Effects step's right page: below its "Layer Parameters".
+    HWND LayerParameters()
+    {
+        HWND histogram = FindControl(main, kHistogramCaption, "Histogram");
+        HWND page = histogram ? ::GetParent(histogram) : nullptr;
+        HWND caption = page ? ::GetDlgItem(page, kParametersCaption) : nullptr;
+        if (!caption)
+            return nullptr;
+        RECT below;
+        ::GetWindowRect(caption, &below);
+        for (HWND h = ::GetWindow(page, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
+            RECT rc;
+            ::GetWindowRect(h, &rc);
+            if (::IsWindowVisible(h) && ::GetDlgCtrlID(h) == kParameterControl && rc.top >= below.bottom)
+                return h;
+        }
+        return nullptr;
+    }
     int Face() { return int(::SendMessageA(list, CB_GETCURSEL, 0, 0)); }
     bool Dropped() { return ::SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }
-    POINT Middle(HWND hwnd)
-    {
-        RECT rc;
-        ::GetWindowRect(hwnd, &rc);
-        return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
-    }
 
     HWND list = nullptr;
 };
@@ -88,7 +139,7 @@ TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
         std::function<void()> close;
     } cases[] = {
         {"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
-        {"a click on the view", [this] { SendClick(Middle(FindControl(main, kView))); }},
+        {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
         {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }},
     };
     for (const Case& c : cases) {
@@ -108,7 +159,7 @@ TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
         EXPECT_TRUE(Poll([&] { return !Dropped(); }, 10000)) << "the list stays open";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         if (Dropped()) {
-            SendClick(Middle(FindControl(main, kView)));
+            SendClick(CentreOf(FindControl(main, kView)));
             ASSERT_TRUE(Poll([&] { return !Dropped(); }));
         }
         EXPECT_TRUE(::IsWindowVisible(list)) << "the key closed the pane";
@@ -118,6 +169,95 @@ TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
         ASSERT_NO_FATAL_FAILURE(VisitEffects());
         EXPECT_EQ(Face(), face) << "the layer's mode is not the one the face showed";
     }
+}
+
+// Down applies the next mode, and Ctrl+Z, pressed with the list still open, takes it back:
+// however the list then closes, its face shows the mode the layer has again.
+TEST_F(ProgramBlendList, AfterCtrlZInTheOpenListTheFaceShowsTheLayersMode)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> close;
+    } cases[] = {
+        {"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
+        {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
+        {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Foreground(main));
+        const int before = Face();
+        ASSERT_GE(before, 0);
+        RECT rc;
+        ::GetWindowRect(list, &rc);
+        SendClick({rc.right - 6, (rc.top + rc.bottom) / 2});
+        ASSERT_TRUE(Poll([&] { return Dropped(); })) << "the arrow did not open the list";
+        SendKeys({{VK_DOWN, true}, {VK_DOWN, false}});
+        ASSERT_TRUE(Poll([&] { return Face() == before + 1; })) << "Down did not move to the next mode";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        Ctrl('Z');
+        ASSERT_TRUE(Poll([&] { return Face() == before; })) << "Ctrl+Z did not bring the mode back";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        c.close();
+        EXPECT_TRUE(Poll([&] { return !Dropped(); }, 10000)) << "the list stays open";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        if (Dropped()) {
+            SendClick(CentreOf(FindControl(main, kView)));
+            ASSERT_TRUE(Poll([&] { return !Dropped(); }));
+        }
+        EXPECT_EQ(Face(), before) << "the face left the mode Ctrl+Z brought back";
+        ASSERT_NO_FATAL_FAILURE(VisitEffects());
+        EXPECT_EQ(Face(), before) << "the layer's mode is not the one Ctrl+Z brought back";
+    }
+}
+
+// The text of the layer's first parameter in the project file at path; empty when the file
+// does not open as a project with a layer above the main one.
+std::string SavedLayerText(const std::string& path)
+{
+    CZELIMDoc saved;
+    if (!saved.OnOpenDocument(path.c_str()) || saved.Layers.GetCount() < 2)
+        return {};
+    return saved.Layers.GetLayer(1)->GetParameters().GetName(0).GetString();
+}
+
+// Text typed into a layer's text field and not yet confirmed: Ctrl+S on a saved project, which
+// writes at once, ends the field as Enter would, and the file holds the text.
+TEST_F(ProgramBlendList, CtrlSFromAnOpenTextFieldOfALayerSavesTheTypedText)
+{
+    ASSERT_NO_FATAL_FAILURE(AddEffect("Draw Text"));
+    Ctrl('S');
+    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
+    ASSERT_NE(dialog, nullptr) << "Ctrl+S showed no save dialog; shown:" << program->Shown();
+    const std::string look = PathIn("look.zelim");
+    ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
+    ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const std::string first = SavedLayerText(look);
+    ASSERT_FALSE(first.empty()) << "the layer was not saved";
+
+    HWND parameters = nullptr;
+    ASSERT_TRUE(Poll([&] { return (parameters = LayerParameters()) != nullptr; }))
+        << "the layer's parameters are not shown";
+    // The text is the first item, a box across the control's top.
+    POINT inText{50, 20};
+    ::ClientToScreen(parameters, &inText);
+    SendClick(inText);
+    HWND field = WaitForChild(parameters, {0, "Edit", {}});
+    ASSERT_NE(field, nullptr) << "no text field opened";
+    ASSERT_TRUE(Poll([&] { return FocusOf(main) == field; }));
+    SendKeys({{VK_END, true}, {VK_END, false}, {'X', true}, {'X', false}, {'Y', true}, {'Y', false}});
+    std::string typed;
+    ASSERT_TRUE(Poll([&] {
+        typed = TextOf(field);
+        return typed == first + "xy";
+    })) << "the field holds " << typed;
+    Ctrl('S');
+    EXPECT_TRUE(Poll([&] { return SavedLayerText(look) == typed; }, kStepTimeoutMs))
+        << "the file holds " << SavedLayerText(look);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
+    EXPECT_EQ(SavedLayerText(look), typed);
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 // The real program's Ctrl+Z after the mouse moved a parameter slider: a drag of the Tone-Mapping
 // "Brightness" slider (press, move, release) is undone by the key as by Edit > Undo, while in the
 // slider's value box a number being typed keeps the key: there it takes the typing back. Ctrl+S
-// while a number is typed saves the project with that number. With a menu open, the wheel is
-// the menu's; once it closes the wheel moves the slider again. Values are read from the screen:
-// the slider's row as the program draws it.
+// while a number is typed saves the project with that number; the keypad's digits type there.
+// With a menu open, the wheel is the menu's; once it closes the wheel moves the slider again.
+// Values are read from the screen: the slider's row as the program draws it.
 #include "tests/app/ProgramTest_win.h"
 
 #include "app/CZELIMDoc.h"
@@ -314,6 +314,26 @@ TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
         << "the file holds " << SavedBrightness(look) << "; shown:" << program->Shown();
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
+}
+
+// The keypad's digits type into the value box, though its 0 and 1 are also the zoom keys: 1 and
+// 7 make 17, which Enter keeps and the saved project holds.
+TEST_F(ProgramSliderUndo, KeypadDigitsTypeIntoTheValueBox)
+{
+    SendClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
+    SendKeys({{VK_NUMPAD1, true}, {VK_NUMPAD1, false}, {VK_NUMPAD7, true}, {VK_NUMPAD7, false},
+              {VK_RETURN, true}, {VK_RETURN, false}});
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    Ctrl('S');
+    HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
+    ASSERT_NE(dialog, nullptr) << "Ctrl+S showed no save dialog; shown:" << program->Shown();
+    const std::string look = folder + "\\look.zelim";
+    ASSERT_TRUE(AnswerFileDialog(dialog, look, kStepTimeoutMs));
+    ASSERT_TRUE(Poll([&] { return Title(main) == "look.zelim - ZELIM"; })) << Title(main);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(SavedBrightness(look), 17);
 }
 
 TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)

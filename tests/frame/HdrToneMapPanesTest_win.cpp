@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -806,6 +807,35 @@ TEST_F(HdrToneMapPresets, GammaThumbPressedAndLetGoKeepsTheGamma)
     page.SetSliderPos(IDC_TM_GAMMA, 117);
     Scroll(page, slider, 8);
     EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, 1.17);
+}
+
+// Every position of the gamma slider stands for one gamma: the slider set from the gamma a
+// position gave comes back to that position, and a step down from there by the Left key
+// stores the gamma one hundredth lower, the one the slider and its number then show.
+TEST_F(HdrToneMapPresets, EachGammaPositionComesBackAndAStepDownIsStored)
+{
+    CPaneTonemap2Dlg page;
+    OpenPresets(page);
+    const HWND slider = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA);
+    const HWND number = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA_EDIT);
+    for (int position = 41; position <= 260; ++position) {
+        SCOPED_TRACE(position);
+        page.SetSliderPos(IDC_TM_GAMMA, position);
+        Scroll(page, slider, 8);
+        const double gamma = doc->ToneMapper.Gamma;
+        page.SetSliderPos(IDC_TM_GAMMA, 100);
+        frame.NotifyPanes(kPaneToneMap, 5, 0);
+        ASSERT_EQ(page.GetSliderPos(IDC_TM_GAMMA), position);
+
+        ::SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 1);
+        ::SendMessageA(slider, WM_KEYUP, VK_LEFT, 0xC0000001);
+        PumpPending();
+        ASSERT_EQ(page.GetSliderPos(IDC_TM_GAMMA), position - 1);
+        EXPECT_LT(doc->ToneMapper.Gamma, gamma) << "the step down was not stored";
+        char shown[32] = {};
+        ::GetWindowTextA(number, shown, int(sizeof shown));
+        EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, std::atof(shown)) << "the number shows " << shown;
+    }
 }
 
 // The four pages side by side as a user meets them in the two steps; scripts/screenshot-panes-hdrtm

@@ -25,9 +25,6 @@ public:
     int GetLastFrameState() const { return m_lastFrameState; }
     BOOL IsHovering() const { return m_hovering; }
     BOOL IsDeleteKeyDown() const { return m_deleteKeyDown; }
-    // The entry the parent last took: the selection when the list dropped, or the last one it
-    // was told of by CBN_SELCHANGE.
-    int GetAppliedSel() const { return m_appliedSel; }
 
     COLORREF m_backgroundColor = RGB(203, 207, 218);
     BOOL m_flatLook = 1;
@@ -51,6 +48,7 @@ protected:
     BOOL OnSelEndOkReflect();
     BOOL OnSelEndCancelReflect();
     LRESULT OnSyncFace(WPARAM, LPARAM);
+    LRESULT OnSetCurSel(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
     // The fill of the whole client before the frame.
@@ -70,6 +68,8 @@ protected:
     int m_lastFrameState = -1;
     BOOL m_hovering = 0;
     BOOL m_hasFocus = 0;
+    // The entry the parent last took: the selection when the list dropped, the last one it was
+    // told of by CBN_SELCHANGE, or the one it set itself.
     int m_appliedSel = CB_ERR;
     BOOL m_closedOk = 0;
 };

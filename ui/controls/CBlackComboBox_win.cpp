@@ -29,6 +29,7 @@ BEGIN_MESSAGE_MAP(CBlackComboBox, CComboBox)
     ON_CONTROL_REFLECT_EX(CBN_SELENDOK, OnSelEndOkReflect)
     ON_CONTROL_REFLECT_EX(CBN_SELENDCANCEL, OnSelEndCancelReflect)
     ON_MESSAGE(kSyncFaceMessage, OnSyncFace)
+    ON_MESSAGE(CB_SETCURSEL, OnSetCurSel)
 END_MESSAGE_MAP()
 
 void DrawComboButton(CDC* dc, const RECT& inner, int buttonWidth, COLORREF fill, BOOL line, BOOL deflate)
@@ -286,6 +287,15 @@ LRESULT CBlackComboBox::OnSyncFace(WPARAM, LPARAM)
         SetCurSel(m_appliedSel);
     }
     return 0;
+}
+
+// The parent sets the entry it holds, also while the list is open (an undo puts back the mode
+// Down had applied): that is the entry the face must come back to when the list closes.
+LRESULT CBlackComboBox::OnSetCurSel(WPARAM, LPARAM)
+{
+    const LRESULT result = Default();
+    m_appliedSel = GetCurSel();
+    return result;
 }
 
 void CBlackComboBox::OnEditUpdateReflect()

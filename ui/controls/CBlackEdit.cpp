@@ -5,6 +5,9 @@
 #include "ui/controls/DarkColors.h"
 #include "params/NumberText.h"
 
+#include <algorithm>
+#include <cmath>
+
 BEGIN_MESSAGE_MAP(CBlackEdit, CEdit)
     ON_WM_CHAR()
     ON_WM_KEYDOWN()
@@ -53,7 +56,13 @@ void CBlackEdit::UpdateBuddySlider()
         return;
     CString text = GetWindowText();
     const double n = m_fractional ? LeadingDecimal(text) : LeadingInteger(text);
-    m_buddySlider->SetPosFromEdit(TruncateToInt(n * m_factor + m_offset));
+    double position = n * m_factor + m_offset;
+    // A typed decimal names its position exactly, but its product can land a hair under it
+    // (0.57 x 100 is 56.99999... in binary), where truncating would take the position below.
+    const double nearest = std::round(position);
+    if (std::fabs(position - nearest) <= 1e-9 * std::max(1.0, std::fabs(nearest)))
+        position = nearest;
+    m_buddySlider->SetPosFromEdit(TruncateToInt(position));
 }
 
 int CBlackEdit::OnWheel(UINT flags, short delta, CPoint screenPoint)

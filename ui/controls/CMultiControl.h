@@ -27,6 +27,9 @@ public:
     int ForwardMouseWheel(UINT flags, short delta, POINT screen);
     BOOL PreTranslateMessage(MSG* msg) override;
     void NotifyParent(int code);
+    // Ends an editor open in place over an item as Enter would, its result reported before this
+    // returns; FALSE when none has the focus.
+    bool FinishOpenEditor();
 
     // Painting.
     void PaintItems(CDC* dc, const RECT& client);

@@ -83,8 +83,22 @@ BOOL CMultiControl::PreTranslateMessage(MSG* msg)
     return KeyDown(vk, (char)mapped) ? TRUE : FALSE;
 }
 
+bool CMultiControl::FinishOpenEditor()
+{
+    const HWND focus = ::GetFocus();
+    if (!m_hWnd || !focus || focus == m_hWnd || !::IsChild(m_hWnd, focus))
+        return false;
+    // The editors report as they lose the focus, which Enter gives to this control too.
+    m_endingForCommand = true;
+    SetFocus();
+    m_endingForCommand = false;
+    return true;
+}
+
 LRESULT CMultiControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (msg == AfxFinishEditMessage())
+        return FinishOpenEditor() ? 1 : 0;
     const POINT pt{(short)LOWORD(lParam), (short)HIWORD(lParam)};
     switch (msg) {
     case WM_ERASEBKGND:

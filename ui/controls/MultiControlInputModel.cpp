@@ -593,10 +593,26 @@ bool CMultiControlModel::IsTypedChar(char ch)
     return (ch >= '0' && ch <= '9') || ch == '.' || ch == '-';
 }
 
+char CMultiControlModel::TypedCharOfKey(UINT vk, char ch)
+{
+    constexpr UINT kNumpad0 = 0x60, kNumpad9 = 0x69, kSubtract = 0x6D, kDecimal = 0x6E;
+    if (vk >= kNumpad0 && vk <= kNumpad9)
+        return char('0' + (vk - kNumpad0));
+    if (vk == kSubtract)
+        return '-';
+    if (vk == kDecimal)
+        return '.';
+    return ch;
+}
+
 bool CMultiControlModel::IsShortcut(UINT vk, char ch) const
 {
-    // A character the box types stays typing even where the program has a key for it ("-").
-    return HostIsShortcut(vk, IsTypedChar(ch) ? 0 : ch);
+    // A key that types a number types, also where the program has a key for it ("-" and the
+    // keypad's 0 and 1 zoom): with a value to type into, it is the number's. With Ctrl held it
+    // types nothing and is the program's.
+    if (IsTypedChar(ch) && !HostCtrlDown())
+        return false;
+    return HostIsShortcut(vk, ch);
 }
 
 void CMultiControlModel::EndTyping()
@@ -609,6 +625,7 @@ void CMultiControlModel::EndTyping()
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
     constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B, kControl = 0x11;
+    ch = TypedCharOfKey(vk, ch);
     if (m_typedItem >= 0) {
         if (vk == 'Z' && HostCtrlDown()) {
             // Undoes the typing, not the document: the box shows its value from before again.
@@ -641,7 +658,8 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         return true;
     }
     // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
-    // the drag), as are the keys of its other shortcuts; they start no typing.
+    // the drag), as are the keys of its other shortcuts that type no number; they start no
+    // typing.
     if (vk == kControl || HostCtrlDown() || IsShortcut(vk, ch))
         return false;
     const int active = GetActiveItem();
@@ -656,52 +674,67 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
     return false;
 }
 
+void CMultiControlModel::ReportEditorResult(bool changed)
+{
+    if (!m_endingForCommand)
+        HostNotify(kNotifyDone);
+    else if (changed)
+        HostNotifyNow(kNotifyDone);
+}
+
 void CMultiControlModel::EditDone(int index, const char* text)
 {
-    if (index >= 0 && index < std::min(GetItemCount(), (int)kSlotCount)) {
-        MultiControlItem& item = Item(index);
-        const int kind = McInputKind(item);
-        if (kind == kParamTextField || kind == kParamTextBox) {
-            CString label(text);
-            item.label = label.GetLength() > kMaxLabelLength ? label.Left(kMaxLabelLength) : label;
-        } else if (kind == kParamIntegerField) {
-            double n = std::trunc(LeadingInteger(text ? text : ""));
-            if (n > std::trunc(item.maximum))
-                n = std::trunc(item.maximum);
-            if (n < std::trunc(item.minimum))
-                n = std::trunc(item.minimum);
-            item.value = n;
-        }
+    // A field opened over items that were set again since reports to none of them.
+    if (index != m_editItem || index < 0 || index >= std::min(GetItemCount(), (int)kSlotCount))
+        return;
+    MultiControlItem& item = Item(index);
+    const CString labelBefore = item.label;
+    const double valueBefore = item.value;
+    const int kind = McInputKind(item);
+    if (kind == kParamTextField || kind == kParamTextBox) {
+        CString label(text);
+        item.label = label.GetLength() > kMaxLabelLength ? label.Left(kMaxLabelLength) : label;
+    } else if (kind == kParamIntegerField) {
+        double n = std::trunc(LeadingInteger(text ? text : ""));
+        if (n > std::trunc(item.maximum))
+            n = std::trunc(item.maximum);
+        if (n < std::trunc(item.minimum))
+            n = std::trunc(item.minimum);
+        item.value = n;
     }
     HostRepaintNow();
-    HostNotify(kNotifyDone);
+    ReportEditorResult(item.label != labelBefore || item.value != valueBefore);
 }
 
 void CMultiControlModel::ComboDone(int n)
 {
+    // A list opened over items that were set again since reports to none of them.
     const int i = m_comboItem;
-    if (i >= 0 && i < std::min(GetItemCount(), (int)kSlotCount)) {
-        MultiControlItem& item = Item(i);
-        const int kind = McInputKind(item);
-        n = std::max(n, TruncateToInt(item.minimum));
-        if (kind == kParamChoiceList)
-            n = std::min(n, TruncateToInt(item.maximum));
-        if (kind == kParamFontChoice) {
-            n = std::min(n, (int)m_fontList.size() - 1);
-            if (n >= 0)
-                item.label = m_fontList[n];
-        }
-        item.value = n;
+    if (i < 0 || i >= std::min(GetItemCount(), (int)kSlotCount))
+        return;
+    MultiControlItem& item = Item(i);
+    const CString labelBefore = item.label;
+    const double valueBefore = item.value;
+    const int kind = McInputKind(item);
+    n = std::max(n, TruncateToInt(item.minimum));
+    if (kind == kParamChoiceList)
+        n = std::min(n, TruncateToInt(item.maximum));
+    if (kind == kParamFontChoice) {
+        n = std::min(n, (int)m_fontList.size() - 1);
+        if (n >= 0)
+            item.label = m_fontList[n];
     }
+    item.value = n;
     HostRepaintNow();
-    HostNotify(kNotifyDone);
+    ReportEditorResult(item.label != labelBefore || item.value != valueBefore);
 }
 
 void CMultiControlModel::ColorChosen(COLORREF colour)
 {
     const int i = m_colorPopupItem;
-    if (i >= 0 && i < std::min(GetItemCount(), (int)kSlotCount))
-        Item(i).value = (double)(unsigned)colour;
+    if (i < 0 || i >= std::min(GetItemCount(), (int)kSlotCount))
+        return;
+    Item(i).value = (double)(unsigned)colour;
     HostRepaintNow();
     HostNotify(kNotifyDone);
 }

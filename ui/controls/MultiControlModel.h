@@ -74,9 +74,13 @@ public:
     // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
     // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text, and
     // another of the program's shortcut keys ends the typing as Enter does and is left unused.
+    // A key that types a number character types, whatever shortcut it also is.
     bool KeyDown(UINT vk, char ch);
     // The characters a typed number takes: digits, "." and "-".
     static bool IsTypedChar(char ch);
+    // The character a key types into a number: the keypad's digits, "." and "-" as the main
+    // row's, any other key its own character ch.
+    static char TypedCharOfKey(UINT vk, char ch);
     void EditDone(int item, const char* text);
     void ComboDone(int index);
     void ColorChosen(COLORREF colour);
@@ -116,11 +120,12 @@ public:
     int m_draggingThumb = 0;
     int m_thumbGrab = 0;
     int m_lowestScroll = 0;
-    int m_colorPopupItem = -1;
-    int m_editItem = -1;
-    int m_comboItem = -1;
     int m_wheelItem = -1;
     int m_wheelTicks = 0;
+    // Set while an open editor ends because a command of the program is about to run: its
+    // result is reported at once, and only when it changed the item (the command must find the
+    // value in place; an unchanged one leaves no extra step in front of Ctrl+Z).
+    bool m_endingForCommand = false;
 
 protected:
     // Host operations; the defaults do nothing.
@@ -169,5 +174,7 @@ private:
     bool IsShortcut(UINT vk, char ch) const;
     // Leaves the typing with the typed value kept and the typed item active.
     void EndTyping();
+    // The done notification of an editor's or the colour popup's result.
+    void ReportEditorResult(bool changed);
     void StripScroll(int y);
 };

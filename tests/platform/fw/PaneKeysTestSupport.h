@@ -24,11 +24,13 @@ public:
     explicit LoggingFrame(std::vector<std::string>& log) : m_log(log) {}
 
 protected:
+    // A command is logged as it runs, after what the frame does before its handlers.
     LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
     {
+        const LRESULT result = CFrameWnd::WindowProc(msg, wParam, lParam);
         if (msg == WM_COMMAND)
             m_log.push_back("command " + std::to_string(LOWORD(wParam)));
-        return CFrameWnd::WindowProc(msg, wParam, lParam);
+        return result;
     }
 
 private:

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -257,20 +258,23 @@ struct BlendPanel {
 };
 
 // Down in the open list applies the next entry at once; however the list then closes, it is
-// closed, the panel and its pane stay, and the face shows the entry the pane applied.
+// closed, the panel and its pane stay, and the face shows the entry the pane applied. When the
+// pane puts its entry back while the list is open (an undo), the face comes back to that one,
+// unless the close chooses an entry itself.
 TEST(CBlackComboBoxTest, AnOpenListClosesEveryWayWithTheFaceOnTheAppliedEntry)
 {
     struct Case {
         const char* name;
         std::function<void(BlendPanel&)> close;
         int expected;
+        int expectedAfterUndo;
     } cases[] = {
-        {"Escape", [](BlendPanel&) { Key(VK_ESCAPE); }, 1},
-        {"Enter", [](BlendPanel&) { Key(VK_RETURN); }, 1},
-        {"a click outside", [](BlendPanel& f) { ClickList(f.page.list, {-300, -300}); }, 1},
-        {"the focus leaving", [](BlendPanel& f) { ::SetFocus(f.frame.m_hWnd); PumpFramework(); }, 1},
-        {"F4", [](BlendPanel&) { Key(VK_F4); }, 1},
-        {"a click on an entry", [](BlendPanel& f) { ClickList(f.page.list, EntryPoint(f.page.list, 2)); }, 2},
+        {"Escape", [](BlendPanel&) { Key(VK_ESCAPE); }, 1, 0},
+        {"Enter", [](BlendPanel&) { Key(VK_RETURN); }, 1, 0},
+        {"a click outside", [](BlendPanel& f) { ClickList(f.page.list, {-300, -300}); }, 1, 0},
+        {"the focus leaving", [](BlendPanel& f) { ::SetFocus(f.frame.m_hWnd); PumpFramework(); }, 1, 0},
+        {"F4", [](BlendPanel&) { Key(VK_F4); }, 1, 0},
+        {"a click on an entry", [](BlendPanel& f) { ClickList(f.page.list, EntryPoint(f.page.list, 2)); }, 2, 2},
         // The pointer passing over an entry moves the list's selection without a word.
         {"Enter over the entry the pointer rests on",
          [](BlendPanel& f) {
@@ -279,23 +283,33 @@ TEST(CBlackComboBoxTest, AnOpenListClosesEveryWayWithTheFaceOnTheAppliedEntry)
              PumpFramework();
              Key(VK_RETURN);
          },
-         3},
+         3, 3},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        BlendPanel f;
-        Key(VK_F4);
-        ASSERT_TRUE(f.page.list.GetDroppedState());
-        Key(VK_DOWN);
-        ASSERT_EQ(f.page.applied, 1) << "Down did not apply the next entry";
-        c.close(f);
-        PumpFramework();
-        EXPECT_FALSE(f.page.list.GetDroppedState()) << "the list stays open";
-        EXPECT_EQ(f.page.list.GetCurSel(), c.expected);
-        EXPECT_EQ(f.page.applied, c.expected) << "the pane did not apply what the face shows";
-        EXPECT_TRUE(f.page.IsWindowVisible());
-        EXPECT_TRUE(f.panel.IsWindowVisible());
-        EXPECT_EQ(f.page.cancels, 0);
+        for (bool undo : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (undo ? ", after an undo" : ""));
+            BlendPanel f;
+            Key(VK_F4);
+            ASSERT_TRUE(f.page.list.GetDroppedState());
+            Key(VK_DOWN);
+            ASSERT_EQ(f.page.applied, 1) << "Down did not apply the next entry";
+            if (undo) {
+                // What the Effects pane does when the layer's mode comes back.
+                f.page.applied = 0;
+                f.page.list.SetCurSel(0);
+                PumpFramework();
+                ASSERT_TRUE(f.page.list.GetDroppedState());
+            }
+            c.close(f);
+            PumpFramework();
+            const int expected = undo ? c.expectedAfterUndo : c.expected;
+            EXPECT_FALSE(f.page.list.GetDroppedState()) << "the list stays open";
+            EXPECT_EQ(f.page.list.GetCurSel(), expected);
+            EXPECT_EQ(f.page.applied, expected) << "the pane did not apply what the face shows";
+            EXPECT_TRUE(f.page.IsWindowVisible());
+            EXPECT_TRUE(f.panel.IsWindowVisible());
+            EXPECT_EQ(f.page.cancels, 0);
+        }
     }
 }
 

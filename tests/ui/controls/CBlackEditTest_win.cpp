@@ -67,6 +67,10 @@ TEST(CBlackEditTest, TypingMovesTheBuddyAtOnce)
         {"a sign alone", false, 1, 3, "-", 3},
         {"fractional", true, 10, 0, "2.5", 25},
         {"fractional, negative", true, 10, 0, "-1.25", -12},
+        // Hundredths whose products lie a hair under the position they name.
+        {"fractional, 0.57 in hundredths", true, 100, 0, "0.57", 57},
+        {"fractional, -0.29 in hundredths", true, 100, 0, "-0.29", -29},
+        {"fractional, 0.575 still cut", true, 100, 0, "0.575", 57},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -610,17 +611,7 @@ struct PaneControlFixture : panekeys::PaneKeysFixture {
 // and a shortcut starts no new typing.
 TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
 {
-    struct Case {
-        const char* name;
-        UINT key;
-        bool ctrl;
-        const char* command;
-    } cases[] = {
-        {"Ctrl+S", 'S', true, "command 57603"},
-        {"Num 0", VK_NUMPAD0, false, "command 32810"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    {
         PaneControlFixture f;
         f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
         f.Show(1);
@@ -629,14 +620,14 @@ TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
         EXPECT_EQ(f.control.GetItemValue(0), 21);
         EXPECT_TRUE(f.Take().empty());
 
-        f.Press(f.control.m_hWnd, c.key, c.ctrl);
+        f.Press(f.control.m_hWnd, 'S', true);
         EXPECT_EQ(f.control.m_typedItem, -1) << "the typing goes on";
         EXPECT_EQ(f.control.GetItemValue(0), 21);
-        EXPECT_EQ(f.Take(), (std::vector<std::string>{"notify 8", c.command}));
+        EXPECT_EQ(f.Take(), (std::vector<std::string>{"notify 8", "command 57603"}));
 
-        f.Press(f.control.m_hWnd, c.key, c.ctrl);
+        f.Press(f.control.m_hWnd, 'S', true);
         EXPECT_EQ(f.control.m_typedItem, -1) << "the shortcut started typing";
-        EXPECT_EQ(f.Take(), std::vector<std::string>{c.command});
+        EXPECT_EQ(f.Take(), std::vector<std::string>{"command 57603"});
     }
 
     PaneControlFixture f;
@@ -651,6 +642,42 @@ TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
     EXPECT_STREQ(f.control.m_typedText, "-5");
     EXPECT_EQ(f.control.GetItemValue(0), -5);
     EXPECT_TRUE(f.Take().empty()) << "a key reached the pane or the frame";
+}
+
+// The keypad's digits type a number, though keypad 0 is also the frame's Zoom Fit: into the
+// value box, and as the first key on the active slider. With the focus elsewhere in the pane
+// keypad 0 zooms.
+TEST(CMultiControlTest, KeypadDigitsTypeInTheControlAndZoomElsewhere)
+{
+    PaneControlFixture f;
+    f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
+    f.Show(1);
+    const RECT bar = f.control.Item(0).rect;
+    f.Click(POINT{bar.right - 10, bar.top - 10});
+    for (UINT key : {UINT(VK_NUMPAD1), UINT(VK_NUMPAD7)})
+        f.Press(f.control.m_hWnd, key);
+    EXPECT_EQ(f.control.m_typedItem, 0);
+    EXPECT_EQ(f.control.GetItemValue(0), 17);
+    EXPECT_TRUE(f.Take().empty()) << "a keypad key reached the pane or the frame";
+    f.Press(f.control.m_hWnd, VK_RETURN);
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"notify 8"});
+
+    // Not typing, the slider active: keypad 0 starts the typing with its digit.
+    for (UINT key : {UINT(VK_NUMPAD0), UINT(VK_DECIMAL), UINT(VK_NUMPAD5)})
+        f.Press(f.control.m_hWnd, key);
+    EXPECT_EQ(f.control.m_typedItem, 0);
+    EXPECT_STREQ(f.control.m_typedText, "0.5");
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 0.5);
+    EXPECT_TRUE(f.Take().empty());
+    f.Press(f.control.m_hWnd, VK_RETURN);
+    f.Take();
+
+    HWND other = f.AddControl("BUTTON", BS_PUSHBUTTON, 1500);
+    ASSERT_NE(other, nullptr);
+    ::SetFocus(other);
+    f.Press(other, VK_NUMPAD0);
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"command 32810"});
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 0.5);
 }
 
 // An open text field is an edit box: it keeps Ctrl+Z, and the frame's other chords pass it.
@@ -668,6 +695,87 @@ TEST(CMultiControlTest, AnOpenTextFieldKeepsCtrlZ)
     EXPECT_TRUE(f.Take().empty()) << "Ctrl+Z left the field";
     f.Press(edit, 'S', true);
     EXPECT_EQ(f.Take(), std::vector<std::string>{"command 57603"});
+}
+
+// A frame key pressed in an open editor ends the editor as Enter would, and the pane hears of
+// its result before the command runs: a save finds the typed text, an undo the chosen entry
+// already applied. An editor left as it was tells the pane nothing.
+TEST(CMultiControlTest, AFrameKeyInAnOpenEditorAppliesItsValueFirst)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        const char* editorClass;
+        std::function<void(HWND)> edit;
+        UINT key;
+        std::vector<std::string> log;
+        const char* label;
+        double value;
+    } cases[] = {
+        {"text field, Ctrl+S", kParamTextField, "EDIT", [](HWND e) { ::SetWindowTextA(e, "Typed"); }, 'S',
+         {"notify 8", "command 57603"}, "Typed", 2},
+        {"text field unchanged, Ctrl+S", kParamTextField, "EDIT", [](HWND) {}, 'S', {"command 57603"},
+         "a|b|c", 2},
+        {"integer field, Ctrl+S", kParamIntegerField, "EDIT", [](HWND e) { ::SetWindowTextA(e, "42"); }, 'S',
+         {"notify 8", "command 57603"}, "a|b|c", 42},
+        {"choice list, Ctrl+Z", kParamChoiceList, "COMBOBOX",
+         [](HWND c) { ::SendMessageA(c, CB_SETCURSEL, 0, 0); }, 'Z', {"notify 8", "command 57643"}, "a|b|c", 0},
+        {"choice list unchanged, Ctrl+S", kParamChoiceList, "COMBOBOX", [](HWND) {}, 'S', {"command 57603"},
+         "a|b|c", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneControlFixture f;
+        f.control.SetItem(0, "a|b|c", 2, 0, 100, c.kind, 0);
+        f.Show(1);
+        f.Click(POINT{150, f.control.Item(0).rect.top + 5});
+        HWND editor = ChildOfClass(f.control.m_hWnd, c.editorClass);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_EQ(::GetFocus(), editor);
+        c.edit(editor);
+        f.Take();
+        f.Press(editor, c.key, true);
+        EXPECT_EQ(f.Take(), c.log);
+        EXPECT_STREQ(f.control.GetItemLabel(0), c.label);
+        EXPECT_EQ(f.control.GetItemValue(0), c.value);
+        EXPECT_FALSE(::IsWindow(editor)) << "the editor stays open";
+        EXPECT_EQ(::GetFocus(), f.control.m_hWnd);
+    }
+}
+
+// An editor still open when the panel's items are set again (an undo fills it with another
+// layer's parameters) ends into none of the new items and reports nothing.
+TEST(CMultiControlTest, AnEditorOpenWhileTheItemsAreSetAgainLeavesThemAlone)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        const char* editorClass;
+        std::function<void(HWND)> edit;
+    } cases[] = {
+        {"text field", kParamTextField, "EDIT", [](HWND e) { ::SetWindowTextA(e, "Typed"); }},
+        {"choice list", kParamChoiceList, "COMBOBOX", [](HWND c) { ::SendMessageA(c, CB_SETCURSEL, 1, 0); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        McFixture f;
+        f.control.SetItem(0, "a|b|c", 2, 0, 100, c.kind, 0);
+        f.Show(1);
+        f.Click(POINT{150, f.Rect(0).top + 5});
+        HWND editor = ChildOfClass(f.control.m_hWnd, c.editorClass);
+        ASSERT_NE(editor, nullptr);
+        c.edit(editor);
+        f.control.SetItem(0, "Other", 40, 0, 100, kParamTextField, 0);
+        f.control.SetItem(1, "Title", 0, 0, 1, kParamTextField, 0);
+        f.control.SetItemCount(2);
+        ::SetFocus(f.parent.m_hWnd);
+        PumpUntil([&] { return !::IsWindow(editor); }, 2000);
+        EXPECT_FALSE(::IsWindow(editor));
+        EXPECT_EQ(f.control.GetItemValue(0), 40);
+        EXPECT_STREQ(f.control.GetItemLabel(0), "Other");
+        EXPECT_STREQ(f.control.GetItemLabel(1), "Title");
+        EXPECT_TRUE(f.Codes().empty());
+    }
 }
 
 TEST(CMultiControlTest, ChoiceAndFontListsThroughTheInPlaceCombo)

@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -149,7 +152,6 @@ TEST(MultiControlInput, AShortcutKeyEndsTheTypingAsEnterAndIsLeftToTheProgram)
         bool ctrl;
     } cases[] = {
         {"Ctrl+S", kSave, 'S', true},
-        {"Num 0", kNumpad0, '0', false},
         {"Zoom In", 0xBB, '=', false},
     };
     for (const Case& k : cases) {
@@ -186,6 +188,51 @@ TEST(MultiControlInput, AShortcutKeyEndsTheTypingAsEnterAndIsLeftToTheProgram)
     EXPECT_STREQ(f.c.m_typedText, "-3");
     EXPECT_EQ(f.c.m_typedItem, 0);
     EXPECT_TRUE(f.c.notes.empty());
+}
+
+// A key that types a number character types it, also where it is one of the program's keys
+// (the keypad's 0 and 1 zoom, "-" zooms out): into a number being typed, and as the first key
+// on the active slider. Keypad keys carry no character of their own.
+TEST(MultiControlInput, NumberKeysTypeWhateverShortcutTheyAlsoAre)
+{
+    constexpr UINT kNumpad0 = 0x60, kNumpad1 = 0x61, kNumpad7 = 0x67, kSubtract = 0x6D,
+                   kDecimal = 0x6E, kMinus = 0xBD;
+    struct Key {
+        UINT vk;
+        char ch;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        const char* text;
+        double value;
+    } cases[] = {
+        {"keypad 1, 7", {{kNumpad1, 0}, {kNumpad7, 0}}, "17", 17},
+        {"keypad 0, point, 1", {{kNumpad0, 0}, {kDecimal, 0}, {kNumpad1, 0}}, "0.1", 0.1},
+        {"keypad minus", {{kSubtract, 0}, {kNumpad1, 0}}, "-1", 0},
+        {"main-row minus", {{kMinus, '-'}, {'7', '7'}}, "-7", 0},
+    };
+    for (const Case& k : cases) {
+        for (bool fromValueBox : {true, false}) {
+            SCOPED_TRACE(std::string(k.name) + (fromValueBox ? ", value box" : ", active slider"));
+            TypingFixture f;
+            f.c.shortcutKeys = {kNumpad0, kNumpad1};
+            f.c.shortcutChars = {'-'};
+            if (fromValueBox) {
+                f.ClickValueBox();
+            } else {
+                f.c.Click(10, Centre(f.c.Item(0).rect).y);
+                f.c.Release();
+                f.c.notes.clear();
+            }
+            for (const Key& key : k.keys)
+                EXPECT_TRUE(f.c.KeyDown(key.vk, key.ch)) << "a key was left to the program";
+            EXPECT_EQ(f.c.m_typedItem, 0);
+            EXPECT_STREQ(f.c.m_typedText, k.text);
+            EXPECT_DOUBLE_EQ(f.c.GetItemValue(0), k.value);
+            EXPECT_TRUE(f.c.notes.empty());
+        }
+    }
 }
 
 TEST(MultiControlInput, WheelStepsHighlightAndReportAfterElevenTicks)
@@ -542,6 +589,70 @@ TEST(MultiControlInput, EditorsOpenWithTheirArgumentsAndTheirResultsAreStored)
     EXPECT_STREQ(c.GetItemLabel(4), "Arial");
     c.Click(50, c.Item(4).rect.top + 5);
     EXPECT_EQ(c.fontLoads, 1);  // loaded once
+}
+
+// An editor or the colour popup opened over an item, then the items set again (an undo fills
+// the panel with another layer's parameters): its result lands in no item and is not reported.
+TEST(MultiControlInput, ResultsOfEditorsOpenedBeforeTheItemsWereSetAgainAreDropped)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(FakeMultiControl&)> result;
+    } cases[] = {
+        {"text field", kParamTextField, [](FakeMultiControl& c) { c.EditDone(0, "Typed"); }},
+        {"integer field", kParamIntegerField, [](FakeMultiControl& c) { c.EditDone(0, "3"); }},
+        {"choice list", kParamChoiceList, [](FakeMultiControl& c) { c.ComboDone(1); }},
+        {"colour", kParamColor, [](FakeMultiControl& c) { c.ColorChosen(RGB(0, 0, 9)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeMultiControl c;
+        c.SetItem(0, "a|b|c", 2, 0, 100, k.kind, 0);
+        c.SetItemCount(1);
+        c.Lay();
+        // Near the right end, where the colour's swatch is.
+        c.Click(c.Item(0).rect.right - 30, c.Item(0).rect.top + 5);
+        ASSERT_EQ(c.edits.size() + c.combos.size() + c.popups.size(), 1u) << "no editor opened";
+        c.SetItem(0, "Other", 40, 0, 100, kParamTextField, 0);
+        c.SetItemCount(1);
+        c.Lay();
+        k.result(c);
+        EXPECT_EQ(c.GetItemValue(0), 40);
+        EXPECT_STREQ(c.GetItemLabel(0), "Other");
+        EXPECT_TRUE(c.notes.empty());
+    }
+}
+
+// An editor ended because a command of the program is about to run reports its result at once,
+// before the command, and only when the result changed the item.
+TEST(MultiControlInput, AnEditorEndedForACommandReportsAtOnceAndOnlyAChange)
+{
+    struct Case {
+        const char* name;
+        int kind;
+        std::function<void(FakeMultiControl&)> result;
+        bool changed;
+    } cases[] = {
+        {"new text", kParamTextField, [](FakeMultiControl& c) { c.EditDone(0, "Typed"); }, true},
+        {"same text", kParamTextField, [](FakeMultiControl& c) { c.EditDone(0, "a|b|c"); }, false},
+        {"new number", kParamIntegerField, [](FakeMultiControl& c) { c.EditDone(0, "3"); }, true},
+        {"same number", kParamIntegerField, [](FakeMultiControl& c) { c.EditDone(0, "2"); }, false},
+        {"new choice", kParamChoiceList, [](FakeMultiControl& c) { c.ComboDone(1); }, true},
+        {"same choice", kParamChoiceList, [](FakeMultiControl& c) { c.ComboDone(2); }, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeMultiControl c;
+        c.SetItem(0, "a|b|c", 2, 0, 100, k.kind, 0);
+        c.SetItemCount(1);
+        c.Lay();
+        c.Click(c.Item(0).rect.left + 50, c.Item(0).rect.top + 5);
+        c.m_endingForCommand = true;
+        k.result(c);
+        EXPECT_EQ(c.sentNow, k.changed ? std::vector<int>{8} : std::vector<int>{});
+        EXPECT_EQ(c.Codes(), k.changed ? std::vector<int>{8} : std::vector<int>{});
+    }
 }
 
 TEST(MultiControlInput, FileChooserBrowsesOnlyOnItsButton)
