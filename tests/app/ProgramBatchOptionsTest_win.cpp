@@ -85,10 +85,10 @@ protected:
             std::filesystem::remove_all(folder);
     }
 
-    std::string WriteJpeg(const char* name)
+    std::string WriteJpeg(const char* name, SIZE size = SIZE{90, 60})
     {
         CISImageEx image;
-        image.CreateSize(SIZE{90, 60}, 24);
+        image.CreateSize(size, 24);
         image.Fill(RGB(120, 140, 90));
         const std::string path = folder + "\\" + name;
         EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
@@ -104,6 +104,31 @@ protected:
         return count;
     }
 
+    // Drops the files into the input list, makes them a batch set and opens the options.
+    HWND OpenBatchOptions(const std::vector<std::string>& files)
+    {
+        HWND addImages = FindControl(main, kAddImages);
+        EXPECT_NE(addImages, nullptr);
+        if (!addImages || !DropFiles(*program, ::GetParent(addImages), files) ||
+            !program->WaitIdle(main))
+            return nullptr;
+        Click(FindControl(main, kToggleBatch));
+        HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
+        if (!addSet || !Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; })) {
+            ADD_FAILURE() << "no inputs to add";
+            return nullptr;
+        }
+        Click(addSet);
+        HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
+        if (!runBatch || !Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; })) {
+            ADD_FAILURE() << "no set added";
+            return nullptr;
+        }
+        // Run Batch runs the options dialog modally: posted, not waited for.
+        ::PostMessageA(runBatch, BM_CLICK, 0, 0);
+        return WaitForWindow(*program, "Batch Options");
+    }
+
     RegistryValues saved;
     std::string folder;
     std::unique_ptr<Program> program;
@@ -112,23 +137,9 @@ protected:
 
 TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindowShutOut)
 {
-    HWND addImages = FindControl(main, kAddImages);
-    ASSERT_NE(addImages, nullptr);
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), {WriteJpeg("a.jpg"), WriteJpeg("b.jpg")}));
-    ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
-    Click(FindControl(main, kToggleBatch));
-    HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
-    ASSERT_NE(addSet, nullptr);
-    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; })) << "no inputs to add";
-    Click(addSet);
-    HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
-    ASSERT_NE(runBatch, nullptr);
-    ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; })) << "no set added";
-
-    // Run Batch runs the options dialog modally: posted, not waited for.
-    ::PostMessageA(runBatch, BM_CLICK, 0, 0);
-    HWND options = WaitForWindow(*program, "Batch Options");
+    HWND options = OpenBatchOptions({WriteJpeg("a.jpg"), WriteJpeg("b.jpg")});
     ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    HWND runBatch = FindControl(main, kRunBatch);
     ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM) "");
     ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
     HWND error = WaitForMessageBox(*program, "Error");
@@ -175,6 +186,33 @@ TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindo
     ASSERT_TRUE(Poll(ticked)) << "the second click did not reach a dialog; shown:"
                               << program->Shown();
     EXPECT_EQ(OptionsDialogs(), 1) << "shown:" << program->Shown();
+}
+
+// Cancel on the box of a step of the batch, "Loading files", cancels the whole batch: no file is
+// written, and the batch says so.
+TEST_F(ProgramBatchOptions, CancelOnTheLoadingBoxCancelsTheBatch)
+{
+    // Large enough that loading them keeps the box up for a while, on two busy cores too.
+    std::vector<std::string> files;
+    for (const char* name : {"l1.jpg", "l2.jpg", "l3.jpg", "l4.jpg"})
+        files.push_back(WriteJpeg(name, SIZE{4000, 3000}));
+    HWND options = OpenBatchOptions(files);
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    const std::string out = folder + "\\out";
+    ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM)out.c_str());
+    ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+
+    HWND loading = program->WaitFor(ProgressBoxWindow("Loading files"));
+    ASSERT_NE(loading, nullptr) << "shown:" << program->Shown();
+    ASSERT_TRUE(::PostMessageA(::GetDlgItem(loading, IDCANCEL), BM_CLICK, 0, 0))
+        << "the files loaded before Cancel could be pressed";
+    HWND cancelled = WaitForMessageBox(*program, "Cancelled", 120000);
+    ASSERT_NE(cancelled, nullptr) << "shown:" << program->Shown();
+    EXPECT_NE(AllText(cancelled).find("Batch Has Been Cancelled"), std::string::npos)
+        << AllText(cancelled);
+    EXPECT_TRUE(Answer(cancelled, IDOK));
+    EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out))
+        << "the batch wrote on after its Cancel";
 }
 
 }  // namespace
