@@ -18,6 +18,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -104,6 +105,77 @@ bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& previe
                              options.ExifCopyright, options.ExifDescription,
                              options.CopyExif) == 0;
 }
+
+// While a batch runs, the boxes that its steps open ("Loading files", "Creating HDR Image")
+// stand for the batch: a Cancel on one of them cancels the batch at its next check, and lets
+// the step itself stop early where it can. A press still waiting when a step's box closes is
+// taken before the box goes, since its window would lose it.
+class BatchStepDialogs : public IProgressDialogFactory {
+public:
+    explicit BatchStepDialogs(IProgressDialogFactory* steps) : m_steps(steps) {}
+
+    std::unique_ptr<IProgressSink> Open(const char* caption, HWND parent) override
+    {
+        std::unique_ptr<IProgressSink> box = m_steps ? m_steps->Open(caption, parent) : nullptr;
+        if (!box)
+            return nullptr;
+        return std::make_unique<StepBox>(std::move(box), m_cancelled);
+    }
+    // Whether a step's box was cancelled since the last call.
+    bool TakeCancel() { return std::exchange(m_cancelled, false); }
+
+private:
+    class StepBox : public IProgressSink {
+    public:
+        StepBox(std::unique_ptr<IProgressSink> box, bool& batchCancelled)
+            : m_box(std::move(box)), m_batchCancelled(batchCancelled)
+        {
+        }
+        ~StepBox() override { Poll(); }
+        void SetRange(int lower, int upper) override { m_box->SetRange(lower, upper); }
+        int SetPos(int position) override
+        {
+            const int previous = m_box->SetPos(position);
+            Poll();
+            return previous;
+        }
+        void SetStatus(const char* text) override { m_box->SetStatus(text); }
+        void SetFileName(const char* text) override { m_box->SetFileName(text); }
+        BOOL CheckCancelButton() override
+        {
+            Poll();
+            return std::exchange(m_pressed, false);
+        }
+
+    private:
+        void Poll()
+        {
+            if (m_box->CheckCancelButton())
+                m_pressed = m_batchCancelled = true;
+        }
+        std::unique_ptr<IProgressSink> m_box;
+        bool& m_batchCancelled;
+        bool m_pressed = false;
+    };
+
+    IProgressDialogFactory* m_steps;
+    bool m_cancelled = false;
+};
+
+// Puts the process-wide progress dialogs back however the batch ends.
+class ScopedProgressDialogs {
+public:
+    explicit ScopedProgressDialogs(IProgressDialogFactory* dialogs)
+        : m_previous(std::exchange(Services().progressDialogs, dialogs))
+    {
+    }
+    ~ScopedProgressDialogs() { Services().progressDialogs = m_previous; }
+    ScopedProgressDialogs(const ScopedProgressDialogs&) = delete;
+    ScopedProgressDialogs& operator=(const ScopedProgressDialogs&) = delete;
+
+private:
+    IProgressDialogFactory* m_previous;
+};
 
 }  // namespace
 
@@ -206,11 +278,16 @@ void CZELIMDoc::RunBatch()
     std::unique_ptr<IProgressSink> progress;
     if (IProgressDialogFactory* factory = Services().progressDialogs)
         progress = factory->Open("Batch Process", nullptr);
+    BatchStepDialogs stepDialogs(Services().progressDialogs);
+    ScopedProgressDialogs stepsDuringBatch(&stepDialogs);
     auto status = [&](const char* text) {
         if (progress)
             progress->SetStatus(text);
     };
-    auto cancelled = [&]() { return progress && progress->CheckCancelButton(); };
+    auto cancelled = [&]() {
+        const bool own = progress && progress->CheckCancelButton();
+        return stepDialogs.TakeCancel() || own;
+    };
     if (progress) {
         progress->SetFileName("Current Step:");
         progress->SetRange(0, int(count));

@@ -44,18 +44,14 @@ INT_PTR CDialog::DoModal()
     m_modalDone = FALSE;
     m_modalResult = -1;
     // The owner is disabled before the dialog initialises, which tells it that it is modal.
-    const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
-    if (disableOwner)
-        ::EnableWindow(owner, FALSE);
-    m_disabledOwner = disableOwner ? owner : nullptr;
+    m_modalOwner.Begin(owner);
     HWND hwnd = CreateHooked([&] {
         return CreateDialogIndirectParamA(GetModuleHandleA(nullptr), tmpl, owner, NullDialogProc, 0);
     });
     if (!hwnd) {
         if (m_hWnd)
             Detach();
-        if (disableOwner)
-            ::EnableWindow(owner, TRUE);
+        m_modalOwner.Release();
         m_modal = FALSE;
         return -1;
     }
@@ -67,14 +63,10 @@ INT_PTR CDialog::DoModal()
         if (!FwPumpMessage())
             break;
     }
-    if (disableOwner)
-        ::EnableWindow(owner, TRUE);
-    m_disabledOwner = nullptr;
-    if (::IsWindow(hwnd)) {
-        if (owner && ::IsWindowEnabled(owner) && ::GetActiveWindow() == hwnd && IsForegroundProcess())
-            ::SetActiveWindow(owner);
+    // A loop ended by a quit rather than EndDialog gives the owner back here.
+    m_modalOwner.End(hwnd);
+    if (::IsWindow(hwnd))
         ::DestroyWindow(hwnd);
-    }
     m_modal = FALSE;
     return m_modalResult;
 }
@@ -178,19 +170,7 @@ void CDialog::EndDialog(int result)
     if (m_modal) {
         m_modalResult = result;
         m_modalDone = TRUE;
-        // As the system's dialog manager does: the owner is enabled before the dialog hides, so
-        // that it takes the activation back; hidden first, the dialog would leave no window
-        // active and the keys of the program nowhere to go. Only an owner that DoModal disabled:
-        // one that a run or another modal window holds disabled stays so.
-        const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-        if (m_disabledOwner)
-            ::EnableWindow(m_disabledOwner, TRUE);
-        const bool active = ::GetActiveWindow() == m_hWnd;
-        ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
-        // Another program in front keeps it: the owner is activated when the user comes back.
-        if (active && owner && ::IsWindowEnabled(owner) && IsForegroundProcess())
-            ::SetActiveWindow(owner);
+        m_modalOwner.End(m_hWnd);
         ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
     } else
         ShowWindow(SW_HIDE);

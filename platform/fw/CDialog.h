@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/fw/CWnd.h"
+#include "platform/fw/ModalOwner.h"
 
 class CDataExchange {
 public:
@@ -58,7 +59,7 @@ private:
     void CenterAfterInit(const RECT& before, LONG_PTR styleBefore);
     UINT m_helpId = 0;
     BOOL m_modal = FALSE;
-    HWND m_disabledOwner = nullptr;  // the owner DoModal disabled, for EndDialog to enable
+    ModalOwner m_modalOwner;
     BOOL m_modalDone = FALSE;
     INT_PTR m_modalResult = -1;
 };

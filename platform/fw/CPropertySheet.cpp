@@ -119,6 +119,7 @@ INT_PTR CPropertySheet::DoModal()
     HWND owner = GetSafeOwner(m_pParentWnd);
     m_modalDone = FALSE;
     m_modalResult = -1;
+    m_modalOwner.Begin(owner);
     HWND hwnd = CreateHooked([&] {
         return ::CreateDialogIndirectParamA(::GetModuleHandleA(nullptr), header, owner,
                                             NullDialogProc, 0);
@@ -126,11 +127,9 @@ INT_PTR CPropertySheet::DoModal()
     if (!hwnd) {
         if (m_hWnd)
             Detach();
+        m_modalOwner.Release();
         return -1;
     }
-    const BOOL disableOwner = owner && ::IsWindowEnabled(owner);
-    if (disableOwner)
-        ::EnableWindow(owner, FALSE);
     if (!m_modalDone) {
         ShowUnasked(hwnd, SW_SHOWNORMAL);
         ::UpdateWindow(hwnd);
@@ -139,11 +138,8 @@ INT_PTR CPropertySheet::DoModal()
         if (!FwPumpMessage())
             break;
     }
-    if (disableOwner)
-        ::EnableWindow(owner, TRUE);
+    m_modalOwner.End(hwnd);
     if (::IsWindow(hwnd)) {
-        if (owner && ::GetActiveWindow() == hwnd && IsForegroundProcess())
-            ::SetActiveWindow(owner);
         for (CPropertyPage* page : m_pages)
             if (page->m_hWnd)
                 page->DestroyWindow();
@@ -161,7 +157,7 @@ void CPropertySheet::EndDialog(int result)
 {
     m_modalResult = result;
     m_modalDone = TRUE;
-    ::ShowWindow(m_hWnd, SW_HIDE);
+    m_modalOwner.End(m_hWnd);
     ::PostMessageA(m_hWnd, WM_NULL, 0, 0);  // wakes the loop
 }
 

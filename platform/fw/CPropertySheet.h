@@ -71,6 +71,7 @@ private:
     HWND m_tab = nullptr;
     BOOL m_modalDone = FALSE;
     INT_PTR m_modalResult = -1;
+    ModalOwner m_modalOwner;
 };
 
 // The sheet holding a window of a page, or null.

@@ -12,7 +12,6 @@ class CDC;
 class CScrollBar;
 struct tagTOOLINFOA;
 
-// Whether the key was held when the message being handled was sent.
 // False while another program's window is in front. A window the program opens on its own (a
 // run's progress, the message at its end) must not take the front from it there.
 bool IsForegroundProcess();
@@ -20,6 +19,7 @@ bool IsForegroundProcess();
 // without activation, flashing the taskbar button of the window it belongs to.
 void ShowUnasked(HWND hwnd, int cmd);
 
+// Whether the key was held when the message being handled was sent.
 inline bool IsKeyDown(int vk)
 {
     return (::GetKeyState(vk) & 0x8000) != 0;

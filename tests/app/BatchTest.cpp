@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <map>
 
 namespace {
 
@@ -19,7 +20,7 @@ namespace fs = std::filesystem;
 constexpr int kSetWidth = 160;
 constexpr int kSetHeight = 120;
 
-// A progress dialog whose Cancel is pressed at the given check of the batch's own dialog.
+// A progress dialog whose Cancel is found pressed at the given check (0: never).
 class CancellingProgress : public IProgressSink {
 public:
     CancellingProgress(int cancelAt, std::vector<std::string>* log) : m_cancelAt(cancelAt), m_log(log) {}
@@ -35,16 +36,23 @@ private:
     std::vector<std::string>* m_log;
 };
 
+// Opens the dialogs; Cancel is pressed on one of them: the given opening of the dialog with the
+// given caption, found at its given check.
 class BatchDialogs : public IProgressDialogFactory {
 public:
     std::unique_ptr<IProgressSink> Open(const char* caption, HWND) override
     {
         log.push_back(std::string("open ") + caption);
-        return std::make_unique<CancellingProgress>(
-            std::string(caption) == "Batch Process" ? cancelAt : 0, &log);
+        const bool pressedHere = caption == cancelCaption && ++m_openings[caption] == cancelOpening;
+        return std::make_unique<CancellingProgress>(pressedHere ? cancelAt : 0, &log);
     }
+    std::string cancelCaption = "Batch Process";
+    int cancelOpening = 1;
     int cancelAt = 0;  // 0: never
     std::vector<std::string> log;
+
+private:
+    std::map<std::string, int> m_openings;
 };
 
 class BatchRun : public OutputFixture {
@@ -194,6 +202,45 @@ TEST_F(BatchRun, CancelMidRunKeepsWhatWasWritten)
     EXPECT_GT(view.updates, 0);
     // The set being processed stays loaded as far as it got.
     EXPECT_EQ(doc->InputFiles.size(), 2u);
+}
+
+// A step's box during a batch stands for the batch: its Cancel (found at its own checks, at
+// a position update, or still waiting when the box closes) cancels the batch at its next check,
+// and what was written stays. Outside the batch the dialogs are the program's again.
+TEST_F(BatchRun, CancelOnAStepsBoxCancelsTheBatch)
+{
+    struct Case {
+        const char* caption;
+        int opening, check;
+        std::vector<std::string> written;
+    } cases[] = {
+        // One file loads: its position update is the box's first check, its close the second.
+        {"Loading files", 1, 1, {}},
+        {"Loading files", 1, 2, {}},
+        {"Loading files", 2, 1, {"first0_zelim.jpg"}},
+        {"Creating HDR Image", 2, 1, {"first0_zelim.jpg"}},
+        {"Processing Full Image", 1, 1, {}},
+    };
+    AddSet("first", {0});
+    AddSet("second", {-1, 1});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " #" + std::to_string(c.opening) + " check " +
+                     std::to_string(c.check));
+        fs::remove_all(out);
+        fs::create_directory(out);
+        BatchDialogs stepCancel;
+        stepCancel.cancelCaption = c.caption;
+        stepCancel.cancelOpening = c.opening;
+        stepCancel.cancelAt = c.check;
+        Services().progressDialogs = &stepCancel;
+        questions.texts.clear();
+        doc->RunBatch();
+        EXPECT_EQ(Outputs(), c.written);
+        EXPECT_EQ(questions.texts, std::vector<std::string>{"Cancelled\nBatch Has Been Cancelled"});
+        EXPECT_EQ(doc->BatchRunning, 0);
+        EXPECT_EQ(Services().progressDialogs, &stepCancel);
+        Services().progressDialogs = &batchDialogs;
+    }
 }
 
 TEST_F(BatchRun, SetsThatCannotBeDoneAreNamedAtTheEnd)

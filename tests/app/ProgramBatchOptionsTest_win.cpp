@@ -72,36 +72,37 @@ protected:
         return count;
     }
 
-    // Two images in a batch set; the Run Batch button, ready. Null when a step failed.
-    HWND PrepareBatch()
+    // Drops the files into the input list, makes them a batch set and opens the options.
+    HWND OpenBatchOptions(const std::vector<std::string>& files)
     {
         HWND addImages = FindControl(main, kAddImages);
         EXPECT_NE(addImages, nullptr);
-        if (!addImages ||
-            !DropFiles(*program, ::GetParent(addImages), {WriteJpeg("a.jpg"), WriteJpeg("b.jpg")}) ||
+        if (!addImages || !DropFiles(*program, ::GetParent(addImages), files) ||
             !program->WaitIdle(main))
             return nullptr;
         Click(FindControl(main, kToggleBatch));
         HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
-        if (!addSet || !Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }))
+        if (!addSet || !Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; })) {
+            ADD_FAILURE() << "no inputs to add";
             return nullptr;
+        }
         Click(addSet);
         HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
-        if (!runBatch || !Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; }))
+        if (!runBatch || !Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; })) {
+            ADD_FAILURE() << "no set added";
             return nullptr;
-        return runBatch;
+        }
+        // Run Batch runs the options dialog modally: posted, not waited for.
+        ::PostMessageA(runBatch, BM_CLICK, 0, 0);
+        return WaitForWindow(*program, "Batch Options");
     }
 };
 
 TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindowShutOut)
 {
-    HWND runBatch = PrepareBatch();
-    ASSERT_NE(runBatch, nullptr) << "shown:" << program->Shown();
-
-    // Run Batch runs the options dialog modally: posted, not waited for.
-    ::PostMessageA(runBatch, BM_CLICK, 0, 0);
-    HWND options = WaitForWindow(*program, "Batch Options");
+    HWND options = OpenBatchOptions({WriteJpeg("a.jpg"), WriteJpeg("b.jpg")});
     ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    HWND runBatch = FindControl(main, kRunBatch);
     ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM) "");
     ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
     HWND error = WaitForMessageBox(*program, "Error");
@@ -154,10 +155,7 @@ TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindo
 // folder field has the focus with its text selected, so that typing replaces it.
 TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
 {
-    HWND runBatch = PrepareBatch();
-    ASSERT_NE(runBatch, nullptr) << "shown:" << program->Shown();
-    ::PostMessageA(runBatch, BM_CLICK, 0, 0);
-    HWND options = WaitForWindow(*program, "Batch Options");
+    HWND options = OpenBatchOptions({WriteJpeg("a.jpg"), WriteJpeg("b.jpg")});
     ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
     HWND field = ::GetDlgItem(options, kOutputFolder);
     ASSERT_NE(field, nullptr);
@@ -188,6 +186,33 @@ TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
         EXPECT_EQ(HIWORD(selection), length) << "the text is not selected";
         EXPECT_TRUE(::IsWindow(options) && ::IsWindowVisible(options));
     }
+}
+
+// Cancel on the box of a step of the batch, "Loading files", cancels the whole batch: no file is
+// written, and the batch says so.
+TEST_F(ProgramBatchOptions, CancelOnTheLoadingBoxCancelsTheBatch)
+{
+    // Large enough that loading them keeps the box up for a while, on two busy cores too.
+    std::vector<std::string> files;
+    for (const char* name : {"l1.jpg", "l2.jpg", "l3.jpg", "l4.jpg"})
+        files.push_back(WriteJpeg(name, 4000, 3000));
+    HWND options = OpenBatchOptions(files);
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    const std::string out = PathIn("out");
+    ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM)out.c_str());
+    ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+
+    HWND loading = program->WaitFor(ProgressBoxWindow("Loading files"));
+    ASSERT_NE(loading, nullptr) << "shown:" << program->Shown();
+    ASSERT_TRUE(::PostMessageA(::GetDlgItem(loading, IDCANCEL), BM_CLICK, 0, 0))
+        << "the files loaded before Cancel could be pressed";
+    HWND cancelled = WaitForMessageBox(*program, "Cancelled", 120000);
+    ASSERT_NE(cancelled, nullptr) << "shown:" << program->Shown();
+    EXPECT_NE(AllText(cancelled).find("Batch Has Been Cancelled"), std::string::npos)
+        << AllText(cancelled);
+    EXPECT_TRUE(Answer(cancelled, IDOK));
+    EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out))
+        << "the batch wrote on after its Cancel";
 }
 
 }  // namespace

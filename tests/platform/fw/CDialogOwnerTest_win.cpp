@@ -1,12 +1,14 @@
 // Owners of modal windows: which window a modal dialog belongs to, what it disables while it runs
 // and what its end gives back, also when one modal window opens over another.
 #include "platform/fw/CDialog.h"
+#include "platform/fw/CPropertySheet.h"
 #include "platform/fw/CWinApp.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "tests/ui/controls/TestDialogs.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -77,34 +79,65 @@ TEST_F(ModalOwners, ABoxOverAModalDialogBelongsToTheDialogAndKeepsTheMainWindowD
     EXPECT_TRUE(main.IsWindowEnabled());  // the dialog's own end gives it back
 }
 
-// A run holds the main window disabled (as a progress box does); a dialog that opens and ends
-// meanwhile must not enable it under the run.
-TEST_F(ModalOwners, TheEndOfADialogEnablesOnlyTheOwnerItsRunDisabled)
+// A modal window of either kind, run and ended through the same calls.
+struct ModalKind {
+    const char* name;
+    // Runs the window modally over parent; during its run `during` gets the window and the
+    // call that ends it.
+    std::function<INT_PTR(CWnd* parent, std::function<void(HWND, std::function<void()>)> during)> run;
+};
+
+const ModalKind kModalKinds[] = {
+    {"dialog",
+     [](CWnd* parent, auto during) {
+         CDialog dlg(IDD_TEST_DARK, parent);
+         TimerScript script(30, {[&] { during(dlg.m_hWnd, [&] { dlg.EndDialog(IDOK); }); }});
+         return dlg.DoModal();
+     }},
+    {"property sheet",
+     [](CWnd* parent, auto during) {
+         CPropertyPage page(IDD_TEST_PANE);
+         CPropertySheet sheet(0, parent);
+         sheet.AddPage(&page);
+         TimerScript script(30, {[&] { during(sheet.m_hWnd, [&] { sheet.EndDialog(IDOK); }); }});
+         return sheet.DoModal();
+     }},
+};
+
+// A run holds the main window disabled (as a progress box does); a modal window that opens and
+// ends meanwhile must not enable it under the run. Over an enabled main window it disables it,
+// and its end gives it back active, as the dialog manager does.
+TEST_F(ModalOwners, TheEndOfAModalWindowEnablesOnlyTheOwnerItsRunDisabled)
 {
-    for (CWnd* parent : {static_cast<CWnd*>(&main), static_cast<CWnd*>(nullptr)}) {
-        SCOPED_TRACE(parent ? "the main window as parent" : "no parent");
-        main.EnableWindow(FALSE);
-        CDialog dlg(IDD_TEST_DARK, parent);
-        HWND owner = nullptr;
-        TimerScript script(30, {[&] {
-            owner = ::GetWindow(dlg.m_hWnd, GW_OWNER);
-            dlg.EndDialog(IDOK);
-        }});
-        EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(owner, main.m_hWnd);
-        EXPECT_FALSE(main.IsWindowEnabled()) << "enabled under the run";
-        main.EnableWindow(TRUE);
-        // With the owner enabled the dialog disables it and gives it back.
-        CDialog again(IDD_TEST_DARK, parent);
-        bool enabledUnder = true;
-        TimerScript second(30, {[&] {
-            enabledUnder = main.IsWindowEnabled();
-            again.EndDialog(IDOK);
-        }});
-        EXPECT_EQ(again.DoModal(), IDOK);
-        EXPECT_FALSE(enabledUnder);
-        EXPECT_TRUE(main.IsWindowEnabled());
-        ::SetActiveWindow(main.m_hWnd);
+    for (const ModalKind& kind : kModalKinds) {
+        for (CWnd* parent : {static_cast<CWnd*>(&main), static_cast<CWnd*>(nullptr)}) {
+            SCOPED_TRACE(std::string(kind.name) + (parent ? ", the main window as parent" : ", no parent"));
+            ::SetActiveWindow(main.m_hWnd);
+            main.EnableWindow(FALSE);
+            HWND owner = nullptr;
+            EXPECT_EQ(kind.run(parent, [&](HWND window, std::function<void()> end) {
+                          owner = ::GetWindow(window, GW_OWNER);
+                          end();
+                      }),
+                      IDOK);
+            EXPECT_EQ(owner, main.m_hWnd);
+            EXPECT_FALSE(main.IsWindowEnabled()) << "enabled under the run";
+            main.EnableWindow(TRUE);
+
+            bool enabledUnder = true, activeUnder = false, ownerActiveAtEnd = false;
+            EXPECT_EQ(kind.run(parent, [&](HWND window, std::function<void()> end) {
+                          enabledUnder = main.IsWindowEnabled();
+                          activeUnder = ::GetActiveWindow() == window;
+                          end();
+                          ownerActiveAtEnd = ::GetActiveWindow() == main.m_hWnd;
+                      }),
+                      IDOK);
+            EXPECT_FALSE(enabledUnder);
+            EXPECT_TRUE(activeUnder);
+            EXPECT_TRUE(ownerActiveAtEnd) << "the end left no window of the program active";
+            EXPECT_TRUE(main.IsWindowEnabled());
+            EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        }
     }
 }
 

@@ -149,24 +149,38 @@ TEST(CWinAppTest, AnAppMadeInsideAnotherHandsTheProfileBackWhenItGoes)
 
 namespace {
 
+constexpr int kTicks = 3;
+constexpr UINT kTickMs = 10;
+constexpr UINT kWatchdogMs = 10000;
+
 int g_ticks = 0;
 
-void CALLBACK QuitOnThirdTick(HWND, UINT, UINT_PTR id, DWORD)
+// One tick per arming: the next comes only if an idle pass follows this one.
+void CALLBACK CountTick(HWND, UINT, UINT_PTR id, DWORD)
 {
-    if (++g_ticks == 3) {
-        ::KillTimer(nullptr, id);
+    ::KillTimer(nullptr, id);
+    if (++g_ticks == kTicks)
         ::PostQuitMessage(0);
-    }
 }
 
-// Counts the idle passes that start afresh, and wants no more idle time after each.
+void CALLBACK GiveUp(HWND, UINT, UINT_PTR id, DWORD)
+{
+    ::KillTimer(nullptr, id);
+    ::PostQuitMessage(0);
+}
+
+// Arms the next tick from each idle pass that starts afresh, and wants no more idle time
+// after it; so the ticks go on only while each of them is followed by a fresh pass, however
+// late the loop first looks or the timer comes.
 class IdleCountingApp : public CWinApp {
 public:
     IdleCountingApp() : CWinApp("ZELIM test") {}
     BOOL OnIdle(LONG count) override
     {
-        if (count == 0)
+        if (count == 0 && g_ticks < kTicks) {
             ++freshPasses;
+            ::SetTimer(nullptr, 0, kTickMs, CountTick);
+        }
         return FALSE;
     }
     int freshPasses = 0;
@@ -178,9 +192,10 @@ TEST(CWinAppTest, EachTimerTickStartsAFreshIdlePassAsInputDoes)
 {
     IdleCountingApp app;
     g_ticks = 0;
-    ASSERT_NE(::SetTimer(nullptr, 0, 10, QuitOnThirdTick), 0u);
+    const UINT_PTR watchdog = ::SetTimer(nullptr, 0, kWatchdogMs, GiveUp);
+    ASSERT_NE(watchdog, 0u);
     app.Run();
-    EXPECT_EQ(3, g_ticks);
-    // One pass before the first tick, one after each of the two ticks that did not end the loop.
-    EXPECT_GE(app.freshPasses, 3);
+    ::KillTimer(nullptr, watchdog);
+    EXPECT_EQ(kTicks, g_ticks) << "a tick was not followed by a fresh idle pass";
+    EXPECT_GE(app.freshPasses, kTicks);
 }

@@ -1,0 +1,32 @@
+#include "platform/fw/ModalOwner.h"
+
+#include "platform/fw/CWnd.h"
+
+void ModalOwner::Begin(HWND owner)
+{
+    m_owner = owner;
+    m_disabled = owner && ::IsWindowEnabled(owner) ? owner : nullptr;
+    if (m_disabled)
+        ::EnableWindow(m_disabled, FALSE);
+}
+
+void ModalOwner::Release()
+{
+    if (m_disabled)
+        ::EnableWindow(m_disabled, TRUE);
+    m_disabled = nullptr;
+}
+
+void ModalOwner::End(HWND window)
+{
+    Release();
+    if (!::IsWindow(window))
+        return;
+    const HWND owner = ::GetWindow(window, GW_OWNER);
+    const bool active = ::GetActiveWindow() == window;
+    ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
+    // Another program in front keeps it: the owner is activated when the user comes back.
+    if (active && owner && ::IsWindowEnabled(owner) && IsForegroundProcess())
+        ::SetActiveWindow(owner);
+}
