@@ -102,16 +102,6 @@ std::vector<int> ClickableControls(HWND dialog, const std::vector<int>& leftOut)
     return ids;
 }
 
-// The number of controls of the dialog that Tab visits.
-int TabStops(HWND dialog)
-{
-    int stops = 0;
-    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        stops += ::IsWindowVisible(c) && ::IsWindowEnabled(c) &&
-                 (::GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP);
-    return stops;
-}
-
 CBlackButton* DarkButton(HWND hwnd)
 {
     return dynamic_cast<CBlackButton*>(CWnd::FromHandlePermanent(hwnd));

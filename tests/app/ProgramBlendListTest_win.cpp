@@ -129,39 +129,54 @@ protected:
     int Face() { return int(::SendMessageA(list, CB_GETCURSEL, 0, 0)); }
     bool Dropped() { return ::SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
-    HWND list = nullptr;
-};
-
-TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
-{
-    struct Case {
+    struct Closing {
         const char* name;
         std::function<void()> close;
-    } cases[] = {
-        {"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
-        {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
-        {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    // Every way a user closes the open list.
+    std::vector<Closing> Closings()
+    {
+        return {{"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
+                {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
+                {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }}};
+    }
+    // The list opened by its arrow, at its right end, and Down applied: the face before Down.
+    void OpenAndStepDown(int& before)
+    {
         ASSERT_TRUE(Foreground(main));
-        const int before = Face();
+        before = Face();
         ASSERT_GE(before, 0);
-        // The list's arrow, at its right end.
         RECT rc;
         ::GetWindowRect(list, &rc);
         SendClick({rc.right - 6, (rc.top + rc.bottom) / 2});
         ASSERT_TRUE(Poll([&] { return Dropped(); })) << "the arrow did not open the list";
         SendKeys({{VK_DOWN, true}, {VK_DOWN, false}});
-        ASSERT_TRUE(Poll([&] { return Face() == before + 1; })) << "Down did not move to the next mode";
+        const int next = before + 1;
+        ASSERT_TRUE(Poll([&] { return Face() == next; })) << "Down did not move to the next mode";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        c.close();
+    }
+    // The list closed; one left open is closed by a click on the view for the next case.
+    void ExpectClosed()
+    {
         EXPECT_TRUE(Poll([&] { return !Dropped(); }, 10000)) << "the list stays open";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         if (Dropped()) {
             SendClick(CentreOf(FindControl(main, kView)));
             ASSERT_TRUE(Poll([&] { return !Dropped(); }));
         }
+    }
+
+    HWND list = nullptr;
+};
+
+TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
+{
+    for (const Closing& c : Closings()) {
+        SCOPED_TRACE(c.name);
+        int before = -1;
+        ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
+        c.close();
+        ASSERT_NO_FATAL_FAILURE(ExpectClosed());
         EXPECT_TRUE(::IsWindowVisible(list)) << "the key closed the pane";
         const int face = Face();
         EXPECT_EQ(face, before + 1) << "the face left the mode that Down applied";
@@ -175,36 +190,15 @@ TEST_F(ProgramBlendList, EveryWayOfClosingLeavesTheFaceOnTheLayersMode)
 // however the list then closes, its face shows the mode the layer has again.
 TEST_F(ProgramBlendList, AfterCtrlZInTheOpenListTheFaceShowsTheLayersMode)
 {
-    struct Case {
-        const char* name;
-        std::function<void()> close;
-    } cases[] = {
-        {"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
-        {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
-        {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }},
-    };
-    for (const Case& c : cases) {
+    for (const Closing& c : Closings()) {
         SCOPED_TRACE(c.name);
-        ASSERT_TRUE(Foreground(main));
-        const int before = Face();
-        ASSERT_GE(before, 0);
-        RECT rc;
-        ::GetWindowRect(list, &rc);
-        SendClick({rc.right - 6, (rc.top + rc.bottom) / 2});
-        ASSERT_TRUE(Poll([&] { return Dropped(); })) << "the arrow did not open the list";
-        SendKeys({{VK_DOWN, true}, {VK_DOWN, false}});
-        ASSERT_TRUE(Poll([&] { return Face() == before + 1; })) << "Down did not move to the next mode";
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        int before = -1;
+        ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
         Ctrl('Z');
         ASSERT_TRUE(Poll([&] { return Face() == before; })) << "Ctrl+Z did not bring the mode back";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         c.close();
-        EXPECT_TRUE(Poll([&] { return !Dropped(); }, 10000)) << "the list stays open";
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        if (Dropped()) {
-            SendClick(CentreOf(FindControl(main, kView)));
-            ASSERT_TRUE(Poll([&] { return !Dropped(); }));
-        }
+        ASSERT_NO_FATAL_FAILURE(ExpectClosed());
         EXPECT_EQ(Face(), before) << "the face left the mode Ctrl+Z brought back";
         ASSERT_NO_FATAL_FAILURE(VisitEffects());
         EXPECT_EQ(Face(), before) << "the layer's mode is not the one Ctrl+Z brought back";

@@ -1,6 +1,7 @@
 // The real program's dialogs that open from a command, by real clicks and keys: after a click on
 // a control, Tab keeps the focus in the dialog, and Enter and Escape end it.
 #include "tests/app/ProgramTest_win.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -20,16 +21,6 @@ struct DialogKeysRow {
 };
 
 class ProgramDialogKeys : public ProgramTest, public testing::WithParamInterface<DialogKeysRow> {};
-
-// The number of controls of the dialog that Tab visits.
-int TabStops(HWND dialog)
-{
-    int stops = 0;
-    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
-        stops += ::IsWindowVisible(c) && ::IsWindowEnabled(c) &&
-                 (::GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP);
-    return stops;
-}
 
 TEST_P(ProgramDialogKeys, AfterAClickTabMovesAndTheKeyEndsTheDialog)
 {

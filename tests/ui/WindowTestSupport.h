@@ -116,6 +116,8 @@ std::string RgbText(COLORREF c);
 
 // The text of a dialog's control.
 std::string ControlText(HWND dialog, int id);
+// The number of controls of the dialog that Tab visits.
+int TabStops(HWND dialog);
 
 // Takes the program's messages while it lives, answering each with IDOK.
 class MessageSinkRecorder : public IMessageSink {

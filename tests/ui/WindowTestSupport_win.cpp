@@ -302,3 +302,12 @@ HDROP MakeDropFiles(const std::vector<std::string>& paths)
     ::GlobalUnlock(memory);
     return static_cast<HDROP>(memory);
 }
+
+int TabStops(HWND dialog)
+{
+    int stops = 0;
+    for (HWND c = ::GetWindow(dialog, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT))
+        stops += ::IsWindowVisible(c) && ::IsWindowEnabled(c) &&
+                 (::GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP);
+    return stops;
+}
