@@ -306,18 +306,6 @@ TEST_F(FilesPage, PaintsThumbnailsWithTheirExposure)
     SaveScreenshot(parent.m_hWnd, "files-pane");
 }
 
-// The pane's pixels as they stand on the screen, nothing redrawn first.
-std::unique_ptr<DibSurface> CaptureAsShown(HWND hwnd)
-{
-    RECT rc;
-    ::GetClientRect(hwnd, &rc);
-    auto surface = std::make_unique<DibSurface>(rc.right, rc.bottom);
-    HDC window = ::GetDC(hwnd);
-    ::BitBlt(surface->dc.m_hDC, 0, 0, rc.right, rc.bottom, window, 0, 0, SRCCOPY);
-    ::ReleaseDC(hwnd, window);
-    return surface;
-}
-
 // The number of pixels in which two captures differ, and the first of them.
 int Differences(const DibSurface& a, const DibSurface& b, POINT& first)
 {
@@ -355,7 +343,7 @@ TEST_F(FilesPage, ShowAndHideOfTheBatchSectionLeaveThePaneDrawnWhole)
         ASSERT_EQ(ControlText(pane.m_hWnd, 1161), toggle);
         PressButton(pane.m_hWnd, 1161);
         PumpPending();
-        const auto shown = CaptureAsShown(pane.m_hWnd);
+        const auto shown = CaptureClient(pane.m_hWnd, false);
         // Both captions are painted where they now stand.
         for (int id : {1018, 1019})
             EXPECT_GT(ColourCount(*shown, pane.m_hWnd, ::GetDlgItem(pane.m_hWnd, id), caption), 100)

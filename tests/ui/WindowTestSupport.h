@@ -67,8 +67,9 @@ private:
     BYTE* m_bits = nullptr;
 };
 
-// Repaints the window now and copies its client area into a new surface.
-std::unique_ptr<DibSurface> CaptureClient(HWND hwnd);
+// Repaints the window now (unless told to take it as it stands on the screen) and copies its
+// client area into a new surface.
+std::unique_ptr<DibSurface> CaptureClient(HWND hwnd, bool repaintFirst = true);
 
 // Answers the next dialog of this thread from inside its modal loop: a thread timer polls for
 // a visible window of the class ("#32770" dialogs, "#32768" popup menus) made after construction

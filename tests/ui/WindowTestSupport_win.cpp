@@ -105,9 +105,11 @@ COLORREF DibSurface::Pixel(int x, int y) const
     return RGB(p[2], p[1], p[0]);
 }
 
-std::unique_ptr<DibSurface> CaptureClient(HWND hwnd)
+std::unique_ptr<DibSurface> CaptureClient(HWND hwnd, bool repaintFirst)
 {
-    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    if (repaintFirst)
+        ::RedrawWindow(hwnd, nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
     RECT rc;
     ::GetClientRect(hwnd, &rc);
     auto surface = std::make_unique<DibSurface>(rc.right, rc.bottom);
