@@ -77,6 +77,7 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     CWnd* wnd = CWnd::FromHandlePermanent(hwnd);
     if (!wnd)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
+    WatchFront(hwnd, msg, wParam, lParam);
     CurrentMessage saved = t_current;
     t_current = {hwnd, msg, wParam, lParam};
     ++t_dispatchDepth;
@@ -390,27 +391,4 @@ LRESULT CWnd::DefWindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     if (m_superProc)
         return CallWindowProcA(m_superProc, m_hWnd, msg, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, msg, wParam, lParam);
-}
-
-bool IsForegroundProcess()
-{
-    HWND front = ::GetForegroundWindow();
-    DWORD process = 0;
-    if (front)
-        ::GetWindowThreadProcessId(front, &process);
-    return !front || process == ::GetCurrentProcessId();
-}
-
-void ShowUnasked(HWND hwnd, int cmd)
-{
-    if (IsForegroundProcess()) {
-        ::ShowWindow(hwnd, cmd);
-        return;
-    }
-    ::ShowWindow(hwnd, SW_SHOWNA);
-    FLASHWINFO flash{};
-    flash.cbSize = sizeof flash;
-    flash.hwnd = ::GetAncestor(hwnd, GA_ROOTOWNER);
-    flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
-    ::FlashWindowEx(&flash);
 }

@@ -6,18 +6,12 @@
 #include "platform/base/CPoint.h"
 #include "platform/base/CRect.h"
 #include "platform/base/CString.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/MessageMap.h"
 
 class CDC;
 class CScrollBar;
 struct tagTOOLINFOA;
-
-// False while another program's window is in front. A window the program opens on its own (a
-// run's progress, the message at its end) must not take the front from it there.
-bool IsForegroundProcess();
-// Shows a window that the program opens on its own: as cmd while the program is in front, else
-// without activation, flashing the taskbar button of the window it belongs to.
-void ShowUnasked(HWND hwnd, int cmd);
 
 // Whether the key was held when the message being handled was sent.
 inline bool IsKeyDown(int vk)

@@ -23,10 +23,12 @@ void ModalOwner::End(HWND window)
     if (!::IsWindow(window))
         return;
     const HWND owner = ::GetWindow(window, GW_OWNER);
+    // Decided before the window hides: its own focus leaving would read as another program's.
+    const bool inFront = IsForegroundProcess();
     const bool active = ::GetActiveWindow() == window;
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // Another program in front keeps it: the owner is activated when the user comes back.
-    if (active && owner && ::IsWindowEnabled(owner) && IsForegroundProcess())
+    if (active && inFront && owner && ::IsWindowEnabled(owner))
         ::SetActiveWindow(owner);
 }

@@ -136,8 +136,8 @@ TEST_F(ProgramBatchOptions, AfterTheErrorBoxTheOptionsStayInFrontAndTheMainWindo
     ASSERT_NE(overwrite, nullptr);
     ASSERT_EQ(::SendMessageA(overwrite, BM_GETCHECK, 0, 0), BST_UNCHECKED);
     const POINT tick = CentreOf(overwrite);
-    SendClick(run);
-    SendClick(tick);
+    SendLeftClick(run);
+    SendLeftClick(tick);
     auto ticked = [&] {
         for (HWND hwnd : program->Windows())
             if (Matches(hwnd, Dialog("Batch Options")) &&

@@ -103,7 +103,7 @@ protected:
         ASSERT_NE(addEffect, nullptr);
         RECT place;
         ::GetWindowRect(::GetDlgItem(::GetParent(addEffect), kEffectsLibrary), &place);
-        SendClick({place.left + 30, place.top + row * kLibraryRowHeight + kLibraryRowHeight / 2});
+        SendLeftClick({place.left + 30, place.top + row * kLibraryRowHeight + kLibraryRowHeight / 2});
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ASSERT_NO_FATAL_FAILURE(Click(addEffect));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
@@ -137,7 +137,7 @@ protected:
     std::vector<Closing> Closings()
     {
         return {{"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
-                {"a click on the view", [this] { SendClick(CentreOf(FindControl(main, kView))); }},
+                {"a click on the view", [this] { SendLeftClick(CentreOf(FindControl(main, kView))); }},
                 {"Enter", [] { SendKeys({{VK_RETURN, true}, {VK_RETURN, false}}); }}};
     }
     // The list opened by its arrow, at its right end, and Down applied: the face before Down.
@@ -148,7 +148,7 @@ protected:
         ASSERT_GE(before, 0);
         RECT rc;
         ::GetWindowRect(list, &rc);
-        SendClick({rc.right - 6, (rc.top + rc.bottom) / 2});
+        SendLeftClick({rc.right - 6, (rc.top + rc.bottom) / 2});
         ASSERT_TRUE(Poll([&] { return Dropped(); })) << "the arrow did not open the list";
         SendKeys({{VK_DOWN, true}, {VK_DOWN, false}});
         const int next = before + 1;
@@ -161,7 +161,7 @@ protected:
         EXPECT_TRUE(Poll([&] { return !Dropped(); }, 10000)) << "the list stays open";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         if (Dropped()) {
-            SendClick(CentreOf(FindControl(main, kView)));
+            SendLeftClick(CentreOf(FindControl(main, kView)));
             ASSERT_TRUE(Poll([&] { return !Dropped(); }));
         }
     }
@@ -236,7 +236,7 @@ TEST_F(ProgramBlendList, CtrlSFromAnOpenTextFieldOfALayerSavesTheTypedText)
     // The text is the first item, a box across the control's top.
     POINT inText{50, 20};
     ::ClientToScreen(parameters, &inText);
-    SendClick(inText);
+    SendLeftClick(inText);
     HWND field = WaitForChild(parameters, {0, "Edit", {}});
     ASSERT_NE(field, nullptr) << "no text field opened";
     ASSERT_TRUE(Poll([&] { return FocusOf(main) == field; }));

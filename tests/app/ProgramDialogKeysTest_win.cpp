@@ -33,7 +33,7 @@ TEST_P(ProgramDialogKeys, AfterAClickTabMovesAndTheKeyEndsTheDialog)
     if (row.clicked) {
         HWND control = ::GetDlgItem(dialog, row.clicked);
         ASSERT_NE(control, nullptr);
-        SendClick(CentreOf(control));
+        SendLeftClick(CentreOf(control));
         ASSERT_TRUE(Poll([&] { return FocusOf(dialog) == control; }))
             << "the click left the focus on " << FocusOf(dialog);
     }

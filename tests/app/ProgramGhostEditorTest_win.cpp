@@ -67,7 +67,7 @@ protected:
         ASSERT_TRUE(Foreground(control));
         RECT rc;
         ::GetWindowRect(control, &rc);
-        SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     }
     HWND Editor() { return FindControl(main, kCopyMerge); }
     // The screen's pixels inside the rectangle (screen coordinates), as 0x00RRGGBB.
@@ -122,7 +122,7 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
     // A dab of the brush in the preview, left of the tool panel: a mask to remove.
     RECT panelRect;
     ::GetWindowRect(::GetParent(panelButton), &panelRect);
-    SendClick({(viewRect.left + panelRect.left) / 2, (viewRect.top + viewRect.bottom) / 2});
+    SendLeftClick({(viewRect.left + panelRect.left) / 2, (viewRect.top + viewRect.bottom) / 2});
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
 
     ASSERT_NO_FATAL_FAILURE(RealClick(FindControl(main, IDC_HDR_GHOST_REMOVE)));

@@ -255,7 +255,7 @@ TEST_F(ProgramMenuCommands, PrintPreviewLivesInTheMainWindow)
     EXPECT_EQ(::GetAncestor(preview, GA_ROOT), main);
     RECT rc;
     ::GetWindowRect(preview, &rc);
-    SendClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    SendLeftClick(POINT{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     ASSERT_TRUE(program->WaitIdle(main));
     EXPECT_TRUE(::IsWindowVisible(preview)) << "the click hid the preview";
     EXPECT_EQ(::GetForegroundWindow(), main);

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "resources/resource.h"
+#include "tests/ui/WindowTestSupport.h"
 
 #include "ui/controls/KitFonts.h"
 #include "ui/controls/KitLayoutModel.h"
@@ -511,23 +512,8 @@ inline POINT CentreOf(HWND hwnd)
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
-// Real input through the system's queue, to the window under the point or with the focus.
-inline void SendClick(POINT screen)
-{
-    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[3] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = screen.x * 65535 / w;
-        i.mi.dy = screen.y * 65535 / h;
-    }
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, input, sizeof(INPUT));
-}
-
-// Key strokes in order: each a virtual key and whether it goes down.
+// Real key strokes through the system's queue, to the window with the focus: each a virtual key
+// and whether it goes down.
 inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
 {
     std::vector<INPUT> input;
@@ -579,7 +565,7 @@ inline void ClickStepTab(HWND main, int step)
     POINT p = StepTabPoint(bar, step);
     ASSERT_GE(p.x, 0) << "no tab for step " << step;
     ::ClientToScreen(bar, &p);
-    SendClick(p);
+    SendLeftClick(p);
 }
 
 // Sent: returns once the program has handled it, work and all.

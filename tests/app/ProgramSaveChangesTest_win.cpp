@@ -471,7 +471,7 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              ::GetClientRect(panel, &client);
              POINT thumb{(client.right - kBarRightMargin) / 2, kBarY};
              ::ClientToScreen(panel, &thumb);
-             SendClick(thumb);
+             SendLeftClick(thumb);
              // The press gives the panel the focus.
              ASSERT_TRUE(Poll([&] { return FocusOf(main) == panel; })) << "the press missed";
          }},
@@ -484,7 +484,7 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              POINT box{client.right - kBarRightMargin + kValueBoxFromBarEnd.x,
                        kValueBoxFromBarEnd.y};
              ::ClientToScreen(panel, &box);
-             SendClick(box);
+             SendLeftClick(box);
              ASSERT_TRUE(Poll([&] { return FocusOf(main) == panel; })) << "the click missed";
              SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
          }},
@@ -495,19 +495,19 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
              RECT rc;
              ::GetWindowRect(method, &rc);
-             SendClick({rc.left + 6, (rc.top + rc.bottom) / 2});
+             SendLeftClick({rc.left + 6, (rc.top + rc.bottom) / 2});
          }},
         {"the chosen preset clicked",
          [this] {
              const POINT preset = FirstPreset();
              ASSERT_GE(preset.x, 0);
-             SendClick(preset);
+             SendLeftClick(preset);
          },
          [this] {
              // Chosen once before the save: that loads it.
              const POINT preset = FirstPreset();
              ASSERT_GE(preset.x, 0) << "no preset list";
-             SendClick(preset);
+             SendLeftClick(preset);
              ASSERT_NO_FATAL_FAILURE(WaitIdle());
          }},
         {"the chosen weighting profile clicked in HDR Tuning",
@@ -524,7 +524,7 @@ TEST_F(ProgramSaveChanges, ClicksThatChangeNothingAfterCtrlSCloseWithoutAsking)
              ::GetClientRect(list, &client);
              POINT row{client.right / 2, kWeightingRowHeight / 2};
              ::ClientToScreen(list, &row);
-             SendClick(row);
+             SendLeftClick(row);
              ASSERT_NO_FATAL_FAILURE(WaitIdle());
          }},
     };
@@ -593,7 +593,7 @@ TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
         if (c.clickOn) {
             RECT rc;
             ::GetWindowRect(::GetDlgItem(box, c.clickOn), &rc);
-            SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+            SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
         }
         // The key goes to the button drawn as the default: the focus is there, on Cancel.
         EXPECT_TRUE(Poll([&] { return FocusOf(box) == ::GetDlgItem(box, IDCANCEL); }, kPollTimeoutMs))

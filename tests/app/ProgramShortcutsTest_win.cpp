@@ -55,7 +55,7 @@ protected:
     {
         RECT rc;
         ::GetWindowRect(control, &rc);
-        SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+        SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
         ASSERT_TRUE(Poll([&] { return FocusOf(main) == control; }))
             << "the click gives the control no focus";
     }
@@ -126,7 +126,7 @@ TEST_F(ProgramShortcuts, CtrlKeysFromAPaneListAreTheProgramsAndCtrlZItsUndo)
     ASSERT_TRUE(DropFiles(*program, filesPane, {shot}));
     ASSERT_TRUE(program->WaitIdle(main));
     const auto focusByClick = [&](HWND control, POINT at) {
-        SendClick(at);
+        SendLeftClick(at);
         ASSERT_TRUE(Poll([&] { return FocusOf(main) == control; }))
             << "the click gives the list no focus";
     };
@@ -151,7 +151,7 @@ TEST_F(ProgramShortcuts, CtrlKeysFromAPaneListAreTheProgramsAndCtrlZItsUndo)
              POINT tab = StepTabPoint(bar, 4);
              ASSERT_GE(tab.x, 0);
              ::ClientToScreen(bar, &tab);
-             SendClick(tab);
+             SendLeftClick(tab);
              HWND addEffect = nullptr;
              ASSERT_TRUE(Poll([&] { return (addEffect = FindControl(main, kAddEffect)) != nullptr; },
                               kStepTimeoutMs))
@@ -177,7 +177,7 @@ TEST_F(ProgramShortcuts, CtrlKeysFromAPaneListAreTheProgramsAndCtrlZItsUndo)
              const POINT middle{(field.left + field.right) / 2, (field.top + field.bottom) / 2};
              ASSERT_NO_FATAL_FAILURE(focusByClick(blend, middle));
              ASSERT_TRUE(Poll([&] { return ::SendMessageA(blend, CB_GETDROPPEDSTATE, 0, 0) != 0; }));
-             SendClick(middle);
+             SendLeftClick(middle);
              ASSERT_TRUE(Poll([&] { return ::SendMessageA(blend, CB_GETDROPPEDSTATE, 0, 0) == 0; }));
              ASSERT_EQ(FocusOf(main), blend);
              SendKeys({{VK_DOWN, true}, {VK_DOWN, false}});

@@ -243,7 +243,7 @@ TEST_F(ProgramSliderUndo, CtrlZUndoesADragOfTheSlider)
     ASSERT_NE(view, nullptr);
     RECT rc;
     ::GetWindowRect(view, &rc);
-    SendClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
+    SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     Mouse(away);
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     Ctrl('Z');
@@ -253,7 +253,7 @@ TEST_F(ProgramSliderUndo, CtrlZUndoesADragOfTheSlider)
 TEST_F(ProgramSliderUndo, CtrlZInTheValueBoxTakesBackTheTyping)
 {
     // A click on the value box starts typing: the box lights up with the value it holds.
-    SendClick(At(barRight - 20, 4));
+    SendLeftClick(At(barRight - 20, 4));
     Mouse(away);
     ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
     std::vector<COLORREF> typing;
@@ -288,7 +288,7 @@ double SavedBrightness(const std::string& path)
 TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
 {
     // Untitled: the typed number is taken and the save dialog comes; the file holds the number.
-    SendClick(At(barRight - 20, 4));
+    SendLeftClick(At(barRight - 20, 4));
     Mouse(away);
     ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
     Type("21");
@@ -305,7 +305,7 @@ TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
     // Saved: the next number typed goes to the file at once, with no dialog.
     std::vector<COLORREF> shown;
     ASSERT_TRUE(Settled(shown));
-    SendClick(At(barRight - 20, 4));
+    SendLeftClick(At(barRight - 20, 4));
     Mouse(away);
     ASSERT_TRUE(RowLeaves(shown)) << "the value box did not light up";
     Type("12");
@@ -320,7 +320,7 @@ TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
 // 7 make 17, which Enter keeps and the saved project holds.
 TEST_F(ProgramSliderUndo, KeypadDigitsTypeIntoTheValueBox)
 {
-    SendClick(At(barRight - 20, 4));
+    SendLeftClick(At(barRight - 20, 4));
     Mouse(away);
     ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
     SendKeys({{VK_NUMPAD1, true}, {VK_NUMPAD1, false}, {VK_NUMPAD7, true}, {VK_NUMPAD7, false},

@@ -136,6 +136,62 @@ private:
     IMessageSink* m_previous;
 };
 
+// Real input through the system's queue: a left click at the screen point.
+void SendLeftClick(POINT screen);
+
+// Runs steps from a thread timer, also inside modal loops: a step that returns false
+// waits for its condition and is tried again at the next tick. After the time allowed, giveUp
+// runs once instead.
+class PolledSteps {
+public:
+    PolledSteps(std::vector<std::function<bool()>> steps, std::function<void()> giveUp, DWORD allowedMs = 10000)
+        : m_steps(std::move(steps)), m_giveUp(std::move(giveUp)), m_start(::GetTickCount()), m_allowed(allowedMs)
+    {
+        s_current = this;
+        m_timer = ::SetTimer(nullptr, 0, 20, Tick);
+    }
+    ~PolledSteps()
+    {
+        ::KillTimer(nullptr, m_timer);
+        s_current = nullptr;
+    }
+    size_t next = 0;
+    bool gaveUp = false;
+
+private:
+    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
+    {
+        PolledSteps* self = s_current;
+        if (!self || self->gaveUp)
+            return;
+        if (::GetTickCount() - self->m_start > self->m_allowed) {
+            self->gaveUp = true;
+            self->m_giveUp();
+        } else if (self->next < self->m_steps.size() && self->m_steps[self->next]()) {
+            ++self->next;
+        }
+    }
+    static inline PolledSteps* s_current = nullptr;
+    std::vector<std::function<bool()>> m_steps;
+    std::function<void()> m_giveUp;
+    DWORD m_start, m_allowed;
+    UINT_PTR m_timer;
+};
+
+// Another program: Wine's notepad in a process of its own, waited for until its window is in
+// front. It ends with the object.
+class OtherProgram {
+public:
+    OtherProgram();
+    ~OtherProgram();
+    OtherProgram(const OtherProgram&) = delete;
+    OtherProgram& operator=(const OtherProgram&) = delete;
+    HWND hwnd = nullptr;
+
+private:
+    PROCESS_INFORMATION m_process{};
+};
+
 // Readable rectangles, sizes and points in test failures.
 inline void PrintTo(const CRect& r, std::ostream* os)
 {

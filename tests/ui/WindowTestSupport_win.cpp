@@ -313,3 +313,49 @@ int TabStops(HWND dialog)
                  (::GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP);
     return stops;
 }
+
+void SendLeftClick(POINT screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[3] = {};
+    for (INPUT& i : input) {
+        i.type = INPUT_MOUSE;
+        i.mi.dx = screen.x * 65535 / w;
+        i.mi.dy = screen.y * 65535 / h;
+        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+    }
+    input[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
+    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
+    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
+    ::SendInput(3, input, sizeof(INPUT));
+}
+
+OtherProgram::OtherProgram()
+{
+    STARTUPINFOA si{};
+    si.cb = sizeof si;
+    char command[] = "notepad.exe";
+    if (!::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process))
+        return;
+    ::WaitForInputIdle(m_process.hProcess, 10000);
+    PumpUntil([&] {
+        hwnd = ::FindWindowA("Notepad", nullptr);
+        DWORD pid = 0;
+        if (hwnd)
+            ::GetWindowThreadProcessId(hwnd, &pid);
+        return hwnd && pid == m_process.dwProcessId && ::IsWindowVisible(hwnd);
+    }, 15000);
+    if (hwnd && ::GetForegroundWindow() != hwnd)
+        ::SetForegroundWindow(hwnd);
+    PumpUntil([&] { return hwnd && ::GetForegroundWindow() == hwnd; }, 5000);
+}
+
+OtherProgram::~OtherProgram()
+{
+    if (!m_process.hProcess)
+        return;
+    ::TerminateProcess(m_process.hProcess, 0);
+    ::WaitForSingleObject(m_process.hProcess, 10000);
+    ::CloseHandle(m_process.hThread);
+    ::CloseHandle(m_process.hProcess);
+}

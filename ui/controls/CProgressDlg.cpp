@@ -40,6 +40,9 @@ BOOL CProgressDlg::Create(CWnd* parent)
 
 BOOL CProgressDlg::DestroyWindow()
 {
+    // A run that computed without looking at messages may not know yet that another program came
+    // in front: closing its box as if the program were in front would activate the owner.
+    CatchUpWithFocusChanges();
     if (m_ownerDisabled) {
         ::EnableWindow(m_owner, TRUE);
         m_ownerDisabled = 0;

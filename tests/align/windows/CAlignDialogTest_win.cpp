@@ -262,8 +262,8 @@ TEST(CAlignDialogTest, AutoAlignOnOpenKeepsTheMainWindowDisabledWhileItRuns)
         int underProgress = 0, enabledUnderProgress = 0;
         void NotifyPanes(int pane, int code, int value) override
         {
-            HWND progress = ::FindWindowA(nullptr, "Auto-Aligning MTB...");
-            if (progress && ::IsWindowVisible(progress)) {
+            // In the background the box waits hidden for the user to come back.
+            if (::FindWindowA(nullptr, "Auto-Aligning MTB...")) {
                 ++underProgress;
                 enabledUnderProgress += ::IsWindowEnabled(main) ? 1 : 0;
             }

@@ -73,22 +73,6 @@ struct TrackingPopup : ::testing::Test {
     CXTPPopupBar* popup = nullptr;
 };
 
-// Moves the real cursor and clicks through the system's input queue.
-void SendClick(CPoint screen)
-{
-    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[3] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = screen.x * 65535 / w;
-        i.mi.dy = screen.y * 65535 / h;
-    }
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    input[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, input, sizeof(INPUT));
-}
-
 }  // namespace
 
 TEST(XTPKeyboardManager, HooksLiveWhileObjectsAreHookedAndNewestAnswersFirst)
@@ -254,7 +238,7 @@ TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
 {
     // A click on an item executes it; the site stays the active window.
     const HWND active = ::GetActiveWindow();
-    SendClick(ScreenCentre(0));
+    SendLeftClick(ScreenCentre(0));
     ASSERT_TRUE(PumpUntil([&] { return !site.Commands().empty(); }, 3000));
     EXPECT_EQ(site.Commands(), std::vector<WPARAM>{11});
     EXPECT_FALSE(popup->IsTrackingMode());
@@ -262,7 +246,7 @@ TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
     // A click outside closes without a command.
     site.sent.clear();
     ASSERT_TRUE(popup->Popup(nullptr));
-    SendClick(CPoint(900, 900));
+    SendLeftClick(CPoint(900, 900));
     ASSERT_TRUE(PumpUntil([&] { return !popup->IsTrackingMode(); }, 3000));
     EXPECT_TRUE(site.Commands().empty());
 }

@@ -231,45 +231,6 @@ TEST(CBlackMessageBoxTest, LongBodyGrowsTheBoxDownToItsLastLine)
     EXPECT_GT(longBody.lastLineInk, 10);
 }
 
-// Runs steps from a thread timer, also inside the box's modal loop: a step that returns false
-// waits for its condition and is tried again at the next tick. After the time allowed, giveUp
-// runs once instead.
-class PolledSteps {
-public:
-    PolledSteps(std::vector<std::function<bool()>> steps, std::function<void()> giveUp, DWORD allowedMs = 10000)
-        : m_steps(std::move(steps)), m_giveUp(std::move(giveUp)), m_start(::GetTickCount()), m_allowed(allowedMs)
-    {
-        s_current = this;
-        m_timer = ::SetTimer(nullptr, 0, 20, Tick);
-    }
-    ~PolledSteps()
-    {
-        ::KillTimer(nullptr, m_timer);
-        s_current = nullptr;
-    }
-    size_t next = 0;
-    bool gaveUp = false;
-
-private:
-    static void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD)
-    {
-        PolledSteps* self = s_current;
-        if (!self || self->gaveUp)
-            return;
-        if (::GetTickCount() - self->m_start > self->m_allowed) {
-            self->gaveUp = true;
-            self->m_giveUp();
-        } else if (self->next < self->m_steps.size() && self->m_steps[self->next]()) {
-            ++self->next;
-        }
-    }
-    static inline PolledSteps* s_current = nullptr;
-    std::vector<std::function<bool()>> m_steps;
-    std::function<void()> m_giveUp;
-    DWORD m_start, m_allowed;
-    UINT_PTR m_timer;
-};
-
 // The shown message box of this thread.
 HWND ShownMessageBox()
 {
@@ -325,22 +286,6 @@ void SendKey(WORD key)
     }
     input[1].ki.dwFlags = KEYEVENTF_KEYUP;
     ::SendInput(2, input, sizeof(INPUT));
-}
-
-void SendLeftClick(POINT screen)
-{
-    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[3] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = screen.x * 65535 / w;
-        i.mi.dy = screen.y * 65535 / h;
-        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
-    }
-    input[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
-    input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
-    input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
-    ::SendInput(3, input, sizeof(INPUT));
 }
 
 // The parts of a box that a click does not close.

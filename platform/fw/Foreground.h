@@ -1,0 +1,27 @@
+// Whether the program is in front, and how the windows it opens on its own behave while another
+// program is: they wait, hidden, until the user comes back, so that they neither take the front
+// nor cover that program's window.
+#pragma once
+
+#include "WinTypes.h"
+
+// Lets the system take in the focus changes already queued for this thread, so that what
+// follows sees the front as it is now rather than as it was when the thread last looked.
+void CatchUpWithFocusChanges();
+
+// False while another program's window is in front. A window the program opens on its own (a
+// run's progress, the message at its end) must not take the front from it there.
+bool IsForegroundProcess();
+
+// Shows a window that the program opens on its own: as cmd while the program is in front. Else
+// the window stays hidden until the program comes back to the front, and the taskbar button of
+// the window it belongs to flashes.
+void ShowUnasked(HWND hwnd, int cmd);
+
+// Whether the window waits, hidden, for the program to come back to the front.
+bool IsWaitingForFront(HWND hwnd);
+
+// Called with each message to a window of the program: notes the front going to another program
+// and coming back, shows the windows that waited, and sends a click on (or an activation of) a
+// window that a modal window shuts out on to that modal window.
+void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,190 @@
+// Boxes that the program opens on its own while another program is in front: they neither take
+// the front nor cover that program, and wait until the user comes back to the program.
+#include "tests/ui/WindowTestSupport.h"
+#include "ui/controls/CBlackMessageBox.h"
+#include "ui/controls/CProgressDlg.h"
+#include "platform/fw/CWinApp.h"
+#include "resources/resource.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// The message box of this thread, shown or not.
+HWND MessageBoxOfThread()
+{
+    HWND found = nullptr;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND w, LPARAM param) -> BOOL {
+            if (!::GetDlgItem(w, IDC_MESSAGE_HEADING))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = w;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+bool FocusIn(HWND box)
+{
+    const HWND focus = ::GetFocus();
+    return focus && (focus == box || ::IsChild(box, focus));
+}
+
+// The main window on the left, the other program over its right half: the box opens centred over
+// the main window, where the other program lies, and the left half is free for a click.
+struct Desk {
+    NotificationRecorder main{500, 400};
+    ScopedMainWindow mainWindow{&main};
+
+    Desk()
+    {
+        ::SetForegroundWindow(main.m_hWnd);
+        PumpUntil([&] { return ::GetForegroundWindow() == main.m_hWnd; });
+    }
+    void Cover(OtherProgram& other) const
+    {
+        ::SetWindowPos(other.hwnd, nullptr, 270, 20, 500, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    POINT FreePartOfMain() const { return {120, 220}; }
+};
+
+// A run that another program comes in front of, before it starts or while it works: its progress
+// box and its end leave that program in front. A box opened behind the other program waits,
+// hidden; with the program in front the box is active, so that its keys reach it.
+TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    for (bool otherFirst : {true, false}) {
+        SCOPED_TRACE(otherFirst ? "other program in front at the start" : "other program in front during the run");
+        Desk desk;
+        ASSERT_EQ(::GetForegroundWindow(), desk.main.m_hWnd);
+        std::unique_ptr<OtherProgram> other;
+        if (otherFirst) {
+            other = std::make_unique<OtherProgram>();
+            ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+            desk.Cover(*other);
+        }
+        {
+            CProgressDlg dlg("Merging", nullptr);
+            ASSERT_TRUE(dlg.Create(nullptr));
+            EXPECT_FALSE(desk.main.IsWindowEnabled());
+            if (otherFirst) {
+                EXPECT_FALSE(dlg.IsWindowVisible()) << "a box opened behind another program covers it";
+            } else {
+                EXPECT_TRUE(dlg.IsWindowVisible());
+                EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+                other = std::make_unique<OtherProgram>();
+                ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+                desk.Cover(*other);
+            }
+            dlg.SetRange(0, 100);
+            for (int pos = 0; pos <= 100; pos += 25)
+                dlg.SetPos(pos);
+            EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
+            EXPECT_EQ(dlg.IsWindowVisible(), !otherFirst) << "the box came forward during the run";
+            dlg.DestroyWindow();
+            PumpPending();
+            EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
+            EXPECT_EQ(::GetActiveWindow(), nullptr) << "closing the box activated a window of the program";
+        }
+        EXPECT_TRUE(desk.main.IsWindowEnabled());
+    }
+}
+
+// The user comes back to the program while a box waits for it, by a click on the main window
+// that the box shuts out or by activating the main window (the taskbar, Alt+Tab): the box shows,
+// is active and has a focused control.
+TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const std::pair<const char*, std::function<void(HWND main, POINT free)>> ways[] = {
+        {"a click on the main window", [](HWND, POINT free) { SendLeftClick(free); }},
+        {"the main window activated", [](HWND main, POINT) { ::SetForegroundWindow(main); }},
+    };
+    for (const auto& [name, comeBack] : ways) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        CProgressDlg dlg("Loading files", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.SetPos(10);
+        ASSERT_FALSE(dlg.IsWindowVisible());
+        comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
+        EXPECT_TRUE(PumpUntil([&] {
+            dlg.SetPos(20);
+            return dlg.IsWindowVisible() && ::GetForegroundWindow() == dlg.m_hWnd;
+        }, 10000));
+        EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+        EXPECT_TRUE(FocusIn(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
+        EXPECT_FALSE(desk.main.IsWindowEnabled());
+        dlg.DestroyWindow();
+        EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == desk.main.m_hWnd; }))
+            << "closing the box in front gives the activation back to the main window";
+    }
+}
+
+// The message at the end of a run, while another program is in front: it waits until the user
+// comes back, then takes Enter on its focused button.
+TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    Desk desk;
+    OtherProgram other;
+    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+    desk.Cover(other);
+    HWND box = nullptr;
+    bool hiddenWhileAway = false, otherKeptFront = false, focusedOnReturn = false;
+    DWORD shownAt = 0;
+    PolledSteps script(
+        {
+            [&] {
+                box = MessageBoxOfThread();
+                return box != nullptr;
+            },
+            [&] {
+                // Given time to come forward, it does not.
+                if (!shownAt)
+                    shownAt = ::GetTickCount();
+                if (::GetTickCount() - shownAt < 500)
+                    return false;
+                hiddenWhileAway = !::IsWindowVisible(box);
+                otherKeptFront = ::GetForegroundWindow() == other.hwnd;
+                SendLeftClick(desk.FreePartOfMain());
+                return true;
+            },
+            [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box); },
+            [&] {
+                focusedOnReturn = true;
+                INPUT enter[2] = {};
+                for (INPUT& i : enter) {
+                    i.type = INPUT_KEYBOARD;
+                    i.ki.wVk = VK_RETURN;
+                }
+                enter[1].ki.dwFlags = KEYEVENTF_KEYUP;
+                ::SendInput(2, enter, sizeof(INPUT));
+                return true;
+            },
+            [] { return false; },  // Enter ends the box
+        },
+        [&] {
+            if (box && ::IsWindow(box))
+                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        },
+        20000);
+    CBlackMessageBox message(&desk.main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
+    EXPECT_EQ(message.DoModal(), IDOK);
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    EXPECT_TRUE(hiddenWhileAway) << "the box covered the other program";
+    EXPECT_TRUE(otherKeptFront);
+    EXPECT_TRUE(focusedOnReturn);
+}
+
+}  // namespace
