@@ -13,6 +13,7 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CStringArray.h"
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -232,6 +233,9 @@ public:
     int WorkHeight = 0;
     int InternalResize = 0;
     double ResizeFactor = 1.0;
+    // The factor as the whole percent that the slider and the texts show: the nearest, since a
+    // hundredth such as 0.29 lies just under its percent in binary.
+    int ResizePercent() const { return int(std::lround(ResizeFactor * 100)); }
     int RawMode = 0;
     CString CurrentHelpPage;
     int Step = kStepFiles;

@@ -75,7 +75,7 @@ std::vector<InfoLine> InfoPanelFirstColumn(const CZELIMDoc& doc)
         lines.push_back({InfoLineKind::Text, "Not yet Loaded - Go to Align/HDR/Tone-Map", "", 0});
     if (doc.InternalResize) {
         CString value;
-        value.Format("%d%%", int(doc.ResizeFactor * 100));
+        value.Format("%d%%", doc.ResizePercent());
         lines.push_back(Row("Internal Resize Set to:", value, 180));
     }
     for (int i = 0; i < sources; ++i) {

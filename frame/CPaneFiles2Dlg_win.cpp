@@ -99,7 +99,7 @@ int CPaneFiles2Dlg::OnPaneNotify(int target, int code, int)
     CZELIMDoc* doc = GetActiveDoc();
     if (!doc || target != kPaneFilesRight || code != 1)
         return 0;
-    SetSliderPos(kFiles2ResizeSlider, (int)(doc->ResizeFactor * 100));
+    SetSliderPos(kFiles2ResizeSlider, doc->ResizePercent());
     ResizeEnabled = doc->InternalResize;
     RawChoice = doc->RawMode;
     RebuildQuickPreview();

@@ -6,6 +6,7 @@
 #include "app/ViewInfoPanel.h"
 #include "app/ViewRules.h"
 
+#include <algorithm>
 #include <string>
 
 class ViewRules : public DocFixture {};
@@ -134,6 +135,19 @@ TEST_F(ViewRules, InfoPanelRowsOfOneLoadedInput)
     EXPECT_EQ(first[4], "Internal Resize Set to: | 50% @180");
     EXPECT_EQ(first[5], "a.jpg | 4 x 3  Exposure: 2.00 @180");
     EXPECT_EQ(first[first.size() - 3], "Need to Re-Align input files | flag off @200");
+}
+
+// A hundredth that lies just under its percent in binary shows as that percent.
+TEST_F(ViewRules, InfoPanelResizePercentIsTheNearest)
+{
+    auto doc = MakeDoc();
+    doc->InternalResize = 1;
+    for (int percent : {29, 57, 58, 10, 100}) {
+        doc->ResizeFactor = percent * 0.01;
+        const std::vector<std::string> first = Texts(InfoPanelFirstColumn(*doc));
+        const std::string row = "Internal Resize Set to: | " + std::to_string(percent) + "% @180";
+        EXPECT_TRUE(std::find(first.begin(), first.end(), row) != first.end()) << "no row " << row;
+    }
 }
 
 TEST_F(ViewRules, InfoPanelSumsPassFourGigabytes)

@@ -396,6 +396,22 @@ TEST_F(Files2Page, ResizeTakesTheFullSizeOfTheFirstJpeg)
     std::remove(jpg.c_str());
 }
 
+// The slider and the text show the percent the factor was set from, also where the hundredth
+// lies just under it in binary.
+TEST_F(Files2Page, ResizeSliderShowsTheNearestPercent)
+{
+    doc->WorkWidth = 4000;
+    doc->WorkHeight = 3000;
+    for (int percent : {29, 57, 58, 25, 100}) {
+        doc->ResizeFactor = percent * 0.01;
+        pane.OnPaneNotify(2, 1, 0);
+        EXPECT_EQ(percent, pane.GetSliderPos(1158));
+        EXPECT_EQ(std::to_string(percent) + "% (" + std::to_string(40 * percent) + " x " +
+                      std::to_string(30 * percent) + ")",
+                  ControlText(pane.m_hWnd, 1157));
+    }
+}
+
 TEST_F(Files2Page, RawChoiceGoesToTheDocument)
 {
     doc->NeedReload = 0;
