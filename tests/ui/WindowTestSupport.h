@@ -179,10 +179,12 @@ private:
 };
 
 // Another program: Wine's notepad in a process of its own, waited for until its window is in
-// front. It ends with the object.
+// front. It ends with the object. Without pumping, this thread looks at none of its messages
+// meanwhile, as a run that computes does not.
 class OtherProgram {
 public:
-    OtherProgram();
+    enum class Wait { Pumping, WithoutPumping };
+    explicit OtherProgram(Wait wait = Wait::Pumping);
     ~OtherProgram();
     OtherProgram(const OtherProgram&) = delete;
     OtherProgram& operator=(const OtherProgram&) = delete;

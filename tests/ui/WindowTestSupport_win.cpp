@@ -330,7 +330,7 @@ void SendLeftClick(POINT screen)
     ::SendInput(3, input, sizeof(INPUT));
 }
 
-OtherProgram::OtherProgram()
+OtherProgram::OtherProgram(Wait wait)
 {
     STARTUPINFOA si{};
     si.cb = sizeof si;
@@ -338,7 +338,15 @@ OtherProgram::OtherProgram()
     if (!::CreateProcessA(nullptr, command, nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &m_process))
         return;
     ::WaitForInputIdle(m_process.hProcess, 10000);
-    PumpUntil([&] {
+    auto until = [&](const std::function<bool()>& pred, int timeoutMs) {
+        if (wait == Wait::Pumping)
+            return PumpUntil(pred, timeoutMs);
+        for (const DWORD start = ::GetTickCount(); !pred(); ::Sleep(10))
+            if (::GetTickCount() - start > DWORD(timeoutMs))
+                return false;
+        return true;
+    };
+    until([&] {
         hwnd = ::FindWindowA("Notepad", nullptr);
         DWORD pid = 0;
         if (hwnd)
@@ -347,7 +355,7 @@ OtherProgram::OtherProgram()
     }, 15000);
     if (hwnd && ::GetForegroundWindow() != hwnd)
         ::SetForegroundWindow(hwnd);
-    PumpUntil([&] { return hwnd && ::GetForegroundWindow() == hwnd; }, 5000);
+    until([&] { return hwnd && ::GetForegroundWindow() == hwnd; }, 5000);
 }
 
 OtherProgram::~OtherProgram()

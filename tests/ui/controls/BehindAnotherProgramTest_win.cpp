@@ -54,18 +54,25 @@ struct Desk {
     POINT FreePartOfMain() const { return {120, 220}; }
 };
 
-// A run that another program comes in front of, before it starts or while it works: its progress
-// box and its end leave that program in front. A box opened behind the other program waits,
-// hidden; with the program in front the box is active, so that its keys reach it.
+// A run that another program comes in front of, before it starts, while it pumps messages or
+// while it computes without looking at them: its progress box and its end leave that program in
+// front. A box opened behind the other program waits, hidden; with the program in front the box
+// is active, so that its keys reach it.
 TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
-    for (bool otherFirst : {true, false}) {
-        SCOPED_TRACE(otherFirst ? "other program in front at the start" : "other program in front during the run");
+    enum class When { AtTheStart, WhilePumping, WhileComputing };
+    const std::pair<When, const char*> cases[] = {
+        {When::AtTheStart, "other program in front at the start"},
+        {When::WhilePumping, "other program in front during the run"},
+        {When::WhileComputing, "other program in front while the run computes, up to its end"},
+    };
+    for (const auto& [when, name] : cases) {
+        SCOPED_TRACE(name);
         Desk desk;
         ASSERT_EQ(::GetForegroundWindow(), desk.main.m_hWnd);
         std::unique_ptr<OtherProgram> other;
-        if (otherFirst) {
+        if (when == When::AtTheStart) {
             other = std::make_unique<OtherProgram>();
             ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
             desk.Cover(*other);
@@ -74,20 +81,28 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
             CProgressDlg dlg("Merging", nullptr);
             ASSERT_TRUE(dlg.Create(nullptr));
             EXPECT_FALSE(desk.main.IsWindowEnabled());
-            if (otherFirst) {
+            if (when == When::AtTheStart) {
                 EXPECT_FALSE(dlg.IsWindowVisible()) << "a box opened behind another program covers it";
             } else {
                 EXPECT_TRUE(dlg.IsWindowVisible());
                 EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
-                other = std::make_unique<OtherProgram>();
-                ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
-                desk.Cover(*other);
             }
-            dlg.SetRange(0, 100);
-            for (int pos = 0; pos <= 100; pos += 25)
-                dlg.SetPos(pos);
-            EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
-            EXPECT_EQ(dlg.IsWindowVisible(), !otherFirst) << "the box came forward during the run";
+            if (when == When::WhileComputing) {
+                // Nothing of this thread's queue is looked at from here to the end of the run.
+                other = std::make_unique<OtherProgram>(OtherProgram::Wait::WithoutPumping);
+                ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+            } else {
+                if (when == When::WhilePumping) {
+                    other = std::make_unique<OtherProgram>();
+                    ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
+                    desk.Cover(*other);
+                }
+                dlg.SetRange(0, 100);
+                for (int pos = 0; pos <= 100; pos += 25)
+                    dlg.SetPos(pos);
+                EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
+                EXPECT_EQ(dlg.IsWindowVisible(), when != When::AtTheStart) << "the box came forward during the run";
+            }
             dlg.DestroyWindow();
             PumpPending();
             EXPECT_EQ(::GetForegroundWindow(), other->hwnd);
