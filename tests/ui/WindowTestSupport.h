@@ -136,8 +136,10 @@ private:
     IMessageSink* m_previous;
 };
 
-// Real input through the system's queue: a left click at the screen point.
+// Real input through the system's queue: a left click at the screen point, a key pressed and
+// released.
 void SendLeftClick(POINT screen);
+void SendKey(WORD key);
 
 // Runs steps from a thread timer, also inside modal loops: a step that returns false
 // waits for its condition and is tried again at the next tick. After the time allowed, giveUp

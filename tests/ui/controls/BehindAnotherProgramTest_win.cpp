@@ -178,13 +178,7 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
             [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box); },
             [&] {
                 focusedOnReturn = true;
-                INPUT enter[2] = {};
-                for (INPUT& i : enter) {
-                    i.type = INPUT_KEYBOARD;
-                    i.ki.wVk = VK_RETURN;
-                }
-                enter[1].ki.dwFlags = KEYEVENTF_KEYUP;
-                ::SendInput(2, enter, sizeof(INPUT));
+                SendKey(VK_RETURN);
                 return true;
             },
             [] { return false; },  // Enter ends the box

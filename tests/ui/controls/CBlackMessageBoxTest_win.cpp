@@ -277,17 +277,6 @@ private:
     HHOOK m_hook;
 };
 
-void SendKey(WORD key)
-{
-    INPUT input[2] = {};
-    for (INPUT& i : input) {
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = key;
-    }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, input, sizeof(INPUT));
-}
-
 // The parts of a box that a click does not close.
 enum class Part { Heading, Body, Icon };
 
