@@ -246,9 +246,9 @@ TEST_F(ProgramBlendList, CtrlSFromAnOpenTextFieldOfALayerSavesTheTypedText)
         typed = TextOf(field);
         return typed == first + "xy";
     })) << "the field holds " << typed;
+    const FileStamp before = StampOf(look);
     Ctrl('S');
-    EXPECT_TRUE(Poll([&] { return SavedLayerText(look) == typed; }, kStepTimeoutMs))
-        << "the file holds " << SavedLayerText(look);
+    EXPECT_TRUE(Poll([&] { return StampOf(look) != before; }, kStepTimeoutMs)) << "Ctrl+S wrote nothing";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
     EXPECT_EQ(SavedLayerText(look), typed);

@@ -512,6 +512,18 @@ inline POINT CentreOf(HWND hwnd)
     return {(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
 }
 
+// A file's last write time and size, read without opening it: a reader while the program saves
+// could make the program find the file taken and ask for another name.
+using FileStamp = std::pair<ULONGLONG, ULONGLONG>;
+inline FileStamp StampOf(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data))
+        return {};
+    return {(ULONGLONG(data.ftLastWriteTime.dwHighDateTime) << 32) | data.ftLastWriteTime.dwLowDateTime,
+            (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
+}
+
 // Real key strokes through the system's queue, to the window with the focus: each a virtual key
 // and whether it goes down.
 inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)

@@ -309,11 +309,13 @@ TEST_F(ProgramSliderUndo, CtrlSWhileANumberIsTypedSavesThatNumber)
     Mouse(away);
     ASSERT_TRUE(RowLeaves(shown)) << "the value box did not light up";
     Type("12");
+    const FileStamp written = StampOf(look);
     Ctrl('S');
-    EXPECT_TRUE(Poll([&] { return SavedBrightness(look) == 12; }, kStepTimeoutMs))
-        << "the file holds " << SavedBrightness(look) << "; shown:" << program->Shown();
+    EXPECT_TRUE(Poll([&] { return StampOf(look) != written; }, kStepTimeoutMs))
+        << "Ctrl+S wrote nothing; shown:" << program->Shown();
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(program->Find(FileDialogWindow("Save Template")), nullptr);
+    EXPECT_EQ(SavedBrightness(look), 12);
 }
 
 // The keypad's digits type into the value box, though its 0 and 1 are also the zoom keys: 1 and
