@@ -17,6 +17,13 @@
 #include <memory>
 #include <vector>
 
+// A resize factor as the whole percent that the slider and the texts show: the nearest, since a
+// hundredth such as 0.29 lies just under its percent in binary.
+inline int ResizePercentOf(double factor)
+{
+    return int(std::lround(factor * 100));
+}
+
 struct AlignEditorState;
 struct GhostEditorState;
 class IProgressSink;
@@ -233,9 +240,7 @@ public:
     int WorkHeight = 0;
     int InternalResize = 0;
     double ResizeFactor = 1.0;
-    // The factor as the whole percent that the slider and the texts show: the nearest, since a
-    // hundredth such as 0.29 lies just under its percent in binary.
-    int ResizePercent() const { return int(std::lround(ResizeFactor * 100)); }
+    int ResizePercent() const { return ResizePercentOf(ResizeFactor); }
     int RawMode = 0;
     CString CurrentHelpPage;
     int Step = kStepFiles;

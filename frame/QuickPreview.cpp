@@ -201,7 +201,7 @@ void CountPreviewHistogram(const BYTE* rgb, int width, int height, DWORD red[256
 
 CString ResizeText(double factor, int workWidth, int workHeight)
 {
-    const int p = int(std::lround(factor * 100));
+    const int p = ResizePercentOf(factor);
     CString text;
     if (workWidth != 0)
         text.Format("%d%% (%d x %d)", p, p * workWidth / 100, p * workHeight / 100);

@@ -10,6 +10,12 @@ HWND g_lastDeactivated = nullptr;
 
 const char kWaitingProp[] = "ZelimShowWhenBack";
 
+// Whether the window waits, hidden, for the program to come back to the front.
+bool IsWaitingForFront(HWND hwnd)
+{
+    return hwnd && ::GetPropA(hwnd, kWaitingProp) != nullptr;
+}
+
 // Posted to a window that a modal window shuts out when it is activated: the activation goes on
 // to the modal window once the system is done activating.
 UINT ActivateModalMessage()
@@ -115,11 +121,6 @@ void ShowUnasked(HWND hwnd, int cmd)
     flash.hwnd = ::GetAncestor(hwnd, GA_ROOTOWNER);
     flash.dwFlags = FLASHW_TRAY | FLASHW_TIMERNOFG;
     ::FlashWindowEx(&flash);
-}
-
-bool IsWaitingForFront(HWND hwnd)
-{
-    return hwnd && ::GetPropA(hwnd, kWaitingProp) != nullptr;
 }
 
 void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)

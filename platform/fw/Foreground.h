@@ -18,9 +18,6 @@ bool IsForegroundProcess();
 // the window it belongs to flashes.
 void ShowUnasked(HWND hwnd, int cmd);
 
-// Whether the window waits, hidden, for the program to come back to the front.
-bool IsWaitingForFront(HWND hwnd);
-
 // Called with each message to a window of the program: notes the front going to another program
 // and coming back, shows the windows that waited, and sends a click on (or an activation of) a
 // window that a modal window shuts out on to that modal window.

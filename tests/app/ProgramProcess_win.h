@@ -524,21 +524,6 @@ inline FileStamp StampOf(const std::string& path)
             (ULONGLONG(data.nFileSizeHigh) << 32) | data.nFileSizeLow};
 }
 
-// Real key strokes through the system's queue, to the window with the focus: each a virtual key
-// and whether it goes down.
-inline void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
-{
-    std::vector<INPUT> input;
-    for (const auto& [key, down] : strokes) {
-        INPUT i{};
-        i.type = INPUT_KEYBOARD;
-        i.ki.wVk = key;
-        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-        input.push_back(i);
-    }
-    ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
-}
-
 // The middle of the step bar's tab for this step, in the bar's client coordinates, where the
 // bar draws it from its labels' widths in its font; {-1, -1} when the bar has no such tab.
 inline POINT StepTabPoint(HWND bar, int step)

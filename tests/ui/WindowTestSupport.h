@@ -8,9 +8,11 @@
 #include <shellapi.h>
 
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Dispatches what is waiting in the queue (never waits).
@@ -136,9 +138,11 @@ private:
     IMessageSink* m_previous;
 };
 
-// Real input through the system's queue: a left click at the screen point, a key pressed and
+// Real input through the system's queue: a left click at the screen point; key strokes in order
+// to the window with the focus, each a virtual key and whether it goes down; a key pressed and
 // released.
 void SendLeftClick(POINT screen);
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes);
 void SendKey(WORD key);
 
 // Runs steps from a thread timer, also inside modal loops: a step that returns false

@@ -314,15 +314,22 @@ int TabStops(HWND dialog)
     return stops;
 }
 
-void SendKey(WORD key)
+void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
 {
-    INPUT input[2] = {};
-    for (INPUT& i : input) {
+    std::vector<INPUT> input;
+    for (const auto& [key, down] : strokes) {
+        INPUT i{};
         i.type = INPUT_KEYBOARD;
         i.ki.wVk = key;
+        i.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
+        input.push_back(i);
     }
-    input[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    ::SendInput(2, input, sizeof(INPUT));
+    ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+}
+
+void SendKey(WORD key)
+{
+    SendKeys({{key, true}, {key, false}});
 }
 
 void SendLeftClick(POINT screen)
