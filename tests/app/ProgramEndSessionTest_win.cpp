@@ -127,7 +127,12 @@ protected:
     // The save-changes question the query brings, waited for while the query waits for it.
     HWND Question(const SessionQuery& query)
     {
-        HWND box = program->WaitFor(MessageBoxWindow(kSaveChanges), kStepTimeoutMs);
+        // An answer without a question ends the wait at once.
+        HWND box = nullptr;
+        Poll([&] {
+            return (box = program->Find(MessageBoxWindow(kSaveChanges))) || query.Answered() ||
+                   !program->Running();
+        }, kStepTimeoutMs);
         EXPECT_NE(box, nullptr) << "no question; the query was answered "
                                 << (query.Answered() ? std::to_string(query.Answer(0)) : "not yet")
                                 << "; shown:" << program->Shown();
