@@ -72,6 +72,8 @@ private:
     CZELIMDocCommands m_docCommands;
     CAppShell m_shell;
     MessageSink m_messages;
+    bool m_exited = false;
+    int m_exitCode = 0;
 };
 
 CZELIMApp* GetZelimApp();

@@ -124,11 +124,17 @@ BOOL CZELIMApp::InitInstance()
     return TRUE;
 }
 
+// Runs once: the end of the session runs it inside its last message, and the message loop, if
+// the process lives on to its end, finds the imaging library already stopped.
 int CZELIMApp::ExitInstance()
 {
+    if (m_exited)
+        return m_exitCode;
+    m_exited = true;
     SetAppPluginManager(nullptr);
     _is6_Exit();
-    return CWinApp::ExitInstance();
+    m_exitCode = CWinApp::ExitInstance();
+    return m_exitCode;
 }
 
 BOOL CZELIMApp::PreTranslateMessage(MSG* msg)

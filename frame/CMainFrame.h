@@ -91,6 +91,8 @@ protected:
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
+    LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
+    LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();
     BOOL OnEraseBkgnd(CDC* dc);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
@@ -114,6 +116,7 @@ protected:
 
 private:
     BOOL IsPaneOpen(int id);
+    void SaveClosingState();
     BOOL CreateStatusBar();
     BOOL CreateCommandBars();
     // Step 9 and on of the creation: panes, step bar, icons, layout and themes.

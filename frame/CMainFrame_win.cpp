@@ -1,4 +1,5 @@
-// The main frame: creation, placement, layout, the View commands and the pane notifications.
+// The main frame: creation, placement, layout, closing and the end of the session, the View
+// commands and the pane notifications.
 #include "frame/CMainFrame.h"
 
 #include "frame/CAlignDialogPaneEditor.h"
@@ -12,6 +13,7 @@
 #include "app/HelpPageRules.h"
 #include "platform/fw/CCmdUI.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
@@ -86,6 +88,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEWHEEL()
     ON_WM_CLOSE()
+    ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
     ON_MESSAGE(WM_SYSCOLORCHANGE, OnSysColorChange)
     ON_MESSAGE(DockingNotifyMessage, OnDockingPaneNotify)
@@ -261,6 +265,13 @@ void CMainFrame::OnClose()
         EndPrintPreview();
         return;
     }
+    SaveClosingState();
+    CXTPFrameWnd::OnCloseMessage(0, 0);
+}
+
+// What the next start takes up again: the pane arrangement and the window placement.
+void CMainFrame::SaveClosingState()
+{
     if (PaneManager.GetSafeHwnd())
         SaveLayoutAs(PaneManager, "NormalLayout");
     WINDOWPLACEMENT placement{};
@@ -272,7 +283,47 @@ void CMainFrame::OnClose()
         app->WriteProfileInt("Frame", "Bottom", placement.rcNormalPosition.bottom);
         app->WriteProfileInt("Frame", "Right", placement.rcNormalPosition.right);
     }
-    CXTPFrameWnd::OnCloseMessage(0, 0);
+}
+
+// A log-off or shutdown asks as closing does; non-zero lets the session end.
+LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
+{
+    // A run or a modal box holds the frame disabled. Its work cannot be cut off half done, nor
+    // a question stacked over a box still waiting for its own answer.
+    if (!IsWindowEnabled())
+        return FALSE;
+    // Ended as Escape ends it, so that the question comes over the frame's own windows.
+    if (IsInPrintPreview())
+        EndPrintPreview();
+    CZELIMDoc* doc = GetActiveDocument();
+    if (!doc || !doc->IsModified())
+        return TRUE;
+    // The log-off is the user's own act, made while another program is in front: its question
+    // must not wait hidden until the user comes back.
+    ::SetForegroundWindow(m_hWnd);
+    return doc->SaveModified();
+}
+
+// The system may end the process as soon as this returns, so everything a normal exit keeps is
+// done here. The project was asked about in the query and goes without a second question.
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM)
+{
+    if (!ending)
+        return 0;  // another program refused the log-off: the program runs on
+    CWinApp* app = AfxGetApp();
+    CDocTemplate* docTemplate = m_pTemplate;
+    if (!app || !docTemplate)
+        return 0;
+    SaveClosingState();
+    // A forced end can come inside a run or a modal box, whose document and windows are in use
+    // further down this stack: only the settings are written, the system ends the rest.
+    if (!IsWindowEnabled()) {
+        app->SaveStdProfileSettings();
+        return 0;
+    }
+    docTemplate->CloseAllDocuments();  // destroys this frame, then the document
+    app->ExitInstance();
+    return 0;
 }
 
 BOOL CMainFrame::OnEraseBkgnd(CDC* dc)

@@ -1,0 +1,374 @@
+// The real program at the end of the user's session. The system's query before a log-off or a
+// shutdown brings the save-changes question of a modified project, and the answer decides: Cancel
+// refuses the log-off, No allows it, Yes saves first (a failed or cancelled save refuses). A
+// program busy with a run or a modal box refuses without a question, and Print Preview ends
+// first. The end itself keeps what a normal exit keeps before its message is answered, since the
+// system may end the process any time after, and the program ends.
+#include "tests/app/ProgramTest_win.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr UINT kOpenTemplate = 57601;
+constexpr UINT kAbout = 57664;
+constexpr const char* kSaveChanges = "Save changes";
+constexpr int kContinueButton = 140;
+constexpr int kAddImages = 1140;
+constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
+constexpr LRESULT kNoAnswer = -1;
+// Where the pane layout of a closing program is kept.
+constexpr const char* kNormalLayout = "DockingPaneLayouts\\NormalLayout";
+
+std::string FileText(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+bool IsTemplate(const std::string& path)
+{
+    return FileText(path).substr(0, 8) == "ZELIM6  ";
+}
+
+// The system's query at a log-off, sent from a thread of its own as the system sends it: the
+// answer comes only once the program has answered, question and all. The thread keeps its own
+// share of the answer, so a test that fails with the question open does not wait for it.
+class SessionQuery {
+public:
+    explicit SessionQuery(HWND main) : m_state(std::make_shared<State>())
+    {
+        std::thread([main, state = m_state] {
+            DWORD_PTR result = 0;
+            if (::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
+                                      kStepTimeoutMs, &result))
+                state->answer = LRESULT(result);
+            state->done = true;
+        }).detach();
+    }
+    bool Answered() const { return m_state->done; }
+    // The program's answer, waited for; kNoAnswer when none came in time.
+    LRESULT Answer(DWORD timeoutMs = kStepTimeoutMs) const
+    {
+        Poll([&] { return Answered(); }, timeoutMs);
+        return Answered() ? m_state->answer.load() : kNoAnswer;
+    }
+
+private:
+    struct State {
+        std::atomic<bool> done{false};
+        std::atomic<LRESULT> answer{kNoAnswer};
+    };
+    std::shared_ptr<State> m_state;
+};
+
+// The profile value a closing program writes, as text; empty when it is missing.
+std::string ProfileValue(const std::string& section, const std::string& name)
+{
+    RegistryValues values;
+    ReadTree(HKEY_CURRENT_USER, kProfileKey, values);
+    auto it = values.find(std::string(kProfileKey) + "\\" + section + "\\" + name);
+    if (it == values.end())
+        return {};
+    if (it->second.first == REG_DWORD && it->second.second.size() == sizeof(DWORD))
+        return std::to_string(int(*reinterpret_cast<const DWORD*>(it->second.second.data())));
+    return it->second.second.c_str();
+}
+
+// Whether the profile holds values under this key.
+bool HasKey(const std::string& key)
+{
+    RegistryValues values;
+    ReadTree(HKEY_CURRENT_USER, std::string(kProfileKey) + "\\" + key, values);
+    return !values.empty();
+}
+
+class ProgramEndSession : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("end-session"));
+    }
+
+    // Open Template of an empty file: a project that counts as modified and has a file.
+    void OpenEmptyTemplate(const std::string& path)
+    {
+        std::ofstream(path, std::ios::binary);
+        ::PostMessageA(main, WM_COMMAND, kOpenTemplate, 0);
+        HWND dialog = program->WaitFor(FileDialogWindow("Load Project file"));
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        ASSERT_TRUE(AnswerFileDialog(dialog, path));
+        const std::string title = std::filesystem::path(path).filename().string() + " - ZELIM";
+        ASSERT_TRUE(Poll([&] { return Title(main) == title; })) << Title(main);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // Images dropped on the Files pane: a modified project without a file.
+    void DropImages(const std::vector<std::string>& paths)
+    {
+        HWND addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr) << "not in the Files step";
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), paths, kStepTimeoutMs))
+            << "the drop was not taken";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // The save-changes question the query brings, waited for while the query waits for it.
+    HWND Question(const SessionQuery& query)
+    {
+        // An answer without a question ends the wait at once.
+        HWND box = nullptr;
+        Poll([&] {
+            return (box = program->Find(MessageBoxWindow(kSaveChanges))) || query.Answered() ||
+                   !program->Running();
+        }, kStepTimeoutMs);
+        EXPECT_NE(box, nullptr) << "no question; the query was answered "
+                                << (query.Answered() ? std::to_string(query.Answer(0)) : "not yet")
+                                << "; shown:" << program->Shown();
+        if (box)
+            EXPECT_FALSE(query.Answered()) << "the query was answered before its question";
+        return box;
+    }
+    // No save-changes question and no other window but the main one.
+    void ExpectOnlyTheMainWindow()
+    {
+        EXPECT_EQ(program->Windows(), std::vector<HWND>{main}) << "shown:" << program->Shown();
+    }
+};
+
+}  // namespace
+
+// Each answer to the question, in turn, on a project with a file: Cancel refuses the log-off and
+// No allows it, both leaving the project as it is; Yes saves the project to its file and allows
+// it. The query alone never ends the program. Once saved, the next query is allowed at once; a
+// log-off that another program refused leaves the program running.
+TEST_F(ProgramEndSession, TheQueryAsksAboutAModifiedProjectAndTheAnswerDecides)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    // Nothing changed yet: allowed at once.
+    {
+        SessionQuery query(main);
+        EXPECT_EQ(query.Answer(kPollTimeoutMs), TRUE);
+        ExpectOnlyTheMainWindow();
+    }
+    const std::string look = PathIn("look.zelim");
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(look));
+    struct Case {
+        const char* name;
+        int answer;
+        LRESULT allowed;
+        bool saved;
+    } cases[] = {
+        {"Cancel", IDCANCEL, FALSE, false},
+        {"No", IDNO, TRUE, false},
+        {"Yes", IDYES, TRUE, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionQuery query(main);
+        HWND box = Question(query);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to look.zelim?");
+        ASSERT_TRUE(Answer(box, c.answer));
+        EXPECT_EQ(query.Answer(), c.allowed);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        EXPECT_TRUE(program->Running());
+        EXPECT_EQ(Title(main), "look.zelim - ZELIM");
+        EXPECT_EQ(IsTemplate(look), c.saved) << "saved: " << FileText(look).size() << " bytes";
+    }
+
+    SessionQuery saved(main);
+    EXPECT_EQ(saved.Answer(kPollTimeoutMs), TRUE) << "shown:" << program->Shown();
+    ExpectOnlyTheMainWindow();
+    ASSERT_TRUE(Send(main, WM_ENDSESSION, FALSE, ENDSESSION_LOGOFF));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_TRUE(program->Running() && ::IsWindowVisible(main));
+    EXPECT_EQ(program->CloseAndWait(main), 0) << "shown:" << program->Shown();
+}
+
+// A project without a file: Yes brings the save dialog. Cancelled there, the log-off is refused
+// and the project stays as it was; with a name given, the project is saved there and the log-off
+// allowed.
+TEST_F(ProgramEndSession, YesOnAProjectWithoutAFileGoesThroughTheSaveDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(DropImages({WriteJpeg("a.jpg")}));
+    const std::string look = PathIn("named.zelim");
+    struct Case {
+        const char* name;
+        bool nameGiven;
+        LRESULT allowed;
+    } cases[] = {
+        {"the save dialog cancelled", false, FALSE},
+        {"a name given", true, TRUE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SessionQuery query(main);
+        HWND box = Question(query);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_MESSAGE_BODY)), "Save changes to Untitled?");
+        ASSERT_TRUE(Answer(box, IDYES));
+        HWND dialog = program->WaitFor(FileDialogWindow("Save Template"), kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        EXPECT_FALSE(query.Answered());
+        if (c.nameGiven)
+            ASSERT_TRUE(AnswerFileDialog(dialog, look));
+        else
+            ASSERT_TRUE(Answer(dialog, IDCANCEL));
+        EXPECT_EQ(query.Answer(), c.allowed);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        EXPECT_TRUE(program->Running());
+        EXPECT_EQ(IsTemplate(look), c.nameGiven);
+        EXPECT_EQ(Title(main), c.nameGiven ? "named.zelim - ZELIM" : "Untitled - ZELIM");
+    }
+    EXPECT_EQ(program->CloseAndWait(main), 0) << "shown:" << program->Shown();
+}
+
+// The question answers the user's own log-off, which the user makes while another program is in
+// front: it comes up in front rather than waiting hidden for the user to come back.
+TEST_F(ProgramEndSession, TheQuestionShowsWhileAnotherProgramIsInFront)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
+    OtherProgram other;
+    ASSERT_NE(other.hwnd, nullptr);
+    ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == other.hwnd; }, 10000))
+        << "the other program did not come in front";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+
+    SessionQuery query(main);
+    HWND box = Question(query);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(Poll([&] { return ::GetForegroundWindow() == box; }, 10000))
+        << "the question is not in front";
+    ASSERT_TRUE(Answer(box, IDCANCEL));
+    EXPECT_EQ(query.Answer(), FALSE);
+}
+
+// While a modal box waits for its answer or a run's progress box shows, the query is refused at
+// once, without a question, and the box stays. An end of the session forced even so keeps the
+// settings, and leaves the run, whose document is in use, for the system to end.
+TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    // Large enough that loading them keeps the progress box up for a while.
+    std::vector<std::string> files;
+    for (const char* name : {"l1.jpg", "l2.jpg", "l3.jpg", "l4.jpg"})
+        files.push_back(WriteJpeg(name, 4000, 3000));
+    ASSERT_NO_FATAL_FAILURE(DropImages(files));
+
+    struct Case {
+        const char* name;
+        UINT command;  // posted to the main window
+        WindowMatch busy;
+        int dismiss;  // the box's button that ends it
+        bool forceTheEnd;
+    } cases[] = {
+        {"the About box open", kAbout, Dialog(kAboutCaption), IDOK, false},
+        {"a run's progress box", 0, ProgressBoxWindow("Loading files"), IDCANCEL, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        if (c.command)
+            ::PostMessageA(main, WM_COMMAND, c.command, 0);
+        else
+            ::PostMessageA(FindControl(main, kContinueButton), BM_CLICK, 0, 0);
+        HWND busy = program->WaitFor(c.busy, kStepTimeoutMs);
+        ASSERT_NE(busy, nullptr) << "shown:" << program->Shown();
+
+        SessionQuery query(main);
+        EXPECT_EQ(query.Answer(kPollTimeoutMs), FALSE);
+        ASSERT_TRUE(::IsWindowVisible(busy)) << "the box closed before the query was answered";
+        EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr);
+
+        if (c.forceTheEnd) {
+            ::RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Frame").c_str());
+            ASSERT_TRUE(Send(main, WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL));
+            EXPECT_NE(ProfileValue("Frame", "Top"), "") << "the placement was not kept";
+            EXPECT_TRUE(program->Running());
+            EXPECT_TRUE(::IsWindow(main));
+        }
+        ASSERT_TRUE(Answer(busy, c.dismiss) || !::IsWindowVisible(busy));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+}
+
+// A query during Print Preview ends the preview as Escape does, the frame's panes back, and only
+// then asks.
+TEST_F(ProgramEndSession, TheQueryDuringPrintPreviewEndsItThenAsks)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    HWND preview = WaitForChild(main, {0, {}, "Print Preview"});
+    ASSERT_NE(preview, nullptr) << "shown:" << program->Shown();
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_FALSE(::IsWindowVisible(addImages)) << "the preview leaves the panes shown";
+
+    SessionQuery query(main);
+    HWND box = Question(query);
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(::IsWindow(preview)) << "the question came over the preview";
+    EXPECT_TRUE(::IsWindowVisible(addImages)) << "the panes did not come back";
+    ASSERT_TRUE(Answer(box, IDCANCEL));
+    EXPECT_EQ(query.Answer(), FALSE);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_TRUE(::IsWindowVisible(addImages));
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+// The end of the session after No: before the program answers the end, the window placement, the
+// pane layout and the recent files are in the profile, as a normal exit leaves them; the program
+// then ends without another question, the project unsaved.
+TEST_F(ProgramEndSession, TheEndKeepsTheSettingsBeforeItIsAnsweredAndEndsTheProgram)
+{
+    for (const char* section : {"Frame", "Recent File List", kNormalLayout})
+        ::RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\" + section).c_str());
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    const std::string look = PathIn("look.zelim");
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(look));
+    // A placement of the test's own, so that what is kept is seen to be now.
+    ::ShowWindowAsync(main, SW_SHOWNORMAL);
+    ASSERT_TRUE(Poll([&] { return !::IsZoomed(main); })) << "the window stays maximized";
+    ::SetWindowPos(main, nullptr, 37, 41, 900, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    WINDOWPLACEMENT placement{};
+    placement.length = sizeof placement;
+    ASSERT_TRUE(::GetWindowPlacement(main, &placement));
+    ASSERT_EQ(placement.showCmd, UINT(SW_SHOWNORMAL));
+    const RECT placed = placement.rcNormalPosition;
+    ASSERT_EQ(placed.left, 37);
+
+    SessionQuery query(main);
+    HWND box = Question(query);
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(Answer(box, IDNO));
+    ASSERT_EQ(query.Answer(), TRUE);
+    ASSERT_TRUE(Send(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF));
+    EXPECT_EQ(ProfileValue("Frame", "Left"), std::to_string(placed.left));
+    EXPECT_EQ(ProfileValue("Frame", "Top"), std::to_string(placed.top));
+    EXPECT_EQ(ProfileValue("Frame", "Right"), std::to_string(placed.right));
+    EXPECT_EQ(ProfileValue("Frame", "Bottom"), std::to_string(placed.bottom));
+    EXPECT_EQ(ProfileValue("Frame", "Status"), std::to_string(SW_SHOWNORMAL));
+    EXPECT_TRUE(HasKey(kNormalLayout)) << "the pane layout was not kept";
+    EXPECT_EQ(_stricmp(ProfileValue("Recent File List", "File1").c_str(), look.c_str()), 0)
+        << ProfileValue("Recent File List", "File1");
+
+    EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << "shown:" << program->Shown();
+    EXPECT_TRUE(FileText(look).empty()) << "No wrote the template";
+}
