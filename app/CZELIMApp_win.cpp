@@ -117,8 +117,11 @@ BOOL CZELIMApp::InitInstance()
     ParseCommandLine(info);
     info.m_strFileName.Empty();
     info.m_nShellCommand = CCommandLineInfo::FileNew;
-    if (!ProcessShellCommand(info))
+    if (!ProcessShellCommand(info)) {
+        // The step that failed noted its own cause; this is the last resort.
+        NoteStartupFailure("The new project could not be opened", 0);
         return FALSE;
+    }
     m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();
     return TRUE;

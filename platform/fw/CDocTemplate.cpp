@@ -48,11 +48,14 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
         return m_document;
     }
     m_document = m_newDocument ? m_newDocument() : nullptr;
-    if (!m_document)
+    if (!m_document) {
+        AfxNoteStartupFailure("The document could not be made", 0);
         return nullptr;
+    }
     CObject* object = m_frameClass ? m_frameClass->CreateObject() : nullptr;
     m_frame = dynamic_cast<CFrameWnd*>(object);
     if (!m_frame) {
+        AfxNoteStartupFailure("The main window could not be made", 0);
         delete object;
         CloseAllDocuments();
         return nullptr;
@@ -63,8 +66,10 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     context.m_pCurrentDoc = m_document;
     context.m_pNewDocTemplate = this;
     CWndDestroyWatch watch(m_frame);
+    ::SetLastError(0);
     if (!m_frame->LoadFrame(m_resourceId, WS_OVERLAPPEDWINDOW, nullptr,
                             &context)) {
+        AfxNoteStartupFailure("The main window could not be created", ::GetLastError());
         // A frame whose window was never made is still ours to delete; one whose window was
         // made and destroyed again deleted itself.
         if (!watch.Destroyed())
@@ -77,6 +82,7 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     if (app && !app->m_pMainWnd)
         app->m_pMainWnd = m_frame;
     if (!m_document->OnNewDocument()) {
+        AfxNoteStartupFailure("The new project could not be set up", 0);
         m_frame->DestroyWindow();
         CloseAllDocuments();
         return nullptr;

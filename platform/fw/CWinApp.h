@@ -30,6 +30,10 @@ public:
 
     // Start-up, the message loop with idle processing, and exit (CWinAppStartup.cpp).
     virtual BOOL InitInstance() { return TRUE; }
+    // A start-up step that failed, with the system's error (0: none known). When InitInstance
+    // then fails, AfxWinMain tells the user what failed and ends with kStartupFailedExitCode.
+    // The first note counts: later failures follow from it.
+    void NoteStartupFailure(const char* step, DWORD error);
     virtual int ExitInstance();
     virtual int Run();
     // FALSE when no more idle work is wanted.
@@ -80,6 +84,11 @@ private:
     CDocTemplate* m_docTemplate = nullptr;  // owned
     struct RecentFiles* m_recent = nullptr;  // owned
     int m_waitCount = 0;
+    // The noted failure in a message box, over no window of the program.
+    void TellStartupFailure();
+    CString m_startupFailure;
+    DWORD m_startupError = 0;
+    friend int AfxWinMain(HINSTANCE, const char*, int);
     CWinApp* m_replacedApp;  // current before this one, current again after it
 };
 
@@ -90,5 +99,11 @@ const char* AfxGetAppName();
 void AfxSendIdleUpdate(HWND frame);
 // The application's message box, or the system's before there is an application.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
-// The framework's entry: InitInstance, then the message loop, then ExitInstance.
+// The failure of a start-up step, noted with the application when there is one.
+void AfxNoteStartupFailure(const char* step, DWORD error);
+// The exit code of a program whose start-up failed.
+constexpr int kStartupFailedExitCode = 1;
+// The framework's entry: InitInstance, then the message loop, then ExitInstance. A failed
+// start-up is told to the user and ends with kStartupFailedExitCode; a crash or an exception
+// that nothing handled ends the program with a message rather than silently.
 int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand);

@@ -4,6 +4,7 @@
 #include "platform/fw/CWinApp.h"
 
 #include "platform/base/CDocumentState.h"
+#include "platform/base/CException.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/fw/CCommandLineInfo.h"
 #include "platform/fw/CDocTemplate.h"
@@ -13,6 +14,10 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <new>
 #include <vector>
 
 struct RecentFiles {
@@ -146,20 +151,164 @@ int AfxMessageBox(const char* text, UINT type, UINT helpId)
     return ::MessageBoxA(::GetActiveWindow(), text, "", type);
 }
 
+void CWinApp::NoteStartupFailure(const char* step, DWORD error)
+{
+    if (!m_startupFailure.IsEmpty() || !step || !*step)
+        return;
+    m_startupFailure = step;
+    m_startupError = error;
+}
+
+void AfxNoteStartupFailure(const char* step, DWORD error)
+{
+    if (CWinApp* app = AfxGetApp())
+        app->NoteStartupFailure(step, error);
+}
+
+namespace {
+
+// "error 5: Access is denied" for a code the system knows, "error 5" for one it does not.
+CString SystemErrorText(DWORD error)
+{
+    char message[512] = {};
+    const DWORD length =
+        ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                         error, 0, message, sizeof message, nullptr);
+    CString known(message, int(length));
+    known.TrimRight(" .\r\n");
+    CString text;
+    text.Format("error %lu", static_cast<unsigned long>(error));
+    return known.IsEmpty() ? text : text + ": " + known;
+}
+
+// Told in the system's own box, which needs nothing of the program's resources.
+void ShowFatalMessage(const char* text)
+{
+    std::fprintf(stderr, "%s\n", text);
+    std::fflush(stderr);
+    ::MessageBoxA(nullptr, text, AfxGetAppName(),
+                  MB_OK | MB_ICONSTOP | MB_TASKMODAL | MB_SETFOREGROUND);
+}
+
+// A C++ exception that no handler took reaches the system as this code.
+constexpr DWORD kUncaughtCppException = 0x20474343;
+
+// The end of the program after a fault, in words: what stopped it and what it means.
+void ShowCrashMessage(const char* cause)
+{
+    static LONG reported = 0;
+    if (::InterlockedExchange(&reported, 1) != 0)
+        return;
+    char text[320];
+    std::snprintf(text, sizeof text,
+                  "%s stopped after an internal error (%s).\nChanges that were not saved are lost.",
+                  AfxGetAppName(), cause);
+    ShowFatalMessage(text);
+}
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
+{
+    const EXCEPTION_RECORD* record = info ? info->ExceptionRecord : nullptr;
+    char cause[96];
+    if (record && record->ExceptionCode == kUncaughtCppException)
+        std::snprintf(cause, sizeof cause, "an exception nothing handled");
+    else
+        std::snprintf(cause, sizeof cause, "exception 0x%08lX at %p",
+                      record ? static_cast<unsigned long>(record->ExceptionCode) : 0ul,
+                      record ? record->ExceptionAddress : nullptr);
+    ShowCrashMessage(cause);
+    // The process ends with the exception's code.
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+[[noreturn]] void ReportUnhandledException()
+{
+    ShowCrashMessage("an exception nothing handled");
+    std::abort();
+}
+
+// The crash reports hold for the run of the entry only.
+class ScopedCrashReports {
+public:
+    ScopedCrashReports()
+        : m_filter(::SetUnhandledExceptionFilter(ReportCrash)),
+          m_terminate(std::set_terminate(ReportUnhandledException))
+    {
+    }
+    ~ScopedCrashReports()
+    {
+        ::SetUnhandledExceptionFilter(m_filter);
+        std::set_terminate(m_terminate);
+    }
+    ScopedCrashReports(const ScopedCrashReports&) = delete;
+    ScopedCrashReports& operator=(const ScopedCrashReports&) = delete;
+
+private:
+    LPTOP_LEVEL_EXCEPTION_FILTER m_filter;
+    std::terminate_handler m_terminate;
+};
+
+// InitInstance; an exception out of it is a failed start-up like any other.
+BOOL RunInitInstance(CWinApp& app)
+{
+    try {
+        return app.InitInstance();
+    } catch (CException* e) {
+        char text[256] = {};
+        if (!e || !e->GetErrorMessage(text, sizeof text))
+            std::snprintf(text, sizeof text, "Start-up stopped on an error");
+        if (e)
+            e->Delete();
+        app.NoteStartupFailure(text, 0);
+    } catch (const std::bad_alloc&) {
+        app.NoteStartupFailure("There was not enough memory", ERROR_NOT_ENOUGH_MEMORY);
+    } catch (...) {
+        app.NoteStartupFailure("Start-up stopped on an unexpected error", 0);
+    }
+    return FALSE;
+}
+
+}  // namespace
+
 int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand)
 {
     CWinApp* app = AfxGetApp();
     if (!app)
         return -1;
+    ScopedCrashReports crashReports;
     app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine ? commandLine : "";
     app->m_nCmdShow = showCommand;
-    if (!app->InitInstance()) {
+    app->m_startupFailure.Empty();
+    app->m_startupError = 0;
+    if (!RunInitInstance(*app)) {
         if (app->m_pMainWnd && app->m_pMainWnd->m_hWnd)
             app->m_pMainWnd->DestroyWindow();
-        return app->ExitInstance();
+        app->TellStartupFailure();
+        app->ExitInstance();
+        return kStartupFailedExitCode;
     }
     return app->Run();
+}
+
+void CWinApp::TellStartupFailure()
+{
+    // A main window that went posted the quit, which would end the box at once.
+    MSG quit;
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+    CString text;
+    text.Format("%s could not start.\n%s", m_pszAppName.GetString(),
+                m_startupFailure.IsEmpty() ? "Start-up failed" : m_startupFailure.GetString());
+    if (m_startupError != 0)
+        text += " (" + SystemErrorText(m_startupError) + ")";
+    if (text[text.GetLength() - 1] != '.')
+        text += ".";
+    std::fprintf(stderr, "%s\n", text.GetString());
+    std::fflush(stderr);
+    // The program's own box when it can show one, else the system's.
+    if (DoMessageBox(text, MB_OK | MB_ICONSTOP, 0) <= 0)
+        ::MessageBoxA(nullptr, text, m_pszAppName, MB_OK | MB_ICONSTOP);
 }
 
 void CWinApp::AddDocTemplate(CDocTemplate* docTemplate)

@@ -1,7 +1,8 @@
 // The real program started by this test: command-line arguments and the environment open or
 // switch nothing, the program folder is noted in the profile, and built with a profile that
 // refuses writes and with a file where the user-data folder goes the main window still comes,
-// alone, closes with 0 and changes nothing.
+// alone, closes with 0 and changes nothing. A first start comes to idle alone; a start that
+// fails, a crash and an exception nothing handled each end with a message and a non-zero code.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/support/TempPaths.h"
 
@@ -9,6 +10,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -132,4 +134,74 @@ TEST_F(ProgramStart, SavedTemplateIsRememberedAsRecentFile)
         << ProfileString("Recent File List", "File1");
     EXPECT_EQ(_stricmp(ProfileString("Document", "outPath").c_str(), folder.c_str()), 0)
         << ProfileString("Document", "outPath");
+}
+
+namespace {
+
+// The system's message box of the program: its caption is the program's name and its text sits
+// in the box's text control.
+constexpr int kMessageBoxTextId = 0xFFFF;
+WindowMatch SystemMessageBox()
+{
+    return {kDialogClass, "ZELIM6", {kMessageBoxTextId, "Static", {}}};
+}
+
+}  // namespace
+
+TEST_F(ProgramStart, ACrashOrAnExceptionNothingHandledEndsWithAMessage)
+{
+    struct Case {
+        const char* fault;
+        const char* said;  // the message's beginning
+    } cases[] = {
+        {"crash", "ZELIM6 stopped after an internal error (exception 0xC0000005 at "},
+        {"throw", "ZELIM6 stopped after an internal error (an exception nothing handled)."},
+        {"start", "ZELIM6 could not start.\nStart-up stopped on an unexpected error."},
+    };
+    const std::string faulty = ModuleFolder() + "\\ZELIM6StartFaults.exe";
+    ASSERT_NE(::GetFileAttributesA(faulty.c_str()), INVALID_FILE_ATTRIBUTES) << faulty;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        Program program(c.fault, {}, faulty);
+        ASSERT_TRUE(program.started);
+        HWND box = program.WaitFor(SystemMessageBox());
+        ASSERT_NE(box, nullptr) << "no message; shown:" << program.Shown()
+                                << "; exit code " << program.WaitForExit(0);
+        const std::string text = TextOf(::GetDlgItem(box, kMessageBoxTextId));
+        EXPECT_EQ(text.rfind(c.said, 0), 0u) << text;
+        ASSERT_TRUE(Answer(box, IDOK));
+        const long code = program.WaitForExit();
+        EXPECT_FALSE(program.Running());
+        EXPECT_NE(code, 0);
+    }
+}
+
+TEST_F(ProgramStart, AFirstStartComesToIdleAloneAndKeepsItsFirstLayout)
+{
+    // No settings: the first run saves the pane arrangement and fills the user's folders.
+    ClearProfile();
+    const DWORD start = ::GetTickCount();
+    Program program("", {});
+    ASSERT_TRUE(program.started);
+    HWND main = program.WaitForMainWindow();
+    ASSERT_NE(main, nullptr) << "no main window; shown:" << program.Shown() << "; exit code "
+                             << program.WaitForExit(0);
+    const DWORD shownMs = ::GetTickCount() - start;
+    ASSERT_TRUE(program.WaitIdle(main)) << "the program stays busy; shown:" << program.Shown();
+    const DWORD idleMs = ::GetTickCount() - start;
+    // For runs that compare starts: the times to the window and to the idle program.
+    RecordProperty("window_ms", int(shownMs));
+    RecordProperty("idle_ms", int(idleMs));
+    std::printf("first start: window after %lu ms, idle after %lu ms\n",
+                static_cast<unsigned long>(shownMs), static_cast<unsigned long>(idleMs));
+    for (HWND other : program.Windows())
+        EXPECT_EQ(other, main) << "another window: " << ClassOf(other) << " \"" << Title(other)
+                               << "\"";
+
+    RegistryValues values;
+    ReadTree(HKEY_CURRENT_USER, kProfileKey, values);
+    const auto layoutSaved = values.find(std::string(kProfileKey) + "\\Settings\\Layoutsave");
+    ASSERT_NE(layoutSaved, values.end());
+    EXPECT_EQ(layoutSaved->second, std::make_pair(DWORD(REG_DWORD), std::string("\1\0\0\0", 4)));
+    EXPECT_EQ(program.CloseAndWait(main), 0);
 }

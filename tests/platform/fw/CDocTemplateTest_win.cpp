@@ -4,23 +4,17 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWnd.h"
+#include "tests/platform/fw/RefusedTopLevelWindows.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
 int g_framesDeleted = 0;
 int g_documentsDeleted = 0;
 bool g_failOnCreate = false;
-HHOOK g_refuseHook = nullptr;
-
-LRESULT CALLBACK RefuseTopLevelWindows(int code, WPARAM wParam, LPARAM lParam)
-{
-    if (code == HCBT_CREATEWND &&
-        !(reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs->style & WS_CHILD))
-        return 1;
-    return ::CallNextHookEx(g_refuseHook, code, wParam, lParam);
-}
 
 class CountedDocument : public CDocumentState {
 public:
@@ -83,17 +77,15 @@ protected:
     void TearDown() override
     {
         g_failOnCreate = false;
-        if (g_refuseHook)
-            ::UnhookWindowsHookEx(g_refuseHook);
-        g_refuseHook = nullptr;
+        refusal.reset();
     }
     void Fail(const FailedCreation& c)
     {
         g_failOnCreate = c.failOnCreate;
         if (c.refuseWindow)
-            g_refuseHook = ::SetWindowsHookExA(WH_CBT, RefuseTopLevelWindows, nullptr,
-                                               ::GetCurrentThreadId());
+            refusal = std::make_unique<RefusedTopLevelWindows>();
     }
+    std::unique_ptr<RefusedTopLevelWindows> refusal;
 };
 
 TEST_F(FailedCreationTest, TemplateEndsTheFrameAndTheDocumentOnce)
