@@ -166,6 +166,22 @@ protected:
         }
     }
 
+    // A point of the main window's close box on the screen, as its hit test answers.
+    POINT CloseBoxPoint()
+    {
+        RECT rc;
+        ::GetWindowRect(main, &rc);
+        for (int y = rc.top; y < rc.top + 48; ++y)
+            for (int x = rc.right - 1; x > rc.right - 120; --x) {
+                DWORD_PTR hit = 0;
+                ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
+                if (hit == HTCLOSE)
+                    return {x - 3, y + 3};
+            }
+        ADD_FAILURE() << "the main window has no close box";
+        return {rc.right - 10, rc.top + 10};
+    }
+
     HWND list = nullptr;
 };
 
@@ -202,6 +218,67 @@ TEST_F(ProgramBlendList, AfterCtrlZInTheOpenListTheFaceShowsTheLayersMode)
         EXPECT_EQ(Face(), before) << "the face left the mode Ctrl+Z brought back";
         ASSERT_NO_FATAL_FAILURE(VisitEffects());
         EXPECT_EQ(Face(), before) << "the layer's mode is not the one Ctrl+Z brought back";
+    }
+}
+
+// File > Print Preview, then each way of ending it but the keys: the preview goes, the program
+// stays, and the Effects pane is as before: the blend list shows the layer's mode, opens by its
+// arrow and takes Down, and the steps still change. The close requests come as another program
+// sends them, also to a main window that is not in front.
+TEST_F(ProgramBlendList, EveryWayOfEndingPrintPreviewLeavesTheBlendListWorking)
+{
+    // The layer gets a mode of its own first: a dead list shows none.
+    int before = -1;
+    ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_NO_FATAL_FAILURE(ExpectClosed());
+    int mode = Face();
+    ASSERT_GT(mode, 0);
+
+    HWND preview = nullptr;
+    auto sendClose = [&] { EXPECT_TRUE(Send(main, WM_CLOSE)); };
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } ways[] = {
+        {"the Close button", [&] { SendLeftClick(CentreOf(FindChild(preview, {IDCANCEL, "Button", "&Close"}))); }},
+        {"the close box", [&] { SendLeftClick(CloseBoxPoint()); }},
+        {"WM_CLOSE sent", sendClose},
+        {"WM_CLOSE posted", [&] { ::PostMessageA(main, WM_CLOSE, 0, 0); }},
+        {"WM_CLOSE sent, the desktop in front",
+         [&] {
+             ::SetForegroundWindow(::GetDesktopWindow());
+             sendClose();
+         }},
+        // The program may ask to save first: Cancel keeps the session and the program.
+        {"the end-of-session query",
+         [&] {
+             ::PostMessageA(main, WM_QUERYENDSESSION, 0, 0);
+             HWND question = nullptr;
+             Poll([&] { return !::IsWindow(preview) || (question = program->Find(MessageBoxWindow("Save changes"))); });
+             if (question)
+                 EXPECT_TRUE(Answer(question, IDCANCEL));
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        preview = WaitForChild(main, {0, {}, "Print Preview"});
+        ASSERT_NE(preview, nullptr) << "no preview; shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_TRUE(Foreground(main));
+        way.end();
+        ASSERT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "the preview stays";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_TRUE(program->Running() && ::IsWindowVisible(main)) << "the program closed";
+        EXPECT_TRUE(::IsWindowVisible(list) && ::IsWindowEnabled(list));
+        EXPECT_EQ(Face(), mode) << "the list does not show the layer's mode";
+        ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
+        SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+        ASSERT_NO_FATAL_FAILURE(ExpectClosed());
+        mode = Face();
+        ASSERT_NO_FATAL_FAILURE(VisitEffects());
+        EXPECT_EQ(Face(), mode) << "the layer's mode is not the one the list showed";
     }
 }
 
