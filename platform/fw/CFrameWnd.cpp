@@ -406,15 +406,6 @@ BOOL CFrameWnd::PreTranslateMessage(MSG* msg)
     return FALSE;
 }
 
-LRESULT CFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
-{
-    // Whatever the answer to the query, the user comes back to the program as it was before
-    // the preview, with the panes and bars shown.
-    if (msg == WM_QUERYENDSESSION && m_pPreview)
-        EndPrintPreview();
-    return CWnd::WindowProc(msg, wParam, lParam);
-}
-
 BOOL CFrameWnd::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 {
     if (m_pViewActive && m_pViewActive->OnCmdMsg(id, code, extra, handlerInfo))

@@ -81,8 +81,6 @@ public:
     CDocumentState* GetActiveDocument() const;
 
     BOOL PreTranslateMessage(MSG* msg) override;
-    // The end-of-session query first ends a print preview, as Escape would, whoever handles it.
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
     // Menu and accelerator commands whose update handler disables them are not run.
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
