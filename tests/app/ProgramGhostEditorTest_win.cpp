@@ -151,6 +151,11 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
     int buttonChanged = 0;
     EXPECT_TRUE(Poll([&] { return (buttonChanged = Differences(ScreenPixels(buttonRect), openButton)) == 0; }, 10000))
         << buttonChanged << " pixels of the button differ from its closed-editor look";
+    // And stays so over more than a blink of the open editor's highlight.
+    int changedLooks = 0;
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 1200; ::Sleep(100))
+        changedLooks += Differences(ScreenPixels(buttonRect), openButton) != 0;
+    EXPECT_EQ(changedLooks, 0) << "the button still blinks as with the editor open";
     // One click opens the editor again, drawn over the view, the next applies and closes it.
     ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
     ASSERT_TRUE(Poll([&] { return (panelButton = Editor()) != nullptr; }, kStepTimeoutMs))
