@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -188,11 +189,41 @@ TEST_F(ProgramBatchOptions, AfterAnErrorBoxTheFolderFieldTakesTheCorrection)
     }
 }
 
+// The interface thread of a window's program, stopped while the object lives: what its windows
+// show cannot change meanwhile, and what is posted to them waits for it.
+class HeldThread {
+public:
+    explicit HeldThread(HWND window)
+        : m_thread(::OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE,
+                                ::GetWindowThreadProcessId(window, nullptr)))
+    {
+        if (!m_thread || ::SuspendThread(m_thread) == DWORD(-1))
+            return;
+        // Stopping is asynchronous: reading the context waits until the thread stands.
+        CONTEXT context{};
+        context.ContextFlags = CONTEXT_CONTROL;
+        m_held = ::GetThreadContext(m_thread, &context) != FALSE;
+    }
+    ~HeldThread()
+    {
+        if (m_thread) {
+            ::ResumeThread(m_thread);
+            ::CloseHandle(m_thread);
+        }
+    }
+    HeldThread(const HeldThread&) = delete;
+    HeldThread& operator=(const HeldThread&) = delete;
+    bool Held() const { return m_held; }
+
+private:
+    HANDLE m_thread;
+    bool m_held = false;
+};
+
 // Cancel on the box of a step of the batch, "Loading files", cancels the whole batch: no file is
 // written, and the batch says so.
 TEST_F(ProgramBatchOptions, CancelOnTheLoadingBoxCancelsTheBatch)
 {
-    // Large enough that loading them keeps the box up for a while, on two busy cores too.
     std::vector<std::string> files;
     for (const char* name : {"l1.jpg", "l2.jpg", "l3.jpg", "l4.jpg"})
         files.push_back(WriteJpeg(name, 4000, 3000));
@@ -204,13 +235,42 @@ TEST_F(ProgramBatchOptions, CancelOnTheLoadingBoxCancelsTheBatch)
 
     HWND loading = program->WaitFor(ProgressBoxWindow("Loading files"));
     ASSERT_NE(loading, nullptr) << "shown:" << program->Shown();
-    ASSERT_TRUE(::PostMessageA(::GetDlgItem(loading, IDCANCEL), BM_CLICK, 0, 0))
-        << "the files loaded before Cancel could be pressed";
-    HWND cancelled = WaitForMessageBox(*program, "Cancelled", 120000);
-    ASSERT_NE(cancelled, nullptr) << "shown:" << program->Shown();
-    EXPECT_NE(AllText(cancelled).find("Batch Has Been Cancelled"), std::string::npos)
-        << AllText(cancelled);
-    EXPECT_TRUE(Answer(cancelled, IDOK));
+    std::vector<HWND> before;
+    {
+        // The press is posted while the program stands still on a file that is not the last:
+        // the box looks at its messages before the next file, so it cannot close unpressed.
+        // Only messages-free calls while it stands (the window text is the system's copy).
+        HeldThread held(loading);
+        ASSERT_TRUE(held.Held()) << "the program's thread could not be stopped";
+        ASSERT_TRUE(::IsWindow(loading)) << "the box closed as it was found";
+        const std::string status = Title(::GetDlgItem(loading, IDC_PROGRESS_STATUS));
+        ASSERT_FALSE(status.empty());
+        ASSERT_EQ(status.find(std::filesystem::path(files.back()).filename().string()),
+                  std::string::npos)
+            << "the box was first seen on its last file (" << status
+            << "): larger files would leave time to press Cancel";
+        ASSERT_TRUE(::PostMessageA(::GetDlgItem(loading, IDCANCEL), BM_CLICK, 0, 0));
+        before = program->Windows();
+    }
+    // The box the program shows next: the answer comes at once after the loading; a batch that
+    // went on shows another (a step's box, "Finished") long before the time allowed.
+    HWND next = nullptr;
+    ASSERT_TRUE(Poll(
+        [&] {
+            for (HWND hwnd : program->Windows())
+                if (ClassOf(hwnd) == kDialogClass &&
+                    std::find(before.begin(), before.end(), hwnd) == before.end())
+                    return (next = hwnd) != nullptr;
+            return !program->Running();
+        },
+        kStepTimeoutMs))
+        << "nothing came after the loading; shown:" << program->Shown();
+    ASSERT_NE(next, nullptr) << "the program ended";
+    ASSERT_TRUE(Matches(next, MessageBoxWindow("Cancelled")))
+        << "the batch went on after Cancel; shown:" << program->Shown();
+    EXPECT_NE(AllText(next).find("Batch Has Been Cancelled"), std::string::npos)
+        << AllText(next);
+    EXPECT_TRUE(Answer(next, IDOK));
     EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out))
         << "the batch wrote on after its Cancel";
 }

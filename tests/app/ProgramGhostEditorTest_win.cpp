@@ -1,7 +1,7 @@
 // The real program's ghost-mask editor in the HDR step, by real clicks: "Remove All" answered
 // with Yes while the editor is open takes the editor off the screen at once, the page's button
-// reads "Open Mask Editor" again, and the next click on it opens the editor, the one after that
-// applies and closes it.
+// reads and looks as before the editor opened, and the next click on it opens the editor, drawn
+// over the view again, the one after that applies and closes it.
 #include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
@@ -110,6 +110,14 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
     RECT viewRect;
     ::GetWindowRect(view, &viewRect);
     const std::vector<DWORD> preview = ScreenPixels(viewRect);
+    // The button as drawn with the editor closed, the pointer away from it.
+    RECT buttonRect;
+    ::GetWindowRect(maskButton, &buttonRect);
+    const POINT away{viewRect.left + 4, viewRect.top + 4};
+    ::SetCursorPos(away.x, away.y);
+    // Two captures alike: any glow of the pointer's passing has faded.
+    ASSERT_TRUE(Poll([&] { return Differences(ScreenPixels(buttonRect), ScreenPixels(buttonRect)) == 0; }));
+    const std::vector<DWORD> openButton = ScreenPixels(buttonRect);
     ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
     HWND panelButton = nullptr;
     ASSERT_TRUE(Poll([&] { return (panelButton = Editor()) != nullptr; }, kStepTimeoutMs))
@@ -119,6 +127,8 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
     ASSERT_NE(FindControl(::GetParent(panelButton), kPairList), nullptr);
     const int editorPixels = Differences(ScreenPixels(viewRect), preview);
     EXPECT_GT(editorPixels, 1000) << "the editor is not drawn over the view";
+    EXPECT_GT(Differences(ScreenPixels(buttonRect), openButton), 100)
+        << "the button is drawn as with the editor closed";
     // A dab of the brush in the preview, left of the tool panel: a mask to remove.
     RECT panelRect;
     ::GetWindowRect(::GetParent(panelButton), &panelRect);
@@ -136,12 +146,28 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
     // The view shows the HDR preview again, as before the editor opened.
     EXPECT_EQ(Differences(ScreenPixels(viewRect), preview), 0)
         << "of " << editorPixels << " pixels the editor changed";
-    // One click opens the editor again, the next applies and closes it.
+    // The button is drawn as before the editor opened, once the pointer has left it.
+    ::SetCursorPos(away.x, away.y);
+    int buttonChanged = 0;
+    EXPECT_TRUE(Poll([&] { return (buttonChanged = Differences(ScreenPixels(buttonRect), openButton)) == 0; }, 10000))
+        << buttonChanged << " pixels of the button differ from its closed-editor look";
+    // And stays so over more than a blink of the open editor's highlight.
+    int changedLooks = 0;
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 1200; ::Sleep(100))
+        changedLooks += Differences(ScreenPixels(buttonRect), openButton) != 0;
+    EXPECT_EQ(changedLooks, 0) << "the button still blinks as with the editor open";
+    // One click opens the editor again, drawn over the view, the next applies and closes it.
     ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
-    EXPECT_TRUE(Poll([&] { return Editor() != nullptr; }, kStepTimeoutMs))
+    ASSERT_TRUE(Poll([&] { return (panelButton = Editor()) != nullptr; }, kStepTimeoutMs))
         << "the first click after Remove All did not open the editor";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(TextOf(maskButton), kApplyText);
+    EXPECT_TRUE(::IsWindowVisible(::GetParent(panelButton)));
+    EXPECT_NE(FindControl(::GetParent(panelButton), kPairList), nullptr);
+    EXPECT_GT(Differences(ScreenPixels(viewRect), preview), 1000)
+        << "the editor opened again is not drawn over the view";
+    EXPECT_GT(Differences(ScreenPixels(buttonRect), openButton), 100)
+        << "the button is drawn as with the editor closed";
     ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
     EXPECT_TRUE(Poll([&] { return Editor() == nullptr; }, kStepTimeoutMs))
         << "Apply/Close did not close the editor";

@@ -188,8 +188,20 @@ BOOL CXTPCommandBar::ProcessSpecialKey(int action)
         return TRUE;
     case kKeyPopupOpen: {
         CXTPControl* control = GetControl(m_selected);
-        if (!control || m_selected == m_popuped)
+        if (!control)
             return FALSE;
+        if (m_selected == m_popuped) {
+            // A submenu opened by hovering has no selection yet: the key enters it. One with a
+            // selection already had the key and passed it on (a plain item: the next menu).
+            CXTPCommandBar* submenu = control->GetCommandBar();
+            if (!submenu || !submenu->IsTrackingMode() || submenu->GetSelectedIndex() != -1)
+                return FALSE;
+            const int first = submenu->GetControls()->GetNext(-1, 1);
+            if (first == -1)
+                return FALSE;
+            submenu->SetSelected(first, TRUE);
+            return TRUE;
+        }
         control->m_selected = kSelectedByKeyboard;
         return SetPopuped(m_selected, FALSE);
     }

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -297,4 +298,80 @@ TEST(CXTPMenuBarTest, ControlsFollowTheActiveDocumentTemplate)
         ::SendMessageA(f.mdiClient, WM_MDIDESTROY, reinterpret_cast<WPARAM>(child), 0);
         EXPECT_EQ(hidden(), (std::vector<bool>{true, false, false}));
     }
+}
+
+namespace {
+
+// The pointer moved to the screen point through the system's queue.
+void MoveMouseTo(POINT screen)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screen.x * 65535 / w;
+    input.mi.dy = screen.y * 65535 / h;
+    input.mi.dwFlags = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    ::SendInput(1, &input, sizeof(INPUT));
+}
+
+CPoint ScreenCentreOf(CXTPControl* control)
+{
+    CPoint p = control->GetRect().CenterPoint();
+    control->GetParent()->ClientToScreen(&p);
+    return p;
+}
+
+}  // namespace
+
+// Real mouse moves and keys: the mouse rests on "Send To" in File until its submenu opens.
+// Right then enters that submenu (its first item) instead of leaving for the next menu; Left
+// comes back; Right on an item without a submenu goes on to the next menu of the bar.
+TEST(CXTPMenuBarTest, RightEntersASubmenuOpenedByHoveringAndLeftComesBack)
+{
+    FrameFixture f({.toolbar = false});
+    ASSERT_NE(f.menuBar, nullptr);
+    CXTPCommandBar* file = f.menuBar->GetControl(0)->GetCommandBar();
+    ASSERT_NE(file, nullptr);
+    CXTPControl* sendTo = file->GetControls()->Add(kControlPopup, 0);
+    sendTo->SetCaption("Sen&d To");
+    CXTPCommandBar* submenu = sendTo->GetCommandBar();
+    submenu->GetControls()->Add(kControlButton, ID_TEST_EDIT_COPY)->SetCaption("&Mail");
+    submenu->GetControls()->Add(kControlButton, ID_TEST_EDIT_PASTE)->SetCaption("&Disk");
+    const int sendToIndex = sendTo->GetIndex();
+
+    ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == f.frame->m_hWnd; }, 5000));
+    SendLeftClick(ScreenCentreOf(f.menuBar->GetControl(0)));
+    ASSERT_TRUE(PumpUntil([&] { return file->IsTrackingMode(); }, 5000)) << "File did not open";
+    MoveMouseTo(ScreenCentreOf(sendTo));
+    ASSERT_TRUE(PumpUntil([&] { return submenu->IsTrackingMode(); }, 5000))
+        << "resting on Send To did not open its submenu";
+    ASSERT_EQ(file->GetSelectedIndex(), sendToIndex);
+    ASSERT_EQ(submenu->GetSelectedIndex(), -1) << "opened by hovering, nothing chosen in it yet";
+
+    // Each key through the system's queue, its effect waited for.
+    auto press = [](WORD key, const std::function<bool()>& done) {
+        SendKey(key);
+        return PumpUntil(done, 5000);
+    };
+    EXPECT_TRUE(press(VK_RIGHT, [&] { return submenu->GetSelectedIndex() == 0; }))
+        << "menu bar at " << f.menuBar->GetPopupedIndex();
+    EXPECT_EQ(f.menuBar->GetPopupedIndex(), 0) << "Right left File";
+    EXPECT_TRUE(submenu->IsTrackingMode());
+
+    EXPECT_TRUE(press(VK_LEFT, [&] { return !submenu->IsTrackingMode(); }));
+    EXPECT_EQ(f.menuBar->GetPopupedIndex(), 0);
+    EXPECT_EQ(file->GetSelectedIndex(), sendToIndex);
+
+    // Opened by the key this time: its first item is chosen, and Right on that plain item goes
+    // to the next menu, Edit.
+    EXPECT_TRUE(press(VK_RIGHT, [&] { return submenu->GetSelectedIndex() == 0; }));
+    EXPECT_TRUE(press(VK_RIGHT, [&] { return f.menuBar->GetPopupedIndex() == 1; }));
+    EXPECT_FALSE(submenu->IsTrackingMode());
+    EXPECT_FALSE(file->IsTrackingMode());
+    // Left back to File (its first item, New, chosen), Right on New: Edit again.
+    EXPECT_TRUE(press(VK_LEFT, [&] { return f.menuBar->GetPopupedIndex() == 0; }));
+    EXPECT_TRUE(press(VK_RIGHT, [&] { return f.menuBar->GetPopupedIndex() == 1; }));
+    SendKey(VK_ESCAPE);
+    SendKey(VK_ESCAPE);
+    EXPECT_TRUE(PumpUntil([&] { return !f.menuBar->IsTrackingMode(); }, 5000));
 }

@@ -425,7 +425,6 @@ TEST(CBlackMessageBoxKeys, EnterEscAndTabAfterAClickOnTheText)
     const std::pair<Part, const char*> parts[] = {
         {Part::Heading, "heading"}, {Part::Body, "body"}, {Part::Icon, "icon"}};
     for (const Row& row : rows) {
-        EXPECT_NE(row.enter, IDYES) << row.name << ": Enter must not answer Yes";
         for (const auto& [part, partName] : parts) {
             SCOPED_TRACE(std::string(row.name) + ", click on the " + partName);
             const int n = int(row.tabOrder.size());
@@ -438,6 +437,7 @@ TEST(CBlackMessageBoxKeys, EnterEscAndTabAfterAClickOnTheText)
                 expected.push_back(row.tabOrder[i % n]);
             EXPECT_EQ(IdsText(enter.marksAfterTabs), IdsText(expected));
             EXPECT_EQ(enter.result, row.enter);
+            EXPECT_NE(enter.result, IDYES) << "Enter on the default button answered Yes";
             // Esc cancels whatever the buttons.
             KeyRun esc = RunKeys(row.type, part, 0, VK_ESCAPE);
             EXPECT_EQ(esc.markAfterClick, row.tabOrder[0]);
