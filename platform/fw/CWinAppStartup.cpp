@@ -8,6 +8,7 @@
 #include "platform/base/ScopedGuards.h"
 #include "platform/fw/CCommandLineInfo.h"
 #include "platform/fw/CDocTemplate.h"
+#include "platform/fw/CloseRequests.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
 
@@ -276,6 +277,7 @@ int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand)
     if (!app)
         return -1;
     ScopedCrashReports crashReports;
+    ScopedCloseRequestFilter closeRequests;
     app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine ? commandLine : "";
     app->m_nCmdShow = showCommand;

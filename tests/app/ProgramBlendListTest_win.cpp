@@ -221,6 +221,27 @@ TEST_F(ProgramBlendList, AfterCtrlZInTheOpenListTheFaceShowsTheLayersMode)
     }
 }
 
+namespace {
+
+// Every top-level window of the process, shown or not.
+std::vector<HWND> AllTopLevelWindowsOf(DWORD pid)
+{
+    ProcessWindows windows{pid, {}};
+    ::EnumWindows(
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            auto* all = reinterpret_cast<ProcessWindows*>(param);
+            DWORD owner = 0;
+            ::GetWindowThreadProcessId(hwnd, &owner);
+            if (owner == all->pid)
+                all->visible.push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows.visible;
+}
+
+}  // namespace
+
 // File > Print Preview, then each way of ending it but the keys: the preview goes, the program
 // stays, and the Effects pane is as before: the blend list shows the layer's mode, opens by its
 // arrow and takes Down, and the steps still change. The close requests come as another program
@@ -245,19 +266,27 @@ TEST_F(ProgramBlendList, EveryWayOfEndingPrintPreviewLeavesTheBlendListWorking)
         {"the close box", [&] { SendLeftClick(CloseBoxPoint()); }},
         {"WM_CLOSE sent", sendClose},
         {"WM_CLOSE posted", [&] { ::PostMessageA(main, WM_CLOSE, 0, 0); }},
+        // A task list ending the task asks every top-level window of the process, hidden
+        // ones (a combo box's drop-down list among them) too.
+        {"WM_CLOSE posted to every window of the program",
+         [&] {
+             for (HWND window : AllTopLevelWindowsOf(program->info.dwProcessId))
+                 ::PostMessageA(window, WM_CLOSE, 0, 0);
+         }},
         {"WM_CLOSE sent, the desktop in front",
          [&] {
              ::SetForegroundWindow(::GetDesktopWindow());
              sendClose();
          }},
-        // The program may ask to save first: Cancel keeps the session and the program.
+        // The layer's new mode is unsaved work: the preview ends, then the program asks, and
+        // Cancel keeps the session and the program.
         {"the end-of-session query",
          [&] {
              ::PostMessageA(main, WM_QUERYENDSESSION, 0, 0);
-             HWND question = nullptr;
-             Poll([&] { return !::IsWindow(preview) || (question = program->Find(MessageBoxWindow("Save changes"))); });
-             if (question)
-                 EXPECT_TRUE(Answer(question, IDCANCEL));
+             HWND question = program->WaitFor(MessageBoxWindow("Save changes"));
+             ASSERT_NE(question, nullptr) << "no question; shown:" << program->Shown();
+             EXPECT_FALSE(::IsWindow(preview)) << "the question came over the preview";
+             EXPECT_TRUE(Answer(question, IDCANCEL));
          }},
     };
     for (const auto& way : ways) {
