@@ -242,7 +242,7 @@ std::vector<HWND> AllTopLevelWindowsOf(DWORD pid)
 
 }  // namespace
 
-// File > Print Preview, then each way of ending it but the keys: the preview goes, the program
+// File > Print Preview, then each way of ending it: the preview goes, the program
 // stays, and the Effects pane is as before: the blend list shows the layer's mode, opens by its
 // arrow and takes Down, and the steps still change. The close requests come as another program
 // sends them, also to a main window that is not in front.
@@ -262,6 +262,17 @@ TEST_F(ProgramBlendList, EveryWayOfEndingPrintPreviewLeavesTheBlendListWorking)
         const char* name;
         std::function<void()> end;
     } ways[] = {
+        {"Escape", [] { SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}}); }},
+        {"Alt+F4", [] { SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}}); }},
+        {"the Close button's letter", [] { SendKeys({{VK_MENU, true}, {'C', true}, {'C', false}, {VK_MENU, false}}); }},
+        // The menu bar is hidden with the preview: its key waits, and Escape still ends it.
+        {"the File menu's key, then Escape",
+         [&] {
+             SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
+             ASSERT_NO_FATAL_FAILURE(WaitIdle());
+             EXPECT_TRUE(::IsWindowVisible(preview)) << "the menu key ended the preview";
+             SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+         }},
         {"the Close button", [&] { SendLeftClick(CentreOf(FindChild(preview, {IDCANCEL, "Button", "&Close"}))); }},
         {"the close box", [&] { SendLeftClick(CloseBoxPoint()); }},
         {"WM_CLOSE sent", sendClose},
