@@ -241,10 +241,12 @@ TEST_F(DocLoad, InternalResizeLoadsThePercentTheTextsShow)
             const SourceImage* rec = Record(*doc, i);
             EXPECT_EQ(rec->Width, width);
             EXPECT_EQ(rec->Height, height);
+            // The panel names the file after its last backslash: the whole path on a system
+            // whose paths have none.
             const std::string row = std::filesystem::path(paths[i]).filename().string() + " | " +
                                     std::string(size) + "  Exposure: ";
             EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
-                                    [&](const std::string& r) { return r.rfind(row, 0) == 0; }))
+                                    [&](const std::string& r) { return r.find(row) != std::string::npos; }))
                 << row << " among " << testing::PrintToString(rows);
         }
         EXPECT_EQ(doc->WorkWidth, 600);
