@@ -235,6 +235,44 @@ TEST(BehindAnotherProgram, NoBoxWaitsWhenNothingElseIsInFront)
     dlg.DestroyWindow();
 }
 
+// The front went from the other program to no program's window (the desktop), as when a window
+// of a program outside the system took the keys: boxes wait. A key or a click that then reaches a
+// window of the program, though none of its windows was activated, is the user back: the box that
+// waited shows, and the next box does not wait.
+TEST(BehindAnotherProgram, AKeyOrAClickReachingTheProgramEndsTheWaiting)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const std::pair<const char*, UINT> inputs[] = {{"a key", WM_KEYDOWN},
+                                                   {"a click", WM_LBUTTONDOWN}};
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        ::SetForegroundWindow(::GetDesktopWindow());
+        PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
+        ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
+        CProgressDlg waited("Loading files", nullptr);
+        ASSERT_TRUE(waited.Create(nullptr));
+        waited.SetPos(10);
+        ASSERT_FALSE(waited.IsWindowVisible()) << "the box does not wait behind the desktop";
+        // Handed on by the window system as a real key or click would be.
+        const LPARAM where = input == WM_LBUTTONDOWN ? MAKELPARAM(20, 20) : 0;
+        ::PostMessageA(desk.main.m_hWnd, input, input == WM_KEYDOWN ? VK_SHIFT : MK_LBUTTON, where);
+        EXPECT_TRUE(PumpUntil([&] {
+            waited.SetPos(20);
+            return waited.IsWindowVisible() != FALSE;
+        }, 5000)) << "the box that waited stays hidden";
+        waited.DestroyWindow();
+        CProgressDlg next("Processing", nullptr);
+        ASSERT_TRUE(next.Create(nullptr));
+        next.SetPos(10);
+        EXPECT_TRUE(next.IsWindowVisible()) << "the next box waits although the user is back";
+        next.DestroyWindow();
+    }
+}
+
 // The answer to the user's own act that leaves another program in front (a drop from it) shows,
 // in front, with its keys.
 TEST(BehindAnotherProgram, TheAnswerToTheUsersOwnActShows)
