@@ -14,6 +14,7 @@
 #include "platform/base/CStringArray.h"
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,13 @@
 inline int ResizePercentOf(double factor)
 {
     return int(std::lround(factor * 100));
+}
+
+// A side of an input after the project's resize: that percent of it, truncated. Loading and every
+// text that announces the reduced size use it, so the size shown is the size loaded.
+inline int ResizedLength(double factor, int length)
+{
+    return int(int64_t(length) * ResizePercentOf(factor) / 100);
 }
 
 struct AlignEditorState;

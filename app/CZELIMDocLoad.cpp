@@ -24,9 +24,8 @@ constexpr float kNoCandidate = 100.0f;
 // The reduced size of the working-size rule.
 void ReducedSize(double factor, int width, int height, int& outWidth, int& outHeight)
 {
-    const int percent = int(factor * 100.0);
-    outWidth = int(int64_t(width) * percent / 100);
-    outHeight = int(int64_t(height) * percent / 100);
+    outWidth = ResizedLength(factor, width);
+    outHeight = ResizedLength(factor, height);
 }
 
 template <typename T>

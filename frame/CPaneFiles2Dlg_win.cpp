@@ -197,8 +197,9 @@ void CPaneFiles2Dlg::OnEnableResize()
         if (shell)
             shell->EndWaitCursor();
     }
-    UpdateResizeText();
+    // The text is made from the factor: it takes the slider's first.
     doc->ResizeFactor = GetSliderPos(kFiles2ResizeSlider) * 0.01;
+    UpdateResizeText();
     MarkAllOutdated(*doc);
     UpdateViewsOfFiles2();
 }

@@ -204,7 +204,8 @@ CString ResizeText(double factor, int workWidth, int workHeight)
     const int p = ResizePercentOf(factor);
     CString text;
     if (workWidth != 0)
-        text.Format("%d%% (%d x %d)", p, p * workWidth / 100, p * workHeight / 100);
+        text.Format("%d%% (%d x %d)", p, ResizedLength(factor, workWidth),
+                    ResizedLength(factor, workHeight));
     else
         text.Format("%d%%", p);
     return text;

@@ -1,6 +1,7 @@
 // Loading input files into working images and reading their exposure data.
 #include "tests/app/DocFakes.h"
 
+#include "app/ViewInfoPanel.h"
 #include "image/CISImageEx.h"
 #include "image/SourceImage.h"
 #include "tests/image/raw/RawFixtures.h"
@@ -207,6 +208,52 @@ TEST_F(DocLoad, InternalResizeReducesWhileTheWorkSizeStaysDecoded)
     EXPECT_EQ(doc->WorkHeight, 600);
     std::remove(jpg.c_str());
     std::remove(hdr.c_str());
+}
+
+// Every percent the slider can set, as it sets it: each working image is that percent of each
+// side, truncated, and the information panel announces that percent and that size. Hundredths
+// such as 0.29, 0.57 and 0.58 lie just under their percent in binary.
+TEST_F(DocLoad, InternalResizeLoadsThePercentTheTextsShow)
+{
+    std::vector<std::string> paths;
+    auto doc = MakeDoc();
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "resize" + std::to_string(i) + ".jpg";
+        paths.push_back(WriteJpeg(name, 600, 400, 0.5 + 0.5 * i));
+        doc->AddInputFile(nullptr, paths.back().c_str(), 2.0 * (i - 1), "");
+    }
+    doc->InternalResize = 1;
+    for (int percent = 10; percent <= 100; ++percent) {
+        SCOPED_TRACE(percent);
+        doc->ResizeFactor = percent * 0.01;
+        doc->LoadInputs();
+        ASSERT_EQ(doc->SourceImages.GetSize(), 3);
+        const int width = 600 * percent / 100, height = 400 * percent / 100;
+        EXPECT_EQ(ResizedLength(doc->ResizeFactor, 600), width);
+        EXPECT_EQ(ResizedLength(doc->ResizeFactor, 400), height);
+        CString size;
+        size.Format("%d x %d", width, height);
+        std::vector<std::string> rows;
+        for (const InfoLine& line : InfoPanelFirstColumn(*doc))
+            rows.push_back(std::string(line.label) + " | " + std::string(line.value));
+        EXPECT_NE(std::find(rows.begin(), rows.end(),
+                            "Internal Resize Set to: | " + std::to_string(percent) + "%"),
+                  rows.end());
+        for (int i = 0; i < 3; ++i) {
+            const SourceImage* rec = Record(*doc, i);
+            EXPECT_EQ(rec->Width, width);
+            EXPECT_EQ(rec->Height, height);
+            const std::string row = std::filesystem::path(paths[i]).filename().string() + " | " +
+                                    std::string(size) + "  Exposure: ";
+            EXPECT_TRUE(std::any_of(rows.begin(), rows.end(),
+                                    [&](const std::string& r) { return r.rfind(row, 0) == 0; }))
+                << row << " among " << testing::PrintToString(rows);
+        }
+        EXPECT_EQ(doc->WorkWidth, 600);
+        EXPECT_EQ(doc->WorkHeight, 400);
+    }
+    for (const std::string& path : paths)
+        std::remove(path.c_str());
 }
 
 TEST_F(DocLoad, RawModesGiveSixteenAndEightBitBuffersOfOneSize)

@@ -385,16 +385,7 @@ void Keys(std::initializer_list<WORD> chord)
 
 void TypeText(const std::string& text)
 {
-    std::vector<INPUT> in;
-    for (char c : text)
-        for (DWORD flags : {DWORD(KEYEVENTF_UNICODE), DWORD(KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}) {
-            INPUT i{};
-            i.type = INPUT_KEYBOARD;
-            i.ki.wScan = (unsigned char)c;
-            i.ki.dwFlags = flags;
-            in.push_back(i);
-        }
-    ::SendInput(UINT(in.size()), in.data(), sizeof(INPUT));
+    SendText(text.c_str());
     ::Sleep(100);
 }
 

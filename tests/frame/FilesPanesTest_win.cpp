@@ -6,6 +6,7 @@
 #include "frame/CPaneFiles2Dlg.h"
 #include "frame/CPaneFilesDlg.h"
 #include "frame/FilesPaneModel.h"
+#include "image/SourceImage.h"
 #include "platform/fw/CFileDialog.h"
 #include "tests/support/TempPaths.h"
 #include "tests/toolkit/ScreenshotSupport.h"
@@ -410,6 +411,54 @@ TEST_F(Files2Page, ResizeSliderShowsTheNearestPercent)
                       std::to_string(30 * percent) + ")",
                   ControlText(pane.m_hWnd, 1157));
     }
+}
+
+// The slider dragged by the mouse to a percent, then the inputs loaded: the text beside the
+// slider names the size each of them has, also where the hundredth lies just under its percent.
+TEST_F(Files2Page, DraggedPercentIsTheSizeLoaded)
+{
+    const std::string jpg = WriteJpeg("files2-600.jpg", 600, 400, RGB(120, 120, 120));
+    CString hdrPath;
+    for (int i = 0; i < 3; ++i)
+        AddImageFile(*doc, jpg.c_str(), hdrPath);
+    doc->WorkWidth = 0;
+    pane.OnPaneNotify(2, 1, 0);
+    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(1, doc->InternalResize);
+    HWND slider = ::GetDlgItem(pane.m_hWnd, 1158);
+    CRect rc;
+    ::GetClientRect(slider, &rc);
+    const int y = rc.Height() / 2;
+    for (int percent : {29, 57, 58, 25, 100}) {
+        SCOPED_TRACE(percent);
+        // From 100% (or 25%) a pixel at a time: a pixel moves the slider by less than one.
+        ClickSegment(percent == 100 ? 0 : 3);
+        const int step = percent > pane.GetSliderPos(1158) ? 1 : -1;
+        int x = 0;
+        ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        while (pane.GetSliderPos(1158) != percent && std::abs(x) < 4 * rc.Width()) {
+            x += step;
+            ::SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+            PumpPending();
+        }
+        ::SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+        PumpPending();
+        ASSERT_EQ(percent, pane.GetSliderPos(1158));
+
+        doc->LoadInputs();
+        ASSERT_EQ(3, doc->SourceImages.GetSize());
+        const int width = 600 * percent / 100, height = 400 * percent / 100;
+        for (int i = 0; i < 3; ++i) {
+            const auto* rec = static_cast<const SourceImage*>(doc->SourceImages.GetAt(i));
+            EXPECT_EQ(width, rec->Width);
+            EXPECT_EQ(height, rec->Height);
+        }
+        EXPECT_EQ(std::to_string(percent) + "% (" + std::to_string(width) + " x " +
+                      std::to_string(height) + ")",
+                  ControlText(pane.m_hWnd, 1157));
+    }
+    std::remove(jpg.c_str());
 }
 
 TEST_F(Files2Page, RawChoiceGoesToTheDocument)

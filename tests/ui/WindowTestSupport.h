@@ -144,6 +144,8 @@ private:
 void SendLeftClick(POINT screen);
 void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes);
 void SendKey(WORD key);
+// Real input that types the characters of text, whatever keys the keyboard layout has for them.
+void SendText(const char* text);
 
 // Runs steps from a thread timer, also inside modal loops: a step that returns false
 // waits for its condition and is tried again at the next tick. After the time allowed, giveUp

@@ -332,6 +332,20 @@ void SendKey(WORD key)
     SendKeys({{key, true}, {key, false}});
 }
 
+void SendText(const char* text)
+{
+    std::vector<INPUT> input;
+    for (const char* c = text; *c; ++c)
+        for (DWORD flags : {DWORD(KEYEVENTF_UNICODE), DWORD(KEYEVENTF_UNICODE | KEYEVENTF_KEYUP)}) {
+            INPUT i{};
+            i.type = INPUT_KEYBOARD;
+            i.ki.wScan = (unsigned char)*c;
+            i.ki.dwFlags = flags;
+            input.push_back(i);
+        }
+    ::SendInput(UINT(input.size()), input.data(), sizeof(INPUT));
+}
+
 void SendLeftClick(POINT screen)
 {
     const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;

@@ -13,6 +13,8 @@ BEGIN_MESSAGE_MAP(CBlackEdit, CEdit)
     ON_WM_KEYDOWN()
     ON_WM_KEYUP()
     ON_WM_LBUTTONDOWN()
+    ON_WM_KILLFOCUS()
+    ON_MESSAGE(WM_SETTEXT, OnSetText)
     ON_WM_SETCURSOR()
     ON_WM_CTLCOLOR_REFLECT()
 END_MESSAGE_MAP()
@@ -34,6 +36,7 @@ void CBlackEdit::PreSubclassWindow()
         m_readOnly = 1;
         SetReadOnly(FALSE);
     }
+    m_shownText = GetWindowText();
 }
 
 void CBlackEdit::SetBuddySlider(CBlackSlider* slider, double factor, int offset)
@@ -63,6 +66,59 @@ void CBlackEdit::UpdateBuddySlider()
     if (std::fabs(position - nearest) <= 1e-9 * std::max(1.0, std::fabs(nearest)))
         position = nearest;
     m_buddySlider->SetPosFromEdit(TruncateToInt(position));
+}
+
+void CBlackEdit::FinishEntry()
+{
+    if (m_readOnly || !m_hWnd || !SendMessage(EM_GETMODIFY) || !m_buddySlider ||
+        !::IsWindow(m_buddySlider->m_hWnd))
+        return;
+    const CString typed = GetWindowText();
+    const char* start = typed.GetString();
+    while (*start == ' ' || *start == '\t')
+        ++start;
+    const char* digits = start + (*start == '-' || *start == '+');
+    const bool number = m_fractional ? DecimalNumberLength(start) > 0 : (*digits >= '0' && *digits <= '9');
+    const double value =
+        m_buddySlider->ClampEditValue(m_fractional ? LeadingDecimal(start) : LeadingInteger(start));
+    const CString shown = number && std::isfinite(value) ? m_buddySlider->EditText(value) : m_shownText;
+    if (shown == typed) {
+        SendMessage(EM_SETMODIFY, FALSE);
+        return;
+    }
+    // The new text reaches the parent as a change like any other, and the slider follows it.
+    SetWindowText(shown);
+    UpdateBuddySlider();
+}
+
+BOOL CBlackEdit::PreTranslateMessage(MSG* msg)
+{
+    if (msg->message != WM_KEYDOWN || msg->hwnd != m_hWnd || m_readOnly)
+        return CEdit::PreTranslateMessage(msg);
+    const bool ctrl = ::GetKeyState(VK_CONTROL) < 0, alt = ::GetKeyState(VK_MENU) < 0;
+    if (msg->wParam == 'A' && ctrl && !alt) {
+        SetSel(0, -1);
+        return TRUE;
+    }
+    if (msg->wParam == VK_RETURN && !ctrl && !alt && m_buddySlider) {
+        FinishEntry();
+        SetSel(0, -1);
+        return TRUE;
+    }
+    return CEdit::PreTranslateMessage(msg);
+}
+
+void CBlackEdit::OnKillFocus(CWnd*)
+{
+    Default();
+    FinishEntry();
+}
+
+LRESULT CBlackEdit::OnSetText(WPARAM, LPARAM text)
+{
+    const LRESULT result = Default();
+    m_shownText = text ? reinterpret_cast<const char*>(text) : "";
+    return result;
 }
 
 int CBlackEdit::OnWheel(UINT flags, short delta, CPoint screenPoint)

@@ -3,6 +3,7 @@
 
 #include "ui/controls/CBlackEdit.h"
 #include "ui/controls/SliderGeometry.h"
+#include "params/NumberText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -47,19 +48,33 @@ void CBlackSlider::SetPos(int position, BOOL)
 {
     m_position = m_unbounded ? position : std::clamp(position, m_minimum, std::max(m_minimum, m_maximum));
     if (m_buddyEdit && ::IsWindow(m_buddyEdit->m_hWnd)) {
-        CString text;
-        if (m_fractional) {
-            CString pattern;
-            pattern.Format("%%.%df", m_decimals);
-            text.Format(pattern, (m_position - m_offset) * m_factor);
-        } else {
-            text.Format("%d", static_cast<int>(std::trunc((m_position - m_offset) * m_factor)));
-        }
-        m_buddyEdit->SetWindowText(text);
+        m_buddyEdit->SetWindowText(EditText((m_position - m_offset) * m_factor));
         m_buddyEdit->RedrawNow();
     }
     if (m_hWnd)
         RedrawNow();
+}
+
+CString CBlackSlider::EditText(double value) const
+{
+    CString text;
+    if (m_fractional) {
+        CString pattern;
+        pattern.Format("%%.%df", m_decimals);
+        text.Format(pattern, value);
+    } else {
+        text.Format("%d", TruncateToInt(value));
+    }
+    return text;
+}
+
+double CBlackSlider::ClampEditValue(double value) const
+{
+    if (m_unbounded)
+        return value;
+    const double a = (m_minimum - m_offset) * m_factor;
+    const double b = (std::max(m_minimum, m_maximum) - m_offset) * m_factor;
+    return std::clamp(value, std::min(a, b), std::max(a, b));
 }
 
 void CBlackSlider::LinkEdit(CBlackEdit* edit, double factor, int offset)

@@ -27,6 +27,11 @@ public:
     void AddTick(int position, BOOL marked);
     void SetEndLabels(const char* left, const char* right);
     void SetPosFromEdit(int position);
+    // The buddy edit's text for a value in the edit's units, as the slider writes it.
+    CString EditText(double value) const;
+    // A value in the buddy edit's units held inside the range the slider can take (as it is when
+    // the slider is unbounded).
+    double ClampEditValue(double value) const;
     int OnWheel(UINT flags, short delta, CPoint screenPoint);
 
     int m_displayMode = 0;

@@ -86,6 +86,11 @@ BOOL CInplaceEdit::PreTranslateMessage(MSG* msg)
     // Taken here, before any dialog or panel on the way up sees these keys.
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd && EndingKey((UINT)msg->wParam))
         return TRUE;
+    if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd && msg->wParam == 'A' &&
+        ::GetKeyState(VK_CONTROL) < 0 && ::GetKeyState(VK_MENU) >= 0) {
+        SetSel(0, -1);
+        return TRUE;
+    }
     if (msg->message == WM_KEYDOWN && msg->hwnd == m_hWnd && msg->wParam == VK_RETURN && m_multiLine) {
         ::TranslateMessage(msg);
         ::DispatchMessageA(msg);

@@ -132,6 +132,9 @@ LRESULT CMultiControl::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
             break;
         }
         return 0;
+    case WM_KILLFOCUS:
+        FocusLost();
+        break;
     case UWM_INPLACE_EDIT_DONE:
         EditDone((int)wParam, reinterpret_cast<const char*>(lParam));
         return 0;

@@ -632,6 +632,8 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
             SetItemValue(m_typedItem, m_valueBeforeTyping);
             m_typedText = FormatItemValue(m_typedItem);
             m_replaceOnKey = 1;
+        } else if (vk == 'A' && HostCtrlDown()) {
+            m_replaceOnKey = 1;
         } else if (vk == kReturn) {
             EndTyping();
             HostNotify(kNotifyDone);
@@ -672,6 +674,15 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         return TypeKey(ch);
     }
     return false;
+}
+
+void CMultiControlModel::FocusLost()
+{
+    if (m_typedItem < 0)
+        return;
+    EndTyping();
+    HostNotify(kNotifyDone);
+    HostRepaint();
 }
 
 void CMultiControlModel::ReportEditorResult(bool changed)

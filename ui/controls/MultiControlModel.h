@@ -72,10 +72,13 @@ public:
     void WheelStep(int delta, POINT pt);
     void TimerTick(UINT_PTR id);
     // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
-    // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text, and
+    // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text,
+    // Ctrl+A selects it (the next character replaces it), and
     // another of the program's shortcut keys ends the typing as Enter does and is left unused.
     // A key that types a number character types, whatever shortcut it also is.
     bool KeyDown(UINT vk, char ch);
+    // The keyboard focus left the control: a typed number ends as Enter ends it.
+    void FocusLost();
     // The characters a typed number takes: digits, "." and "-".
     static bool IsTypedChar(char ch);
     // The character a key types into a number: the keypad's digits, "." and "-" as the main

@@ -1,5 +1,7 @@
-// Dark edit: flat border, light background, buddy slider by typing and wheel, read-only look.
+// Dark edit: flat border, light background, buddy slider by typing and wheel, read-only look,
+// the number an entry ends with, and the keys that end and select it.
 #include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/KitTestSupport.h"
 #include "ui/controls/CBlackEdit.h"
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/DarkColors.h"
@@ -186,6 +188,160 @@ TEST(CBlackEditTest, ReadOnlyRefusesInputButShowsTheSlidersValue)
     f.edit.GetClientRect(&client);
     auto px = CaptureClient(f.edit.m_hWnd);
     EXPECT_EQ(px->Pixel(client.Width() - 3, client.Height() / 2), kListBackground);  // not the grey read-only look
+}
+
+// An edit linked both ways with a slider, as the panes link them, in front and with the focus,
+// driven by real keys.
+struct LinkedFixture : EditFixture {
+    LinkedFixture(bool fractional, double divisor, int minimum, int maximum, bool unbounded, int start)
+    {
+        slider.SetRange(minimum, maximum, 0);
+        slider.SetDragMode(FALSE, unbounded, 1.0f);
+        if (fractional) {
+            slider.LinkEditInverse(&edit, divisor, 0);
+            edit.SetBuddySliderFractional(&slider, divisor, 0);
+        } else {
+            slider.LinkEdit(&edit, 1, 0);
+            edit.SetBuddySlider(&slider, 1, 0);
+        }
+        slider.SetPos(start, FALSE);
+        ::SetForegroundWindow(parent.m_hWnd);
+        PumpUntil([this] { return ::GetForegroundWindow() == parent.m_hWnd; }, 2000);
+        edit.SetFocus();
+        PumpFramework();
+    }
+    // The whole text is selected, as after Ctrl+A.
+    bool AllSelected()
+    {
+        DWORD start = 0, end = 0;
+        edit.SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+        return start == 0 && int(end) == edit.GetWindowText().GetLength();
+    }
+    void SelectAll()
+    {
+        SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+        EXPECT_TRUE(PumpFrameworkUntil([this] { return AllSelected(); }, 3000));
+    }
+    // Types the text over the selection and waits until the edit holds it.
+    void TypeOver(const char* text)
+    {
+        SendText(text);
+        EXPECT_TRUE(PumpFrameworkUntil([&] { return edit.GetWindowText() == text; }, 3000))
+            << edit.GetWindowText().GetString();
+    }
+    int Changes() const
+    {
+        int n = 0;
+        for (const Notification& note : parent.notes)
+            n += note.msg == WM_COMMAND && HIWORD(note.wParam) == EN_CHANGE;
+        return n;
+    }
+};
+
+// Enter ends an entry: the box shows the number its slider took, in the slider's own way of
+// writing it, held in the slider's range; a text with no number gives way to the text the box
+// had before. The slider and the parent (by a change of the text) follow what is shown.
+TEST(CBlackEditTest, EnterShowsTheNumberTheEntryApplied)
+{
+    struct Case {
+        const char* what;
+        bool fractional;
+        double divisor;
+        int minimum, maximum;
+        bool unbounded;
+        int start;
+        const char* typed;
+        const char* shown;
+        int position;
+    } cases[] = {
+        {"a second point ends the number", true, 10, -60, 60, false, 15, "1.1.40", "1.10", 11},
+        {"more decimals than the box shows", true, 10, -60, 60, false, 15, "0.333", "0.33", 3},
+        {"above the range", true, 10, -60, 60, false, 15, "9", "6.00", 60},
+        {"below the range", true, 100, 40, 260, false, 100, "0.1", "0.40", 40},
+        {"hundredths the slider holds", true, 100, 40, 260, false, 100, "1.234", "1.23", 123},
+        {"no number: the text before", true, 10, -60, 60, false, 15, "abc", "1.50", 15},
+        {"a sign alone: the text before", true, 10, -60, 60, false, -15, "-", "-1.50", -15},
+        {"a number as shown stays", true, 10, -60, 60, false, 15, "-2.50", "-2.50", -25},
+        {"whole number, letters after", false, 1, -50, 50, true, 5, "12abc", "12", 12},
+        {"whole number, unbounded slider", false, 1, -50, 50, true, 5, "99", "99", 99},
+        {"whole number, a fraction cut", false, 1, -50, 50, true, 5, "-7.9", "-7", -7},
+        {"whole number, no digits", false, 1, -50, 50, true, 5, "x", "5", 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedFixture f(c.fractional, c.divisor, c.minimum, c.maximum, c.unbounded, c.start);
+        f.SelectAll();
+        f.TypeOver(c.typed);
+        const int changesTyping = f.Changes();
+        SendKey(VK_RETURN);
+        EXPECT_TRUE(PumpFrameworkUntil([&] { return f.edit.GetWindowText() == c.shown && f.AllSelected(); }, 3000))
+            << f.edit.GetWindowText().GetString();
+        EXPECT_EQ(f.slider.GetPos(), c.position);
+        // A rewritten text reaches the parent as one more change; a kept one as none.
+        EXPECT_EQ(f.Changes() - changesTyping, std::string(c.typed) == c.shown ? 0 : 1);
+        EXPECT_EQ(::GetFocus(), f.edit.m_hWnd);
+    }
+}
+
+// Leaving the box ends an entry as Enter does; leaving it without typing rewrites nothing, so a
+// number finer than the box shows, set by its pane, stays as it was.
+TEST(CBlackEditTest, LeavingTheBoxEndsTheEntryOnlyWhenSomethingWasTyped)
+{
+    LinkedFixture f(true, 10, -60, 60, false, 0);
+    CWnd other;
+    other.SubclassWindow(::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 100, 40, 60, 22,
+                                           f.parent.m_hWnd, (HMENU)80, nullptr, nullptr));
+    CRect otherRect;
+    other.GetWindowRect(&otherRect);
+
+    f.edit.SetWindowText("0.333333333333333");
+    f.edit.UpdateBuddySlider();
+    const int changes = f.Changes();
+    SendLeftClick(otherRect.CenterPoint());
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return ::GetFocus() == other.m_hWnd; }, 3000));
+    EXPECT_STREQ(f.edit.GetWindowText(), "0.333333333333333");
+    EXPECT_EQ(f.Changes(), changes);
+
+    CRect editRect;
+    f.edit.GetWindowRect(&editRect);
+    SendLeftClick(editRect.CenterPoint());
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return ::GetFocus() == f.edit.m_hWnd; }, 3000));
+    f.SelectAll();
+    f.TypeOver("1.1.40");
+    EXPECT_EQ(f.slider.GetPos(), 11);
+    SendLeftClick(otherRect.CenterPoint());
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return ::GetFocus() == other.m_hWnd; }, 3000));
+    EXPECT_STREQ(f.edit.GetWindowText(), "1.10");
+    EXPECT_EQ(f.slider.GetPos(), 11);
+    other.DestroyWindow();
+}
+
+// Ctrl+A selects the whole text, wherever the caret was, and types nothing; the next character
+// replaces it.
+TEST(CBlackEditTest, CtrlASelectsTheWholeText)
+{
+    LinkedFixture f(true, 10, -60, 60, false, 25);
+    ASSERT_STREQ(f.edit.GetWindowText(), "2.50");
+    f.edit.SetSel(2, 2);
+    f.SelectAll();
+    EXPECT_STREQ(f.edit.GetWindowText(), "2.50");
+    f.TypeOver("4");
+    EXPECT_EQ(f.slider.GetPos(), 40);
+
+    CBlackEdit lonely;  // a dark edit with no slider selects all too
+    lonely.SubclassWindow(::CreateWindowExA(WS_EX_CLIENTEDGE, "EDIT", "name", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL,
+                                            100, 40, 60, 22, f.parent.m_hWnd, (HMENU)79, nullptr, nullptr));
+    lonely.SetFocus();
+    lonely.SetSel(4, 4);
+    SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+    DWORD start = 1, end = 0;
+    EXPECT_TRUE(PumpFrameworkUntil(
+        [&] {
+            lonely.SendMessage(EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+            return start == 0 && end == 4;
+        },
+        3000));
+    EXPECT_STREQ(lonely.GetWindowText(), "name");
 }
 
 }  // namespace

@@ -129,6 +129,34 @@ TEST(CInplaceEditTest, EnterReportsOnceAndDeletes)
     EXPECT_EQ(parent.reports[0].text, "cloud");
 }
 
+// Ctrl+A by real keys selects the whole text and types nothing; the editor stays open.
+TEST(CInplaceEditTest, CtrlASelectsTheWholeText)
+{
+    ReportRecorder parent;
+    bool deleted = false;
+    auto* edit = new TrackedEdit(&deleted);
+    edit->m_numeric = FALSE;
+    edit->m_selectAll = FALSE;
+    ASSERT_TRUE(edit->Create(CRect(10, 10, 200, 30), &parent, "sky blue"));
+    HWND hwnd = edit->m_hWnd;
+    DWORD start = 1, end = 0;
+    ::SendMessageA(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+    ASSERT_EQ(start, 8u);  // the caret at the end
+    SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+    EXPECT_TRUE(PumpFrameworkUntil(
+        [&] {
+            ::SendMessageA(hwnd, EM_GETSEL, (WPARAM)&start, (LPARAM)&end);
+            return start == 0 && end == 8;
+        },
+        3000));
+    char text[32];
+    ::GetWindowTextA(hwnd, text, sizeof text);
+    EXPECT_STREQ(text, "sky blue");
+    EXPECT_FALSE(deleted);
+    Key(hwnd, VK_ESCAPE);
+    EXPECT_TRUE(deleted);
+}
+
 TEST(CInplaceEditTest, MultiLineEnterBreaksTheLineAndFocusLossReports)
 {
     ReportRecorder parent;

@@ -236,6 +236,58 @@ TEST(CMultiControlTest, TypingThroughTheLoopShowsTheHighlightAndReports)
     EXPECT_EQ(f.Codes(), (std::vector<int>{8, 8}));
 }
 
+// By real keys: Ctrl+A selects the typed text (drawn highlighted; the next digit replaces it),
+// and the focus leaving the control ends the typing as Enter does: the box shows the value
+// again and the parent hears the end.
+TEST(CMultiControlTest, CtrlASelectsTheTypedTextAndLeavingEndsTheTyping)
+{
+    McFixture f;
+    f.control.SetItem(0, "Big", 10, 0, 100, kParamSlider, 0);
+    f.Show(1);
+    CWnd other;
+    other.SubclassWindow(::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 0, 60, 20,
+                                           f.parent.m_hWnd, (HMENU)81, nullptr, nullptr));
+    other.SetWindowPos(nullptr, 0, 580, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    ::BringWindowToTop(other.m_hWnd);
+    const RECT bar = f.Rect(0);
+    const POINT box{bar.right - 10, bar.top - 10};
+    auto highlighted = [&] {
+        auto s = CaptureClient(f.control.m_hWnd);
+        return s->Pixel(bar.right + 1, bar.top - 10) == RGB(82, 87, 100);
+    };
+    f.Click(box);
+    ASSERT_EQ(f.control.m_typedItem, 0);
+    ASSERT_EQ(::GetFocus(), f.control.m_hWnd);
+
+    SendKeys({{'1', true}, {'1', false}, {VK_OEM_PERIOD, true}, {VK_OEM_PERIOD, false}, {'1', true}, {'1', false},
+              {VK_OEM_PERIOD, true}, {VK_OEM_PERIOD, false}, {'4', true}, {'4', false}, {'0', true}, {'0', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "1.1.40"; }, 3000))
+        << f.control.m_typedText.GetString();
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 1.1);
+    EXPECT_FALSE(highlighted());
+
+    SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_replaceOnKey != 0; }, 3000));
+    EXPECT_STREQ(f.control.m_typedText, "1.1.40");
+    EXPECT_TRUE(highlighted());
+    SendKeys({{'2', true}, {'2', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "2"; }, 3000))
+        << f.control.m_typedText.GetString();
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 2);
+    EXPECT_TRUE(f.Codes().empty());
+
+    RECT otherRect;
+    ::GetWindowRect(other.m_hWnd, &otherRect);
+    SendLeftClick(POINT{(otherRect.left + otherRect.right) / 2, (otherRect.top + otherRect.bottom) / 2});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return ::GetFocus() == other.m_hWnd; }, 3000));
+    EXPECT_EQ(f.control.m_typedItem, -1);
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 2);
+    EXPECT_EQ(f.Codes(), std::vector<int>{8});
+    auto s = CaptureClient(f.control.m_hWnd);
+    EXPECT_NE(s->Pixel(bar.right - 30, bar.top - 10), RGB(220, 220, 220));  // the box is drawn plain
+    other.DestroyWindow();
+}
+
 TEST(CMultiControlTest, WheelAtTheMaximumHighlightsButSendsNothing)
 {
     McFixture f;
