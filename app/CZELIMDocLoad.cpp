@@ -9,6 +9,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/is6/is6.h"
+#include "platform/is6/is6JpegRows.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -32,6 +33,31 @@ T* NewSamples(int width, int height)
 {
     return new (std::nothrow) T[size_t(width) * size_t(height) * 3];
 }
+
+// A large file takes a second or more to decode and reduce. Setting the same position again
+// lets the loading box handle its window messages meanwhile (a click that brings it up).
+struct LoadPump {
+    IProgressSink* progress = nullptr;
+    int position = 0;
+    bool pumping = false;
+
+    void operator()()
+    {
+        if (!progress || pumping)
+            return;  // a decode started by a message handled here does not pump again
+        pumping = true;
+        progress->SetPos(position);
+        pumping = false;
+    }
+    static void Rows(void* self) { (*static_cast<LoadPump*>(self))(); }
+};
+
+struct ScopedRowsCallback {
+    explicit ScopedRowsCallback(LoadPump& pump) { _is6_SetJPGRowsCallback(&LoadPump::Rows, &pump); }
+    ~ScopedRowsCallback() { _is6_SetJPGRowsCallback(nullptr, nullptr); }
+    ScopedRowsCallback(const ScopedRowsCallback&) = delete;
+    ScopedRowsCallback& operator=(const ScopedRowsCallback&) = delete;
+};
 
 // A buffer resampled to the reduced size; null when the size is empty or memory runs out.
 template <typename T>
@@ -117,6 +143,8 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
     float bestEV = kNoCandidate;
     CISImageEx work;
     const bool reduce = InternalResize != 0;
+    LoadPump pump{progress.get()};
+    ScopedRowsCallback rowsPump(pump);
     for (size_t i = 0; i < InputFiles.size(); ++i) {
         const InputFileEntry* entry = InputFiles[i].get();
         if (!entry)
@@ -127,6 +155,7 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             progress->SetStatus(entry->Path);
             progress->SetPos(int(i) + 1);
         }
+        pump.position = int(i) + 1;
         const char* path = entry->Path;
         if (IsHDRFileName(path)) {
             DisplayPreview.Free();
@@ -167,10 +196,12 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             }
             WorkWidth = width;
             WorkHeight = height;
+            pump();
             rgb8 = RawGetPreview8();
             if (!rgb8)
                 rgb8 = HighBytes(rgb16, width, height);
             if (reduce) {
+                pump();
                 int w = 0, h = 0;
                 ReducedSize(ResizeFactor, width, height, w, h);
                 BYTE* small8 = rgb8 ? ReduceSamples(rgb8, width, height, w, h) : nullptr;
@@ -206,6 +237,7 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
                 leftOut(path);
                 continue;
             }
+            pump();
             width = int(work.Width);
             height = int(work.Height);
             WorkWidth = width;

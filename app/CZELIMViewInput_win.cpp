@@ -6,6 +6,7 @@
 #include "app/CZELIMApp.h"
 #include "app/CZELIMDoc.h"
 #include "app/ViewRules.h"
+#include "platform/fw/ForegroundAnswer.h"
 
 #include <shellapi.h>
 
@@ -74,6 +75,8 @@ BOOL CZELIMView::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 LRESULT CZELIMView::OnDropFiles(WPARAM wParam, LPARAM)
 {
+    // The dropping program stays in front; what the drop brings up answers the user all the same.
+    const AnsweringTheUser answering(m_hWnd);
     HDROP drop = reinterpret_cast<HDROP>(wParam);
     std::vector<CString> paths;
     const UINT count = ::DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);

@@ -7,6 +7,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CFileDialog.h"
 #include "platform/fw/CScrollBar.h"
+#include "platform/fw/ForegroundAnswer.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
@@ -315,6 +316,8 @@ void CPaneFilesDlg::OnImportImages()
 
 LRESULT CPaneFilesDlg::OnDropFiles(WPARAM wParam, LPARAM)
 {
+    // The dropping program stays in front; what the drop brings up answers the user all the same.
+    const AnsweringTheUser answering(m_hWnd);
     HDROP drop = reinterpret_cast<HDROP>(wParam);
     CZELIMDoc* doc = GetActiveDoc();
     if (!doc) {

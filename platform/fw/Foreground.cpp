@@ -1,4 +1,5 @@
 #include "platform/fw/Foreground.h"
+#include "platform/fw/ForegroundAnswer.h"
 
 namespace {
 
@@ -8,7 +9,15 @@ namespace {
 bool g_anotherProgramInFront = false;
 HWND g_lastDeactivated = nullptr;
 
+// While the program answers an act of the user that leaves another program in front (a drop):
+// the window that was in front when the act came.
+int g_answering = 0;
+HWND g_answeringFront = nullptr;
+
 const char kWaitingProp[] = "ZelimShowWhenBack";
+// Marks the boxes shown through ShowUnasked: coming back to the program lands on them rather than
+// on another window that it owns and leaves enabled (a floating pane).
+const char kBoxProp[] = "ZelimUnaskedBox";
 
 // Whether the window waits, hidden, for the program to come back to the front.
 bool IsWaitingForFront(HWND hwnd)
@@ -16,8 +25,14 @@ bool IsWaitingForFront(HWND hwnd)
     return hwnd && ::GetPropA(hwnd, kWaitingProp) != nullptr;
 }
 
-// Posted to a window that a modal window shuts out when it is activated: the activation goes on
-// to the modal window once the system is done activating.
+bool IsWindowOfThisProcess(HWND hwnd)
+{
+    DWORD process = 0;
+    return hwnd && ::GetWindowThreadProcessId(hwnd, &process) && process == ::GetCurrentProcessId();
+}
+
+// Posted to a window of the program when it is activated while a modal window shuts it out: the
+// activation goes on to the modal window once the system is done activating.
 UINT ActivateModalMessage()
 {
     static const UINT msg = ::RegisterWindowMessageA("ZelimActivateModal");
@@ -25,14 +40,15 @@ UINT ActivateModalMessage()
 }
 
 // The enabled window, shown or waiting to be, that runs modally over the window: the deepest in
-// the chain of owners above it. Null when nothing shuts the window out.
+// the chain of owners above it, a box before any other window it owns and leaves enabled (a
+// floating pane). Null when nothing shuts the window out.
 HWND ModalWindowOver(HWND window)
 {
     struct Search {
         HWND over;
-        HWND best;
-        int depth;
-    } search{window, nullptr, 0};
+        HWND best[2];  // a box, any window
+        int depth[2];
+    } search{window, {nullptr, nullptr}, {0, 0}};
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM param) -> BOOL {
@@ -40,13 +56,14 @@ HWND ModalWindowOver(HWND window)
             if (hwnd == s->over || !::IsWindowEnabled(hwnd) ||
                 !(::IsWindowVisible(hwnd) || IsWaitingForFront(hwnd)))
                 return TRUE;
+            const int kind = ::GetPropA(hwnd, kBoxProp) ? 0 : 1;
             int depth = 0;
             for (HWND owner = ::GetWindow(hwnd, GW_OWNER); owner; owner = ::GetWindow(owner, GW_OWNER)) {
                 ++depth;
                 if (owner == s->over) {
-                    if (depth > s->depth) {
-                        s->best = hwnd;
-                        s->depth = depth;
+                    if (depth > s->depth[kind]) {
+                        s->best[kind] = hwnd;
+                        s->depth[kind] = depth;
                     }
                     break;
                 }
@@ -54,7 +71,7 @@ HWND ModalWindowOver(HWND window)
             return TRUE;
         },
         reinterpret_cast<LPARAM>(&search));
-    return search.best;
+    return search.best[0] ? search.best[0] : search.best[1];
 }
 
 void ShowWaitingWindows()
@@ -62,25 +79,92 @@ void ShowWaitingWindows()
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM) -> BOOL {
-            if (::RemovePropA(hwnd, kWaitingProp))
+            // Painted at once: a run that computes may not look at its queue again for a while.
+            if (::RemovePropA(hwnd, kWaitingProp)) {
                 ::ShowWindow(hwnd, SW_SHOWNA);
+                ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+            }
             return TRUE;
         },
         0);
 }
 
+// A box that was activated while hidden, or whose first focus was held back while another program
+// was in front, has no focused control: its keys would go to the box itself and do nothing.
+void FocusDefaultControl(HWND box)
+{
+    const HWND focus = ::GetFocus();
+    if (focus && focus != box && ::IsChild(box, focus))
+        return;
+    HWND control = nullptr;
+    const LRESULT def = ::SendMessageA(box, DM_GETDEFID, 0, 0);
+    if (HIWORD(def) == DC_HASDEFID)
+        control = ::GetDlgItem(box, LOWORD(def));
+    if (!control || !::IsWindowVisible(control) || !::IsWindowEnabled(control))
+        control = ::GetNextDlgTabItem(box, nullptr, FALSE);
+    if (control)
+        ::SendMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
+}
+
 void BringUpModalWindowOver(HWND window)
 {
     HWND modal = ModalWindowOver(window);
-    if (!modal || ::GetActiveWindow() == modal)
+    if (!modal)
         return;
+    // A box that waits may be active already, activated while hidden: it is shown all the same.
+    const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
-    ::SetForegroundWindow(modal);
+    if (!shown || ::GetActiveWindow() != modal)
+        ::SetForegroundWindow(modal);
+    if (::GetActiveWindow() == modal)
+        FocusDefaultControl(modal);
+}
+
+// The user is at the program (a key or a click reached one of its windows): nothing waits any
+// longer for the program to come back.
+void UserIsHere()
+{
+    if (!g_anotherProgramInFront)
+        return;
+    g_anotherProgramInFront = false;
+    ShowWaitingWindows();
 }
 
 bool IsButtonDown(UINT mouseMsg)
 {
     return mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN;
+}
+
+bool IsUserInput(UINT msg)
+{
+    switch (msg) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_NCLBUTTONDOWN:
+    case WM_NCRBUTTONDOWN:
+    case WM_NCMBUTTONDOWN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The front as the thread last took it in.
+bool IsProgramInFront()
+{
+    HWND front = ::GetForegroundWindow();
+    // No window at all in front: the one that was has closed, and the program is alone.
+    if (!front)
+        return true;
+    if (front != ::GetDesktopWindow()) {
+        if (IsWindowOfThisProcess(front))
+            return true;
+        return g_answering > 0 && front == g_answeringFront && !g_anotherProgramInFront;
+    }
+    return !g_anotherProgramInFront;
 }
 
 }  // namespace
@@ -97,17 +181,12 @@ void CatchUpWithFocusChanges()
 bool IsForegroundProcess()
 {
     CatchUpWithFocusChanges();
-    HWND front = ::GetForegroundWindow();
-    if (front && front != ::GetDesktopWindow()) {
-        DWORD process = 0;
-        ::GetWindowThreadProcessId(front, &process);
-        return process == ::GetCurrentProcessId();
-    }
-    return !g_anotherProgramInFront;
+    return IsProgramInFront();
 }
 
 void ShowUnasked(HWND hwnd, int cmd)
 {
+    ::SetPropA(hwnd, kBoxProp, reinterpret_cast<HANDLE>(1));
     if (IsForegroundProcess()) {
         ::RemovePropA(hwnd, kWaitingProp);
         ::ShowWindow(hwnd, cmd);
@@ -123,14 +202,43 @@ void ShowUnasked(HWND hwnd, int cmd)
     ::FlashWindowEx(&flash);
 }
 
+void StopWaiting(HWND hwnd)
+{
+    ::RemovePropA(hwnd, kWaitingProp);
+}
+
+AnsweringTheUser::AnsweringTheUser(HWND window)
+{
+    if (g_answering++ == 0) {
+        CatchUpWithFocusChanges();
+        g_anotherProgramInFront = false;
+        g_answeringFront = ::GetForegroundWindow();
+    }
+    ShowWaitingWindows();
+    // The answer comes in front with its program, where the system lets it.
+    if (HWND root = window ? ::GetAncestor(window, GA_ROOT) : nullptr)
+        if (::IsWindowEnabled(root) && ::SetForegroundWindow(root))
+            g_answeringFront = ::GetForegroundWindow();
+}
+
+AnsweringTheUser::~AnsweringTheUser()
+{
+    if (--g_answering == 0)
+        g_answeringFront = nullptr;
+}
+
+// A key or a click reaching the program also counts as coming back.
 void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
+    if (IsUserInput(msg))
+        UserIsHere();
     switch (msg) {
     case WM_ACTIVATE:
-        if (LOWORD(wParam) == WA_INACTIVE)
+        if (LOWORD(wParam) == WA_INACTIVE) {
             g_lastDeactivated = hwnd;
-        else if (!::IsWindowEnabled(hwnd))
+        } else if (!::IsWindowEnabled(hwnd)) {
             ::PostMessageA(hwnd, ActivateModalMessage(), 0, 0);
+        }
         break;
     case WM_ACTIVATEAPP:
         if (wParam) {
@@ -144,6 +252,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         // A click on a window that a modal window shuts out brings that modal window up.
         if (static_cast<short>(LOWORD(lParam)) == HTERROR && IsButtonDown(HIWORD(lParam))) {
+            UserIsHere();
             HWND root = ::GetAncestor(hwnd, GA_ROOT);
             if (root && !::IsWindowEnabled(root))
                 BringUpModalWindowOver(root);
@@ -151,6 +260,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_NCDESTROY:
         ::RemovePropA(hwnd, kWaitingProp);
+        ::RemovePropA(hwnd, kBoxProp);
         if (g_lastDeactivated == hwnd)
             g_lastDeactivated = nullptr;
         break;

@@ -1,6 +1,7 @@
 #include "platform/fw/ModalOwner.h"
 
 #include "platform/fw/CWnd.h"
+#include "platform/fw/ForegroundAnswer.h"
 
 void ModalOwner::Begin(HWND owner)
 {
@@ -26,6 +27,7 @@ void ModalOwner::End(HWND window)
     // Decided before the window hides: its own focus leaving would read as another program's.
     const bool inFront = IsForegroundProcess();
     const bool active = ::GetActiveWindow() == window;
+    StopWaiting(window);
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // Another program in front keeps it: the owner is activated when the user comes back.

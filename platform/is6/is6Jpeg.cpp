@@ -1,5 +1,6 @@
 // JPEG over libjpeg-turbo: dimensions, scaled decoding, writing with pending markers and texts.
 #include "platform/is6/is6FilesInternal.h"
+#include "platform/is6/is6JpegRows.h"
 
 #include "platform/base/ThreadOwned.h"
 
@@ -25,6 +26,8 @@ struct JpegThreadState {
     // Chroma sampling per component; 0 leaves the coder's default.
     int hSampling[MAX_COMPONENTS] = {};
     int vSampling[MAX_COMPONENTS] = {};
+    Is6RowsCallback rows = nullptr;
+    void* rowsContext = nullptr;
 };
 JpegThreadState& Settings()
 {
@@ -164,7 +167,14 @@ bool RunDecode(ReadJob& job, jpeg_decompress_struct& cinfo)
         job.cmykRow.resize(size_t(cinfo.output_width) * 4);
     jpeg_start_decompress(&cinfo);
     BYTE* base = Bytes(job.pixels);
+    const JpegThreadState& settings = Settings();
+    constexpr UINT kRowsPerCall = 64;
+    UINT nextCall = kRowsPerCall;
     while (cinfo.output_scanline < cinfo.output_height) {
+        if (settings.rows && cinfo.output_scanline >= nextCall) {
+            nextCall = cinfo.output_scanline + kRowsPerCall;
+            settings.rows(settings.rowsContext);
+        }
         BYTE* dst = base + row * cinfo.output_scanline;
         if (cmyk) {
             JSAMPROW r = job.cmykRow.data();
@@ -392,6 +402,12 @@ BOOL _is6_SetJPGDCTScaleFactors(UINT numerator, UINT denominator)
         return Fail(kIs6ErrBadArgument);
     Settings().scaleDenominator = denominator;
     return Succeed();
+}
+
+void _is6_SetJPGRowsCallback(Is6RowsCallback callback, void* context)
+{
+    Settings().rows = callback;
+    Settings().rowsContext = context;
 }
 
 BYTE* _is6_ReadJPG(HIS6SOURCE src, UINT* width, UINT* height, UINT bits, UINT flags)

@@ -2,6 +2,7 @@
 #include "tests/app/DocFakes.h"
 
 #include "app/ViewInfoPanel.h"
+#include "image/CISImageEx.h"
 #include "image/SourceImage.h"
 #include "tests/image/raw/RawFixtures.h"
 #include "platform/is6/is6.h"
@@ -85,8 +86,9 @@ TEST_F(DocLoad, TheProgressDialogNamesEachFileBeforeItsPositionShows)
     doc->LoadInputs();
     EXPECT_EQ(progress.timeline,
               (std::vector<std::string>{"range", "status " + paths[0], "status " + paths[0],
-                                        "pos 1", "status " + paths[1], "pos 2",
-                                        "status " + paths[2], "pos 3"}));
+                                        "pos 1", "pos 1", "status " + paths[1], "pos 2", "pos 2",
+                                        "status " + paths[2], "pos 3", "pos 3"}))
+        << "each file is named before its position; the position is set again once it decoded";
     for (const std::string& p : paths)
         std::remove(p.c_str());
 }
@@ -368,6 +370,28 @@ TEST_F(DocLoad, JpegExposureComesFromExif)
     EXPECT_NEAR(doc->ReadExposureInfo(jpg.c_str(), camera), 1.5, 1e-6);
     EXPECT_STREQ(camera, "Test Cam");
     std::remove(jpg.c_str());
+}
+
+// A large file takes long to decode: the loading box is handed the position again every few bands
+// of rows, so that it looks at its messages (a click that brings it up) within the file, and no
+// longer once the load is over.
+TEST_F(DocLoad, ALargeFileKeepsTheLoadingBoxAnsweringWhileItDecodes)
+{
+    constexpr int kRows = 1600;
+    const std::string big = WriteJpeg("big.jpg", 1200, kRows);
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, big.c_str(), 0, "");
+    doc->LoadInputs();
+    ASSERT_EQ(doc->SourceImages.GetSize(), 1);
+    const auto looks = [&] {
+        return std::count(progress.timeline.begin(), progress.timeline.end(), "pos 1");
+    };
+    EXPECT_GE(looks(), kRows / 64) << "the box looks at its messages only between files";
+    const auto afterLoad = looks();
+    CISImageEx again;
+    again.LoadFile(big.c_str(), kFileTypeNone, 0);
+    EXPECT_FALSE(again.IsEmpty());
+    EXPECT_EQ(looks(), afterLoad) << "a decode after the load still calls the loading box";
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "ui/controls/CBlackMessageBox.h"
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ForegroundAnswer.h"
 #include "resources/resource.h"
 
 #include <functional>
@@ -34,6 +35,13 @@ bool FocusIn(HWND box)
 {
     const HWND focus = ::GetFocus();
     return focus && (focus == box || ::IsChild(box, focus));
+}
+
+// A control of the box has the focus, so that its keys work; on the box itself they do nothing.
+bool FocusOnAControlOf(HWND box)
+{
+    const HWND focus = ::GetFocus();
+    return focus && focus != box && ::IsChild(box, focus);
 }
 
 // The main window on the left, the other program over its right half: the box opens centred over
@@ -114,7 +122,7 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
 
 // The user comes back to the program while a box waits for it, by a click on the main window
 // that the box shuts out or by activating the main window (the taskbar, Alt+Tab): the box shows,
-// is active and has a focused control.
+// is active and a control of it has the focus.
 TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
@@ -138,7 +146,7 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
             return dlg.IsWindowVisible() && ::GetForegroundWindow() == dlg.m_hWnd;
         }, 10000));
         EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
-        EXPECT_TRUE(FocusIn(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
+        EXPECT_TRUE(FocusOnAControlOf(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
         EXPECT_FALSE(desk.main.IsWindowEnabled());
         dlg.DestroyWindow();
         EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == desk.main.m_hWnd; }))
@@ -147,8 +155,127 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
 }
 
 // The message at the end of a run, while another program is in front: it waits until the user
-// comes back, then takes Enter on its focused button.
+// comes back, however the user comes back, then shows in front with the focus on its button, so
+// that Enter answers it.
 TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    struct Way {
+        const char* name;
+        std::function<void(HWND main, POINT freeOfMain)> comeBack;
+    };
+    const Way ways[] = {
+        {"a click on the main window", [](HWND, POINT free) { SendLeftClick(free); }},
+        {"the main window activated", [](HWND main, POINT) { ::SetForegroundWindow(main); }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        Desk desk;
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        HWND box = nullptr;
+        bool hiddenWhileAway = false, otherKeptFront = false, controlFocused = false;
+        DWORD shownAt = 0;
+        PolledSteps script(
+            {
+                [&] {
+                    box = MessageBoxOfThread();
+                    return box != nullptr;
+                },
+                [&] {
+                    // Given time to come forward, it does not.
+                    if (!shownAt)
+                        shownAt = ::GetTickCount();
+                    if (::GetTickCount() - shownAt < 500)
+                        return false;
+                    hiddenWhileAway = !::IsWindowVisible(box);
+                    otherKeptFront = ::GetForegroundWindow() == other.hwnd;
+                    way.comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
+                    return true;
+                },
+                [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box); },
+                [&] {
+                    controlFocused = FocusOnAControlOf(box);
+                    SendKey(VK_RETURN);
+                    return true;
+                },
+                [] { return false; },  // Enter ends the box
+            },
+            [&] {
+                if (box && ::IsWindow(box))
+                    ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+            },
+            20000);
+        CBlackMessageBox message(&desk.main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
+        EXPECT_EQ(message.DoModal(), IDOK);
+        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+        EXPECT_TRUE(hiddenWhileAway) << "the box covered the other program";
+        EXPECT_TRUE(otherKeptFront);
+        EXPECT_TRUE(controlFocused) << "no control of the box had the focus";
+    }
+}
+
+// Once the user is back with the program, or the program is alone on screen, no box waits.
+TEST(BehindAnotherProgram, NoBoxWaitsWhenNothingElseIsInFront)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    Desk desk;
+    {
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+    }
+    // The other program has closed.
+    PumpUntil([] { return ::GetForegroundWindow() == nullptr; }, 5000);
+    CProgressDlg dlg("Loading files", nullptr);
+    ASSERT_TRUE(dlg.Create(nullptr));
+    dlg.SetPos(10);
+    EXPECT_TRUE(dlg.IsWindowVisible()) << "the box waits while the program is alone on screen";
+    dlg.DestroyWindow();
+}
+
+// The front went from the other program to no program's window (the desktop), as when a window
+// of a program outside the system took the keys: boxes wait. A key or a click that then reaches a
+// window of the program, though none of its windows was activated, is the user back: the box that
+// waited shows, and the next box does not wait.
+TEST(BehindAnotherProgram, AKeyOrAClickReachingTheProgramEndsTheWaiting)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const std::pair<const char*, UINT> inputs[] = {{"a key", WM_KEYDOWN},
+                                                   {"a click", WM_LBUTTONDOWN}};
+    for (const auto& [name, input] : inputs) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        ::SetForegroundWindow(::GetDesktopWindow());
+        PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
+        ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
+        CProgressDlg waited("Loading files", nullptr);
+        ASSERT_TRUE(waited.Create(nullptr));
+        waited.SetPos(10);
+        ASSERT_FALSE(waited.IsWindowVisible()) << "the box does not wait behind the desktop";
+        // Handed on by the window system as a real key or click would be.
+        const LPARAM where = input == WM_LBUTTONDOWN ? MAKELPARAM(20, 20) : 0;
+        ::PostMessageA(desk.main.m_hWnd, input, input == WM_KEYDOWN ? VK_SHIFT : MK_LBUTTON, where);
+        EXPECT_TRUE(PumpUntil([&] {
+            waited.SetPos(20);
+            return waited.IsWindowVisible() != FALSE;
+        }, 5000)) << "the box that waited stays hidden";
+        waited.DestroyWindow();
+        CProgressDlg next("Processing", nullptr);
+        ASSERT_TRUE(next.Create(nullptr));
+        next.SetPos(10);
+        EXPECT_TRUE(next.IsWindowVisible()) << "the next box waits although the user is back";
+        next.DestroyWindow();
+    }
+}
+
+// The answer to the user's own act that leaves another program in front (a drop from it) shows,
+// in front, with its keys.
+TEST(BehindAnotherProgram, TheAnswerToTheUsersOwnActShows)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
     Desk desk;
@@ -156,8 +283,7 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
     ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
     desk.Cover(other);
     HWND box = nullptr;
-    bool hiddenWhileAway = false, otherKeptFront = false, focusedOnReturn = false;
-    DWORD shownAt = 0;
+    bool shownInFront = false, controlFocused = false;
     PolledSteps script(
         {
             [&] {
@@ -165,19 +291,11 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
                 return box != nullptr;
             },
             [&] {
-                // Given time to come forward, it does not.
-                if (!shownAt)
-                    shownAt = ::GetTickCount();
-                if (::GetTickCount() - shownAt < 500)
-                    return false;
-                hiddenWhileAway = !::IsWindowVisible(box);
-                otherKeptFront = ::GetForegroundWindow() == other.hwnd;
-                SendLeftClick(desk.FreePartOfMain());
-                return true;
+                shownInFront = ::IsWindowVisible(box) && ::GetForegroundWindow() == box;
+                return shownInFront;
             },
-            [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box); },
             [&] {
-                focusedOnReturn = true;
+                controlFocused = FocusOnAControlOf(box);
                 SendKey(VK_RETURN);
                 return true;
             },
@@ -188,12 +306,15 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
                 ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
         },
         20000);
-    CBlackMessageBox message(&desk.main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
-    EXPECT_EQ(message.DoModal(), IDOK);
+    {
+        const AnsweringTheUser answering(desk.main.m_hWnd);
+        CBlackMessageBox message(&desk.main, "Files not added\nThese files could not be read as images:",
+                                 "ZELIM", MB_OK, 0);
+        EXPECT_EQ(message.DoModal(), IDOK);
+    }
     EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
-    EXPECT_TRUE(hiddenWhileAway) << "the box covered the other program";
-    EXPECT_TRUE(otherKeptFront);
-    EXPECT_TRUE(focusedOnReturn);
+    EXPECT_TRUE(shownInFront);
+    EXPECT_TRUE(controlFocused) << "no control of the answer had the focus";
 }
 
 }  // namespace
