@@ -148,7 +148,7 @@ WindowMatch SystemMessageBox()
 
 }  // namespace
 
-TEST_F(ProgramStart, ACrashOrAnExceptionNothingHandledEndsWithAMessage)
+TEST_F(ProgramStart, AFailedStartACrashOrAnExceptionNothingHandledEndsWithAMessage)
 {
     struct Case {
         const char* fault;
@@ -157,6 +157,7 @@ TEST_F(ProgramStart, ACrashOrAnExceptionNothingHandledEndsWithAMessage)
         {"crash", "ZELIM6 stopped after an internal error (exception 0xC0000005 at "},
         {"throw", "ZELIM6 stopped after an internal error (an exception nothing handled)."},
         {"start", "ZELIM6 could not start.\nStart-up stopped on an unexpected error."},
+        {"frame", "ZELIM6 could not start.\nThe main window could not be created"},
     };
     const std::string faulty = ModuleFolder() + "\\ZELIM6StartFaults.exe";
     ASSERT_NE(::GetFileAttributesA(faulty.c_str()), INVALID_FILE_ATTRIBUTES) << faulty;

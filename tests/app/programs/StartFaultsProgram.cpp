@@ -1,6 +1,7 @@
 // The program with one fault, chosen by the test on the command line, met in the first idle pass
 // after the main window shows: "crash" an access violation, "throw" a C++ exception that nothing
-// catches; "start" the same exception out of the start-up itself.
+// catches; "start" the same exception out of the start-up itself; "frame" a main window whose
+// creation fails.
 #include "app/CZELIMApp.h"
 #include "frame/CMainFrame.h"
 
@@ -37,8 +38,24 @@ StartFaultsApp theApp;
 
 }  // namespace
 
+// The main frame, refusing its own creation as one would whose bars or panes could not be made.
+class RefusingFrame : public CMainFrame {
+    DECLARE_DYNCREATE(RefusingFrame)
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_CREATE)
+            return -1;
+        return CMainFrame::WindowProc(msg, wParam, lParam);
+    }
+};
+
+IMPLEMENT_DYNCREATE(RefusingFrame, CMainFrame)
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
-    CZELIMApp::s_frameClass = RUNTIME_CLASS(CMainFrame);
+    CZELIMApp::s_frameClass = std::strstr(commandLine, "frame") ? RUNTIME_CLASS(RefusingFrame)
+                                                                 : RUNTIME_CLASS(CMainFrame);
     return AfxWinMain(instance, commandLine, showCommand);
 }
