@@ -265,6 +265,10 @@ void CMainFrame::OnClose()
         EndPrintPreview();
         return;
     }
+    // A run or a modal box holds the frame disabled, and only another program can ask it to
+    // close then: closing would pull the windows from under the work still on the stack.
+    if (!IsWindowEnabled())
+        return;
     SaveClosingState();
     CXTPFrameWnd::OnCloseMessage(0, 0);
 }

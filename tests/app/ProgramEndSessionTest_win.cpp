@@ -294,6 +294,13 @@ TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
         ASSERT_TRUE(::IsWindowVisible(busy)) << "the box closed before the query was answered";
         EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr);
 
+        // A close request from another program waits for the box as the log-off does.
+        EXPECT_TRUE(Send(main, WM_CLOSE)) << "the close request is not answered";
+        EXPECT_TRUE(program->Running() && ::IsWindow(main)) << "the program closed under the box";
+        EXPECT_TRUE(::IsWindowVisible(busy)) << "the close request ended the box";
+        EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr)
+            << "the question came over the box";
+
         if (c.forceTheEnd) {
             ::RegDeleteTreeA(HKEY_CURRENT_USER, (std::string(kProfileKey) + "\\Frame").c_str());
             ASSERT_TRUE(Send(main, WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL));
