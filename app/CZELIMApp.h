@@ -10,6 +10,7 @@
 #include "platform/fw/CWinApp.h"
 #include "ui/controls/CBlackPaneDlg.h"
 
+class CDocumentState;
 struct CRuntimeClass;
 
 // The main frame's answers the application needs; the frame class implements it.
@@ -48,6 +49,8 @@ public:
 
     // The main frame's class, chosen by the program's main file.
     static CRuntimeClass* s_frameClass;
+    // What makes the document; the program's main file may leave it to the default.
+    static CDocumentState* (*s_newDocument)();
 
 private:
     // The application's own command map (New, Open Template, Print Setup, About).

@@ -17,6 +17,7 @@
 #include "ui/controls/CSplashWnd.h"
 
 CRuntimeClass* CZELIMApp::s_frameClass = nullptr;
+CDocumentState* (*CZELIMApp::s_newDocument)() = nullptr;
 
 BEGIN_MESSAGE_MAP(CZELIMApp::Commands, CWnd)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
@@ -105,8 +106,9 @@ BOOL CZELIMApp::InitInstance()
     // refuses the write only loses this note.
     WriteProfileString("Settings", "path", GetProgramFolder());
 
-    auto* docTemplate = new CSingleDocTemplate(IDR_MAINFRAME, NewZelimDocument, s_frameClass,
-                                               RUNTIME_CLASS(CZELIMView));
+    auto* docTemplate =
+        new CSingleDocTemplate(IDR_MAINFRAME, s_newDocument ? s_newDocument : NewZelimDocument,
+                               s_frameClass, RUNTIME_CLASS(CZELIMView));
     docTemplate->m_pDocCommands = &m_docCommands;
     AddDocTemplate(docTemplate);
     EnableShellOpen();

@@ -5,6 +5,8 @@
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 
+#include <new>
+
 CDocTemplate::CDocTemplate(UINT resourceId, DocumentFactory newDocument,
                            CRuntimeClass* frameClass, CRuntimeClass* viewClass)
     : m_resourceId(resourceId), m_newDocument(newDocument), m_frameClass(frameClass),
@@ -47,15 +49,34 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
             m_frame->OnUpdateFrameTitle(TRUE);
         return m_document;
     }
+    // Each step notes its own failure; one that throws is noted too and leaves nothing made
+    // behind it.
+    const char* step = "The document could not be made";
+    try {
+        return OpenFirstDocument(step);
+    } catch (const std::bad_alloc&) {
+        AfxNoteStartupFailure(step, ERROR_NOT_ENOUGH_MEMORY);
+        CloseAllDocuments();
+        throw;
+    } catch (...) {
+        AfxNoteStartupFailure(step, 0);
+        CloseAllDocuments();
+        throw;
+    }
+}
+
+CDocumentState* CSingleDocTemplate::OpenFirstDocument(const char*& step)
+{
     m_document = m_newDocument ? m_newDocument() : nullptr;
     if (!m_document) {
-        AfxNoteStartupFailure("The document could not be made", 0);
+        AfxNoteStartupFailure(step, 0);
         return nullptr;
     }
+    step = "The main window could not be made";
     CObject* object = m_frameClass ? m_frameClass->CreateObject() : nullptr;
     m_frame = dynamic_cast<CFrameWnd*>(object);
     if (!m_frame) {
-        AfxNoteStartupFailure("The main window could not be made", 0);
+        AfxNoteStartupFailure(step, 0);
         delete object;
         CloseAllDocuments();
         return nullptr;
@@ -66,10 +87,11 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     context.m_pCurrentDoc = m_document;
     context.m_pNewDocTemplate = this;
     CWndDestroyWatch watch(m_frame);
+    step = "The main window could not be created";
     ::SetLastError(0);
     if (!m_frame->LoadFrame(m_resourceId, WS_OVERLAPPEDWINDOW, nullptr,
                             &context)) {
-        AfxNoteStartupFailure("The main window could not be created", ::GetLastError());
+        AfxNoteStartupFailure(step, ::GetLastError());
         // A frame whose window was never made is still ours to delete; one whose window was
         // made and destroyed again deleted itself.
         if (!watch.Destroyed())
@@ -81,9 +103,10 @@ CDocumentState* CSingleDocTemplate::OpenDocumentFile(const char* path)
     CWinApp* app = AfxGetApp();
     if (app && !app->m_pMainWnd)
         app->m_pMainWnd = m_frame;
+    step = "The new project could not be set up";
     if (!m_document->OnNewDocument()) {
-        AfxNoteStartupFailure("The new project could not be set up", 0);
-        m_frame->DestroyWindow();
+        AfxNoteStartupFailure(step, 0);
+        // Destroys the frame, which deletes itself, before the document goes.
         CloseAllDocuments();
         return nullptr;
     }
@@ -99,6 +122,8 @@ void CSingleDocTemplate::CloseAllDocuments()
         frame->m_pTemplate = nullptr;
         if (frame->m_hWnd)
             frame->DestroyWindow();  // deletes the frame
+        else
+            delete frame;  // made, but its window never was
     }
     delete m_document;
     m_document = nullptr;

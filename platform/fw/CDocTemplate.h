@@ -67,6 +67,9 @@ public:
     CFrameWnd* GetFrame() const { return m_frame; }
 
 private:
+    // The document, its frame and view, made for the first time; step names the one under way.
+    CDocumentState* OpenFirstDocument(const char*& step);
+
     CDocumentState* m_document = nullptr;  // owned
     CFrameWnd* m_frame = nullptr;          // deletes itself when its window goes
     friend class CFrameWnd;

@@ -101,6 +101,8 @@ void AfxSendIdleUpdate(HWND frame);
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);
 // The failure of a start-up step, noted with the application when there is one.
 void AfxNoteStartupFailure(const char* step, DWORD error);
+// "error 5: Access is denied" for a code the system knows, "error 5" for one it does not.
+CString AfxSystemErrorText(DWORD error);
 // The exit code of a program whose start-up failed.
 constexpr int kStartupFailedExitCode = 1;
 // The framework's entry: InitInstance, then the message loop, then ExitInstance. A failed

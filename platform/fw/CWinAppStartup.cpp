@@ -166,10 +166,7 @@ void AfxNoteStartupFailure(const char* step, DWORD error)
         app->NoteStartupFailure(step, error);
 }
 
-namespace {
-
-// "error 5: Access is denied" for a code the system knows, "error 5" for one it does not.
-CString SystemErrorText(DWORD error)
+CString AfxSystemErrorText(DWORD error)
 {
     char message[512] = {};
     const DWORD length =
@@ -181,6 +178,8 @@ CString SystemErrorText(DWORD error)
     text.Format("error %lu", static_cast<unsigned long>(error));
     return known.IsEmpty() ? text : text + ": " + known;
 }
+
+namespace {
 
 // Told in the system's own box, which needs nothing of the program's resources.
 void ShowFatalMessage(const char* text)
@@ -303,7 +302,7 @@ void CWinApp::TellStartupFailure()
     text.Format("%s could not start.\n%s", m_pszAppName.GetString(),
                 m_startupFailure.IsEmpty() ? "Start-up failed" : m_startupFailure.GetString());
     if (m_startupError != 0)
-        text += " (" + SystemErrorText(m_startupError) + ")";
+        text += " (" + AfxSystemErrorText(m_startupError) + ")";
     if (text[text.GetLength() - 1] != '.')
         text += ".";
     std::fprintf(stderr, "%s\n", text.GetString());

@@ -1,8 +1,8 @@
 // The real program started by this test: command-line arguments and the environment open or
 // switch nothing, the program folder is noted in the profile, and built with a profile that
 // refuses writes and with a file where the user-data folder goes the main window still comes,
-// alone, closes with 0 and changes nothing. A first start comes to idle alone; a start that
-// fails, a crash and an exception nothing handled each end with a message and a non-zero code.
+// alone, closes with 0 and changes nothing. A first start comes to idle alone; each step of a start that fails, a crash and an exception nothing handled end with a
+// message and a non-zero code.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/support/TempPaths.h"
 
@@ -150,14 +150,19 @@ WindowMatch SystemMessageBox()
 
 TEST_F(ProgramStart, AFailedStartACrashOrAnExceptionNothingHandledEndsWithAMessage)
 {
+    // A failed start ends with 1; a crash with the exception's code.
     struct Case {
         const char* fault;
         const char* said;  // the message's beginning
+        long exitCode;     // 0: any but 0
     } cases[] = {
-        {"crash", "ZELIM6 stopped after an internal error (exception 0xC0000005 at "},
-        {"throw", "ZELIM6 stopped after an internal error (an exception nothing handled)."},
-        {"start", "ZELIM6 could not start.\nStart-up stopped on an unexpected error."},
-        {"frame", "ZELIM6 could not start.\nThe main window could not be created"},
+        {"/crash", "ZELIM6 stopped after an internal error (exception 0xC0000005 at ", 0},
+        {"/throw", "ZELIM6 stopped after an internal error (an exception nothing handled).", 0},
+        {"/start", "ZELIM6 could not start.\nStart-up stopped on an unexpected error.", 1},
+        {"/document", "ZELIM6 could not start.\nThe document could not be made (error 8", 1},
+        {"/frame", "ZELIM6 could not start.\nThe main window could not be created", 1},
+        {"/project", "ZELIM6 could not start.\nThe new project could not be set up.", 1},
+        {"/shell", "ZELIM6 could not start.\nThe new project could not be opened.", 1},
     };
     const std::string faulty = ModuleFolder() + "\\ZELIM6StartFaults.exe";
     ASSERT_NE(::GetFileAttributesA(faulty.c_str()), INVALID_FILE_ATTRIBUTES) << faulty;
@@ -173,7 +178,10 @@ TEST_F(ProgramStart, AFailedStartACrashOrAnExceptionNothingHandledEndsWithAMessa
         ASSERT_TRUE(Answer(box, IDOK));
         const long code = program.WaitForExit();
         EXPECT_FALSE(program.Running());
-        EXPECT_NE(code, 0);
+        if (c.exitCode != 0)
+            EXPECT_EQ(code, c.exitCode);
+        else
+            EXPECT_NE(code, 0);
     }
 }
 

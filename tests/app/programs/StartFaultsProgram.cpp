@@ -1,30 +1,47 @@
-// The program with one fault, chosen by the test on the command line, met in the first idle pass
-// after the main window shows: "crash" an access violation, "throw" a C++ exception that nothing
-// catches; "start" the same exception out of the start-up itself; "frame" a main window whose
-// creation fails.
+// The program with one fault, chosen by the test with a switch on the command line. Met in the
+// first idle pass after the main window shows: "/crash" an access violation, "/throw" a C++
+// exception that nothing catches. Met in the start-up: "/start" the same exception out of the
+// start-up itself, "/document" a document that cannot be made for want of memory, "/frame" a main
+// window whose creation fails, "/project" a new project that cannot be set up, "/shell" a File
+// New that reaches nothing.
 #include "app/CZELIMApp.h"
+#include "app/CZELIMDoc.h"
 #include "frame/CMainFrame.h"
 
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
+
+constexpr UINT kFileNewCommand = 57600;
+
+bool Asked(const char* commandLine, const char* fault)
+{
+    return std::strstr(commandLine, fault) != nullptr;
+}
 
 class StartFaultsApp : public CZELIMApp {
 public:
     BOOL InitInstance() override
     {
-        if (std::strstr(m_lpCmdLine, "start"))
+        if (Asked(m_lpCmdLine, "/start"))
             throw std::runtime_error("start");
         return CZELIMApp::InitInstance();
+    }
+    BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override
+    {
+        if (id == kFileNewCommand && Asked(m_lpCmdLine, "/shell"))
+            return TRUE;
+        return CZELIMApp::OnCmdMsg(id, code, extra, handlerInfo);
     }
     BOOL OnIdle(LONG count) override
     {
         if (count == 0 && m_pMainWnd && !m_faulted) {
             m_faulted = true;
-            if (std::strstr(m_lpCmdLine, "crash"))
+            if (Asked(m_lpCmdLine, "/crash"))
                 ::RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
-            if (std::strstr(m_lpCmdLine, "throw"))
+            if (Asked(m_lpCmdLine, "/throw"))
                 throw std::runtime_error("idle");
         }
         return CZELIMApp::OnIdle(count);
@@ -35,6 +52,22 @@ private:
 };
 
 StartFaultsApp theApp;
+
+// A project whose new state cannot be set up.
+class RefusingDoc : public CZELIMDoc {
+public:
+    BOOL OnNewDocument() override { return FALSE; }
+};
+
+CDocumentState* NoMemoryForDocument()
+{
+    throw std::bad_alloc();
+}
+
+CDocumentState* NewRefusingDoc()
+{
+    return new RefusingDoc;
+}
 
 }  // namespace
 
@@ -55,7 +88,11 @@ IMPLEMENT_DYNCREATE(RefusingFrame, CMainFrame)
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
 {
-    CZELIMApp::s_frameClass = std::strstr(commandLine, "frame") ? RUNTIME_CLASS(RefusingFrame)
-                                                                 : RUNTIME_CLASS(CMainFrame);
+    CZELIMApp::s_frameClass =
+        Asked(commandLine, "/frame") ? RUNTIME_CLASS(RefusingFrame) : RUNTIME_CLASS(CMainFrame);
+    if (Asked(commandLine, "/document"))
+        CZELIMApp::s_newDocument = NoMemoryForDocument;
+    if (Asked(commandLine, "/project"))
+        CZELIMApp::s_newDocument = NewRefusingDoc;
     return AfxWinMain(instance, commandLine, showCommand);
 }
