@@ -53,6 +53,9 @@ public:
     static CDocumentState* (*s_newDocument)();
 
 private:
+    // A file named on the command line is not opened: the user who named it is told so.
+    void TellFileNotOpened(const CString& path);
+
     // The application's own command map (New, Open Template, Print Setup, About).
     class Commands : public CWnd {
     public:

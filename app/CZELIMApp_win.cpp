@@ -117,6 +117,7 @@ BOOL CZELIMApp::InitInstance()
     CommandLineText = m_lpCmdLine;
     CCommandLineInfo info;
     ParseCommandLine(info);
+    const CString namedFile = info.m_strFileName;
     info.m_strFileName.Empty();
     info.m_nShellCommand = CCommandLineInfo::FileNew;
     if (!ProcessShellCommand(info)) {
@@ -126,7 +127,24 @@ BOOL CZELIMApp::InitInstance()
     }
     m_pMainWnd->ShowWindow(m_nCmdShow);
     m_pMainWnd->UpdateWindow();
+    if (!namedFile.IsEmpty())
+        TellFileNotOpened(namedFile);
     return TRUE;
+}
+
+void CZELIMApp::TellFileNotOpened(const CString& path)
+{
+    // The program opens nothing it is started with (a double-clicked file included); the user
+    // learns why the project is empty, and whether the file is even there.
+    CString text;
+    text.Format("File not opened\n%s", path.GetString());
+    if (::GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = ::GetLastError();
+        text += " (" + AfxSystemErrorText(error) + ")";
+    }
+    text += "\nZELIM6 opens no file named when it starts; it has started with a new project. "
+            "Open a template with File > Open Project Template.";
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION, 0);
 }
 
 // Runs once: the end of the session runs it inside its last message, and the message loop, if

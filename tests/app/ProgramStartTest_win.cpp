@@ -1,7 +1,8 @@
 // The real program started by this test: command-line arguments and the environment open or
-// switch nothing, the program folder is noted in the profile, and built with a profile that
-// refuses writes and with a file where the user-data folder goes the main window still comes,
-// alone, closes with 0 and changes nothing. A first start comes to idle alone; each step of a start that fails, a crash and an exception nothing handled end with a
+// switch nothing (a file named is told of), the program folder is noted in the profile, and
+// built with a profile that refuses writes and with a file where the user-data folder goes the
+// main window still comes, alone, closes with 0 and changes nothing. A first start comes to idle
+// alone; each step of a start that fails, a crash and an exception nothing handled end with a
 // message and a non-zero code.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/support/TempPaths.h"
@@ -33,24 +34,51 @@ class ProgramStart : public ProgramTest {};
 
 }  // namespace
 
-TEST_F(ProgramStart, CommandLineOpensNothingAndTheProgramFolderIsNoted)
+TEST_F(ProgramStart, CommandLineOpensNothingTellsOfAFileAndTheProgramFolderIsNoted)
 {
     const auto file = testsupport::ProcessTempPath("start") / "scene.wqb";
     std::filesystem::create_directories(file.parent_path());
     std::ofstream(file, std::ios::binary) << "not a project";
-    SetProfileString("Settings", "path", "C:\\elsewhere");
+    const std::string missing = (file.parent_path() / "gone.zelim").string();
+    struct Case {
+        std::string arguments;
+        std::string named;  // the file the message names; empty: no message
+        const char* error;  // the system's error the message gives, if any
+    } cases[] = {
+        {"\"" + file.string() + "\" /p", file.string(), nullptr},
+        {"\"" + missing + "\"", missing, "(error 2: "},
+        {"/p /dde", "", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        SetProfileString("Settings", "path", "C:\\elsewhere");
+        // The program reads no switch from its environment: a name a test build once used is
+        // nothing to it.
+        Program program(c.arguments, {"ZELIM_PROFILE_READ_ONLY=1"});
+        ASSERT_TRUE(program.started);
+        if (!c.named.empty()) {
+            // Told once the main window shows, which then holds an empty project.
+            HWND box = program.WaitFor(MessageBoxWindow("File not opened"));
+            ASSERT_NE(box, nullptr) << "no message; shown:" << program.Shown();
+            EXPECT_NE(program.Find({kMainClass, "Untitled - ZELIM", {}}), nullptr);
+            const std::string body = TextOf(::GetDlgItem(box, IDC_MESSAGE_BODY));
+            EXPECT_EQ(body.rfind(c.named, 0), 0u) << body;
+            EXPECT_EQ(body.find("(error") != std::string::npos, c.error != nullptr) << body;
+            if (c.error)
+                EXPECT_NE(body.find(c.error), std::string::npos) << body;
+            EXPECT_NE(body.find("started with a new project"), std::string::npos) << body;
+            ASSERT_TRUE(Answer(box, IDOK));
+        }
+        EXPECT_EQ(program.RunToClose(), 0);
 
-    // The program reads no switch from its environment: a name a test build once used is
-    // nothing to it.
-    Program program("\"" + file.string() + "\" /p", {"ZELIM_PROFILE_READ_ONLY=1"});
-    ASSERT_TRUE(program.started);
-    EXPECT_EQ(program.RunToClose(), 0);
-
-    const std::string programFolder = ProgramPath().substr(0, ProgramPath().find_last_of('\\'));
-    EXPECT_EQ(_stricmp(ProfileString("Settings", "path").c_str(), programFolder.c_str()), 0)
-        << ProfileString("Settings", "path") << " vs " << programFolder;
+        const std::string programFolder =
+            ProgramPath().substr(0, ProgramPath().find_last_of('\\'));
+        EXPECT_EQ(_stricmp(ProfileString("Settings", "path").c_str(), programFolder.c_str()), 0)
+            << ProfileString("Settings", "path") << " vs " << programFolder;
+    }
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "not a project");
+    EXPECT_EQ(::GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(ProgramStart, RefusedProfileAndBlockedUserFolderChangeNothing)
