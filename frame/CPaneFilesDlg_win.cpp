@@ -273,6 +273,8 @@ void CPaneFilesDlg::FinishAddition(const CString& hdrPath)
         return;
     ApplySingleHdrRule(hdrPath);
     RefreshInputList();
+    // The value box speaks of the selected input: a number typed or taken back there is its.
+    ShowSelectedEV();
     NotifyPanes(kPaneFilesRight, 1, 0);
     doc->BatchPreview.Free();
     FilesPaneUpdateViews();
@@ -481,6 +483,7 @@ void CPaneFilesDlg::OnGuessEV()
     GuessEV();
     MarkAllOutdated(*doc);
     RefreshInputList();
+    ShowSelectedEV();
     FilesPaneUpdateViews();
 }
 

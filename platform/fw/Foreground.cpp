@@ -137,19 +137,8 @@ bool IsButtonDown(UINT mouseMsg)
 
 bool IsUserInput(UINT msg)
 {
-    switch (msg) {
-    case WM_KEYDOWN:
-    case WM_SYSKEYDOWN:
-    case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN:
-    case WM_NCLBUTTONDOWN:
-    case WM_NCRBUTTONDOWN:
-    case WM_NCMBUTTONDOWN:
-        return true;
-    default:
-        return false;
-    }
+    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || IsButtonDown(msg) ||
+           msg == WM_NCLBUTTONDOWN || msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
 }
 
 // The front as the thread last took it in.

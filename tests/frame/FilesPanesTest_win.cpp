@@ -139,6 +139,39 @@ TEST_F(FilesPage, SelectingAnInputIsNoHandEdit)
     EXPECT_EQ(0, doc->NeedReload);
 }
 
+// After files are added, or their values guessed, the value box shows the selected input's value,
+// not one left from before: a number typed there, or taken back with Escape, is that input's.
+TEST_F(FilesPage, AnAdditionOrAGuessShowsTheSelectedInputsValue)
+{
+    auto shownIsSelected = [&] {
+        InputFileEntry* entry = doc->FindInputFile(pane.InputList.GetItemKey(pane.InputList.GetCurSel()));
+        if (!entry)
+            return ::testing::AssertionFailure() << "no selected input";
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%.15g", entry->ExposureValue);
+        if (ControlText(pane.m_hWnd, 1017) != expected)
+            return ::testing::AssertionFailure() << ControlText(pane.m_hWnd, 1017) << " shown for " << expected;
+        return ::testing::AssertionSuccess();
+    };
+    ::SetDlgItemTextA(pane.m_hWnd, 1017, "3.5");  // a value left in the box, no input yet
+    WaitForEditTimer();
+    const std::string jpg = WriteJpeg("shown-a.jpg", 64, 48, RGB(200, 10, 10));
+    ::SendMessageA(pane.m_hWnd, WM_DROPFILES, (WPARAM)MakeDropFiles({jpg}), 0);
+    ASSERT_EQ(1u, doc->InputFiles.size());
+    EXPECT_TRUE(shownIsSelected());
+    WaitForEditTimer();
+    EXPECT_NE(3.5, doc->InputFiles[0]->ExposureValue);
+
+    AddThumbInput("C:\\b.jpg", 1.0, RGB(100, 100, 100));
+    doc->InputFiles[0]->ExposureValue = 0.0;
+    ::SetDlgItemTextA(pane.m_hWnd, 1017, "0");
+    WaitForEditTimer();
+    pane.OnPaneNotify(1, 4, 1);  // the guess gives the input at 0 EV another value
+    ASSERT_NE(0.0, doc->InputFiles[0]->ExposureValue);
+    EXPECT_TRUE(shownIsSelected());
+    std::remove(jpg.c_str());
+}
+
 TEST_F(FilesPage, ImportGrowsItsBufferUntilALargeChoiceFits)
 {
     // Sixty small images with long names: only images that read are added.

@@ -105,6 +105,14 @@ BOOL CBlackEdit::PreTranslateMessage(MSG* msg)
         SetSel(0, -1);
         return TRUE;
     }
+    if (msg->wParam == VK_ESCAPE && !ctrl && !alt && m_buddySlider &&
+        ::IsWindow(m_buddySlider->m_hWnd) && SendMessage(EM_GETMODIFY)) {
+        // The typed entry is taken back: the text from before, and the slider with it.
+        SetWindowText(m_shownText);
+        UpdateBuddySlider();
+        SetSel(0, -1);
+        return TRUE;
+    }
     return CEdit::PreTranslateMessage(msg);
 }
 

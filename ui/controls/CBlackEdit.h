@@ -19,7 +19,7 @@ public:
 
 protected:
     void PreSubclassWindow() override;
-    // Enter ends the entry; Ctrl+A selects the whole text.
+    // Enter ends the entry, Escape takes a typed one back; Ctrl+A selects the whole text.
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnChar(UINT ch, UINT repeat, UINT flags);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);

@@ -69,7 +69,8 @@ HBRUSH CInplaceEdit::CtlColor(CDC* dc, UINT)
 
 BOOL CInplaceEdit::EndingKey(UINT key)
 {
-    if (key == VK_RETURN && !m_multiLine) {
+    // Tab leaves the field as in a dialog, also a multi-line one, which would take it as text.
+    if ((key == VK_RETURN && !m_multiLine) || (key == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0)) {
         PostMessage(WM_CLOSE);
         return TRUE;
     }

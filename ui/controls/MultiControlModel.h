@@ -73,7 +73,7 @@ public:
     void TimerTick(UINT_PTR id);
     // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
     // the keys pressed with it start no typing; while typing, Ctrl+Z undoes the typed text,
-    // Ctrl+A selects it (the next character replaces it), and
+    // Ctrl+A selects it (the next character replaces it), and Tab or
     // another of the program's shortcut keys ends the typing as Enter does and is left unused.
     // A key that types a number character types, whatever shortcut it also is.
     bool KeyDown(UINT vk, char ch);

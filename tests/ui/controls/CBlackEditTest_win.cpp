@@ -283,6 +283,44 @@ TEST(CBlackEditTest, EnterShowsTheNumberTheEntryApplied)
     }
 }
 
+// Escape takes a typed entry back: the box shows the text it had before, also a number finer than
+// it writes, and the slider and the parent (by a change of the text) go back with it. Escape with
+// nothing typed leaves the box as it is.
+TEST(CBlackEditTest, EscapeTakesATypedEntryBack)
+{
+    struct Case {
+        const char* what;
+        const char* before;  // set by the pane, as the program sets it
+        const char* typed;
+        int position;
+    } cases[] = {
+        {"a number as the slider writes it", "2.50", "4", 25},
+        {"a number finer than the slider writes", "0.333333333333333", "-5.5", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LinkedFixture f(true, 10, -60, 60, false, 0);
+        f.edit.SetWindowText(c.before);
+        f.edit.UpdateBuddySlider();
+        ASSERT_EQ(f.slider.GetPos(), c.position);
+        f.SelectAll();
+        f.TypeOver(c.typed);
+        EXPECT_NE(f.slider.GetPos(), c.position);
+        const int changesTyping = f.Changes();
+        SendKey(VK_ESCAPE);
+        EXPECT_TRUE(PumpFrameworkUntil([&] { return f.edit.GetWindowText() == c.before && f.AllSelected(); }, 3000))
+            << f.edit.GetWindowText().GetString();
+        EXPECT_EQ(f.slider.GetPos(), c.position);
+        EXPECT_EQ(f.Changes() - changesTyping, 1);
+        EXPECT_EQ(::GetFocus(), f.edit.m_hWnd);
+
+        SendKey(VK_ESCAPE);
+        PumpFrameworkUntil([] { return false; }, 200);
+        EXPECT_STREQ(f.edit.GetWindowText(), c.before);
+        EXPECT_EQ(f.Changes() - changesTyping, 1);
+    }
+}
+
 // Leaving the box ends an entry as Enter does; leaving it without typing rewrites nothing, so a
 // number finer than the box shows, set by its pane, stays as it was.
 TEST(CBlackEditTest, LeavingTheBoxEndsTheEntryOnlyWhenSomethingWasTyped)

@@ -129,6 +129,30 @@ TEST(CInplaceEditTest, EnterReportsOnceAndDeletes)
     EXPECT_EQ(parent.reports[0].text, "cloud");
 }
 
+// Tab leaves either field as Enter leaves a single-line one: the typed text is reported once, with
+// no tab in it, and the editor is gone.
+TEST(CInplaceEditTest, TabReportsTheTextAndCloses)
+{
+    for (const bool multiLine : {false, true}) {
+        SCOPED_TRACE(multiLine ? "multi-line" : "single-line");
+        ReportRecorder parent;
+        bool deleted = false;
+        auto* edit = new TrackedEdit(&deleted);
+        edit->m_numeric = FALSE;
+        edit->m_itemIndex = 3;
+        const CRect rect(10, 10, 200, multiLine ? 80 : 30);
+        ASSERT_TRUE(multiLine ? edit->CreateMultiLine(rect, &parent, "sky") : edit->Create(rect, &parent, "sky"));
+        HWND hwnd = edit->m_hWnd;
+        ::SetWindowTextA(hwnd, "cloud");
+        Key(hwnd, VK_TAB);
+        EXPECT_TRUE(deleted);
+        EXPECT_FALSE(::IsWindow(hwnd));
+        ASSERT_EQ(parent.reports.size(), 1u);
+        EXPECT_EQ(parent.reports[0].wParam, 3u);
+        EXPECT_EQ(parent.reports[0].text, "cloud");
+    }
+}
+
 // Ctrl+A by real keys selects the whole text and types nothing; the editor stays open.
 TEST(CInplaceEditTest, CtrlASelectsTheWholeText)
 {

@@ -696,6 +696,28 @@ TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
     EXPECT_TRUE(f.Take().empty()) << "a key reached the pane or the frame";
 }
 
+// Tab takes a typed number as Enter does and then moves the focus on through the pane, as in any
+// dialog.
+TEST(CMultiControlTest, TabTakesTheTypedNumberAndMovesOn)
+{
+    PaneControlFixture f;
+    f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
+    f.Show(1);
+    HWND next = f.AddControl("BUTTON", BS_PUSHBUTTON, 1500);
+    ASSERT_NE(next, nullptr);
+    f.TypeInValueBox(0, "21");
+    ASSERT_EQ(f.control.m_typedItem, 0);
+    ASSERT_EQ(::GetFocus(), f.control.m_hWnd);
+    f.Take();
+    f.Press(f.control.m_hWnd, VK_TAB);
+    EXPECT_EQ(f.control.m_typedItem, -1) << "the typing goes on";
+    EXPECT_EQ(f.control.GetItemValue(0), 21);
+    EXPECT_EQ(f.Take(), std::vector<std::string>{"notify 8"});
+    const HWND focus = ::GetFocus();
+    EXPECT_NE(focus, f.control.m_hWnd);
+    EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
+}
+
 // The keypad's digits type a number, though keypad 0 is also the frame's Zoom Fit: into the
 // value box, and as the first key on the active slider. With the focus elsewhere in the pane
 // keypad 0 zooms.
