@@ -1,8 +1,8 @@
 // The real program's automatic alignment met by every way a user or another program can try to
-// end it while it runs: a close request, the end-of-session query, a click on Continue or on a
-// step tab, Escape and Ctrl+N on its progress box. The run goes on to its end with the program
-// alive, no question comes over its box, the editor stays in its step with the alignment the run
-// found, and the close asked for afterwards works as usual.
+// end it while it runs: a close request, the end-of-session query, a forced end of the session,
+// a click on Continue or on a step tab, Escape and Ctrl+N on its progress box. The run goes on
+// to its end with the program alive, no question comes over its box, the editor stays in its
+// step with the alignment the run found, and the close asked for afterwards works as usual.
 #include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
@@ -121,6 +121,15 @@ TEST_F(ProgramAlignRun, AnEndingWhileTheAlignmentRunsWaitsAndTheRunEndsWithItsRe
                                                kStepTimeoutMs, &allowed));
              EXPECT_EQ(allowed, 0u) << "the log-off is allowed in the middle of the run";
              ::SendMessageTimeoutA(main, WM_ENDSESSION, FALSE, 0, 0, kStepTimeoutMs, &allowed);
+         }},
+        {"a forced end of the session",
+         [](HWND main, HWND) {
+             // The system ends the program after this; here it runs on, and must stay whole.
+             DWORD_PTR answer = 0;
+             EXPECT_TRUE(::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_CRITICAL,
+                                               0, kStepTimeoutMs, &answer));
+             EXPECT_TRUE(::SendMessageTimeoutA(main, WM_ENDSESSION, TRUE, ENDSESSION_CRITICAL, 0,
+                                               kStepTimeoutMs, &answer));
          }},
         {"a click on Continue",
          [](HWND main, HWND) { SendLeftClick(CentreOf(FindControl(main, kContinueButton))); }},
