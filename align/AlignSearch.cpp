@@ -211,8 +211,10 @@ void QuickAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* needR
         state.SelectedPair = i;
         hooks.SelectImage(state);
         if (const SourceImage* rec = state.PairImages[size_t(i)]) {
-            hooks.ProgressPosition(i + 1);
-            hooks.ProgressStatus(FileTitleWithExtension(rec->FileName));
+            const CString name = FileTitleWithExtension(rec->FileName);
+            if (!hooks.ProgressPosition(i + 1))
+                return;  // the editor and its records are gone
+            hooks.ProgressStatus(name);
         }
         hooks.SelectImage(state);
         if (CanScoreCrops(state)) {
@@ -242,8 +244,10 @@ void PreciseAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* nee
         state.SelectedPair = i;
         SourceImage* rec = state.PairImages[size_t(i)];
         if (rec) {
-            hooks.ProgressPosition(i + 1);
-            hooks.ProgressStatus(FileTitleWithExtension(rec->FileName));
+            const CString name = FileTitleWithExtension(rec->FileName);
+            if (!hooks.ProgressPosition(i + 1))
+                return;  // the editor and its records are gone
+            hooks.ProgressStatus(name);
         }
         hooks.SelectImage(state);
         // A record without pixels keeps its alignment.

@@ -13,7 +13,9 @@ public:
     virtual void SearchDone(AlignEditorState&) {}
     // The progress dialog: caption and range, then positions and status lines, then closed.
     virtual void ProgressBegin(const char* /*caption*/, int /*range*/) {}
-    virtual void ProgressPosition(int /*position*/) {}
+    // A position lets the dialog answer its messages. False when the editor was closed among
+    // them: the run must then stop at once, touching neither the hooks nor the state again.
+    virtual bool ProgressPosition(int /*position*/) { return true; }
     virtual void ProgressStatus(const char* /*text*/) {}
     virtual void ProgressEnd() {}
 };

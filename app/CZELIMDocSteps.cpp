@@ -43,10 +43,11 @@ public:
         m_dialog->SetRange(0, range);
         m_dialog->SetFileName("File");
     }
-    void ProgressPosition(int position) override
+    bool ProgressPosition(int position) override
     {
         if (m_dialog)
             m_position = position, m_dialog->SetPos(position);
+        return true;
     }
     void ProgressStatus(const char* text) override
     {

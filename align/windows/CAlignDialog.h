@@ -68,7 +68,7 @@ public:
     void SelectImage(AlignEditorState& state) override;
     void SearchDone(AlignEditorState& state) override;
     void ProgressBegin(const char* caption, int range) override;
-    void ProgressPosition(int position) override;
+    bool ProgressPosition(int position) override;
     void ProgressStatus(const char* text) override;
     void ProgressEnd() override;
 
@@ -83,9 +83,14 @@ private:
     void AllocateCrops();
     void ShowDragFrame();
 
+    // A search under its progress box is running: another would pull the box from under it.
+    bool Searching() const { return m_progress != nullptr; }
+
     AlignEditorState& m_state;
     IEditorHost& m_host;
     CStatic m_placeholder;
     CPreviewAlignWnd m_preview;
-    std::unique_ptr<CProgressDlg> m_progress;
+    // Shared with a search's position report, which the box's messages may outlive the editor.
+    std::shared_ptr<CProgressDlg> m_progress;
+    std::shared_ptr<bool> m_closed = std::make_shared<bool>(false);
 };

@@ -20,6 +20,10 @@ CAlignDialog::CAlignDialog(CWnd* parent, AlignEditorState& state, IEditorHost& h
 
 CAlignDialog::~CAlignDialog()
 {
+    // A search whose box is answering its messages stops when they return.
+    *m_closed = true;
+    if (m_progress && m_progress->m_hWnd)
+        m_progress->DestroyWindow();
     m_progress.reset();
     if (m_hWnd)
         DestroyWindow();
@@ -159,22 +163,26 @@ void CAlignDialog::JumpTo(JumpTarget target)
 
 void CAlignDialog::AutoAlignDifference()
 {
-    ::AutoAlignDifference(m_state, *this, m_host.NeedRealign());
+    if (!Searching())
+        ::AutoAlignDifference(m_state, *this, m_host.NeedRealign());
 }
 
 void CAlignDialog::PreciseAlign()
 {
-    ::PreciseAlign(m_state, *this, m_host.NeedRealign());
+    if (!Searching())
+        ::PreciseAlign(m_state, *this, m_host.NeedRealign());
 }
 
 void CAlignDialog::QuickAlignAll()
 {
-    ::QuickAlignAll(m_state, *this, m_host.NeedRealign());
+    if (!Searching())
+        ::QuickAlignAll(m_state, *this, m_host.NeedRealign());
 }
 
 void CAlignDialog::PreciseAlignAll()
 {
-    ::PreciseAlignAll(m_state, *this, m_host.NeedRealign());
+    if (!Searching())
+        ::PreciseAlignAll(m_state, *this, m_host.NeedRealign());
 }
 
 void CAlignDialog::ApplyAlignmentToAll()
@@ -195,16 +203,21 @@ void CAlignDialog::SearchDone(AlignEditorState&)
 
 void CAlignDialog::ProgressBegin(const char* caption, int range)
 {
-    m_progress = std::make_unique<CProgressDlg>(caption, nullptr);
+    m_progress = std::make_shared<CProgressDlg>(caption, nullptr);
     m_progress->Create(nullptr);
     m_progress->SetRange(0, range);
     m_progress->SetFileName("File");
 }
 
-void CAlignDialog::ProgressPosition(int position)
+bool CAlignDialog::ProgressPosition(int position)
 {
-    if (m_progress)
-        m_progress->SetPos(position);
+    if (!m_progress)
+        return true;
+    // The box answers messages here, and one of them may close the editor (and delete it).
+    const std::shared_ptr<bool> closed = m_closed;
+    const std::shared_ptr<CProgressDlg> progress = m_progress;
+    progress->SetPos(position);
+    return !*closed;
 }
 
 void CAlignDialog::ProgressStatus(const char* text)
@@ -239,7 +252,10 @@ void CAlignDialog::OnTimer(UINT_PTR id)
             m_state.CropImages(m_state.Reference, nullptr, false);
             SelectImage();
         }
+        const std::shared_ptr<bool> closed = m_closed;
         PreciseAlignAll();
+        if (*closed)
+            return;  // closed while the search answered messages: this editor is gone
     } else if (id == kResizeTimer && m_state.Reference && m_state.Current) {
         m_preview.Resizing = 0;
         m_preview.CreateDisplay();

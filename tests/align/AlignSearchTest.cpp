@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 
 using namespace aligntest;
@@ -54,7 +55,11 @@ struct Recorder : IAlignEditorHooks {
     }
     void SearchDone(AlignEditorState&) override { ++searches; }
     void ProgressBegin(const char* c, int r) override { caption = c, range = r; }
-    void ProgressPosition(int p) override { positions.push_back(p); }
+    bool ProgressPosition(int p) override
+    {
+        positions.push_back(p);
+        return true;
+    }
     void ProgressStatus(const char* t) override { statuses.push_back(t); }
     void ProgressEnd() override { ++ends; }
 };
@@ -262,6 +267,63 @@ TEST(AlignSearchTest, AllImagesDriversReportAndRestoreTheSelection)
     EXPECT_EQ(s.SelectedPair, 2);
     EXPECT_EQ(s.Current, d.rec.get());
     EXPECT_EQ(quick.searches, 3);
+}
+
+// The window's editor closed while its box answered messages at the second position: the run
+// stops there, with no further call and no touch of the editor state, which is gone; the pair it
+// had not reached keeps its alignment.
+TEST(AlignSearchTest, AllImagesDriversStopAtOnceWhenTheEditorClosesUnderThem)
+{
+    using Driver = void (*)(AlignEditorState&, IAlignEditorHooks&, int*);
+    struct ClosingRecorder : Recorder {
+        std::unique_ptr<AlignEditorState> state;
+        int callsAfter = 0;
+        bool ProgressPosition(int p) override
+        {
+            if (!state)
+                return ++callsAfter, false;
+            Recorder::ProgressPosition(p);
+            if (p < 2)
+                return true;
+            state.reset();
+            return false;
+        }
+        void SelectImage(AlignEditorState& s) override
+        {
+            if (state)
+                Recorder::SelectImage(s);
+            else
+                ++callsAfter;
+        }
+        void SearchDone(AlignEditorState& s) override { state ? Recorder::SearchDone(s) : void(++callsAfter); }
+        void ProgressStatus(const char* t) override { state ? Recorder::ProgressStatus(t) : void(++callsAfter); }
+        void ProgressEnd() override { state ? Recorder::ProgressEnd() : void(++callsAfter); }
+    };
+    const struct {
+        const char* name;
+        Driver run;
+    } drivers[] = {{"Precise Align All", &PreciseAlignAll}, {"Quick Align All", &QuickAlignAll}};
+    for (const auto& driver : drivers) {
+        SCOPED_TRACE(driver.name);
+        Record a = SceneRecord(6, -4, 0.25, -2, "C:\\s\\a.jpg");
+        Record b = SceneRecord(0, 0, 1.0, 0, "C:\\s\\b.jpg");
+        Record c = SceneRecord(-5, 5, 4.0, 2, "C:\\s\\c.jpg");
+        CPtrArray list;
+        ClosingRecorder hooks;
+        hooks.state = std::make_unique<AlignEditorState>();
+        OpenEditor(*hooks.state, list, {&a, &b, &c}, 200, 180);
+        hooks.SelectImage(*hooks.state);
+        int needRealign = 1;
+        driver.run(*hooks.state, hooks, &needRealign);
+        EXPECT_EQ(hooks.state, nullptr);
+        EXPECT_EQ(hooks.positions, (std::vector<int>{1, 2}));
+        EXPECT_EQ(hooks.statuses, (std::vector<std::string>{"a.jpg"}));
+        EXPECT_EQ(hooks.callsAfter, 0) << "the run went on after its editor closed";
+        EXPECT_EQ(hooks.ends, 0);
+        EXPECT_NE(a->OffsetX, 0);
+        EXPECT_EQ(c->OffsetX, 0);
+        EXPECT_EQ(c->OffsetY, 0);
+    }
 }
 
 TEST(AlignSearchTest, ApplyRendersEveryRecordButTheReference)

@@ -462,15 +462,20 @@ public:
     }
     // The exit code after WM_CLOSE with the project let go unsaved: No to the save-changes
     // question when it comes; -1 when the program does not end in time. The close waits for
-    // the program to be idle, as a user's would: a close that a step's work meets while it
-    // pumps messages ends the program with the pump's own exit code.
+    // the program to be idle, as a user's would. Work that starts by itself after a look found
+    // the program idle (the alignment editor's first run) refuses a close that meets it: the
+    // close is asked again once the program is idle, as a user would click again.
     long CloseUnsaved(HWND main, DWORD timeoutMs = kStartTimeoutMs)
     {
-        WaitIdle(main);
-        ::PostMessageA(main, WM_CLOSE, 0, 0);
+        const DWORD start = ::GetTickCount();
         HWND question = nullptr;
-        Poll([&] { return !Running() || (question = Find(MessageBoxWindow("Save changes"))); },
-             timeoutMs);
+        auto answered = [&] {
+            return !Running() || (question = Find(MessageBoxWindow("Save changes"))) != nullptr;
+        };
+        do {
+            WaitIdle(main);
+            ::PostMessageA(main, WM_CLOSE, 0, 0);
+        } while (!Poll(answered, 10000) && ::GetTickCount() - start < timeoutMs);
         if (HWND no = question ? ::GetDlgItem(question, IDNO) : nullptr)
             ::PostMessageA(no, BM_CLICK, 0, 0);
         return WaitForExit(timeoutMs);

@@ -9,12 +9,87 @@
 #include "frame/CAlignDialogPaneEditor.h"
 #include "frame/CPaneAlign2Dlg.h"
 #include "frame/CPaneAlignLDlg.h"
+#include "resources/resource.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace {
+
+// A hidden window that carries out an action when a message posted to it is handled: it stands
+// for what reaches the program while a search's progress box answers messages.
+class PostedAction : public CWnd {
+public:
+    explicit PostedAction(std::function<void()> action) : m_action(std::move(action))
+    {
+        CreateEx(0, nullptr, "posted action", WS_POPUP, CRect(0, 0, 1, 1), nullptr, 0);
+    }
+    ~PostedAction() override
+    {
+        if (m_hWnd)
+            DestroyWindow();
+    }
+    void Post() { ::PostMessageA(m_hWnd, WM_APP, 0, 0); }
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg != WM_APP)
+            return CWnd::WindowProc(msg, wParam, lParam);
+        m_action();
+        return 0;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// Counts the windows of this thread given the caption while it lives.
+class CaptionWatch {
+public:
+    explicit CaptionWatch(const char* caption)
+    {
+        s_caption = caption;
+        s_count = 0;
+        m_hook = ::SetWindowsHookExA(WH_CALLWNDPROC, Watch, nullptr, ::GetCurrentThreadId());
+    }
+    ~CaptionWatch() { ::UnhookWindowsHookEx(m_hook); }
+    CaptionWatch(const CaptionWatch&) = delete;
+    CaptionWatch& operator=(const CaptionWatch&) = delete;
+    int Count() const { return s_count; }
+
+private:
+    static LRESULT CALLBACK Watch(int code, WPARAM wParam, LPARAM lParam)
+    {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (code == HC_ACTION && call->message == WM_SETTEXT && call->lParam &&
+            !(::GetWindowLongA(call->hwnd, GWL_STYLE) & WS_CHILD) &&
+            s_caption == reinterpret_cast<const char*>(call->lParam))
+            ++s_count;
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static inline std::string s_caption;
+    static inline int s_count = 0;
+    HHOOK m_hook;
+};
+
+// A visible progress box of this thread.
+bool ProgressBoxShows()
+{
+    bool shows = false;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, IDC_PROGRESS_BAR))
+                *reinterpret_cast<bool*>(param) = true;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&shows));
+    return shows;
+}
 
 class AlignEditorLink : public MainViewFixture {
 protected:
@@ -124,6 +199,53 @@ TEST_F(AlignEditorLink, LeavingTheStepAppliesTheMoveAndCutsThePagesOff)
     EXPECT_NE(GetAlignPaneEditor(), nullptr);
     ::SetDlgItemTextA(left.m_hWnd, 1062, "9");
     EXPECT_EQ(doc->AlignDialog->OffsetX, 9);
+}
+
+// The search lets messages through while its box shows (Precise Align All pumps before each
+// pair). One of them may end the step, as Continue in a pane left enabled would: the search stops
+// there, touching neither the editor nor the exposures again, and its box goes with the editor.
+TEST_F(AlignEditorLink, AStepChangeWhileTheSearchRunsStopsItWithTheEditor)
+{
+    doc->EnterAlignStep();
+    ASSERT_NE(view->AlignWindow, nullptr);
+    PostedAction leave([&] { doc->GoToStep(kStepFiles); });
+    leave.Post();
+    Click(left, 1211);  // "Precise Align All"
+
+    EXPECT_EQ(doc->Step, kStepFiles);
+    EXPECT_EQ(view->AlignWindow, nullptr);
+    EXPECT_EQ(doc->AlignDialog, nullptr);
+    EXPECT_EQ(GetAlignPaneEditor(), nullptr);
+    // The run was stopped before its first pair: no exposure was moved after the editor went.
+    for (int i : {0, 2}) {
+        EXPECT_EQ(Shot(i).OffsetX, 0) << i;
+        EXPECT_EQ(Shot(i).OffsetY, 0) << i;
+    }
+    EXPECT_FALSE(ProgressBoxShows()) << "the search's box stayed";
+    EXPECT_TRUE(frame->IsWindowEnabled()) << "the box left the main window disabled";
+}
+
+// Another search asked for while one runs is refused: it would take the running one's box and
+// selection from under it. The running one ends with the alignment it finds alone.
+TEST_F(AlignEditorLink, ASearchAskedForWhileOneRunsIsRefused)
+{
+    doc->EnterAlignStep();
+    ASSERT_NE(view->AlignWindow, nullptr);
+    CaptionWatch quickBoxes("Auto-Aligning images...");
+    PostedAction quick([&] { Click(left, 1066); });  // "Quick Align All"
+    quick.Post();
+    Click(left, 1211);
+
+    EXPECT_EQ(quickBoxes.Count(), 0) << "the second search ran inside the first";
+    ASSERT_NE(view->AlignWindow, nullptr);
+    EXPECT_NEAR(Shot(0).OffsetX, 3, 1);
+    EXPECT_NEAR(Shot(0).OffsetY, 2, 1);
+    EXPECT_NEAR(Shot(2).OffsetX, -2, 1);
+    EXPECT_NEAR(Shot(2).OffsetY, 1, 1);
+    EXPECT_FALSE(ProgressBoxShows());
+    // Once the run is over, the same button works.
+    Click(left, 1066);
+    EXPECT_EQ(quickBoxes.Count(), 1);
 }
 
 }  // namespace
