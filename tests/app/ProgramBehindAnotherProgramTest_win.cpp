@@ -100,11 +100,11 @@ TEST_F(ProgramBehindAnotherProgram, ContinueSentWhileAnotherProgramIsInFrontLoad
     ClearProfile();
     ASSERT_NO_FATAL_FAILURE(MakeFolder("load-behind"));
     // Large enough that the load is still going when the click comes.
-    std::vector<std::string> files;
-    for (const auto& [name, colour] : {std::pair{"first.jpg", RGB(120, 140, 90)},
-                                       std::pair{"second.jpg", RGB(200, 180, 150)},
-                                       std::pair{"third.jpg", RGB(60, 70, 40)}})
-        files.push_back(WriteJpeg(name, 8000, 6000, colour));
+    std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
+    for (const char* name : {"second.jpg", "third.jpg"}) {
+        files.push_back(PathIn(name));
+        ASSERT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
+    }
     ASSERT_NO_FATAL_FAILURE(Start(true));
     HWND addImages = FindControl(main, kAddImages);
     ASSERT_NE(addImages, nullptr);
