@@ -305,6 +305,7 @@ void CZELIMDoc::RunBatch()
     const int alignerMode = options.LargeMisalignment ? 3 : 2;
     int overwrite = options.OverwriteExisting;
     std::vector<CString> skipped;
+    std::vector<CString> written;
     auto stopCancelled = [&]() {
         ShowEngineMessage("Cancelled\nBatch Has Been Cancelled");
         BatchRunning = 0;
@@ -421,11 +422,12 @@ void CZELIMDoc::RunBatch()
         const CString reference = GetReferenceFileName();
         const CString path = BatchOutputPath(reference, options.OutputFolder,
                                              options.FileNameSuffix, options.OutputFormat,
-                                             overwrite, OutputOs::FileExists);
+                                             overwrite, OutputOs::FileExists, written);
         if (!WriteBatchOutput(finalImage, DisplayPreview, reference, path, options)) {
             skipped.push_back(setName);
             continue;
         }
+        written.push_back(path);
 
         CQuickBitmap tile;
         tile.FromRGBAFit(finalImage.GetBits(), finalImage.GetWidth(), finalImage.GetHeight(),

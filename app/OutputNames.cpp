@@ -5,6 +5,7 @@
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 
@@ -70,7 +71,8 @@ CString HDRThumbnailPath(const CString& chosenPath)
 
 CString BatchOutputPath(const CString& referencePath, const CString& folder, const CString& suffix,
                         int format, int& overwrite,
-                        const std::function<bool(const char*)>& exists)
+                        const std::function<bool(const char*)>& exists,
+                        const std::vector<CString>& written)
 {
     CString base = referencePath;
     if (base.IsEmpty()) {
@@ -83,9 +85,12 @@ CString BatchOutputPath(const CString& referencePath, const CString& folder, con
         dir += kPathSeparator;
     const char* extension = format == kBatchFormatPng ? ".png" : ".jpg";
     CString path = dir + base + extension;
-    if (overwrite)
-        return path;
-    for (int n = 1; exists(path); ++n) {
+    auto taken = [&](const CString& candidate) {
+        return std::any_of(written.begin(), written.end(),
+                           [&](const CString& w) { return w.CompareNoCase(candidate) == 0; }) ||
+               (!overwrite && exists(candidate));
+    };
+    for (int n = 1; taken(path); ++n) {
         CString numbered;
         numbered.Format("_%d", n);
         path = dir + base + numbered + extension;

@@ -5,6 +5,7 @@
 #include "platform/base/CString.h"
 
 #include <functional>
+#include <vector>
 
 class CQuickBitmap;
 
@@ -29,10 +30,13 @@ bool HDRProposalCompressed(const CString& proposal);
 CString HDRThumbnailPath(const CString& chosenPath);
 
 // The batch output of one set. overwrite may be switched off for the rest of the run (an
-// unnamed set); exists answers whether a file stands at a path.
+// unnamed set); exists answers whether a file stands at a path. Overwriting replaces a file from
+// before the run, never one of the run's own outputs (written): two sets of the same name would
+// leave one file.
 CString BatchOutputPath(const CString& referencePath, const CString& folder, const CString& suffix,
                         int format, int& overwrite,
-                        const std::function<bool(const char*)>& exists);
+                        const std::function<bool(const char*)>& exists,
+                        const std::vector<CString>& written);
 
 // The EXIF thumbnail box: 160 x 120 for a picture wider than high, else 120 x 160.
 SIZE ExifThumbnailBox(int width, int height);

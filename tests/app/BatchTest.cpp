@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 
 namespace {
@@ -187,6 +188,27 @@ TEST_F(BatchRun, SetsOfThreeAndOneBecomeFilesAndTiles)
     doc->RunBatch();
     EXPECT_EQ(Outputs(), (std::vector<std::string>{"one0_zelim.jpg", "one0_zelim_1.jpg",
                                                    "three1_zelim.jpg", "three1_zelim_1.jpg"}));
+}
+
+TEST_F(BatchRun, OverwriteExistingReplacesOlderFilesNeverASetOfTheSameRun)
+{
+    // Two sets of the same picture: one output name.
+    AddSet("same", {0});
+    AddSet("same", {0});
+    const std::string older = out + "/same0_zelim.jpg";
+    std::ofstream(older) << "from an earlier run";
+    dialogs.editBatch = [this](BatchOptions& o) {
+        o.OutputFolder = out.c_str();
+        o.OverwriteExisting = 1;
+    };
+    const std::vector<std::string> both{"same0_zelim.jpg", "same0_zelim_1.jpg"};
+    doc->RunBatch();
+    EXPECT_EQ(Outputs(), both);
+    EXPECT_GT(fs::file_size(older), 1000u) << "the older file was not replaced";
+    EXPECT_EQ(questions.texts, std::vector<std::string>{"Finished\nBatch Processing Finished."});
+    // The next run replaces both, and adds none.
+    doc->RunBatch();
+    EXPECT_EQ(Outputs(), both);
 }
 
 TEST_F(BatchRun, CancelMidRunKeepsWhatWasWritten)

@@ -77,6 +77,7 @@ TEST(OutputNames, BatchOutputNames)
         std::set<std::string> present;
         const char* path;
         int overwriteAfter;
+        std::vector<std::string> written = {};  // by this run
     } cases[] = {
         {"C:\\raw\\IMG_7.CR2", "D:\\out", "_zelim", kBatchFormatJpeg, 0,
          {"D:\\out\\IMG_7_zelim.jpg"}, "D:\\out\\IMG_7_zelim_1.jpg", 0},
@@ -92,16 +93,31 @@ TEST(OutputNames, BatchOutputNames)
          "D:\\out\\Unnamed_zelim_1.jpg", 0},
         {"C:\\raw\\.x", "D:\\out", "_s", kBatchFormatJpeg, 0, {}, "D:\\out\\.x_s.jpg", 0},
         {"\\only.jpg", "D:\\out", "_s", kBatchFormatJpeg, 0, {}, "D:\\out\\\\only_s.jpg", 0},
+        // Overwriting replaces what was there before the run, never an output of the run itself,
+        // whatever the case of its name.
+        {"C:\\b\\IMG_7.CR2", "D:\\out", "_zelim", kBatchFormatJpeg, 1,
+         {"D:\\out\\IMG_7_zelim.jpg", "D:\\out\\IMG_7_zelim_1.jpg"},
+         "D:\\out\\IMG_7_zelim_1.jpg", 1, {"D:\\out\\img_7_ZELIM.jpg"}},
+        {"C:\\c\\IMG_7.CR2", "D:\\out", "_zelim", kBatchFormatJpeg, 1, {"D:\\out\\IMG_7_zelim.jpg"},
+         "D:\\out\\IMG_7_zelim_2.jpg", 1,
+         {"D:\\out\\IMG_7_zelim.jpg", "D:\\out\\IMG_7_zelim_1.jpg"}},
+        {"C:\\b\\IMG_7.CR2", "D:\\out", "_zelim", kBatchFormatJpeg, 0,
+         {"D:\\out\\IMG_7_zelim.jpg", "D:\\out\\IMG_7_zelim_1.jpg"},
+         "D:\\out\\IMG_7_zelim_2.jpg", 0,
+         {"D:\\out\\IMG_7_zelim.jpg", "D:\\out\\IMG_7_zelim_1.jpg"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         std::set<std::string> present;
         for (const std::string& p : c.present)
             present.insert(Sep(p));
+        std::vector<CString> written;
+        for (const std::string& p : c.written)
+            written.emplace_back(Sep(p).c_str());
         int overwrite = c.overwrite;
         const CString path = BatchOutputPath(
             Sep(c.reference).c_str(), Sep(c.folder).c_str(), c.suffix, c.format, overwrite,
-            [&](const char* p) { return present.count(p) > 0; });
+            [&](const char* p) { return present.count(p) > 0; }, written);
         EXPECT_EQ(std::string(path), Sep(c.path));
         EXPECT_EQ(overwrite, c.overwriteAfter);
     }

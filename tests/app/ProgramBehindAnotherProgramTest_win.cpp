@@ -1,9 +1,11 @@
 // The real program while another program is in front: files dropped from that program on the
 // Images pane or on the view are the user's own act, and the program's answer (files it cannot
 // read, an HDR file among pictures) shows, in front and with its keys, rather than waiting for the
-// user to come back.
+// user to come back. A step started by a command while that program is in front loads behind it,
+// and a click brings its box up.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -24,6 +26,38 @@ void WriteHdr(const std::string& path)
 {
     std::ofstream(path, std::ios::binary) << "#?RADIANCE\nFORMAT=32-bit_rle_rgbe\n\n-Y 1 +X 1\n"
                                           << "\x80\x80\x80\x81";
+}
+
+constexpr int kContinueButton = 140;
+
+// A top-level window of the program by class and caption, shown or not.
+HWND WindowOf(const Program& program, const char* caption)
+{
+    for (HWND w = ::FindWindowExA(nullptr, nullptr, kDialogClass, caption); w;
+         w = ::FindWindowExA(nullptr, w, kDialogClass, caption)) {
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(w, &pid);
+        if (pid == program.info.dwProcessId)
+            return w;
+    }
+    return nullptr;
+}
+
+// A point on the main window's caption that no other window covers.
+bool FreeCaptionPoint(HWND main, POINT& at)
+{
+    RECT r{};
+    ::GetWindowRect(main, &r);
+    for (LONG x = r.left + 40; x < r.right - 120; x += 40)
+        for (LONG y = r.top + 2; y < r.top + 40; y += 4) {
+            const POINT p{x, y};
+            if (::WindowFromPoint(p) == main &&
+                ::SendMessageA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION) {
+                at = p;
+                return true;
+            }
+        }
+    return false;
 }
 
 class ProgramBehindAnotherProgram : public ProgramTest {
@@ -86,6 +120,61 @@ TEST_F(ProgramBehindAnotherProgram, FilesDroppedFromTheProgramInFrontAreAnswered
         EXPECT_TRUE(WaitUntilGone(box, kPollTimeoutMs)) << "the answer did not take its key";
         program.reset();
     }
+}
+
+// Continue's command reaching the program while another program is in front (sent, not clicked):
+// the button must not take the focus, which would activate the main window and bring the program,
+// with "Loading files", over the other program. The box waits hidden, the other program keeps the
+// front and its keys, and a click on the program brings the box up while the load goes on.
+TEST_F(ProgramBehindAnotherProgram, ContinueSentWhileAnotherProgramIsInFrontLoadsBehindIt)
+{
+    ClearProfile();
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("load-behind"));
+    // Large enough that the load is still going when the click comes.
+    std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
+    for (const char* name : {"second.jpg", "third.jpg"}) {
+        files.push_back(PathIn(name));
+        ASSERT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), files));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    HWND next = FindControl(main, kContinueButton);
+    ASSERT_NE(next, nullptr);
+
+    OtherProgram other;
+    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+    ::SetWindowPos(other.hwnd, nullptr, 700, 500, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+    HWND otherEdit = ::FindWindowExA(other.hwnd, nullptr, "Edit", nullptr);
+    ASSERT_NE(otherEdit, nullptr);
+    POINT caption{};
+    ASSERT_TRUE(FreeCaptionPoint(main, caption)) << "no free part of the main window's caption";
+    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program left the front";
+
+    ::PostMessageA(::GetParent(next), WM_COMMAND, MAKEWPARAM(kContinueButton, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(next));
+    // The box is shown or held back before it names the first file.
+    HWND box = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        box = WindowOf(*program, "Loading files");
+        return box && TextOf(::GetDlgItem(box, IDC_PROGRESS_STATUS)).find(".jpg") != std::string::npos;
+    })) << "no loading box; shown:" << program->Shown();
+    EXPECT_FALSE(::IsWindowVisible(box)) << "the loading box came over the other program";
+    EXPECT_EQ(::GetForegroundWindow(), other.hwnd)
+        << "the other program lost the front to \"" << Title(::GetForegroundWindow()) << "\"";
+    SendText("x");
+    EXPECT_TRUE(Poll([&] { return TextOf(otherEdit) == "x"; }, 10000))
+        << "the other program's key did not reach it: \"" << TextOf(otherEdit) << "\"";
+    ASSERT_TRUE(::IsWindow(box)) << "the load ended before the click";
+
+    SendLeftClick(caption);
+    EXPECT_TRUE(Poll([&] {
+        return !::IsWindow(box) || (::IsWindowVisible(box) && ::GetForegroundWindow() == box);
+    }, kStepTimeoutMs));
+    EXPECT_TRUE(::IsWindow(box)) << "the box came up only when the load was over, or never";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
 }
 
 }  // namespace

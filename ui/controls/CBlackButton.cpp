@@ -154,7 +154,11 @@ BOOL CBlackButton::OnClicked()
                 uncheck(TRUE);
         }
     }
-    SetFocus();
+    // A click that reaches the button while another program is in front (a command sent to it)
+    // leaves the focus alone: taking it would activate the window, and the program would come
+    // over that program with the boxes its command opens.
+    if (IsForegroundProcess())
+        SetFocus();
     if (m_checkStyle) {
         m_checked = !m_checked;
         Invalidate(TRUE);
