@@ -8,6 +8,7 @@
 #include "platform/base/ScopedGuards.h"
 #include "platform/fw/CCommandLineInfo.h"
 #include "platform/fw/CDocTemplate.h"
+#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CloseRequests.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
@@ -60,6 +61,15 @@ BOOL CALLBACK SendIdleUpdateToChild(HWND child, LPARAM)
     return TRUE;
 }
 
+// Floating frames are top-level windows of their own, outside the main frame's children; their
+// delayed layouts and command states wait for this update like the main frame's.
+BOOL CALLBACK SendIdleUpdateToMiniFrame(HWND window, LPARAM)
+{
+    if (dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window)))
+        AfxSendIdleUpdate(window);
+    return TRUE;
+}
+
 // A timer can change what the bars show (a finished render), so it ends the idle state like input;
 // painting and the caret's blink do not.
 bool IsIdleMessage(const MSG& msg)
@@ -92,10 +102,12 @@ int CWinApp::ExitInstance()
 
 BOOL CWinApp::OnIdle(LONG count)
 {
-    // The first idle pass updates the main frame and its windows: delayed layouts, command
-    // states of bars.
-    if (count == 0 && m_pMainWnd && m_pMainWnd->m_hWnd)
+    // The first idle pass updates the main frame, its windows and the floating frames: delayed
+    // layouts, command states of bars.
+    if (count == 0 && m_pMainWnd && m_pMainWnd->m_hWnd) {
         AfxSendIdleUpdate(m_pMainWnd->m_hWnd);
+        ::EnumThreadWindows(::GetCurrentThreadId(), SendIdleUpdateToMiniFrame, 0);
+    }
     return count < 1;
 }
 

@@ -3,6 +3,7 @@
 #include "tests/toolkit/DockingFrameSite.h"
 #include "tests/toolkit/ScreenshotSupport.h"
 
+#include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/docking/CXTPDockingPaneAutoHidePanel.h"
@@ -641,6 +642,54 @@ TEST(CXTPDockingPaneWindowsTest, BarsCursorsAndDrags)
     MSG msg;
     ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
     EXPECT_EQ(msg.wParam, 7u);
+}
+
+// A pane floated in a running program is laid out by the application's own idle pass, as the
+// main frame is: its content must show inside the new frame, not only after a later resize.
+TEST(CXTPDockingPaneWindowsTest, AFloatedPaneShowsItsContentAfterTheApplicationsIdlePass)
+{
+    CWinApp* app = AfxGetApp();
+    ASSERT_NE(app, nullptr);
+    constexpr COLORREF kContent = RGB(200, 40, 160);
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = ::DefWindowProcA;
+    wc.hInstance = ::GetModuleHandleA(nullptr);
+    wc.hbrBackground = ::CreateSolidBrush(kContent);
+    wc.lpszClassName = "ZelimTestSolidContent";
+    ::RegisterClassA(&wc);
+
+    DockingFrameSite site(true);
+    CXTPDockingPane* pane = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    HWND content = ::CreateWindowExA(0, wc.lpszClassName, "", WS_CHILD, 0, 0, 10, 10,
+                                     site.GetSafeHwnd(), nullptr, nullptr, nullptr);
+    site.contents.push_back(content);
+    pane->Attach(content);
+    site.RecalcLayout();
+    ASSERT_TRUE(::IsWindowVisible(content));
+
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(pane, CRect(work.left + 700, work.top + 100, work.left + 900,
+                                       work.top + 400));
+    CXTPDockingPaneMiniWnd* frame = FrameOf(pane);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    CWnd* mainBefore = app->m_pMainWnd;
+    app->m_pMainWnd = &site;
+    app->OnIdle(0);
+    app->m_pMainWnd = mainBefore;
+    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+    EXPECT_TRUE(::IsWindowVisible(content));
+    CRect client;
+    frame->GetClientRect(&client);
+    frame->ClientToScreen(&client);
+    // Middle and near the corners of the client area below the pane's caption.
+    const CPoint points[] = {client.CenterPoint(), {client.left + 6, client.bottom - 6},
+                             {client.right - 6, client.bottom - 6}};
+    HDC screen = ::GetDC(nullptr);
+    for (const CPoint& p : points)
+        EXPECT_EQ(::GetPixel(screen, p.x, p.y), kContent) << "at " << p.x << "," << p.y;
+    ::ReleaseDC(nullptr, screen);
 }
 
 TEST(CXTPDockingPaneWindowsTest, FloatingFrameWindows)

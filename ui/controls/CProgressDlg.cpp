@@ -1,12 +1,40 @@
 // Progress dialog: the caller's loop drives it, and it pumps messages so Cancel can be pressed.
 #include "ui/controls/CProgressDlg.h"
 
+#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/MessagePump.h"
 
 #include "resources/resource.h"
 
 #include <algorithm>
 #include <commctrl.h>
+
+namespace {
+
+// The floating frames the owner holds: top-level windows of their own, which disabling the
+// owner leaves enabled, so a click there would run a command in the middle of the work.
+std::vector<HWND> DisableFloatingFrames(HWND owner)
+{
+    struct Search {
+        HWND owner;
+        std::vector<HWND> disabled;
+    } search{owner, {}};
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND window, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            if (::GetWindow(window, GW_OWNER) == s->owner && ::IsWindowEnabled(window) &&
+                dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window))) {
+                ::EnableWindow(window, FALSE);
+                s->disabled.push_back(window);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.disabled;
+}
+
+}  // namespace
 
 CProgressDlg::CProgressDlg(const char* caption, CWnd* parent) : CBlackDlg(IDD_PROGRESS, parent), m_caption(caption) {}
 
@@ -24,13 +52,13 @@ BOOL CProgressDlg::Create(CWnd* parent)
         m_owner = owner;
         m_ownerDisabled = 1;
     }
+    if (owner)
+        m_framesDisabled = DisableFloatingFrames(owner);
     // Owned by the window it disables, so that it stays in front of it: a box without an owner
     // could fall behind the main window that it shuts out.
     if (!CBlackDlg::Create(IDD_PROGRESS, owner ? CWnd::FromHandle(owner) : parent)) {
         m_pParentWnd = parent;
-        if (m_ownerDisabled)
-            ::EnableWindow(m_owner, TRUE);
-        m_ownerDisabled = 0;
+        EnableWhatCreateDisabled();
         return FALSE;
     }
     m_pParentWnd = parent;
@@ -43,11 +71,19 @@ BOOL CProgressDlg::DestroyWindow()
     // A run that computed without looking at messages may not know yet that another program came
     // in front: closing its box as if the program were in front would activate the owner.
     CatchUpWithFocusChanges();
-    if (m_ownerDisabled) {
-        ::EnableWindow(m_owner, TRUE);
-        m_ownerDisabled = 0;
-    }
+    EnableWhatCreateDisabled();
     return CBlackDlg::DestroyWindow();
+}
+
+void CProgressDlg::EnableWhatCreateDisabled()
+{
+    for (HWND frame : m_framesDisabled)
+        if (::IsWindow(frame))
+            ::EnableWindow(frame, TRUE);
+    m_framesDisabled.clear();
+    if (m_ownerDisabled)
+        ::EnableWindow(m_owner, TRUE);
+    m_ownerDisabled = 0;
 }
 
 void CProgressDlg::DoDataExchange(CDataExchange* dx)

@@ -3,6 +3,7 @@
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/DarkColors.h"
 #include "platform/base/EngineServices.h"
+#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 
@@ -160,6 +161,63 @@ TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
         EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), nullptr);
         dlg.DestroyWindow();
     }
+}
+
+// A floated pane: a top-level frame owned by the main window, counting the presses it gets.
+class FloatingPane : public CMiniFrameWnd {
+public:
+    FloatingPane(CWnd* owner, CRect rect)
+    {
+        CreateEx(0, nullptr, "Images", WS_POPUP | WS_CAPTION | WS_VISIBLE, rect, owner);
+    }
+    int presses = 0;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_LBUTTONDOWN)
+            ++presses;
+        return CMiniFrameWnd::WindowProc(msg, wParam, lParam);
+    }
+};
+
+POINT ClientMiddle(HWND hwnd)
+{
+    RECT r;
+    ::GetClientRect(hwnd, &r);
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ::ClientToScreen(hwnd, &p);
+    return p;
+}
+
+// Floating frames are windows of their own that disabling the main window leaves enabled: a
+// click in one must do nothing while the box runs, and work again after it, and a frame some
+// other box holds disabled stays so.
+TEST(CProgressDlgTest, ARunningBoxShutsOutTheOwnersFloatingFramesToo)
+{
+    NotificationRecorder main;
+    FloatingPane pane(&main, CRect(860, 120, 1100, 420));
+    FloatingPane heldPane(&main, CRect(860, 500, 1100, 700));
+    ASSERT_TRUE(pane.m_hWnd && heldPane.m_hWnd);
+    heldPane.EnableWindow(FALSE);
+    {
+        CProgressDlg dlg("Loading files", &main);
+        ASSERT_TRUE(dlg.Create(&main));
+        EXPECT_FALSE(main.IsWindowEnabled());
+        EXPECT_FALSE(pane.IsWindowEnabled());
+        // A click on the pane, then one on Cancel: once the box saw Cancel, the pane's click
+        // has been handled too.
+        SendLeftClick(ClientMiddle(pane.m_hWnd));
+        SendLeftClick(ClientMiddle(::GetDlgItem(dlg.m_hWnd, IDCANCEL)));
+        EXPECT_TRUE(PumpUntil([&] { return dlg.CheckCancelButton() != FALSE; }));
+        EXPECT_EQ(pane.presses, 0);
+        dlg.DestroyWindow();
+    }
+    EXPECT_TRUE(main.IsWindowEnabled());
+    EXPECT_TRUE(pane.IsWindowEnabled());
+    EXPECT_FALSE(heldPane.IsWindowEnabled());
+    SendLeftClick(ClientMiddle(pane.m_hWnd));
+    EXPECT_TRUE(PumpUntil([&] { return pane.presses == 1; }));
 }
 
 TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
