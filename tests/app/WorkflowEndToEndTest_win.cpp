@@ -1286,13 +1286,22 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     HWND method = nullptr;
     ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; },
                      kBigStepMs));
-    WaitIdle(kBigStepMs);
     // A step's work runs under a progress box that disables the frame, and its parts come one
-    // after another: a click made meanwhile is refused, as in any program. Once the program is
-    // idle, one click chooses the method.
-    MouseClick(method);
-    EXPECT_TRUE(Poll([&] { return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED; }))
-        << "the method took no mouse click";
+    // after another: a click made meanwhile is refused, as in any program, and the user clicks
+    // again once the box is gone. A click refused while nothing was busy is a fault.
+    bool taken = false;
+    for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
+        WaitIdle(kBigStepMs);
+        bool busy = false;
+        MouseClick(method);
+        taken = Poll([&] {
+            busy = busy || !::IsWindowEnabled(main) || program->BusyWindow() != nullptr;
+            return ::SendMessageA(method, BM_GETCHECK, 0, 0) == BST_CHECKED;
+        });
+        if (!busy)
+            break;
+    }
+    EXPECT_TRUE(taken) << "the method took no mouse click";
     WaitIdle(kBigStepMs);
     ASSERT_EQ(::SendMessageA(method, BM_GETCHECK, 0, 0), BST_CHECKED);
     WaitIdle(kBigStepMs);
