@@ -676,8 +676,6 @@ TEST(CXTPDockingPaneWindowsTest, AFloatedPaneShowsItsContentAfterTheApplications
     app->m_pMainWnd = &site;
     app->OnIdle(0);
     app->m_pMainWnd = mainBefore;
-    ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,
-                   RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
     EXPECT_TRUE(::IsWindowVisible(content));
     CRect client;
@@ -687,6 +685,22 @@ TEST(CXTPDockingPaneWindowsTest, AFloatedPaneShowsItsContentAfterTheApplications
     const CPoint points[] = {client.CenterPoint(), {client.left + 6, client.bottom - 6},
                              {client.right - 6, client.bottom - 6}};
     HDC screen = ::GetDC(nullptr);
+    auto allContent = [&] {
+        for (const CPoint& p : points)
+            if (::GetPixel(screen, p.x, p.y) != kContent)
+                return false;
+        return true;
+    };
+    // A new top-level window reaches the screen a moment after it is shown: the display server
+    // maps it in its own time, and no idle pass runs while the test waits.
+    for (const DWORD start = ::GetTickCount(); !allContent() && ::GetTickCount() - start < 5000;) {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            ::DispatchMessageA(&msg);
+        ::RedrawWindow(frame->GetSafeHwnd(), nullptr, nullptr,
+                       RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        ::Sleep(50);
+    }
     for (const CPoint& p : points)
         EXPECT_EQ(::GetPixel(screen, p.x, p.y), kContent) << "at " << p.x << "," << p.y;
     ::ReleaseDC(nullptr, screen);
