@@ -16,6 +16,7 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ShutOut.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPane.h"
@@ -265,9 +266,9 @@ void CMainFrame::OnClose()
         EndPrintPreview();
         return;
     }
-    // A run or a modal box holds the frame disabled, and only another program can ask it to
+    // A run or a modal box shuts the frame out, and only another program can ask it to
     // close then: closing would pull the windows from under the work still on the stack.
-    if (!IsWindowEnabled())
+    if (IsShutOut(m_hWnd))
         return;
     SaveClosingState();
     CXTPFrameWnd::OnCloseMessage(0, 0);
@@ -292,9 +293,9 @@ void CMainFrame::SaveClosingState()
 // A log-off or shutdown asks as closing does; non-zero lets the session end.
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
-    // A run or a modal box holds the frame disabled. Its work cannot be cut off half done, nor
+    // A run or a modal box shuts the frame out. Its work cannot be cut off half done, nor
     // a question stacked over a box still waiting for its own answer.
-    if (!IsWindowEnabled())
+    if (IsShutOut(m_hWnd))
         return FALSE;
     // Ended as Escape ends it, so that the question comes over the frame's own windows.
     if (IsInPrintPreview())
@@ -321,7 +322,7 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM)
     SaveClosingState();
     // A forced end can come inside a run or a modal box, whose document and windows are in use
     // further down this stack: only the settings are written, the system ends the rest.
-    if (!IsWindowEnabled()) {
+    if (IsShutOut(m_hWnd)) {
         app->SaveStdProfileSettings();
         return 0;
     }

@@ -5,6 +5,7 @@
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/ShutOut.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -147,7 +148,7 @@ void CDialog::CenterAfterInit(const RECT& before, LONG_PTR styleBefore)
     if (rc.left != before.left || rc.top != before.top)
         return;
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (owner && ::IsWindowEnabled(owner))
+    if (owner && !IsShutOut(owner))
         return;
     CentreWindowOver(m_hWnd, owner);
 }

@@ -12,6 +12,7 @@
 #include "platform/fw/CloseRequests.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/ShutOut.h"
 
 #include <commdlg.h>
 
@@ -289,6 +290,7 @@ int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand)
         return -1;
     ScopedCrashReports crashReports;
     ScopedCloseRequestFilter closeRequests;
+    ScopedShutOutInputFilter shutOutInput;
     app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine ? commandLine : "";
     app->m_nCmdShow = showCommand;

@@ -4,6 +4,7 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ShutOut.h"
 #include "platform/fw/TempHandleMap.h"
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
@@ -347,7 +348,7 @@ HWND CWnd::GetSafeOwner(CWnd* parent)
     // the owner under it and sending it behind.
     while (hwnd) {
         HWND owner = ::GetWindow(hwnd, GW_OWNER);
-        if (!owner || !::IsWindowEnabled(owner))
+        if (!owner || IsShutOut(owner))
             break;
         hwnd = owner;
     }

@@ -1,5 +1,8 @@
 #include "platform/fw/Foreground.h"
 #include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/ShutOut.h"
+
+#include <vector>
 
 namespace {
 
@@ -53,7 +56,7 @@ HWND ModalWindowOver(HWND window)
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
-            if (hwnd == s->over || !::IsWindowEnabled(hwnd) ||
+            if (hwnd == s->over || IsShutOut(hwnd) ||
                 !(::IsWindowVisible(hwnd) || IsWaitingForFront(hwnd)))
                 return TRUE;
             const int kind = ::GetPropA(hwnd, kBoxProp) ? 0 : 1;
@@ -74,19 +77,40 @@ HWND ModalWindowOver(HWND window)
     return search.best[0] ? search.best[0] : search.best[1];
 }
 
-void ShowWaitingWindows()
+bool AnyWindowWaits()
 {
+    bool waits = false;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM) -> BOOL {
-            // Painted at once: a run that computes may not look at its queue again for a while.
-            if (::RemovePropA(hwnd, kWaitingProp)) {
-                ::ShowWindow(hwnd, SW_SHOWNA);
-                ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-            }
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (!IsWaitingForFront(hwnd))
+                return TRUE;
+            *reinterpret_cast<bool*>(param) = true;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&waits));
+    return waits;
+}
+
+void ShowWaitingWindows()
+{
+    CloseHeldOwners();
+    std::vector<HWND> waiting;  // the topmost first
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (::RemovePropA(hwnd, kWaitingProp))
+                reinterpret_cast<std::vector<HWND>*>(param)->push_back(hwnd);
             return TRUE;
         },
-        0);
+        reinterpret_cast<LPARAM>(&waiting));
+    // Shown from the bottom up, each over the last: a box that came during a run stays over the
+    // run's progress, and is the one that coming back lands on.
+    for (auto it = waiting.rbegin(); it != waiting.rend(); ++it) {
+        ::ShowWindow(*it, SW_SHOWNA);
+        // Painted at once: a run that computes may not look at its queue again for a while.
+        ::RedrawWindow(*it, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    }
 }
 
 // A box that was activated while hidden, or whose first focus was held back while another program
@@ -182,8 +206,10 @@ void ShowUnasked(HWND hwnd, int cmd)
         return;
     }
     // Even shown without activation, a new window would cover the program in front.
-    if (!::IsWindowVisible(hwnd))
+    if (!::IsWindowVisible(hwnd)) {
         ::SetPropA(hwnd, kWaitingProp, reinterpret_cast<HANDLE>(1));
+        HoldOwnersOpen(hwnd);
+    }
     FLASHWINFO flash{};
     flash.cbSize = sizeof flash;
     flash.hwnd = ::GetAncestor(hwnd, GA_ROOTOWNER);
@@ -191,9 +217,18 @@ void ShowUnasked(HWND hwnd, int cmd)
     ::FlashWindowEx(&flash);
 }
 
+// The windows held enabled for a box that ended, or went, while it waited are shut out again by
+// the boxes and runs still over them, or were let in by its end.
 void StopWaiting(HWND hwnd)
 {
-    ::RemovePropA(hwnd, kWaitingProp);
+    if (::RemovePropA(hwnd, kWaitingProp) && !AnyWindowWaits())
+        CloseHeldOwners();
+}
+
+void ComeBackTo(HWND window)
+{
+    UserIsHere();
+    BringUpModalWindowOver(window);
 }
 
 AnsweringTheUser::AnsweringTheUser(HWND window)
@@ -206,7 +241,7 @@ AnsweringTheUser::AnsweringTheUser(HWND window)
     ShowWaitingWindows();
     // The answer comes in front with its program, where the system lets it.
     if (HWND root = window ? ::GetAncestor(window, GA_ROOT) : nullptr)
-        if (::IsWindowEnabled(root) && ::SetForegroundWindow(root))
+        if (!IsShutOut(root) && ::SetForegroundWindow(root))
             g_answeringFront = ::GetForegroundWindow();
 }
 
@@ -225,7 +260,10 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             g_lastDeactivated = hwnd;
-        } else if (!::IsWindowEnabled(hwnd)) {
+        } else if (IsShutOut(hwnd)) {
+            // Held enabled while its box waited: a window manager activated it for the user.
+            if (::IsWindowEnabled(hwnd))
+                ShowWaitingWindows();
             ::PostMessageA(hwnd, ActivateModalMessage(), 0, 0);
         }
         break;
@@ -241,20 +279,21 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
         // A click on a window that a modal window shuts out brings that modal window up.
         if (static_cast<short>(LOWORD(lParam)) == HTERROR && IsButtonDown(HIWORD(lParam))) {
-            UserIsHere();
             HWND root = ::GetAncestor(hwnd, GA_ROOT);
-            if (root && !::IsWindowEnabled(root))
-                BringUpModalWindowOver(root);
+            if (root && IsShutOut(root))
+                ComeBackTo(root);
+            else
+                UserIsHere();
         }
         break;
     case WM_NCDESTROY:
-        ::RemovePropA(hwnd, kWaitingProp);
+        StopWaiting(hwnd);
         ::RemovePropA(hwnd, kBoxProp);
         if (g_lastDeactivated == hwnd)
             g_lastDeactivated = nullptr;
         break;
     default:
-        if (msg == ActivateModalMessage() && ::GetActiveWindow() == hwnd && !::IsWindowEnabled(hwnd))
+        if (msg == ActivateModalMessage() && ::GetActiveWindow() == hwnd && IsShutOut(hwnd))
             BringUpModalWindowOver(hwnd);
         break;
     }

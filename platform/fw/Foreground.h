@@ -14,9 +14,12 @@ void CatchUpWithFocusChanges();
 bool IsForegroundProcess();
 
 // Shows a window that the program opens on its own: as cmd while the program is in front. Else
-// the window stays hidden until the program comes back to the front, and the taskbar button of
-// the window it belongs to flashes.
+// the window stays hidden until the program comes back to the front, the taskbar button of the
+// window it belongs to flashes, and the windows it shuts out are held enabled (ShutOut.h).
 void ShowUnasked(HWND hwnd, int cmd);
+
+// The user reached a window that a box shuts out (a click, a key): the box comes up.
+void ComeBackTo(HWND window);
 
 // Called with each message to a window of the program: notes the front going to another program
 // and coming back, shows the windows that waited, and sends a click on (or an activation of) a

@@ -2,19 +2,19 @@
 
 #include "platform/fw/CWnd.h"
 #include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/ShutOut.h"
 
 void ModalOwner::Begin(HWND owner)
 {
     m_owner = owner;
-    m_disabled = owner && ::IsWindowEnabled(owner) ? owner : nullptr;
+    m_disabled = owner && !IsShutOut(owner) ? owner : nullptr;
     if (m_disabled)
         ::EnableWindow(m_disabled, FALSE);
 }
 
 void ModalOwner::Release()
 {
-    if (m_disabled)
-        ::EnableWindow(m_disabled, TRUE);
+    LetIn(m_disabled);
     m_disabled = nullptr;
 }
 
@@ -31,6 +31,6 @@ void ModalOwner::End(HWND window)
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // Another program in front keeps it: the owner is activated when the user comes back.
-    if (active && inFront && owner && ::IsWindowEnabled(owner))
+    if (active && inFront && owner && !IsShutOut(owner))
         ::SetActiveWindow(owner);
 }

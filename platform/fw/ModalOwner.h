@@ -6,8 +6,8 @@
 
 class ModalOwner {
 public:
-    // Disables the owner when it is enabled. One that a run or another modal window holds
-    // disabled is left so, and its end will not enable it either.
+    // Disables the owner unless a run or another modal window already shuts it out: that one is
+    // left so, and its end will not let it in either.
     void Begin(HWND owner);
     // Enables what Begin disabled; the modal window was not made or has ended.
     void Release();

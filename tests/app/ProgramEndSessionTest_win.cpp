@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -310,6 +311,69 @@ TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
         }
         ASSERT_TRUE(Answer(busy, c.dismiss) || !::IsWindowVisible(busy));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+}
+
+// A box that waits, hidden, behind another program holds the main window enabled, as only then can
+// a window manager's activation (its taskbar, Alt+Tab) bring the program back, yet the main window
+// stays shut out: the log-off query and a close request are refused, and a click on one of its
+// buttons brings the box up and does nothing else. Either way back, the box is in front and Escape
+// ends it.
+TEST_F(ProgramEndSession, ABoxWaitingBehindAnotherProgramKeepsTheMainWindowShutOut)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    OtherProgram other;
+    ASSERT_NE(other.hwnd, nullptr);
+    ::SetWindowPos(other.hwnd, nullptr, 700, 500, 400, 300, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a click on a button of the main window", [&] { SendLeftClick(CentreOf(addImages)); }},
+        // What the system does when a window manager activates a window: it drops the request
+        // for a disabled window, else asks the window as a click on its menu would and, unless
+        // refused, brings it to the front.
+        {"a window manager's activation of the main window",
+         [&] {
+             ASSERT_TRUE(::IsWindowEnabled(main)) << "the system drops the activation of a disabled window";
+             DWORD_PTR answer = 0;
+             ASSERT_TRUE(::SendMessageTimeoutA(main, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main),
+                                               MAKELPARAM(HTMENU, WM_LBUTTONDOWN), 0, kStepTimeoutMs, &answer));
+             ASSERT_TRUE(answer != MA_NOACTIVATE && answer != MA_NOACTIVATEANDEAT);
+             ::SetForegroundWindow(main);
+         }},
+    };
+    for (const auto& [name, comeBack] : ways) {
+        SCOPED_TRACE(name);
+        ::SetForegroundWindow(other.hwnd);
+        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == other.hwnd; }, 10000))
+            << "the other program did not come in front";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ::PostMessageA(main, WM_COMMAND, kAbout, 0);
+        HWND box = nullptr;
+        ASSERT_TRUE(Poll([&] { return (box = ::FindWindowA(kDialogClass, kAboutCaption)) != nullptr; }))
+            << "no About box, shown or waiting";
+        EXPECT_FALSE(::IsWindowVisible(box)) << "the box came over the other program";
+        EXPECT_TRUE(::IsWindowEnabled(main)) << "a window manager cannot bring back a disabled window";
+
+        SessionQuery query(main);
+        EXPECT_EQ(query.Answer(), FALSE) << "the log-off was let through under the box";
+        EXPECT_TRUE(Send(main, WM_CLOSE));
+        EXPECT_TRUE(program->Running() && ::IsWindow(main)) << "the program closed under the box";
+        ASSERT_TRUE(::IsWindow(box)) << "the close request ended the box";
+
+        comeBack();
+        EXPECT_TRUE(Poll([&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box; }, kStepTimeoutMs))
+            << "the box did not come up; in front: \"" << Title(::GetForegroundWindow()) << "\"";
+        EXPECT_FALSE(::IsWindowEnabled(main)) << "the main window takes input under the box";
+        SendKey(VK_ESCAPE);
+        EXPECT_TRUE(Poll([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, kStepTimeoutMs))
+            << "Escape did not reach the box";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        // Nothing that the click could have opened.
+        ExpectOnlyTheMainWindow();
+        EXPECT_TRUE(::IsWindowEnabled(main));
     }
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/ShutOut.h"
 
 #include "resources/resource.h"
 
@@ -23,7 +24,7 @@ std::vector<HWND> DisableFloatingFrames(HWND owner)
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM param) -> BOOL {
             auto* s = reinterpret_cast<Search*>(param);
-            if (::GetWindow(window, GW_OWNER) == s->owner && ::IsWindowEnabled(window) &&
+            if (::GetWindow(window, GW_OWNER) == s->owner && !IsShutOut(window) &&
                 dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window))) {
                 ::EnableWindow(window, FALSE);
                 s->disabled.push_back(window);
@@ -47,7 +48,7 @@ CProgressDlg::~CProgressDlg()
 BOOL CProgressDlg::Create(CWnd* parent)
 {
     HWND owner = GetSafeOwner(parent);
-    if (owner && ::IsWindowEnabled(owner)) {
+    if (owner && !IsShutOut(owner)) {
         ::EnableWindow(owner, FALSE);
         m_owner = owner;
         m_ownerDisabled = 1;
@@ -79,10 +80,10 @@ void CProgressDlg::EnableWhatCreateDisabled()
 {
     for (HWND frame : m_framesDisabled)
         if (::IsWindow(frame))
-            ::EnableWindow(frame, TRUE);
+            LetIn(frame);
     m_framesDisabled.clear();
     if (m_ownerDisabled)
-        ::EnableWindow(m_owner, TRUE);
+        LetIn(m_owner);
     m_ownerDisabled = 0;
 }
 

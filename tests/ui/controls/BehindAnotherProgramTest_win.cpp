@@ -5,8 +5,12 @@
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/ShutOut.h"
 #include "resources/resource.h"
 
+#include <shlobj.h>
+
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,11 +48,27 @@ bool FocusOnAControlOf(HWND box)
     return focus && focus != box && ::IsChild(box, focus);
 }
 
+// A main window that counts the clicks, keys and dropped files that reach it.
+class InputCountingWindow : public NotificationRecorder {
+public:
+    using NotificationRecorder::NotificationRecorder;
+    int input = 0;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_LBUTTONDOWN || msg == WM_KEYDOWN || msg == WM_DROPFILES)
+            ++input;
+        return NotificationRecorder::WindowProc(msg, wParam, lParam);
+    }
+};
+
 // The main window on the left, the other program over its right half: the box opens centred over
 // the main window, where the other program lies, and the left half is free for a click.
 struct Desk {
-    NotificationRecorder main{500, 400};
+    InputCountingWindow main{500, 400};
     ScopedMainWindow mainWindow{&main};
+    ScopedShutOutInputFilter shutOutInput;  // as the program's message loop has it
 
     Desk()
     {
@@ -88,7 +108,9 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
         {
             CProgressDlg dlg("Merging", nullptr);
             ASSERT_TRUE(dlg.Create(nullptr));
-            EXPECT_FALSE(desk.main.IsWindowEnabled());
+            EXPECT_TRUE(IsShutOut(desk.main.m_hWnd));
+            EXPECT_EQ(desk.main.IsWindowEnabled() != FALSE, when == When::AtTheStart)
+                << "a box that waits holds its owner enabled; one that shows, disabled";
             if (when == When::AtTheStart) {
                 EXPECT_FALSE(dlg.IsWindowVisible()) << "a box opened behind another program covers it";
             } else {
@@ -117,18 +139,43 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
             EXPECT_EQ(::GetActiveWindow(), nullptr) << "closing the box activated a window of the program";
         }
         EXPECT_TRUE(desk.main.IsWindowEnabled());
+        EXPECT_FALSE(IsShutOut(desk.main.m_hWnd));
     }
 }
 
 // The user comes back to the program while a box waits for it, by a click on the main window
 // that the box shuts out or by activating the main window (the taskbar, Alt+Tab): the box shows,
-// is active and a control of it has the focus.
+// is active and a control of it has the focus. The click itself does not reach the main window.
 TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
     const std::pair<const char*, std::function<void(HWND main, POINT free)>> ways[] = {
         {"a click on the main window", [](HWND, POINT free) { SendLeftClick(free); }},
         {"the main window activated", [](HWND main, POINT) { ::SetForegroundWindow(main); }},
+        // What the system does when a window manager activates a window: it drops the request
+        // for a window that is disabled, else asks the window as a click on its menu would, and
+        // unless refused, brings it to the front.
+        {"a window manager's activation of the main window",
+         [](HWND main, POINT) {
+             ASSERT_TRUE(::IsWindowVisible(main) && ::IsWindowEnabled(main))
+                 << "the system drops a window manager's activation of a disabled window";
+             const LRESULT answer = ::SendMessageA(main, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(main),
+                                                   MAKELPARAM(HTMENU, WM_LBUTTONDOWN));
+             ASSERT_NE(answer, MA_NOACTIVATE);
+             ASSERT_NE(answer, MA_NOACTIVATEANDEAT);
+             ::SetForegroundWindow(main);
+         }},
+        // As the system posts a drop from a file manager.
+        {"files dropped on the main window",
+         [](HWND main, POINT) {
+             const char names[] = "C:\\shot.jpg\0";
+             HGLOBAL drop = ::GlobalAlloc(GHND, sizeof(DROPFILES) + sizeof names);
+             auto* header = static_cast<DROPFILES*>(::GlobalLock(drop));
+             header->pFiles = sizeof(DROPFILES);
+             std::memcpy(header + 1, names, sizeof names);
+             ::GlobalUnlock(drop);
+             ::PostMessageA(main, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0);
+         }},
     };
     for (const auto& [name, comeBack] : ways) {
         SCOPED_TRACE(name);
@@ -148,6 +195,8 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
         EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
         EXPECT_TRUE(FocusOnAControlOf(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
         EXPECT_FALSE(desk.main.IsWindowEnabled());
+        PumpPending();
+        EXPECT_EQ(desk.main.input, 0) << "the main window took input or files under the box";
         dlg.DestroyWindow();
         EXPECT_TRUE(PumpUntil([&] { return ::GetActiveWindow() == desk.main.m_hWnd; }))
             << "closing the box in front gives the activation back to the main window";
@@ -214,6 +263,54 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
         EXPECT_TRUE(otherKeptFront);
         EXPECT_TRUE(controlFocused) << "no control of the box had the focus";
     }
+}
+
+// A message comes during a run whose box waits, both behind another program: the message ends
+// with the run still going, and the main window stays shut out until the run ends.
+TEST(BehindAnotherProgram, AMessageDuringARunThatWaitsLeavesTheMainWindowToTheRun)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    Desk desk;
+    OtherProgram other;
+    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+    desk.Cover(other);
+    CProgressDlg run("Merging", nullptr);
+    ASSERT_TRUE(run.Create(nullptr));
+    ASSERT_FALSE(run.IsWindowVisible());
+    HWND box = nullptr;
+    bool bothWaited = false;
+    PolledSteps script(
+        {
+            [&] {
+                box = MessageBoxOfThread();
+                return box != nullptr;
+            },
+            [&] {
+                bothWaited = !::IsWindowVisible(box) && !run.IsWindowVisible();
+                ::SetForegroundWindow(desk.main.m_hWnd);
+                return true;
+            },
+            [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusOnAControlOf(box); },
+            [&] {
+                SendKey(VK_RETURN);
+                return true;
+            },
+            [] { return false; },  // Enter ends the box
+        },
+        [&] {
+            if (box && ::IsWindow(box))
+                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        },
+        20000);
+    CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning", MB_OK, 0);
+    EXPECT_EQ(message.DoModal(), IDOK);
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    EXPECT_TRUE(bothWaited);
+    EXPECT_TRUE(run.IsWindowVisible());
+    EXPECT_FALSE(desk.main.IsWindowEnabled()) << "the message's end let the main window in under the run";
+    run.DestroyWindow();
+    EXPECT_TRUE(desk.main.IsWindowEnabled());
+    EXPECT_FALSE(IsShutOut(desk.main.m_hWnd));
 }
 
 // Once the user is back with the program, or the program is alone on screen, no box waits.
