@@ -264,6 +264,8 @@ CAntiGhostDlg::CAntiGhostDlg(CWnd* parent, GhostEditorState& state)
 
 CAntiGhostDlg::~CAntiGhostDlg()
 {
+    // A detection whose question or box is answering messages stops when they return.
+    *m_closed = true;
     if (m_hWnd)
         DestroyWindow();
 }
@@ -426,13 +428,25 @@ void CAntiGhostDlg::BrushSizeChanged(int code)
 
 void CAntiGhostDlg::IdentifyGhosts()
 {
+    if (m_detecting)
+        return;
+    const std::shared_ptr<bool> closed = m_closed;
+    m_detecting = true;
+    Detect(*closed);
+    if (!*closed)
+        m_detecting = false;
+}
+
+void CAntiGhostDlg::Detect(const bool& closed)
+{
     ZoomFit();
     CAntiGhostFindDlg find(this);
     find.ProcessAll = m_state.ProcessAll;
     find.Scope = m_state.Scope;
     find.MaskShape = m_state.MaskShape;
     find.Threshold = m_state.Threshold;
-    if (find.DoModal() != IDOK)
+    const INT_PTR answer = find.DoModal();
+    if (closed || answer != IDOK)
         return;
     m_state.ProcessAll = find.ProcessAll;
     m_state.Scope = find.Scope;
@@ -460,9 +474,13 @@ void CAntiGhostDlg::IdentifyGhosts()
         m_preview.SetImageB(reinterpret_cast<CISImageEx*>(data));
         if (m_preview.DetectGhosts(m_state.Scope, m_state.MaskShape, m_state.Threshold))
             any = true;
-        progress.SetPos(i + 1);
+        progress.SetPos(i + 1);  // answers messages: the editor may be gone after it
+        if (closed)
+            return;  // the box goes with this function; nothing is told about the rest
     }
     progress.DestroyWindow();
+    if (closed)
+        return;
     m_preview.SetImageB(remembered);
     Recompose();
     if (any)

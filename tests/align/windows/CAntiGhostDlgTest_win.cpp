@@ -2,6 +2,7 @@
 // dialog, progress, messages and tour, zoom commands, the wheel, the changed flag and the keys.
 #include "align/windows/CAntiGhostDlg.h"
 #include "platform/base/IMessageSink.h"
+#include "platform/fw/MessagePump.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/CBlackSlider.h"
@@ -362,7 +363,9 @@ TEST(CAntiGhostDlgTest, TheBrushSliderPreviewsTheOutlineAndSetsTheBrushWhenItEnd
     EXPECT_EQ(RgbText(CaptureClient(preview.m_hWnd)->Pixel(centre.x, centre.y)), RgbText(plain));
 }
 
-TEST(CAntiGhostDlgTest, EscapeAndEnterDoNothing)
+// Neither key hides the editor or its panel, wherever the focus is, nor does a close request
+// another program sends to either window.
+TEST(CAntiGhostDlgTest, EscapeEnterAndCloseRequestsHideNothing)
 {
     GhostEditorFixture f(2, 0);
     for (UINT key : {VK_ESCAPE, VK_RETURN}) {
@@ -372,6 +375,33 @@ TEST(CAntiGhostDlgTest, EscapeAndEnterDoNothing)
     PumpPending();
     EXPECT_TRUE(f.editor.IsWindowVisible());
     EXPECT_TRUE(f.editor.Panel().IsWindowVisible());
+
+    // A key taken from the queue with the focus in the panel's pair list.
+    auto inPairList = [&f](WPARAM key) {
+        return [&f, key] {
+            ::SetFocus(f.List().m_hWnd);
+            MSG msg{f.List().m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
+            FwDispatchStep(&msg);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> send;
+    } ways[] = {
+        {"Escape in the pair list", inPairList(VK_ESCAPE)},
+        {"Enter in the pair list", inPairList(VK_RETURN)},
+        {"a close request to the editor", [&] { f.editor.PostMessage(WM_CLOSE); }},
+        {"a close request to the panel", [&] { f.editor.Panel().PostMessage(WM_CLOSE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.send();
+        PumpPending();
+        EXPECT_TRUE(f.editor.IsWindowVisible());
+        EXPECT_TRUE(f.editor.Panel().IsWindowVisible());
+        f.editor.Panel().ShowWindow(SW_SHOW);
+        f.editor.ShowWindow(SW_SHOW);
+    }
 }
 
 TEST(CAntiGhostDlgTest, LayoutPutsThePanelRightAndAnEmptyPreviewKeepsTheZoom)
