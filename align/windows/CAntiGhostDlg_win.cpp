@@ -10,6 +10,9 @@
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/CProgressDlg.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kPictogramWidth = 16;
@@ -21,10 +24,18 @@ const char* const kNoGhostsPair =
     "No Significant Ghosts\nGhost processing didn't identify any significant ghosts on this pair "
     "according to the ghost scope.";
 
-// Questions of the mask commands go through the program's message box.
+// Questions of the mask commands go through the program's message box. The editor may be closed
+// among the messages the box answers: the answer is then No, so that nothing touches its pairs.
 class MessageYesNo : public IYesNoSink {
 public:
-    bool AskYesNo(const char* text) override { return ShowEngineMessage(text, MB_YESNO) == IDYES; }
+    explicit MessageYesNo(std::shared_ptr<bool> closed) : m_closed(std::move(closed)) {}
+    bool AskYesNo(const char* text) override
+    {
+        return ShowEngineMessage(text, MB_YESNO) == IDYES && !*m_closed;
+    }
+
+private:
+    std::shared_ptr<bool> m_closed;
 };
 
 }  // namespace
@@ -491,7 +502,7 @@ void CAntiGhostDlg::Detect(const bool& closed)
 
 void CAntiGhostDlg::CopyMergeMask()
 {
-    MessageYesNo ask;
+    MessageYesNo ask(m_closed);
     if (m_state.CopyMergeMask(CurrentIndex(), &ask))
         Recompose();
 }

@@ -404,6 +404,47 @@ TEST(CAntiGhostDlgTest, EscapeEnterAndCloseRequestsHideNothing)
     }
 }
 
+// Copy/Merge asks first, and the editor may be closed among the messages its question answers
+// (its step left, Apply/Close): the pairs that went with it are then not touched. Here they are
+// kept past the editor's end, so that a write to them shows.
+TEST(CAntiGhostDlgTest, CopyMergeWhoseEditorClosesWhileItAsksTouchesNothing)
+{
+    NotificationRecorder parent{640, 420};
+    auto state = std::make_unique<GhostEditorState>();
+    FillState(*state, 3, 0);
+    // The pair shown, the first after the reference, has its whole mask painted.
+    CISImageEx* shown = state->Pairs[1].get();
+    CISImageEx* other = state->Pairs[2].get();
+    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+        shown->GetPixels()[4 * i + 3] = 255;
+    auto editor = std::make_unique<CAntiGhostDlg>(&parent, *state);
+    ASSERT_TRUE(editor->CreateOver(&parent, &parent));
+    PumpPending();
+    ASSERT_EQ(editor->Preview().GetImageB(), shown);
+    std::vector<std::unique_ptr<CISImageEx>> kept;
+    struct ClosingYes : MessageSinkRecorder {
+        std::function<void()> close;
+        int ShowMessage(const char* text, UINT type) override
+        {
+            MessageSinkRecorder::ShowMessage(text, type);
+            close();
+            return IDYES;
+        }
+    } ask;
+    ask.close = [&] {
+        editor.reset();
+        kept = std::move(state->Pairs);
+        state.reset();
+    };
+    HWND panel = editor->Panel().m_hWnd;
+    ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_GHOST_COPY_MERGE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_GHOST_COPY_MERGE)));
+    EXPECT_EQ(ask.shown.size(), 1u);
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_FALSE(::IsWindow(panel));
+    EXPECT_EQ(other->GetPixels()[3], 0) << "the mask was merged into a pair of the closed editor";
+}
+
 TEST(CAntiGhostDlgTest, LayoutPutsThePanelRightAndAnEmptyPreviewKeepsTheZoom)
 {
     GhostEditorFixture f(2, 0);
