@@ -10,6 +10,8 @@
 #include "ui/controls/CBlackListBox.h"
 #include "ui/controls/CHeadStatic.h"
 
+#include <memory>
+
 class CAntiGhostDlg;
 
 constexpr UINT kGhostEditorTemplate = 342;
@@ -26,6 +28,9 @@ public:
     void SetToolButtons(int tool);
     void StartPairTour();
     BOOL OnInitDialog() override;
+    // Part of the editor: neither Enter, Escape nor a close request hides it.
+    void OnOK() override {}
+    void OnCancel() override {}
 
     CAntiGhostDlg* Owner = nullptr;
     int SliderValue = 600;  // brush size x 10
@@ -86,6 +91,9 @@ public:
     BOOL CreateOver(CWnd* parent, CWnd* placeholder);
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* msg) override;
+    // The editor closes with its step or by Apply/Close only, never by a close request.
+    void OnOK() override {}
+    void OnCancel() override {}
 
     void SelectPair();
     void IdentifyGhosts();
@@ -112,9 +120,16 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The detection behind IdentifyGhosts; `closed` turns true when the editor is deleted among
+    // the messages its question and its box answer, and the detection then touches nothing.
+    void Detect(const bool& closed);
     void Recompose();
     int CurrentIndex() const;
 
+    // A detection asks its values or runs: another would take the preview from under it.
+    bool m_detecting = false;
+    // Shared with a running detection, which the messages it answers may leave without editor.
+    std::shared_ptr<bool> m_closed = std::make_shared<bool>(false);
     GhostEditorState& m_state;
     CStatic m_placeholder;
     CPreviewGhostWnd m_preview;

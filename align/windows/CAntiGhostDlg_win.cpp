@@ -10,6 +10,9 @@
 #include "ui/controls/CBlackSlider.h"
 #include "ui/controls/CProgressDlg.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 constexpr COLORREF kMagenta = RGB(255, 0, 255);
 constexpr int kPictogramWidth = 16;
@@ -21,10 +24,18 @@ const char* const kNoGhostsPair =
     "No Significant Ghosts\nGhost processing didn't identify any significant ghosts on this pair "
     "according to the ghost scope.";
 
-// Questions of the mask commands go through the program's message box.
+// Questions of the mask commands go through the program's message box. The editor may be closed
+// among the messages the box answers: the answer is then No, so that nothing touches its pairs.
 class MessageYesNo : public IYesNoSink {
 public:
-    bool AskYesNo(const char* text) override { return ShowEngineMessage(text, MB_YESNO) == IDYES; }
+    explicit MessageYesNo(std::shared_ptr<bool> closed) : m_closed(std::move(closed)) {}
+    bool AskYesNo(const char* text) override
+    {
+        return ShowEngineMessage(text, MB_YESNO) == IDYES && !*m_closed;
+    }
+
+private:
+    std::shared_ptr<bool> m_closed;
 };
 
 }  // namespace
@@ -264,6 +275,8 @@ CAntiGhostDlg::CAntiGhostDlg(CWnd* parent, GhostEditorState& state)
 
 CAntiGhostDlg::~CAntiGhostDlg()
 {
+    // A detection whose question or box is answering messages stops when they return.
+    *m_closed = true;
     if (m_hWnd)
         DestroyWindow();
 }
@@ -426,13 +439,25 @@ void CAntiGhostDlg::BrushSizeChanged(int code)
 
 void CAntiGhostDlg::IdentifyGhosts()
 {
+    if (m_detecting)
+        return;
+    const std::shared_ptr<bool> closed = m_closed;
+    m_detecting = true;
+    Detect(*closed);
+    if (!*closed)
+        m_detecting = false;
+}
+
+void CAntiGhostDlg::Detect(const bool& closed)
+{
     ZoomFit();
     CAntiGhostFindDlg find(this);
     find.ProcessAll = m_state.ProcessAll;
     find.Scope = m_state.Scope;
     find.MaskShape = m_state.MaskShape;
     find.Threshold = m_state.Threshold;
-    if (find.DoModal() != IDOK)
+    const INT_PTR answer = find.DoModal();
+    if (closed || answer != IDOK)
         return;
     m_state.ProcessAll = find.ProcessAll;
     m_state.Scope = find.Scope;
@@ -460,9 +485,13 @@ void CAntiGhostDlg::IdentifyGhosts()
         m_preview.SetImageB(reinterpret_cast<CISImageEx*>(data));
         if (m_preview.DetectGhosts(m_state.Scope, m_state.MaskShape, m_state.Threshold))
             any = true;
-        progress.SetPos(i + 1);
+        progress.SetPos(i + 1);  // answers messages: the editor may be gone after it
+        if (closed)
+            return;  // the box goes with this function; nothing is told about the rest
     }
     progress.DestroyWindow();
+    if (closed)
+        return;
     m_preview.SetImageB(remembered);
     Recompose();
     if (any)
@@ -473,7 +502,7 @@ void CAntiGhostDlg::IdentifyGhosts()
 
 void CAntiGhostDlg::CopyMergeMask()
 {
-    MessageYesNo ask;
+    MessageYesNo ask(m_closed);
     if (m_state.CopyMergeMask(CurrentIndex(), &ask))
         Recompose();
 }

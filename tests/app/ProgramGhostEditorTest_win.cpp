@@ -1,7 +1,9 @@
 // The real program's ghost-mask editor in the HDR step, by real clicks: "Remove All" answered
 // with Yes while the editor is open takes the editor off the screen at once, the page's button
 // reads and looks as before the editor opened, and the next click on it opens the editor, drawn
-// over the view again, the one after that applies and closes it.
+// over the view again, the one after that applies and closes it. A step asked for by another
+// program while "Identify Ghosts" waits closes the editor under the question, and the answer then
+// runs nothing.
 #include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
@@ -173,6 +175,41 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
         << "Apply/Close did not close the editor";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(TextOf(maskButton), kOpenText);
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+TEST_F(ProgramGhostEditor, AStepAskedForWhileIdentifyGhostsWaitsLeavesTheAnswerNothingToRun)
+{
+    ASSERT_NO_FATAL_FAILURE(RealClick(FindControl(main, IDC_HDR_AUTO_GHOST)));
+    HWND find = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
+    ASSERT_NE(find, nullptr) << "shown:" << program->Shown();
+    ASSERT_NE(Editor(), nullptr);
+    // Another program sends the browser's command, which takes the program to its first step.
+    ::PostMessageA(main, WM_COMMAND, ID_FILE_OPEN_BROWSER, 0);
+    ASSERT_TRUE(Poll([&] { return Editor() == nullptr; }, kStepTimeoutMs))
+        << "the command did not reach the program";
+    ASSERT_TRUE(::IsWindowVisible(find)) << "the question went with the editor";
+    ASSERT_NO_FATAL_FAILURE(RealClick(::GetDlgItem(find, IDOK)));
+    ASSERT_TRUE(WaitUntilGone(find));
+    // The box the program tells a crash in: the system's, captioned with the program's name.
+    const WindowMatch crashed{kDialogClass, "ZELIM6", {0xFFFF, "Static", {}}};
+    auto crashText = [&] {
+        HWND told = program->Find(crashed);
+        return told ? TextOf(::GetDlgItem(told, 0xFFFF)) : std::string();
+    };
+    ASSERT_TRUE(Poll(
+        [&] {
+            return !program->Running() || !crashText().empty() ||
+                   (program->Idle(main) && ::IsWindowEnabled(main));
+        },
+        kStepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_EQ(crashText(), "");
+    ASSERT_TRUE(program->Running()) << "the program ended after the answer";
+    ASSERT_TRUE(::IsWindowEnabled(main));
+    EXPECT_EQ(program->Find(ProgressBoxWindow("Automatic Ghost Mask")), nullptr);
+    EXPECT_EQ(program->Find(MessageBoxWindow("No Significant Ghosts")), nullptr);
+    EXPECT_EQ(FindControl(main, IDC_HDR_GHOST_EDITOR), nullptr) << "the HDR step shows";
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 

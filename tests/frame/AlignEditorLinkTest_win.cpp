@@ -10,6 +10,7 @@
 #include "frame/CPaneAlign2Dlg.h"
 #include "frame/CPaneAlignLDlg.h"
 #include "resources/resource.h"
+#include "tests/frame/ProgressBoxSupport_win.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <cstdlib>
@@ -75,21 +76,6 @@ private:
     static inline int s_count = 0;
     HHOOK m_hook;
 };
-
-// A visible progress box of this thread.
-bool ProgressBoxShows()
-{
-    bool shows = false;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            if (::IsWindowVisible(hwnd) && ::GetDlgItem(hwnd, IDC_PROGRESS_BAR))
-                *reinterpret_cast<bool*>(param) = true;
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&shows));
-    return shows;
-}
 
 class AlignEditorLink : public MainViewFixture {
 protected:

@@ -2,6 +2,7 @@
 // dialog, progress, messages and tour, zoom commands, the wheel, the changed flag and the keys.
 #include "align/windows/CAntiGhostDlg.h"
 #include "platform/base/IMessageSink.h"
+#include "platform/fw/MessagePump.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"
 #include "ui/controls/CBlackSlider.h"
@@ -362,7 +363,9 @@ TEST(CAntiGhostDlgTest, TheBrushSliderPreviewsTheOutlineAndSetsTheBrushWhenItEnd
     EXPECT_EQ(RgbText(CaptureClient(preview.m_hWnd)->Pixel(centre.x, centre.y)), RgbText(plain));
 }
 
-TEST(CAntiGhostDlgTest, EscapeAndEnterDoNothing)
+// Neither key hides the editor or its panel, wherever the focus is, nor does a close request
+// another program sends to either window.
+TEST(CAntiGhostDlgTest, EscapeEnterAndCloseRequestsHideNothing)
 {
     GhostEditorFixture f(2, 0);
     for (UINT key : {VK_ESCAPE, VK_RETURN}) {
@@ -372,6 +375,74 @@ TEST(CAntiGhostDlgTest, EscapeAndEnterDoNothing)
     PumpPending();
     EXPECT_TRUE(f.editor.IsWindowVisible());
     EXPECT_TRUE(f.editor.Panel().IsWindowVisible());
+
+    // A key taken from the queue with the focus in the panel's pair list.
+    auto inPairList = [&f](WPARAM key) {
+        return [&f, key] {
+            ::SetFocus(f.List().m_hWnd);
+            MSG msg{f.List().m_hWnd, WM_KEYDOWN, key, 0, 0, {0, 0}};
+            FwDispatchStep(&msg);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> send;
+    } ways[] = {
+        {"Escape in the pair list", inPairList(VK_ESCAPE)},
+        {"Enter in the pair list", inPairList(VK_RETURN)},
+        {"a close request to the editor", [&] { f.editor.PostMessage(WM_CLOSE); }},
+        {"a close request to the panel", [&] { f.editor.Panel().PostMessage(WM_CLOSE); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        way.send();
+        PumpPending();
+        EXPECT_TRUE(f.editor.IsWindowVisible());
+        EXPECT_TRUE(f.editor.Panel().IsWindowVisible());
+        f.editor.Panel().ShowWindow(SW_SHOW);
+        f.editor.ShowWindow(SW_SHOW);
+    }
+}
+
+// Copy/Merge asks first, and the editor may be closed among the messages its question answers
+// (its step left, Apply/Close): the pairs that went with it are then not touched. Here they are
+// kept past the editor's end, so that a write to them shows.
+TEST(CAntiGhostDlgTest, CopyMergeWhoseEditorClosesWhileItAsksTouchesNothing)
+{
+    NotificationRecorder parent{640, 420};
+    auto state = std::make_unique<GhostEditorState>();
+    FillState(*state, 3, 0);
+    // The pair shown, the first after the reference, has its whole mask painted.
+    CISImageEx* shown = state->Pairs[1].get();
+    CISImageEx* other = state->Pairs[2].get();
+    for (size_t i = 0; i < size_t(kW) * kH; ++i)
+        shown->GetPixels()[4 * i + 3] = 255;
+    auto editor = std::make_unique<CAntiGhostDlg>(&parent, *state);
+    ASSERT_TRUE(editor->CreateOver(&parent, &parent));
+    PumpPending();
+    ASSERT_EQ(editor->Preview().GetImageB(), shown);
+    std::vector<std::unique_ptr<CISImageEx>> kept;
+    struct ClosingYes : MessageSinkRecorder {
+        std::function<void()> close;
+        int ShowMessage(const char* text, UINT type) override
+        {
+            MessageSinkRecorder::ShowMessage(text, type);
+            close();
+            return IDYES;
+        }
+    } ask;
+    ask.close = [&] {
+        editor.reset();
+        kept = std::move(state->Pairs);
+        state.reset();
+    };
+    HWND panel = editor->Panel().m_hWnd;
+    ::SendMessageA(panel, WM_COMMAND, MAKEWPARAM(IDC_GHOST_COPY_MERGE, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(panel, IDC_GHOST_COPY_MERGE)));
+    EXPECT_EQ(ask.shown.size(), 1u);
+    EXPECT_EQ(editor, nullptr);
+    EXPECT_FALSE(::IsWindow(panel));
+    EXPECT_EQ(other->GetPixels()[3], 0) << "the mask was merged into a pair of the closed editor";
 }
 
 TEST(CAntiGhostDlgTest, LayoutPutsThePanelRightAndAnEmptyPreviewKeepsTheZoom)
