@@ -354,11 +354,7 @@ void CMultiControlModel::LButtonDown(POINT pt)
         if (IsItemInteractive(i) && McIsSliderKind(McInputKind(item)) &&
             McInRect(RECT{r.right - 40, r.top - 17, r.right, r.top - 3}, pt)) {
             HostSetFocus();
-            m_typedItem = i;
-            SetActiveItem(i);
-            m_valueBeforeTyping = item.value;
-            m_typedText = FormatItemValue(i);
-            m_replaceOnKey = 1;
+            StartTyping(i);
             HostRepaint();
             return;
         }
@@ -615,6 +611,15 @@ bool CMultiControlModel::IsShortcut(UINT vk, char ch) const
     return HostIsShortcut(vk, ch);
 }
 
+void CMultiControlModel::StartTyping(int index)
+{
+    m_typedItem = index;
+    SetActiveItem(index);
+    m_valueBeforeTyping = Item(index).value;
+    m_typedText = FormatItemValue(index);
+    m_replaceOnKey = 1;
+}
+
 void CMultiControlModel::EndTyping()
 {
     m_typedText.Empty();
@@ -668,15 +673,19 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
     // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
     // the drag), as are the keys of its other shortcuts that type no number; they start no
     // typing.
+    const int active = GetActiveItem();
+    const bool typable = active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) &&
+                         IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)));
+    // Ctrl+A shows what it selects: the box opens highlighted, as a click on it opens it.
+    if (vk == 'A' && HostCtrlDown() && typable) {
+        StartTyping(active);
+        HostRepaint();
+        return true;
+    }
     if (vk == kControl || HostCtrlDown() || IsShortcut(vk, ch))
         return false;
-    const int active = GetActiveItem();
-    if (active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) && vk != kEscape &&
-        IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)))) {
-        m_typedItem = active;
-        m_valueBeforeTyping = Item(active).value;
-        m_typedText = FormatItemValue(active);
-        m_replaceOnKey = 1;
+    if (typable && vk != kEscape) {
+        StartTyping(active);
         return TypeKey(ch);
     }
     return false;

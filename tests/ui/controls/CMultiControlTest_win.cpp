@@ -288,6 +288,49 @@ TEST(CMultiControlTest, CtrlASelectsTheTypedTextAndLeavingEndsTheTyping)
     other.DestroyWindow();
 }
 
+// By real keys: Ctrl+A on the active slider when no typing is open (a second click on the box
+// ended it) opens the box with its value highlighted, so that what the next digit replaces shows;
+// with a check box active it opens nothing.
+TEST(CMultiControlTest, CtrlAWithTheBoxClosedOpensItHighlighted)
+{
+    McFixture f;
+    f.control.SetItem(0, "Big", 10, 0, 100, kParamSlider, 0);
+    f.control.SetItem(1, "Tick", 0, 0, 1, kParamCheckBox, 0);
+    f.Show(2);
+    const RECT bar = f.Rect(0);
+    const POINT box{bar.right - 10, bar.top - 10};
+    auto highlighted = [&] {
+        auto s = CaptureClient(f.control.m_hWnd);
+        return s->Pixel(bar.right + 1, bar.top - 10) == RGB(82, 87, 100);
+    };
+    auto ctrlA = [&] {
+        SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+        PumpFrameworkUntil([] { return false; }, 300);
+    };
+    f.Click(box);
+    SendKeys({{'4', true}, {'4', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "4"; }, 3000));
+    f.Click(box);  // ends the typing
+    ASSERT_EQ(f.control.m_typedItem, -1);
+    ASSERT_EQ(f.control.GetActiveItem(), 0);
+    EXPECT_FALSE(highlighted());
+
+    ctrlA();
+    EXPECT_EQ(f.control.m_typedItem, 0);
+    EXPECT_TRUE(highlighted()) << "Ctrl+A selected the value without showing it";
+    SendKeys({{'7', true}, {'7', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "7"; }, 3000))
+        << f.control.m_typedText.GetString();
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedItem < 0; }, 3000));
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 4);
+
+    f.control.SetActiveItem(1);
+    ctrlA();
+    EXPECT_EQ(f.control.m_typedItem, -1);
+    EXPECT_FALSE(highlighted());
+}
+
 TEST(CMultiControlTest, WheelAtTheMaximumHighlightsButSendsNothing)
 {
     McFixture f;
