@@ -338,6 +338,41 @@ TEST_F(ProgramSliderUndo, KeypadDigitsTypeIntoTheValueBox)
     EXPECT_EQ(SavedBrightness(look), 17);
 }
 
+// Ctrl+A after a second click closed the value box opens it again with its value highlighted,
+// as the first click showed it; after a click on the bar, Tab moves the focus on at once and
+// leaves the box closed.
+TEST_F(ProgramSliderUndo, CtrlAShowsWhatItSelectsAndTabLeavesAClickedBar)
+{
+    SendLeftClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowLeaves(before)) << "the value box did not light up";
+    std::vector<COLORREF> lit;
+    ASSERT_TRUE(Settled(lit));
+    SendLeftClick(At(barRight - 20, 4));
+    Mouse(away);
+    ASSERT_TRUE(RowBecomes(before)) << "the second click left the box open";
+    ASSERT_EQ(FocusOf(main), parameters);
+    Ctrl('A');
+    EXPECT_TRUE(RowBecomes(lit)) << "Ctrl+A did not show the value highlighted";
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(RowBecomes(before)) << "Escape left the box open";
+
+    SendLeftClick(At(barRight / 2, kBarY));
+    Mouse(away);
+    ASSERT_TRUE(Poll([&] { return FocusOf(main) == parameters; })) << "the click took no focus";
+    std::vector<COLORREF> clicked;
+    ASSERT_TRUE(Settled(clicked));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    SendKeys({{VK_TAB, true}, {VK_TAB, false}});
+    HWND focus = nullptr;
+    EXPECT_TRUE(Poll([&] {
+        focus = FocusOf(main);
+        return focus && focus != parameters && ::IsChild(main, focus);
+    })) << "Tab left the focus on " << focus;
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(Look(), clicked) << "Tab opened the value box";
+}
+
 TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
 {
     // After a drag the slider has the focus, and the wheel goes to it.

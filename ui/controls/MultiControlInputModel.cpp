@@ -354,11 +354,7 @@ void CMultiControlModel::LButtonDown(POINT pt)
         if (IsItemInteractive(i) && McIsSliderKind(McInputKind(item)) &&
             McInRect(RECT{r.right - 40, r.top - 17, r.right, r.top - 3}, pt)) {
             HostSetFocus();
-            m_typedItem = i;
-            SetActiveItem(i);
-            m_valueBeforeTyping = item.value;
-            m_typedText = FormatItemValue(i);
-            m_replaceOnKey = 1;
+            StartTyping(i);
             HostRepaint();
             return;
         }
@@ -615,6 +611,15 @@ bool CMultiControlModel::IsShortcut(UINT vk, char ch) const
     return HostIsShortcut(vk, ch);
 }
 
+void CMultiControlModel::StartTyping(int index)
+{
+    m_typedItem = index;
+    SetActiveItem(index);
+    m_valueBeforeTyping = Item(index).value;
+    m_typedText = FormatItemValue(index);
+    m_replaceOnKey = 1;
+}
+
 void CMultiControlModel::EndTyping()
 {
     m_typedText.Empty();
@@ -624,7 +629,8 @@ void CMultiControlModel::EndTyping()
 
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
-    constexpr UINT kReturn = 0x0D, kBack = 0x08, kTab = 0x09, kEscape = 0x1B, kControl = 0x11;
+    constexpr UINT kReturn = 0x0D, kBack = 0x08, kTab = 0x09, kEscape = 0x1B, kShift = 0x10,
+                   kControl = 0x11;
     ch = TypedCharOfKey(vk, ch);
     if (m_typedItem >= 0) {
         if (vk == 'Z' && HostCtrlDown()) {
@@ -665,18 +671,22 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         HostRepaint();
         return true;
     }
+    const int active = GetActiveItem();
+    const bool typable = active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) &&
+                         IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)));
+    // Ctrl+A shows what it selects: the box opens highlighted, as a click on it opens it.
+    if (vk == 'A' && HostCtrlDown() && typable) {
+        StartTyping(active);
+        HostRepaint();
+        return true;
+    }
     // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
     // the drag), as are the keys of its other shortcuts that type no number; they start no
-    // typing.
-    if (vk == kControl || HostCtrlDown() || IsShortcut(vk, ch))
+    // typing. Tab, and Shift before it, go on to move the focus, also from a slider just clicked.
+    if (vk == kControl || vk == kShift || vk == kTab || HostCtrlDown() || IsShortcut(vk, ch))
         return false;
-    const int active = GetActiveItem();
-    if (active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) && vk != kEscape &&
-        IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)))) {
-        m_typedItem = active;
-        m_valueBeforeTyping = Item(active).value;
-        m_typedText = FormatItemValue(active);
-        m_replaceOnKey = 1;
+    if (typable && vk != kEscape) {
+        StartTyping(active);
         return TypeKey(ch);
     }
     return false;

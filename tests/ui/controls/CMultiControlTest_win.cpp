@@ -288,6 +288,49 @@ TEST(CMultiControlTest, CtrlASelectsTheTypedTextAndLeavingEndsTheTyping)
     other.DestroyWindow();
 }
 
+// By real keys: Ctrl+A on the active slider when no typing is open (a second click on the box
+// ended it) opens the box with its value highlighted, so that what the next digit replaces shows;
+// with a check box active it opens nothing.
+TEST(CMultiControlTest, CtrlAWithTheBoxClosedOpensItHighlighted)
+{
+    McFixture f;
+    f.control.SetItem(0, "Big", 10, 0, 100, kParamSlider, 0);
+    f.control.SetItem(1, "Tick", 0, 0, 1, kParamCheckBox, 0);
+    f.Show(2);
+    const RECT bar = f.Rect(0);
+    const POINT box{bar.right - 10, bar.top - 10};
+    auto highlighted = [&] {
+        auto s = CaptureClient(f.control.m_hWnd);
+        return s->Pixel(bar.right + 1, bar.top - 10) == RGB(82, 87, 100);
+    };
+    auto ctrlA = [&] {
+        SendKeys({{VK_CONTROL, true}, {'A', true}, {'A', false}, {VK_CONTROL, false}});
+        PumpFrameworkUntil([] { return false; }, 300);
+    };
+    f.Click(box);
+    SendKeys({{'4', true}, {'4', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "4"; }, 3000));
+    f.Click(box);  // ends the typing
+    ASSERT_EQ(f.control.m_typedItem, -1);
+    ASSERT_EQ(f.control.GetActiveItem(), 0);
+    EXPECT_FALSE(highlighted());
+
+    ctrlA();
+    EXPECT_EQ(f.control.m_typedItem, 0);
+    EXPECT_TRUE(highlighted()) << "Ctrl+A selected the value without showing it";
+    SendKeys({{'7', true}, {'7', false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedText == "7"; }, 3000))
+        << f.control.m_typedText.GetString();
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(PumpFrameworkUntil([&] { return f.control.m_typedItem < 0; }, 3000));
+    EXPECT_DOUBLE_EQ(f.control.GetItemValue(0), 4);
+
+    f.control.SetActiveItem(1);
+    ctrlA();
+    EXPECT_EQ(f.control.m_typedItem, -1);
+    EXPECT_FALSE(highlighted());
+}
+
 TEST(CMultiControlTest, WheelAtTheMaximumHighlightsButSendsNothing)
 {
     McFixture f;
@@ -716,6 +759,37 @@ TEST(CMultiControlTest, TabTakesTheTypedNumberAndMovesOn)
     const HWND focus = ::GetFocus();
     EXPECT_NE(focus, f.control.m_hWnd);
     EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
+}
+
+// After a click on a slider's bar, Tab and Shift+Tab move the focus on at once, as from any
+// control: neither opens the value box on the way.
+TEST(CMultiControlTest, AfterAClickOnTheBarTabAndShiftTabMoveOn)
+{
+    for (bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+        PaneControlFixture f;
+        f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
+        f.Show(1);
+        HWND next = f.AddControl("BUTTON", BS_PUSHBUTTON, 1500);
+        ASSERT_NE(next, nullptr);
+        const RECT bar = f.control.Item(0).rect;
+        f.Click(POINT{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2});
+        ASSERT_EQ(::GetFocus(), f.control.m_hWnd);
+        ASSERT_EQ(f.control.GetActiveItem(), 0);
+        f.Take();
+        panekeys::SetKeyState(VK_SHIFT, shift);
+        if (shift)
+            f.Press(f.control.m_hWnd, VK_SHIFT);
+        f.Press(::GetFocus(), VK_TAB);
+        panekeys::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(f.control.m_typedItem, -1) << "the key opened the value box";
+        const HWND focus = ::GetFocus();
+        EXPECT_NE(focus, f.control.m_hWnd) << "the focus stayed";
+        EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
+        if (!shift)
+            EXPECT_EQ(focus, next);
+        EXPECT_TRUE(f.Take().empty());
+    }
 }
 
 // The keypad's digits type a number, though keypad 0 is also the frame's Zoom Fit: into the
