@@ -629,8 +629,7 @@ void CMultiControlModel::EndTyping()
 
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
-    constexpr UINT kReturn = 0x0D, kBack = 0x08, kTab = 0x09, kEscape = 0x1B, kShift = 0x10,
-                   kControl = 0x11;
+    constexpr UINT kReturn = 0x0D, kBack = 0x08, kTab = 0x09, kEscape = 0x1B, kControl = 0x11;
     ch = TypedCharOfKey(vk, ch);
     if (m_typedItem >= 0) {
         if (vk == 'Z' && HostCtrlDown()) {
@@ -671,6 +670,9 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         HostRepaint();
         return true;
     }
+    // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
+    // the drag), as are the keys of its other shortcuts that type no number; they start no
+    // typing.
     const int active = GetActiveItem();
     const bool typable = active >= 0 && active < std::min(GetItemCount(), (int)kSlotCount) &&
                          IsItemInteractive(active) && McIsSliderKind(McInputKind(Item(active)));
@@ -680,10 +682,7 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         HostRepaint();
         return true;
     }
-    // Ctrl and the keys pressed with it are the program's shortcuts (Ctrl+Z after a drag undoes
-    // the drag), as are the keys of its other shortcuts that type no number; they start no
-    // typing. Tab, and Shift before it, go on to move the focus, also from a slider just clicked.
-    if (vk == kControl || vk == kShift || vk == kTab || HostCtrlDown() || IsShortcut(vk, ch))
+    if (vk == kControl || HostCtrlDown() || IsShortcut(vk, ch))
         return false;
     if (typable && vk != kEscape) {
         StartTyping(active);

@@ -761,37 +761,6 @@ TEST(CMultiControlTest, TabTakesTheTypedNumberAndMovesOn)
     EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
 }
 
-// After a click on a slider's bar, Tab and Shift+Tab move the focus on at once, as from any
-// control: neither opens the value box on the way.
-TEST(CMultiControlTest, AfterAClickOnTheBarTabAndShiftTabMoveOn)
-{
-    for (bool shift : {false, true}) {
-        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
-        PaneControlFixture f;
-        f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
-        f.Show(1);
-        HWND next = f.AddControl("BUTTON", BS_PUSHBUTTON, 1500);
-        ASSERT_NE(next, nullptr);
-        const RECT bar = f.control.Item(0).rect;
-        f.Click(POINT{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2});
-        ASSERT_EQ(::GetFocus(), f.control.m_hWnd);
-        ASSERT_EQ(f.control.GetActiveItem(), 0);
-        f.Take();
-        panekeys::SetKeyState(VK_SHIFT, shift);
-        if (shift)
-            f.Press(f.control.m_hWnd, VK_SHIFT);
-        f.Press(::GetFocus(), VK_TAB);
-        panekeys::SetKeyState(VK_SHIFT, false);
-        EXPECT_EQ(f.control.m_typedItem, -1) << "the key opened the value box";
-        const HWND focus = ::GetFocus();
-        EXPECT_NE(focus, f.control.m_hWnd) << "the focus stayed";
-        EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
-        if (!shift)
-            EXPECT_EQ(focus, next);
-        EXPECT_TRUE(f.Take().empty());
-    }
-}
-
 // The keypad's digits type a number, though keypad 0 is also the frame's Zoom Fit: into the
 // value box, and as the first key on the active slider. With the focus elsewhere in the pane
 // keypad 0 zooms.
