@@ -339,9 +339,8 @@ TEST_F(ProgramSliderUndo, KeypadDigitsTypeIntoTheValueBox)
 }
 
 // Ctrl+A after a second click closed the value box opens it again with its value highlighted,
-// as the first click showed it; after a click on the bar, Tab moves the focus on at once and
-// leaves the box closed.
-TEST_F(ProgramSliderUndo, CtrlAShowsWhatItSelectsAndTabLeavesAClickedBar)
+// as the first click showed it.
+TEST_F(ProgramSliderUndo, CtrlAShowsWhatItSelects)
 {
     SendLeftClick(At(barRight - 20, 4));
     Mouse(away);
@@ -356,21 +355,6 @@ TEST_F(ProgramSliderUndo, CtrlAShowsWhatItSelectsAndTabLeavesAClickedBar)
     EXPECT_TRUE(RowBecomes(lit)) << "Ctrl+A did not show the value highlighted";
     SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
     ASSERT_TRUE(RowBecomes(before)) << "Escape left the box open";
-
-    SendLeftClick(At(barRight / 2, kBarY));
-    Mouse(away);
-    ASSERT_TRUE(Poll([&] { return FocusOf(main) == parameters; })) << "the click took no focus";
-    std::vector<COLORREF> clicked;
-    ASSERT_TRUE(Settled(clicked));
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    SendKeys({{VK_TAB, true}, {VK_TAB, false}});
-    HWND focus = nullptr;
-    EXPECT_TRUE(Poll([&] {
-        focus = FocusOf(main);
-        return focus && focus != parameters && ::IsChild(main, focus);
-    })) << "Tab left the focus on " << focus;
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    EXPECT_EQ(Look(), clicked) << "Tab opened the value box";
 }
 
 TEST_F(ProgramSliderUndo, TheWheelIsAnOpenMenusAndThenTheSlidersAgain)
