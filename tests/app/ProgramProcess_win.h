@@ -451,7 +451,19 @@ public:
     {
         ::PostMessageA(main, WM_NULL, 0, 0);
         int calm = 0;
-        return Poll([&] { return (calm = Idle(main) ? calm + 1 : 0) >= 10; }, timeoutMs);
+        // A program that ended is never idle: the wait ends with it.
+        Poll([&] { return !Running() || (calm = Idle(main) ? calm + 1 : 0) >= 10; }, timeoutMs);
+        return calm >= 10 && Running();
+    }
+    // How the program ended, for a failure's message; empty while it runs.
+    std::string Ending() const
+    {
+        DWORD code = 0;
+        if (Running() || !::GetExitCodeProcess(info.hProcess, &code))
+            return {};
+        char text[64];
+        std::snprintf(text, sizeof text, "the program ended with code %lu (0x%08lX)", code, code);
+        return text;
     }
 
     // The exit code after WM_CLOSE, or -1 when it does not end in time.

@@ -66,7 +66,8 @@ protected:
     void WaitIdle(DWORD timeoutMs = kStepTimeoutMs)
     {
         ASSERT_TRUE(program->WaitIdle(main, timeoutMs))
-            << "the program stays busy; shown:" << program->Shown();
+            << (program->Running() ? "the program stays busy" : program->Ending())
+            << "; shown:" << program->Shown();
     }
 
     // A JPEG of one colour in the test's folder; its path.
