@@ -134,6 +134,28 @@ TEST(CXTPDockingPaneWindowsTest, SiteLayoutThroughTheSizeParentRecord)
     EXPECT_EQ(site.layoutPasses, passes + 1);
 }
 
+// A resize moves the right-hand container in the same deferred batch that places the panes'
+// contents: each content must land where its pane was laid out, not offset by the container's
+// old place.
+TEST(CXTPDockingPaneWindowsTest, ContentsFollowTheirContainersWhenTheSiteResizes)
+{
+    DockingFrameSite site;
+    ThreePanes panes(site);
+    site.RecalcLayout();
+    const int widths[] = {500, 720, 600};
+    for (int width : widths) {
+        site.SetWindowPos(nullptr, 0, 0, width, 400, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        site.RecalcLayout();
+        for (CXTPDockingPane* pane : {panes.left, panes.right}) {
+            ASSERT_TRUE(::IsWindow(pane->GetHwnd()));
+            CRect content;
+            ::GetWindowRect(pane->GetHwnd(), &content);
+            site.ScreenToClient(&content);
+            EXPECT_EQ(content, pane->GetWindowRectInSite()) << "pane " << pane->GetID() << ", width " << width;
+        }
+    }
+}
+
 TEST(CXTPDockingPaneWindowsTest, ManagerWindowAnswersIdleAndSettingMessages)
 {
     DockingFrameSite site(true);

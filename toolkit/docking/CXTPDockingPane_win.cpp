@@ -161,8 +161,20 @@ void CXTPDockingPane::OnSizeParent(CWnd* site, CRect rect, XTPSizeParentParams* 
         return;
     m_windowRect = rect;
     if (m_content && site && m_parentContainer && m_parentContainer->GetPaneHwnd()) {
-        ::MapWindowPoints(site->GetSafeHwnd(), m_parentContainer->GetPaneHwnd(),
-                          reinterpret_cast<POINT*>(&rect), 2);
+        const HWND container = m_parentContainer->GetPaneHwnd();
+        if (::GetParent(container) == site->GetSafeHwnd()) {
+            // The container's own move may still wait in the same deferred batch, so its window
+            // stands where it was: its place comes from the rectangle it was laid out to, and
+            // only its border is read from the window.
+            CPoint clientOrigin(0, 0);
+            ::ClientToScreen(container, &clientOrigin);
+            CRect window;
+            ::GetWindowRect(container, &window);
+            rect.OffsetRect(-(m_parentContainer->GetWindowRectInSite().TopLeft() +
+                              (clientOrigin - window.TopLeft())));
+        } else {
+            ::MapWindowPoints(site->GetSafeHwnd(), container, reinterpret_cast<POINT*>(&rect), 2);
+        }
         ::MoveWindow(m_content, rect.left, rect.top, rect.Width(), rect.Height(), TRUE);
     }
 }
