@@ -364,6 +364,9 @@ void CZELIMView::OnSize(UINT type, int cx, int cy)
                          static_cast<CWnd*>(GhostWindow)})
         if (hosted && hosted->m_hWnd)
             hosted->MoveWindow(0, 0, cx, cy, TRUE);
+    // What the view draws is placed by its size, so all of it is drawn again, not only what a
+    // larger size uncovers.
+    CWnd::Invalidate(TRUE);
 }
 
 void CZELIMView::OnTimer(UINT_PTR id)

@@ -207,3 +207,28 @@ TEST_F(MainView, MenuPopupsTakeTheUpdateHandlersStates)
     SendCommand(ID_VIEW_ZOOM_ACTUAL);
     EXPECT_DOUBLE_EQ(view->Zoom, 2.0);
 }
+
+// The step pages are laid out on the view's size, so a resize must repaint all of it: a view
+// that repainted only the strips a larger size uncovers showed the old page beside the new one.
+TEST_F(MainView, AResizeRepaintsTheWholeView)
+{
+    CRect rect;
+    view->GetWindowRect(&rect);
+    ::MapWindowPoints(nullptr, ::GetParent(view->m_hWnd), reinterpret_cast<POINT*>(&rect), 2);
+    for (const SIZE grow : {SIZE{-60, -40}, SIZE{60, 40}}) {
+        view->UpdateWindow();
+        ASSERT_FALSE(::GetUpdateRect(view->m_hWnd, nullptr, FALSE));
+        rect.right += grow.cx;
+        rect.bottom += grow.cy;
+        view->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(),
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+        CRect client;
+        view->GetClientRect(&client);
+        HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(view->m_hWnd, update, FALSE);
+        for (const POINT p : {POINT{2, 2}, POINT(client.CenterPoint()), POINT{client.right - 30, client.bottom - 30}})
+            EXPECT_TRUE(::PtInRegion(update, p.x, p.y))
+                << "(" << p.x << ", " << p.y << ") after a resize by " << grow.cx << " x " << grow.cy;
+        ::DeleteObject(update);
+    }
+}
