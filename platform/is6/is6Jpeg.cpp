@@ -1,5 +1,6 @@
 // JPEG over libjpeg-turbo: dimensions, scaled decoding, writing with pending markers and texts.
 #include "platform/is6/is6FilesInternal.h"
+#include "platform/is6/is6JpegResolution.h"
 #include "platform/is6/is6JpegRows.h"
 
 #include "platform/base/ThreadOwned.h"
@@ -262,6 +263,7 @@ struct WriteJob {
     UINT flags;
     uint64_t written = 0;
     std::vector<BYTE> jfif;   // here, not on a stack that libjpeg's errors jump over
+    std::vector<BYTE> marker;  // the same: a pending marker given the resolution
 };
 
 bool HasMarker(UINT code)
@@ -272,11 +274,26 @@ bool HasMarker(UINT code)
     return false;
 }
 
-void WriteMarkers(jpeg_compress_struct& cinfo, bool app1)
+bool HasResolution(const WriteJob& job)
 {
-    for (const auto& m : Settings().markers)
-        if ((m.first == JPEG_APP0 + 1) == app1)
-            jpeg_write_marker(&cinfo, int(m.first), m.second.data(), UINT(m.second.size()));
+    return job.res && job.res->x >= 1 && job.res->y >= 1;
+}
+
+// A pending JFIF header or EXIF block, copied from an input, carries the resolution asked for
+// rather than the input's.
+void WriteMarkers(WriteJob& job, jpeg_compress_struct& cinfo, bool app1)
+{
+    for (const auto& m : Settings().markers) {
+        if ((m.first == JPEG_APP0 + 1) != app1)
+            continue;
+        const std::vector<BYTE>* payload = &m.second;
+        if (HasResolution(job) && (m.first == JPEG_APP0 || m.first == JPEG_APP0 + 1)) {
+            job.marker = m.second;
+            is6::SetSegmentResolution(m.first, job.marker, *job.res);
+            payload = &job.marker;
+        }
+        jpeg_write_marker(&cinfo, int(m.first), payload->data(), UINT(payload->size()));
+    }
 }
 
 // JFIF APP0 payload written by hand when an EXIF APP1 has to come first.
@@ -308,7 +325,7 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
             cinfo.comp_info[c].h_samp_factor = settings.hSampling[c];
             cinfo.comp_info[c].v_samp_factor = settings.vSampling[c];
         }
-    if (job.res && job.res->x >= 1 && job.res->y >= 1) {
+    if (HasResolution(job)) {
         cinfo.density_unit = UINT8(std::clamp(job.res->unit, 0, 2));
         cinfo.X_density = UINT16(std::min(job.res->x, 65535.0));
         cinfo.Y_density = UINT16(std::min(job.res->y, 65535.0));
@@ -319,13 +336,13 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
     cinfo.write_JFIF_header = !app1 && !HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif);
     jpeg_start_compress(&cinfo, TRUE);
     if (app1) {
-        WriteMarkers(cinfo, true);
+        WriteMarkers(job, cinfo, true);
         if (!HasMarker(JPEG_APP0) && !(job.flags & kIs6JpegNoJfif)) {
             job.jfif = JfifPayload(job.res);
             jpeg_write_marker(&cinfo, JPEG_APP0, job.jfif.data(), UINT(job.jfif.size()));
         }
     }
-    WriteMarkers(cinfo, false);
+    WriteMarkers(job, cinfo, false);
     for (const std::string& t : Settings().texts)
         jpeg_write_marker(&cinfo, JPEG_COM, reinterpret_cast<const BYTE*>(t.data()),
                           UINT(std::min<size_t>(t.size(), 65533)));
@@ -477,7 +494,7 @@ SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         return (Fail(kIs6ErrBadArgument), 0);
     if (width > 65500 || height > 65500)
         return (Fail(kIs6ErrTooLarge), 0);
-    WriteJob job{dest, pixels, width, height, bits, rowBytes, quality, res, flags, 0, {}};
+    WriteJob job{dest, pixels, width, height, bits, rowBytes, quality, res, flags, 0, {}, {}};
     if (!Encode(job))
         return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
     Succeed();

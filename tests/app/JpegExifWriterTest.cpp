@@ -279,6 +279,37 @@ TEST_F(JpegExifCopyTest, InputTagsAndMarkersCarryOverUnderTheProgramsTags)
     }
 }
 
+// Many cameras record no unit, a density of 1 by 1, in their JFIF header and their tags. Copied
+// over, the export still carries the resolution asked for, in both places.
+TEST_F(JpegExifCopyTest, TheResolutionAskedForReplacesTheInputsOwn)
+{
+    int status = 0;
+    const std::string log = RunTool("exiftool -q -overwrite_original -XResolution=1 -YResolution=1 "
+                                    "-ResolutionUnit=None " + Quoted(m_input),
+                                    &status);
+    ASSERT_EQ(status, 0) << log;
+    const char* const jfif = "-n -JFIF:XResolution -JFIF:YResolution -JFIF:ResolutionUnit";
+    const char* const ifd0 = "-n -IFD0:XResolution -IFD0:YResolution -IFD0:ResolutionUnit";
+    ASSERT_EQ(ExifTool(jfif, m_input)["ResolutionUnit"], "0");
+    ASSERT_EQ(ExifTool(ifd0, m_input)["ResolutionUnit"], "1");
+    for (int dpi : {72, 300}) {
+        SCOPED_TRACE(dpi);
+        const std::string path = m_folder.Path("IMG_0042_zelim.jpg");
+        ASSERT_EQ(WriteJpegWithExif(m_input.c_str(), path.c_str(), m_thumb, m_image, 0, dpi, "",
+                                    "IMG_0042.JPG", "", "", 1),
+                  0);
+        // The JFIF header counts per inch as 1, the EXIF tags as 2.
+        for (const auto& [args, inch] : {std::pair{jfif, "1"}, std::pair{ifd0, "2"}}) {
+            SCOPED_TRACE(args);
+            auto tags = ExifTool(args, path);
+            EXPECT_EQ(tags["XResolution"], std::to_string(dpi));
+            EXPECT_EQ(tags["YResolution"], std::to_string(dpi));
+            EXPECT_EQ(tags["ResolutionUnit"], inch);
+        }
+        EXPECT_EQ(ExifTool("-Make", path)["Make"], "TestCam") << "the input's other tags were lost";
+    }
+}
+
 TEST_F(JpegExifCopyTest, ReferencesWhoseTagsCannotBeCopiedGiveTheProgramsTagsAlone)
 {
     struct Case {

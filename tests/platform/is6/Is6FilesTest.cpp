@@ -2,6 +2,7 @@
 // scale, markers and PNG texts, samples passed unchanged, type guessing, Photo CD, and the
 // destination's limits.
 #include "platform/is6/is6Files.h"
+#include "platform/is6/is6JpegResolution.h"
 
 #include <gtest/gtest.h>
 
@@ -120,6 +121,68 @@ TEST(Is6Files, JpegMarkersAndTexts)
     _is6_ClearJPGOutputText();
     const Bytes after = Jpeg(8, 8);
     EXPECT_EQ(0xE0, after[3]);
+}
+
+// A JFIF header and an EXIF block carried over from another file take the resolution the JPEG is
+// written with, in either byte order of the EXIF block; tags that are not there are not added.
+TEST(Is6Files, CarriedOverHeadersTakeTheResolutionWritten)
+{
+    // "Exif\0\0", then a TIFF header and a main directory of XResolution, YResolution (rationals
+    // after the directory) and ResolutionUnit, all 1: no unit, a density of 1.
+    const auto exif = [](bool little, bool withUnit) {
+        Bytes t = {'E', 'x', 'i', 'f', 0, 0};
+        const auto put = [&](UINT v, int n) {
+            for (int i = 0; i < n; ++i)
+                t.push_back(BYTE(little ? v >> (8 * i) : v >> (8 * (n - 1 - i))));
+        };
+        t.push_back(little ? 'I' : 'M');
+        t.push_back(little ? 'I' : 'M');
+        put(42, 2);
+        put(8, 4);
+        const UINT entries = withUnit ? 3 : 2, values = 8 + 2 + entries * 12 + 4;
+        put(entries, 2);
+        put(282, 2), put(5, 2), put(1, 4), put(values, 4);
+        put(283, 2), put(5, 2), put(1, 4), put(values + 8, 4);
+        if (withUnit)
+            put(296, 2), put(3, 2), put(1, 4), put(1, 2), put(0, 2);
+        put(0, 4);
+        put(1, 4), put(1, 4), put(1, 4), put(1, 4);
+        return t;
+    };
+    const auto get = [](const Bytes& t, size_t at, int n, bool little) {
+        UINT v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= UINT(t[6 + at + i]) << (8 * (little ? i : n - 1 - i));
+        return v;
+    };
+    const LibraryResolution res{300.0, 240.0, 1};
+    for (bool little : {true, false})
+        for (bool withUnit : {true, false}) {
+            SCOPED_TRACE(std::string(little ? "II" : "MM") + (withUnit ? " with a unit" : " without"));
+            Bytes block = exif(little, withUnit);
+            const size_t size = block.size();
+            is6::SetSegmentResolution(0xE1, block, res);
+            ASSERT_EQ(block.size(), size);
+            const UINT values = 8 + 2 + (withUnit ? 3 : 2) * 12 + 4;
+            EXPECT_EQ(get(block, values, 4, little), 300u);
+            EXPECT_EQ(get(block, values + 4, 4, little), 1u);
+            EXPECT_EQ(get(block, values + 8, 4, little), 240u);
+            if (withUnit) {
+                EXPECT_EQ(get(block, 8 + 2 + 2 * 12 + 8, 2, little), 2u) << "per inch";
+            }
+        }
+    Bytes jfif = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    is6::SetSegmentResolution(0xE0, jfif, res);
+    EXPECT_EQ(jfif, (Bytes{'J', 'F', 'I', 'F', 0, 1, 1, 1, 1, 44, 0, 240, 0, 0}));
+    // A cut block and other segments are left alone.
+    Bytes cut = exif(true, true);
+    cut.resize(20);
+    const Bytes cutBefore = cut;
+    is6::SetSegmentResolution(0xE1, cut, res);
+    EXPECT_EQ(cut, cutBefore);
+    Bytes other = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    is6::SetSegmentResolution(0xE2, other, res);
+    EXPECT_EQ(other[7], 0);
 }
 
 // RGBE data lives in RGBA PNGs: every byte, alpha 0 included, comes back as written.
