@@ -35,6 +35,16 @@ HWND MessageBoxOfThread()
     return found;
 }
 
+// A script's way out when it gives up: the box it waited on, if there is one still, is cancelled,
+// so that the modal loop under the test ends.
+std::function<void()> CancelTheBox(const HWND& box)
+{
+    return [&box] {
+        if (box && ::IsWindow(box))
+            ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+    };
+}
+
 bool FocusIn(HWND box)
 {
     const HWND focus = ::GetFocus();
@@ -251,10 +261,7 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
                 },
                 [] { return false; },  // Enter ends the box
             },
-            [&] {
-                if (box && ::IsWindow(box))
-                    ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-            },
+            CancelTheBox(box),
             20000);
         CBlackMessageBox message(&desk.main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
         EXPECT_EQ(message.DoModal(), IDOK);
@@ -297,10 +304,7 @@ TEST(BehindAnotherProgram, AMessageDuringARunThatWaitsLeavesTheMainWindowToTheRu
             },
             [] { return false; },  // Enter ends the box
         },
-        [&] {
-            if (box && ::IsWindow(box))
-                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-        },
+        CancelTheBox(box),
         20000);
     CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning", MB_OK, 0);
     EXPECT_EQ(message.DoModal(), IDOK);
@@ -398,10 +402,7 @@ TEST(BehindAnotherProgram, TheAnswerToTheUsersOwnActShows)
             },
             [] { return false; },  // Enter ends the box
         },
-        [&] {
-            if (box && ::IsWindow(box))
-                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-        },
+        CancelTheBox(box),
         20000);
     {
         const AnsweringTheUser answering(desk.main.m_hWnd);
