@@ -237,7 +237,7 @@ void PreciseAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* nee
     state.AlignmentChanged = 1;
     const int saved = state.SelectedPair;
     std::vector<BYTE> referenceGrey, grey;
-    const bool haveReference = state.Reference && GreyFromRecord(*state.Reference, referenceGrey);
+    bool haveReference = false, referenceTried = false;
     CMedianThreshold threshold;
     threshold.SearchRadius = kPreciseAllRadius;
     for (int i = 0; i < pairs; ++i) {
@@ -248,6 +248,12 @@ void PreciseAlignAll(AlignEditorState& state, IAlignEditorHooks& hooks, int* nee
             if (!hooks.ProgressPosition(i + 1))
                 return;  // the editor and its records are gone
             hooks.ProgressStatus(name);
+        }
+        // After the first position, which lets the box draw itself: the reference's grey takes
+        // a moment on a large image.
+        if (!referenceTried) {
+            referenceTried = true;
+            haveReference = state.Reference && GreyFromRecord(*state.Reference, referenceGrey);
         }
         hooks.SelectImage(state);
         // A record without pixels keeps its alignment.

@@ -257,6 +257,9 @@ void CZELIMDoc::EnterAlignStep()
         ShowStepHint();
         return;
     }
+    // The new step's pages and the editor take a while to lay out and draw around large
+    // images; the editor keeps the cursor up until its automatic alignment is done.
+    ScopedWaitCursor wait;
     if (IDocView* view = View())
         view->ResetZoom();
     SetStep(kStepAlign);

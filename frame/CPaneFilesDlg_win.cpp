@@ -168,6 +168,12 @@ int CPaneFilesDlg::OnPaneNotify(int target, int code, int argument)
         doc->WorkWidth = 0;
         doc->WorkHeight = 0;
         ReloadFromBrowserPicks();
+        // A new project without files has no exposure to show: the box and the slider start
+        // from 0 as when the pane opened, not at a value of the old project's files.
+        if (InputList.GetItemCount() == 0) {
+            EVValue = 0.0;
+            SetSliderPos(193, 0);
+        }
         // The reset emptied the document's batch queue too.
         RefreshBatchList();
         doc->BatchPreview.Free();

@@ -25,6 +25,10 @@ constexpr int kTm2DoneCode = 8;
 constexpr int kTm2GammaMinimum = 40;
 constexpr int kTm2GammaMaximum = 260;
 constexpr int kTm2GammaOne = 100;
+// A number typed into the gamma box renders once the typing pauses: a render for each key
+// would hold the keys after it, and the box would show "1" while "1.4" is typed.
+constexpr UINT_PTR kTm2GammaTypingTimer = 2;
+constexpr UINT kTm2GammaTypingDelayMs = 500;
 constexpr int kTm2PictureWidth = 53;
 constexpr int kTm2PictureHeight = 34;
 constexpr int kTm2PictureMethod = 1;
@@ -140,8 +144,12 @@ void CPaneTonemap2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
         if (position != GammaSliderPosition(toneMapper.Gamma))
             toneMapper.Gamma = GammaOfSliderPosition(position);
         const bool fromList = bar && bar->m_hWnd == m_presetList.m_hWnd;
+        const HWND gammaBox = ::GetDlgItem(m_hWnd, IDC_TM_GAMMA_EDIT);
         if (code == kTm2DoneCode && fromList) {
             LoadPreset(m_presetList.GetCurSel());
+        } else if (code == kTm2DoneCode && gammaBox && ::GetFocus() == gammaBox) {
+            KillTimer(kTm2GammaTypingTimer);
+            SetTimer(kTm2GammaTypingTimer, kTm2GammaTypingDelayMs);
         } else if (code == kTm2DoneCode) {
             doc->RunToneMapping(kTargetPreview, 1);
             toneMapper.SaveSnapshot();
@@ -293,6 +301,11 @@ void CPaneTonemap2Dlg::OnTimer(UINT_PTR id)
         if (CZELIMDoc* doc = GetActiveDoc()) {
             doc->RunToneMapping(kTargetPreview, 1);
             m_presetList.HideSelection();
+        }
+    } else if (id == kTm2GammaTypingTimer) {
+        if (CZELIMDoc* doc = GetActiveDoc()) {
+            doc->RunToneMapping(kTargetPreview, 1);
+            doc->ToneMapper.SaveSnapshot();
         }
     }
     CDialog::OnTimer(id);

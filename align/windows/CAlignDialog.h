@@ -8,6 +8,7 @@
 #include "align/windows/CPreviewAlignWnd.h"
 #include "align/IAlignEditorHooks.h"
 #include "align/IEditorHost.h"
+#include "platform/base/EngineServices.h"
 #include "platform/fw/CStatic.h"
 #include "ui/controls/CBlackDlg.h"
 
@@ -92,5 +93,7 @@ private:
     CPreviewAlignWnd m_preview;
     // Shared with a search's position report, which the box's messages may outlive the editor.
     std::shared_ptr<CProgressDlg> m_progress;
+    // Up from the opening until the automatic alignment it starts is done.
+    std::unique_ptr<ScopedEngineWait> m_autoAlignWait;
     std::shared_ptr<bool> m_closed = std::make_shared<bool>(false);
 };

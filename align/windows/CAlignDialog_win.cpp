@@ -76,6 +76,7 @@ BOOL CAlignDialog::OnInitDialog()
     if (m_state.AutoAlignOnOpen) {
         if (int* needRealign = m_host.NeedRealign())
             *needRealign = 0;
+        m_autoAlignWait = std::make_unique<ScopedEngineWait>();
         SetTimer(kAutoAlignTimer, kAutoAlignDelayMs);
     }
     return TRUE;
@@ -256,6 +257,7 @@ void CAlignDialog::OnTimer(UINT_PTR id)
         PreciseAlignAll();
         if (*closed)
             return;  // closed while the search answered messages: this editor is gone
+        m_autoAlignWait.reset();
     } else if (id == kResizeTimer && m_state.Reference && m_state.Current) {
         m_preview.Resizing = 0;
         m_preview.CreateDisplay();

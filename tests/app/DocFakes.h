@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -70,7 +71,13 @@ public:
         pointer = {fromX, fromY, toX, toY};
     }
     void StartTimer(int id, int ms) override { timers.emplace_back(id, ms); }
-    void ShowAlignEditor() override { ++alignShown; }
+    void ShowAlignEditor() override
+    {
+        ++alignShown;
+        if (onAlignEditor)
+            onAlignEditor();
+    }
+    std::function<void()> onAlignEditor;
     void ShowGhostEditor() override { ++ghostShown; }
     void CloseGhostEditor() override { ++ghostClosed; }
     SIZE GetClientSize() override { return client; }

@@ -111,6 +111,27 @@ TEST_F(DocSteps, SetStepShowsContinueTextAndHelpPage)
     EXPECT_TRUE(frame.continueText.empty());
 }
 
+// Continue from the files to the alignment: the new step's pages and the editor take a while
+// to draw around large images, under the wait cursor (the editor keeps its own until its
+// automatic alignment is done); it goes when the step is in place.
+TEST_F(DocSteps, TheAlignStepOpensUnderTheWaitCursor)
+{
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
+    doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
+    AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+    AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+    doc->NeedReload = 0;
+    int depthAtEditor = -1;
+    view.onAlignEditor = [&] { depthAtEditor = shell.waitDepth; };
+    doc->ContinueToNextStep();
+    ASSERT_EQ(doc->Step, kStepAlign);
+    EXPECT_EQ(view.alignShown, 1);
+    EXPECT_GT(depthAtEditor, 0) << "no wait cursor while the editor opened";
+    EXPECT_EQ(shell.waitDepth, 0);
+    view.onAlignEditor = nullptr;
+}
+
 TEST_F(DocSteps, LeavingAnEditedAlignmentAppliesIt)
 {
     auto doc = MakeDoc();

@@ -300,6 +300,38 @@ TEST_F(FilesPage, NewProjectEmptiesTheShownBatchQueue)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(pane.m_hWnd, 1164)));
 }
 
+// New Project empties the list, and the exposure box with it: it shows what it showed when the
+// pane opened, not the last value of the old project.
+TEST_F(FilesPage, NewProjectShowsNoExposureOfTheOldProject)
+{
+    const std::string opened = ControlText(pane.m_hWnd, 1017);
+    AddThumbInput("C:\\x\\dark.jpg", -2.0, RGB(20, 20, 20));
+    pane.RefreshInputList();
+    pane.ShowSelectedEV();
+    WaitForEditTimer();
+    ASSERT_EQ("-2", ControlText(pane.m_hWnd, 1017));
+    ASSERT_EQ(-20, pane.GetSliderPos(193));
+
+    answers.answers.push_back(IDYES);
+    frame.notes.clear();
+    doc->OnNewProject();
+    for (const auto& [target, code, argument] : frame.notes)
+        pane.OnPaneNotify(target, code, argument);
+    WaitForEditTimer();
+    EXPECT_EQ(0, pane.InputList.GetItemCount());
+    EXPECT_EQ(opened, ControlText(pane.m_hWnd, 1017));
+    EXPECT_EQ(0, pane.GetSliderPos(193));
+    EXPECT_EQ(0.0, pane.EVValue);
+
+    // The next file shows its own value, and the box's 0 is not written to it.
+    AddThumbInput("C:\\y\\bright.jpg", 1.0, RGB(200, 200, 200));
+    pane.RefreshInputList();
+    pane.ShowSelectedEV();
+    WaitForEditTimer();
+    EXPECT_EQ("1", ControlText(pane.m_hWnd, 1017));
+    EXPECT_EQ(1.0, doc->InputFiles[0]->ExposureValue);
+}
+
 TEST_F(FilesPage, RemovingTheOnlyInputKeepsTheEditAndSlider)
 {
     AddThumbInput("C:\\a.jpg", 1.5, RGB(10, 10, 10));

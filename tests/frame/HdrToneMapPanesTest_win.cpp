@@ -789,6 +789,39 @@ TEST_F(HdrToneMapPresets, GammaResetRendersWithoutASnapshot)
     EXPECT_EQ(doc->LiveUpdate, 1);
 }
 
+// A number typed into the gamma box moves the slider with each key but renders once the typing
+// pauses, with the whole number: a render after each key held the keys behind it, and the box
+// showed "1" while "1.4" was typed.
+TEST_F(HdrToneMapPresets, TypedGammaRendersOnceTheTypingPauses)
+{
+    CPaneTonemap2Dlg page;
+    OpenPresets(page);
+    const HWND box = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA_EDIT);
+    ::SetFocus(box);
+    ASSERT_EQ(::GetFocus(), box);
+    ::SendMessageA(box, EM_SETSEL, 0, -1);
+    const int snapshots = doc->ToneMapper.GetUndoCount();
+    const struct {
+        char key;
+        const char* shown;
+        int position;
+    } keys[] = {{'1', "1", 100}, {'.', "1.", 100}, {'4', "1.4", 140}};
+    for (const auto& k : keys) {
+        SCOPED_TRACE(k.shown);
+        ::PostMessageA(box, WM_CHAR, WPARAM(k.key), 1);
+        PumpPending();  // the key and the slider's notice
+        EXPECT_EQ(ControlText(page.m_hWnd, IDC_TM_GAMMA_EDIT), k.shown);
+        EXPECT_EQ(page.GetSliderPos(IDC_TM_GAMMA), k.position);
+        EXPECT_EQ(view.redraws, 0) << "a render ran in the middle of the typing";
+    }
+    EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, 1.4);
+    ASSERT_TRUE(PumpUntil([&] { return view.redraws > 0; }, 3000));
+    Wait(700);
+    EXPECT_EQ(view.redraws, 1);
+    EXPECT_EQ(doc->ToneMapRunMode, kTargetPreview);
+    EXPECT_EQ(doc->ToneMapper.GetUndoCount(), snapshots + 1);
+}
+
 // A gamma shown on the slider stays as it is when the thumb is pressed and let go without moving,
 // also one whose hundredfold lies just under a whole number.
 TEST_F(HdrToneMapPresets, GammaThumbPressedAndLetGoKeepsTheGamma)

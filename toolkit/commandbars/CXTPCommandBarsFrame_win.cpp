@@ -131,6 +131,11 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
     if (IsBarsTracking()) {
         if (message == WM_ACTIVATEAPP && wParam == 0)
             XTPMouseManager()->SendTrackLost();
+        // The frame is disabled under a modal box or a run (disabling sends WM_CANCELMODE): an
+        // open menu closes, or it would stay up, with its bar lit, behind the frame that comes
+        // forward again when the box goes.
+        if (message == WM_CANCELMODE || (message == WM_ENABLE && wParam == 0))
+            XTPMouseManager()->SendTrackLost();
         const BOOL keepTracking = (wParam != 0 && LOWORD(wParam) == 0) ||
                                   (wParam & 0xFFF0) == SC_KEYMENU || IsCustomizeMode();
         if (message == WM_SYSCOMMAND && !keepTracking)

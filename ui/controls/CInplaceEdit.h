@@ -32,8 +32,10 @@ protected:
     HBRUSH CtlColor(CDC* dc, UINT ctlColor);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
     void OnKillFocus(CWnd* next);
-    // Every key, and still an edit box: its Ctrl+Z is its own undo.
-    UINT OnGetDlgCode() { return CEdit::OnGetDlgCode() | DLGC_WANTALLKEYS; }
+    // Every key, and still an edit box: its Ctrl+Z is its own undo. Tab in a single-line field
+    // is the dialog's: it moves the focus on, and the field reports as it loses it. A
+    // multi-line field keeps it.
+    LRESULT OnGetDlgCode(WPARAM, LPARAM lParam);
     LRESULT OnRButtonDown(WPARAM, LPARAM);
     void OnChangeReflect();
     DECLARE_MESSAGE_MAP()

@@ -11,7 +11,7 @@ BEGIN_MESSAGE_MAP(CInplaceEdit, CEdit)
     ON_WM_CTLCOLOR_REFLECT()
     ON_WM_KEYDOWN()
     ON_WM_KILLFOCUS()
-    ON_WM_GETDLGCODE()
+    ON_MESSAGE(WM_GETDLGCODE, OnGetDlgCode)
     ON_MESSAGE(WM_RBUTTONDOWN, OnRButtonDown)
     ON_CONTROL_REFLECT(EN_CHANGE, OnChangeReflect)
 END_MESSAGE_MAP()
@@ -69,8 +69,7 @@ HBRUSH CInplaceEdit::CtlColor(CDC* dc, UINT)
 
 BOOL CInplaceEdit::EndingKey(UINT key)
 {
-    // Tab leaves the field as in a dialog, also a multi-line one, which would take it as text.
-    if ((key == VK_RETURN && !m_multiLine) || (key == VK_TAB && ::GetKeyState(VK_CONTROL) >= 0)) {
+    if (key == VK_RETURN && !m_multiLine) {
         PostMessage(WM_CLOSE);
         return TRUE;
     }
@@ -104,6 +103,15 @@ void CInplaceEdit::OnKeyDown(UINT key, UINT, UINT)
 {
     if (!EndingKey(key))
         Default();
+}
+
+LRESULT CInplaceEdit::OnGetDlgCode(WPARAM, LPARAM lParam)
+{
+    const UINT code = CEdit::OnGetDlgCode();
+    const auto* msg = reinterpret_cast<const MSG*>(lParam);
+    if (!m_multiLine && msg && msg->message == WM_KEYDOWN && msg->wParam == VK_TAB)
+        return code & ~DLGC_WANTALLKEYS;
+    return code | DLGC_WANTALLKEYS;
 }
 
 LRESULT CInplaceEdit::OnRButtonDown(WPARAM, LPARAM)

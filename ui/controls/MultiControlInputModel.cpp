@@ -629,7 +629,7 @@ void CMultiControlModel::EndTyping()
 
 bool CMultiControlModel::KeyDown(UINT vk, char ch)
 {
-    constexpr UINT kReturn = 0x0D, kBack = 0x08, kTab = 0x09, kEscape = 0x1B, kControl = 0x11;
+    constexpr UINT kReturn = 0x0D, kBack = 0x08, kEscape = 0x1B, kControl = 0x11;
     ch = TypedCharOfKey(vk, ch);
     if (m_typedItem >= 0) {
         if (vk == 'Z' && HostCtrlDown()) {
@@ -642,12 +642,6 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         } else if (vk == kReturn) {
             EndTyping();
             HostNotify(kNotifyDone);
-        } else if (vk == kTab) {
-            // Takes the number as Enter does; the key goes on to move the focus.
-            EndTyping();
-            HostRepaint();
-            HostNotify(kNotifyDone);
-            return false;
         } else if (IsShortcut(vk, ch)) {
             // The box closes as Enter would and the key goes on to run its command, which must
             // find the typed value already in place: the parent hears of it before.

@@ -74,8 +74,9 @@ public:
     // A key press; ch is the key's character (0 when none). TRUE when the key was used. Ctrl and
     // the keys pressed with it start no typing, but Ctrl+A, which opens the active slider's box
     // with its text selected; while typing, Ctrl+Z undoes the typed text, Ctrl+A selects it
-    // (the next character replaces it), and Tab or
-    // another of the program's shortcut keys ends the typing as Enter does and is left unused.
+    // (the next character replaces it), and another of the program's shortcut keys ends the
+    // typing as Enter does and is left unused. Any other key is used up while typing, Tab too:
+    // a typed number lasts to Enter, Escape or the next click.
     // A key that types a number character types, whatever shortcut it also is.
     bool KeyDown(UINT vk, char ch);
     // The keyboard focus left the control: a typed number ends as Enter ends it.

@@ -3,6 +3,7 @@
 #include "tests/align/AlignEditorTestSupport.h"
 #include "tests/align/AlignTestSupport.h"
 #include "align/windows/CAlignDialog.h"
+#include "platform/base/EngineServices.h"
 #include "image/SourceImage.h"
 #include "tests/align/KeyStateSupport.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -250,6 +251,56 @@ TEST(CAlignDialogTest, AutoAlignOnOpenClearsTheFlagAndRunsPreciseAlignAllOnce)
     f.host.needRealign = 1;
     PumpUntil([] { return false; }, 600);
     EXPECT_EQ(f.host.needRealign, 1);
+}
+
+// The automatic alignment starts from a timer after the editor opened: the wait cursor is up from
+// the opening, through the run with its box, to the run's end, so that the time the step takes to
+// draw and the search before the box shows are not a still screen. Without it, no wait.
+TEST(CAlignDialogTest, AutoAlignOnOpenShowsTheWaitCursorUntilItIsDone)
+{
+    struct WaitDepth : IWaitCursor {
+        WaitDepth() : previous(Services().waitCursor) { Services().waitCursor = this; }
+        ~WaitDepth() override { Services().waitCursor = previous; }
+        void BeginWait() override { ++depth; }
+        void EndWait() override { --depth; }
+        IWaitCursor* previous;
+        int depth = 0;
+    };
+    struct DepthAtNotes : RecordingHost {
+        const WaitDepth* waits = nullptr;
+        int underBox = 0, waitingUnderBox = 0;
+        void NotifyPanes(int pane, int code, int value) override
+        {
+            if (::FindWindowA(nullptr, "Auto-Aligning MTB...")) {
+                ++underBox;
+                waitingUnderBox += waits->depth > 0 ? 1 : 0;
+            }
+            RecordingHost::NotifyPanes(pane, code, value);
+        }
+    };
+    Shots s;
+    {
+        WaitDepth waits;
+        EditorFixture f({&s.a, &s.b, &s.c});
+        EXPECT_EQ(waits.depth, 0) << "a wait without an automatic alignment";
+    }
+    WaitDepth waits;
+    NotificationRecorder parent(400, 300);
+    CPtrArray list;
+    aligntest::ListOf({&s.a, &s.b, &s.c}, list);
+    AlignEditorState state;
+    state.SourceImages = &list;
+    state.AutoAlignOnOpen = 1;
+    DepthAtNotes host;
+    host.waits = &waits;
+    CAlignDialog editor{&parent, state, host};
+    ASSERT_TRUE(editor.CreateOver(&parent, &parent));
+    PumpPending();
+    EXPECT_GT(waits.depth, 0) << "no wait cursor between the opening and the run";
+    editor.SendMessage(WM_TIMER, kAutoAlignTimer);
+    EXPECT_GE(host.underBox, 2);
+    EXPECT_EQ(host.waitingUnderBox, host.underBox);
+    EXPECT_EQ(waits.depth, 0) << "the wait cursor stayed after the run";
 }
 
 // The run on opening pumps messages at every pair; a click meanwhile on the main window (the step

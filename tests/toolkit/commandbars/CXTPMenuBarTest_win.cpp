@@ -375,3 +375,38 @@ TEST(CXTPMenuBarTest, RightEntersASubmenuOpenedByHoveringAndLeftComesBack)
     SendKey(VK_ESCAPE);
     EXPECT_TRUE(PumpUntil([&] { return !f.menuBar->IsTrackingMode(); }, 5000));
 }
+
+// A run disables the frame and puts its box in front while the File menu is open, or while a
+// click on File waits in the queue: the menu closes as the frame is disabled, or does not open,
+// and when the box goes and the frame comes forward again no menu is left up behind it with the
+// bar still tracking.
+TEST(CXTPMenuBarTest, ARunThatDisablesTheFrameLeavesNoMenuOpen)
+{
+    for (const bool openFirst : {true, false}) {
+        SCOPED_TRACE(openFirst ? "open when the run starts" : "clicked as the run starts");
+        FrameFixture f({.toolbar = false});
+        ASSERT_NE(f.menuBar, nullptr);
+        CXTPCommandBar* file = f.menuBar->GetControl(0)->GetCommandBar();
+        ASSERT_NE(file, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == f.frame->m_hWnd; }, 5000));
+        SendLeftClick(ScreenCentreOf(f.menuBar->GetControl(0)));
+        if (openFirst)
+            ASSERT_TRUE(PumpUntil([&] { return file->IsTrackingMode(); }, 5000)) << "File did not open";
+
+        ::EnableWindow(f.frame->m_hWnd, FALSE);
+        CWnd box;
+        ASSERT_TRUE(box.CreateEx(0, nullptr, "run", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                 CRect(200, 200, 420, 300), f.frame, 0));
+        PumpUntil([] { return false; }, 500);  // the run's box answers what waited
+        EXPECT_FALSE(file->IsTrackingMode()) << "File is open under the run";
+        EXPECT_FALSE(f.menuBar->IsTrackingMode());
+
+        ::EnableWindow(f.frame->m_hWnd, TRUE);
+        box.DestroyWindow();
+        PumpUntil([] { return false; }, 300);
+        EXPECT_FALSE(file->IsTrackingMode());
+        EXPECT_FALSE(f.menuBar->IsTrackingMode()) << "the bar still tracks";
+        EXPECT_FALSE(file->GetSafeHwnd() && ::IsWindowVisible(file->GetSafeHwnd()))
+            << "the menu's window is still shown";
+    }
+}

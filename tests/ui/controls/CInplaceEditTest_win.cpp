@@ -1,12 +1,15 @@
 // In-place editors: number validation by real EN_CHANGE, ending keys pumped through the
 // framework, reports to the parent, and each object deleting itself.
+#include "platform/fw/CDialog.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "tests/ui/controls/KitTestSupport.h"
+#include "tests/ui/controls/TestDialogs.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "ui/controls/CInplaceEdit.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,11 @@ struct Report {
 
 class ReportRecorder : public CWnd {
 public:
+    // A child of the pane, seen by its dialog manager as a tab stop.
+    explicit ReportRecorder(CWnd* pane)
+    {
+        CreateEx(0, nullptr, "params", WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, 10, 10), pane, 0);
+    }
     ReportRecorder()
     {
         CreateEx(0, nullptr, "params", WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 330), nullptr, 0);
@@ -129,27 +137,63 @@ TEST(CInplaceEditTest, EnterReportsOnceAndDeletes)
     EXPECT_EQ(parent.reports[0].text, "cloud");
 }
 
-// Tab leaves either field as Enter leaves a single-line one: the typed text is reported once, with
-// no tab in it, and the editor is gone.
-TEST(CInplaceEditTest, TabReportsTheTextAndCloses)
+// The field's parent inside a pane dialog, as the parameter control sits in a step pane, with
+// the pane's "Apply" button as the next tab stop.
+struct PaneWithField {
+    CWnd top;
+    CDialog pane{IDD_TEST_PANE, nullptr};
+    std::unique_ptr<ReportRecorder> recorder;
+    HWND apply = nullptr;
+
+    PaneWithField()
+    {
+        top.CreateEx(0, nullptr, "pane host", WS_POPUP | WS_VISIBLE, CRect(30, 30, 430, 330), nullptr, 0);
+        EXPECT_TRUE(pane.Create(IDD_TEST_PANE, &top));
+        pane.MoveWindow(0, 0, 400, 300, FALSE);
+        recorder = std::make_unique<ReportRecorder>(&pane);
+        recorder->SetWindowPos(nullptr, 0, 30, 300, 100, SWP_NOZORDER);
+        apply = ::GetDlgItem(pane.m_hWnd, IDC_TEST_PANE_BUTTON);
+        ::SetForegroundWindow(top.m_hWnd);
+        PumpUntil([this] { return ::GetForegroundWindow() == top.m_hWnd; }, 2000);
+        PumpUntil([] { return false; }, 200);
+    }
+    ~PaneWithField() { top.DestroyWindow(); }
+};
+
+// Tab in a single-line field is the pane's, as in any dialog: the focus moves on to the next tab
+// stop, and the field reports its text once as it loses the focus and goes. A multi-line field
+// keeps the key, the focus and its text.
+TEST(CInplaceEditTest, TabMovesOnFromASingleLineFieldAndStaysInAMultiLineOne)
 {
     for (const bool multiLine : {false, true}) {
         SCOPED_TRACE(multiLine ? "multi-line" : "single-line");
-        ReportRecorder parent;
+        PaneWithField f;
+        ASSERT_NE(f.apply, nullptr);
         bool deleted = false;
         auto* edit = new TrackedEdit(&deleted);
         edit->m_numeric = FALSE;
         edit->m_itemIndex = 3;
         const CRect rect(10, 10, 200, multiLine ? 80 : 30);
-        ASSERT_TRUE(multiLine ? edit->CreateMultiLine(rect, &parent, "sky") : edit->Create(rect, &parent, "sky"));
+        ASSERT_TRUE(multiLine ? edit->CreateMultiLine(rect, f.recorder.get(), "sky") : edit->Create(rect, f.recorder.get(), "sky"));
         HWND hwnd = edit->m_hWnd;
+        ASSERT_EQ(::GetFocus(), hwnd);
         ::SetWindowTextA(hwnd, "cloud");
+        ::SendMessageA(hwnd, EM_SETSEL, 5, 5);
         Key(hwnd, VK_TAB);
+        if (multiLine) {
+            EXPECT_EQ(::GetFocus(), hwnd);
+            EXPECT_FALSE(deleted);
+            EXPECT_TRUE(f.recorder->reports.empty());
+            Key(hwnd, VK_ESCAPE);
+            EXPECT_TRUE(deleted);
+            continue;
+        }
+        EXPECT_EQ(::GetFocus(), f.apply) << "the focus went to " << ::GetFocus();
         EXPECT_TRUE(deleted);
         EXPECT_FALSE(::IsWindow(hwnd));
-        ASSERT_EQ(parent.reports.size(), 1u);
-        EXPECT_EQ(parent.reports[0].wParam, 3u);
-        EXPECT_EQ(parent.reports[0].text, "cloud");
+        ASSERT_EQ(f.recorder->reports.size(), 1u);
+        EXPECT_EQ(f.recorder->reports[0].wParam, 3u);
+        EXPECT_EQ(f.recorder->reports[0].text, "cloud");
     }
 }
 

@@ -739,9 +739,9 @@ TEST(CMultiControlTest, AShortcutWhileTypingTakesTheNumberThenRuns)
     EXPECT_TRUE(f.Take().empty()) << "a key reached the pane or the frame";
 }
 
-// Tab takes a typed number as Enter does and then moves the focus on through the pane, as in any
-// dialog.
-TEST(CMultiControlTest, TabTakesTheTypedNumberAndMovesOn)
+// A typed number lasts to Enter, Escape or a click: Tab is used up on the way, with the focus,
+// the typed text and the value where they were, and nothing reaching the pane or the frame.
+TEST(CMultiControlTest, TabWhileTypingIsUsedUp)
 {
     PaneControlFixture f;
     f.control.SetItem(0, "Brightness", 10, -100, 100, kParamSlider, 0);
@@ -752,13 +752,23 @@ TEST(CMultiControlTest, TabTakesTheTypedNumberAndMovesOn)
     ASSERT_EQ(f.control.m_typedItem, 0);
     ASSERT_EQ(::GetFocus(), f.control.m_hWnd);
     f.Take();
-    f.Press(f.control.m_hWnd, VK_TAB);
-    EXPECT_EQ(f.control.m_typedItem, -1) << "the typing goes on";
-    EXPECT_EQ(f.control.GetItemValue(0), 21);
+    for (const bool shift : {false, true}) {
+        SCOPED_TRACE(shift ? "Shift+Tab" : "Tab");
+        panekeys::SetKeyState(VK_SHIFT, shift);
+        f.Press(f.control.m_hWnd, VK_TAB);
+        panekeys::SetKeyState(VK_SHIFT, false);
+        EXPECT_EQ(f.control.m_typedItem, 0) << "Tab ended the typing";
+        EXPECT_STREQ(f.control.m_typedText, "21");
+        EXPECT_EQ(f.control.GetItemValue(0), 21);
+        EXPECT_EQ(::GetFocus(), f.control.m_hWnd) << "Tab moved the focus";
+        EXPECT_TRUE(f.Take().empty()) << "Tab reached the pane or the frame";
+    }
+    f.Press(f.control.m_hWnd, '5');
+    EXPECT_STREQ(f.control.m_typedText, "215");
+    f.Press(f.control.m_hWnd, VK_RETURN);
+    EXPECT_EQ(f.control.m_typedItem, -1);
+    EXPECT_EQ(f.control.GetItemValue(0), 100);
     EXPECT_EQ(f.Take(), std::vector<std::string>{"notify 8"});
-    const HWND focus = ::GetFocus();
-    EXPECT_NE(focus, f.control.m_hWnd);
-    EXPECT_TRUE(::IsChild(f.pane.m_hWnd, focus));
 }
 
 // The keypad's digits type a number, though keypad 0 is also the frame's Zoom Fit: into the
