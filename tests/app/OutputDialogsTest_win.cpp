@@ -131,10 +131,11 @@ std::vector<int> CheckStates(HWND dialog, const std::vector<int>& ids)
 
 // Runs a modal dialog of the given caption and clicks its radios in order with the real mouse,
 // each click waited for; after every click the check boxes must show what they showed at the
-// start and the clicked radio alone of its group is checked. Then "OK" (the dialog's IDOK).
+// start and the clicked radio alone of its group is checked. Then the button that ends it.
 template <class Dialog>
 void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<int>& radios,
-                        const std::vector<int>& clicks, const std::vector<int>& checks)
+                        const std::vector<int>& clicks, const std::vector<int>& checks,
+                        int end = IDOK)
 {
     HWND shown = nullptr;
     ButtonUpsSeen seen;
@@ -176,15 +177,21 @@ void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<i
         });
     }
     steps.push_back([&] {
-        PressButton(shown, IDOK);
+        PressButton(shown, end);
         return true;
     });
-    steps.push_back([] { return false; });  // OK ends the dialog
+    steps.push_back([] { return false; });  // the button ends the dialog
     PolledSteps script(std::move(steps), [&] {
-        if (shown)
-            ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+        if (!shown)
+            return;
+        std::string state = "gave up with radios";
+        for (int id : CheckStates(shown, radios))
+            state += " " + std::to_string(id);
+        state += ", " + std::to_string(seen.count) + " button releases seen";
+        failures.push_back(state);
+        ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
     });
-    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_EQ(dialog.DoModal(), end);
     EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
     EXPECT_EQ(failures, std::vector<std::string>{});
 }
@@ -287,10 +294,9 @@ TEST_F(OutputDialogs, ARadioClickByTheMouseLeavesTheCheckBoxes)
     EXPECT_EQ(both.CopyExifTags, 1);
     EXPECT_EQ(both.EnhancedSampling, 1);
 
-    profile.strings["Batch\Path"] = folder.Path("").c_str();
     CBatchOptionsDlg batch;
     ClickRadiosByMouse(batch, "Batch Options", {178, 179}, {178, 179, 179, 178},
-                       {143, 144, 145, 146});
+                       {143, 144, 145, 146}, IDCANCEL);
 }
 
 TEST_F(OutputDialogs, OverlaysTurnRestoreAndReplace)
