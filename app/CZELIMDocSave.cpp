@@ -35,6 +35,8 @@ struct SaveFileRequest {
     CString Filter;
     CString InitialName;
     CString InitialFolder;
+    // The writer takes its format from the chosen name's extension, whatever it is.
+    bool AnyExtension = false;
 };
 
 // The framework's save-file dialog, without a parent; false when cancelled.
@@ -43,6 +45,7 @@ bool AskSavePath(const SaveFileRequest& request, CString& path)
     CFileDialog dialog(FALSE, request.DefaultExtension, request.InitialName,
                        OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, request.Filter, nullptr);
     dialog.m_ofn.lpstrTitle = request.Title;
+    dialog.m_anyExtension = request.AnyExtension;
     dialog.m_ofn.lpstrInitialDir =
         request.InitialFolder.IsEmpty() ? nullptr : request.InitialFolder.GetString();
     if (dialog.DoModal() != IDOK)
@@ -86,6 +89,7 @@ SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
     request.InitialFolder = OutputProfileString("Document", "outPath", "");
     switch (fileType) {
     case kFinalOther:
+        request.AnyExtension = true;
         request.DefaultExtension = "*.png";
         request.Filter = "Portable Graphics (*.png)|*.png|Windows Bitmap (*.bmp)|*.bmp|"
                          "Simple Adobe Photoshop (*.psd)|*.psd|8-bit Tif File (*.tif)|*.tif|"

@@ -47,13 +47,21 @@ CString FinalImageProposal(const CString& referencePath)
 
 CString HDRProposal(const CString& pathName, const CString& title)
 {
-    CString proposal = pathName;
-    if (proposal.IsEmpty()) {
+    if (pathName.IsEmpty()) {
         const int stop = title.FindOneOf(kTitleStops);
-        proposal = (stop >= 0 ? title.Left(stop) : title) + ".hdr";
+        CString proposal = (stop >= 0 ? title.Left(stop) : title) + ".hdr";
+        const int slash = proposal.ReverseFind(kPathSeparator);
+        return slash >= 0 ? proposal.Mid(slash + 1) : proposal;
     }
-    const int slash = proposal.ReverseFind(kPathSeparator);
-    return slash >= 0 ? proposal.Mid(slash + 1) : proposal;
+    // A project's own name would be the file replaced by the HDR image: its name goes with the
+    // HDR type.
+    const int slash = pathName.ReverseFind(kPathSeparator);
+    const CString name = slash >= 0 ? pathName.Mid(slash + 1) : pathName;
+    const int point = name.ReverseFind('.');
+    const CString extension = point > 0 ? name.Mid(point + 1) : CString();
+    if (extension.CompareNoCase("hdr") == 0 || extension.CompareNoCase("qvh") == 0)
+        return name;
+    return (point > 0 ? name.Left(point) : name) + ".hdr";
 }
 
 bool HDRProposalCompressed(const CString& proposal)

@@ -20,8 +20,8 @@ CString FolderOfPath(const CString& path);
 
 // Save Final Image: the reference input's base name and "_zelim".
 CString FinalImageProposal(const CString& referencePath);
-// Save HDR: the project's path name, else its title cut at the first of " #%;/\" with ".hdr";
-// then only the text after the last separator.
+// Save HDR: the name of the project's file, with ".hdr" for an extension of another type;
+// without a file, its title cut at the first of " #%;/\" with ".hdr".
 CString HDRProposal(const CString& pathName, const CString& title);
 // True when the proposal ends in ".qvh" exactly: the compressed format is offered first.
 bool HDRProposalCompressed(const CString& proposal);

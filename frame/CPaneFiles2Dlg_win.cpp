@@ -226,9 +226,13 @@ void CPaneFiles2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 {
     CZELIMDoc* doc = GetActiveDoc();
     const bool fromSlider = bar && bar->m_hWnd && ::GetDlgCtrlID(bar->m_hWnd) == kFiles2ResizeSlider;
-    if (doc && fromSlider && code == kFiles2SliderTracking && ResizeEnabled) {
+    // The percent the thumb shows is the one loaded, whichever way it got there: the keys report
+    // their steps with codes of their own (0 to 3), not as tracking.
+    const int percent = fromSlider ? GetSliderPos(kFiles2ResizeSlider) : 0;
+    if (doc && fromSlider && ResizeEnabled &&
+        (code == kFiles2SliderTracking || percent != doc->ResizePercent())) {
         MarkAllOutdated(*doc);
-        doc->ResizeFactor = GetSliderPos(kFiles2ResizeSlider) * 0.01;
+        doc->ResizeFactor = percent * 0.01;
         doc->SetModifiedFlag(TRUE);
         UpdateResizeText();
     }

@@ -1,6 +1,8 @@
 // File dialogs: the filter and name buffers, the chosen files in the system's form, the script.
 #include "platform/fw/CFileDialog.h"
 
+#include "platform/base/EngineServices.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -42,6 +44,51 @@ size_t DialogPositionToOffset(POSITION pos)
     return static_cast<size_t>(reinterpret_cast<uintptr_t>(pos)) - 1;
 }
 
+// The extensions of each type of a filter ("*.jpg;*.jpeg" gives jpg and jpeg); a type that takes
+// every name ("*.*", "*") gives "*".
+std::vector<std::vector<CString>> FilterTypes(const CString& filter)
+{
+    std::vector<CString> parts;
+    int start = 0;
+    for (int i = 0; i <= filter.GetLength(); ++i)
+        if (i == filter.GetLength() || filter[i] == '|') {
+            parts.push_back(filter.Mid(start, i - start));
+            start = i + 1;
+        }
+    std::vector<std::vector<CString>> types;
+    for (size_t i = 1; i < parts.size(); i += 2) {
+        if (parts[i - 1].IsEmpty() && parts[i].IsEmpty())
+            break;  // the closing empty pair
+        std::vector<CString> extensions;
+        const CString& patterns = parts[i];
+        int from = 0;
+        for (int j = 0; j <= patterns.GetLength(); ++j) {
+            if (j < patterns.GetLength() && patterns[j] != ';')
+                continue;
+            CString pattern = patterns.Mid(from, j - from);
+            pattern.Trim();
+            from = j + 1;
+            const int dot = pattern.ReverseFind('.');
+            const CString extension = dot >= 0 ? pattern.Mid(dot + 1) : pattern;
+            if (extension.IsEmpty() || extension.FindOneOf("*?") >= 0)
+                extensions.push_back("*");
+            else
+                extensions.push_back(extension);
+        }
+        types.push_back(extensions);
+    }
+    return types;
+}
+
+// The extension of the name at the end of a path: empty without one, or when the only point
+// starts the name.
+CString NameExtension(const CString& path)
+{
+    const int name = LastDialogPathSeparator(path) + 1;
+    const int dot = path.ReverseFind('.');
+    return dot > name ? path.Mid(dot + 1) : CString();
+}
+
 }  // namespace
 
 CFileDialog::CFileDialog(BOOL openFileDialog, const char* defaultExt, const char* fileName,
@@ -76,6 +123,53 @@ CFileDialog::~CFileDialog() = default;
 
 INT_PTR CFileDialog::DoModal()
 {
+    for (;;) {
+        INT_PTR result = AskOnce();
+        if (result == IDOK && !m_open)
+            result = PutTypeOnName();
+        if (result != IDRETRY)
+            return result;
+    }
+}
+
+INT_PTR CFileDialog::PutTypeOnName()
+{
+    if (m_anyExtension || m_filterText.IsEmpty())
+        return IDOK;
+    const std::vector<std::vector<CString>> types = FilterTypes(m_filterText);
+    const CString path = GetPathName();
+    const CString typed = NameExtension(path);
+    for (const std::vector<CString>& extensions : types)
+        for (const CString& extension : extensions)
+            if (extension == "*" || (!typed.IsEmpty() && typed.CompareNoCase(extension) == 0))
+                return IDOK;
+    CString extension = m_defExt;
+    const size_t chosen = m_ofn.nFilterIndex;
+    if (chosen >= 1 && chosen <= types.size() && !types[chosen - 1].empty())
+        extension = types[chosen - 1][0];
+    if (extension.IsEmpty() || path.IsEmpty())
+        return IDOK;
+    // "name." is "name" to the system: the point goes with the type's.
+    CString named = path;
+    named.TrimRight('.');
+    named += '.';
+    named += extension;
+    if (!StoreAnswer({named}))
+        return IDCANCEL;
+    if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT) || !ChosenFileExists(named))
+        return IDOK;
+    CString question = "Confirm Save As\n";
+    question += named.Mid(LastDialogPathSeparator(named) + 1);
+    question += " already exists.\nDo you want to replace it?";
+    switch (ShowEngineMessage(question, MB_YESNO | MB_ICONWARNING)) {
+    case IDYES: return IDOK;
+    case IDNO: return IDRETRY;  // the dialog again, the name with its type in the box
+    default: return IDCANCEL;
+    }
+}
+
+INT_PTR CFileDialog::AskOnce()
+{
     m_neededBuffer = 0;
     if (!m_ofn.lpstrFile || m_ofn.nMaxFile < 2)
         return IDCANCEL;
@@ -95,6 +189,8 @@ INT_PTR CFileDialog::DoModal()
     const FileDialogAnswer answer = script->Answer(request);
     if (answer.result != IDOK || answer.paths.empty())
         return IDCANCEL;
+    if (answer.filterIndex != 0)
+        m_ofn.nFilterIndex = answer.filterIndex;
     return StoreAnswer(answer.paths) ? IDOK : IDCANCEL;
 }
 

@@ -32,6 +32,7 @@ struct FileDialogFields {
     const char* lpstrTitle = nullptr;       // null: "Open" or "Save As"
     DWORD Flags = 0;
     const char* lpstrDefExt = nullptr;      // without "*." or "."
+    DWORD nFilterIndex = 1;                 // the type shown first; after DoModal, the one chosen
 };
 
 class CFileDialog {
@@ -47,6 +48,10 @@ public:
     CFileDialog& operator=(const CFileDialog&) = delete;
 
     // IDOK or IDCANCEL. Natively, without a script, always IDCANCEL.
+    // A save dialog with a filter answers a name of one of its types: a chosen name whose
+    // extension is none of them gets the chosen type's extension put on, so that what is written
+    // under the name is what the name says. When that name is a file already there, a question
+    // asks whether to replace it; No shows the dialog again with that name.
     virtual INT_PTR DoModal();
 
     // The chosen file's full path; with several files chosen, the first.
@@ -64,12 +69,20 @@ public:
     DWORD GetNeededBufferSize() const { return m_neededBuffer; }
 
     FileDialogFields m_ofn;
+    // The caller writes whatever format the typed extension names: a save dialog then keeps
+    // every name as chosen.
+    BOOL m_anyExtension = FALSE;
 
 protected:
     // The system's dialog; false on cancel or error.
     bool RunSystemDialog();
+    static bool ChosenFileExists(const char* path);
 
 private:
+    INT_PTR AskOnce();
+    // After a save dialog's IDOK: IDOK with the name of a type in lpstrFile, IDRETRY to ask
+    // again, IDCANCEL.
+    INT_PTR PutTypeOnName();
     // Writes the answer into lpstrFile in the system's form; false when it does not fit.
     bool StoreAnswer(const std::vector<CString>& paths);
 
@@ -97,6 +110,7 @@ struct FileDialogRequest {
 struct FileDialogAnswer {
     INT_PTR result = IDCANCEL;
     std::vector<CString> paths;  // full paths; several only for multi-select
+    DWORD filterIndex = 0;       // the type chosen in the list, from 1; 0 leaves the one shown
 
     static FileDialogAnswer Ok(const char* path) { return {IDOK, {CString(path)}}; }
     static FileDialogAnswer Cancel() { return {}; }

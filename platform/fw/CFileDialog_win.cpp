@@ -31,7 +31,7 @@ bool CFileDialog::RunSystemDialog()
     // modal dialog of the program does: it opens over that window and keeps it disabled.
     ofn.hwndOwner = m_ofn.hwndOwner ? m_ofn.hwndOwner : CWnd::GetSafeOwner(nullptr);
     ofn.lpstrFilter = m_ofn.lpstrFilter;
-    ofn.nFilterIndex = 1;
+    ofn.nFilterIndex = m_ofn.nFilterIndex;
     ofn.lpstrFile = m_ofn.lpstrFile;
     ofn.nMaxFile = m_ofn.nMaxFile;
     ofn.lpstrInitialDir = m_ofn.lpstrInitialDir;
@@ -41,6 +41,8 @@ bool CFileDialog::RunSystemDialog()
     ofn.lpfnHook = CentreOverOwner;
     ofn.lpstrDefExt = m_ofn.lpstrDefExt;
     const BOOL chosen = IsOpenDialog() ? GetOpenFileNameA(&ofn) : GetSaveFileNameA(&ofn);
+    if (chosen)
+        m_ofn.nFilterIndex = ofn.nFilterIndex;
     if (!chosen && CommDlgExtendedError() == FNERR_BUFFERTOOSMALL) {
         // The first two bytes then hold the size the choice needs.
         WORD needed = 0;
@@ -48,4 +50,10 @@ bool CFileDialog::RunSystemDialog()
         m_neededBuffer = needed > m_ofn.nMaxFile ? needed : m_ofn.nMaxFile * 2;
     }
     return chosen != FALSE;
+}
+
+bool CFileDialog::ChosenFileExists(const char* path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }

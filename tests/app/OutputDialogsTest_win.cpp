@@ -15,6 +15,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -90,6 +93,109 @@ private:
     IMessageSink* m_previous;
 };
 
+// Counts the left-button releases this thread takes from its queue while it lives.
+class ButtonUpsSeen {
+public:
+    ButtonUpsSeen()
+    {
+        s_current = this;
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~ButtonUpsSeen()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    int count = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed == PM_REMOVE && s_current && msg->message == WM_LBUTTONUP)
+            ++s_current->count;
+        return ::CallNextHookEx(nullptr, code, removed, lParam);
+    }
+    static inline ButtonUpsSeen* s_current = nullptr;
+    HHOOK m_hook;
+};
+
+// What a dialog's buttons show: 1 for each checked one, in the order asked.
+std::vector<int> CheckStates(HWND dialog, const std::vector<int>& ids)
+{
+    std::vector<int> states;
+    for (int id : ids)
+        states.push_back(::SendMessageA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED);
+    return states;
+}
+
+// Runs a modal dialog of the given caption and clicks its radios in order with the real mouse,
+// each click waited for; after every click the check boxes must show what they showed at the
+// start and the clicked radio alone of its group is checked. Then the button that ends it.
+template <class Dialog>
+void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<int>& radios,
+                        const std::vector<int>& clicks, const std::vector<int>& checks,
+                        int end = IDOK)
+{
+    HWND shown = nullptr;
+    ButtonUpsSeen seen;
+    int ups = 0;
+    std::vector<int> before;
+    std::vector<std::string> failures;
+    std::vector<std::function<bool()>> steps = {
+        [&] { return (shown = ::FindWindowA("#32770", caption)) != nullptr; },
+        [&] {
+            if (::GetForegroundWindow() != shown) {
+                ::SetForegroundWindow(shown);
+                return false;
+            }
+            before = CheckStates(shown, checks);
+            return true;
+        },
+    };
+    for (int radio : clicks) {
+        steps.push_back([&, radio] {
+            RECT rc;
+            ::GetWindowRect(::GetDlgItem(shown, radio), &rc);
+            ups = seen.count;
+            // The round mark at the left end, where a user clicks a radio.
+            SendLeftClick({rc.left + 6, (rc.top + rc.bottom) / 2});
+            return true;
+        });
+        steps.push_back([&, radio] {
+            if (seen.count == ups)
+                return false;
+            const std::string after = " after a click on " + std::to_string(radio);
+            if (CheckStates(shown, checks) != before)
+                failures.push_back("check boxes changed" + after);
+            std::vector<int> expected;
+            for (int id : radios)
+                expected.push_back(id == radio);
+            if (CheckStates(shown, radios) != expected)
+                failures.push_back("radios" + after);
+            return true;
+        });
+    }
+    steps.push_back([&] {
+        PressButton(shown, end);
+        return true;
+    });
+    steps.push_back([] { return false; });  // the button ends the dialog
+    PolledSteps script(std::move(steps), [&] {
+        if (!shown)
+            return;
+        std::string state = "gave up with radios";
+        for (int id : CheckStates(shown, radios))
+            state += " " + std::to_string(id);
+        state += ", " + std::to_string(seen.count) + " button releases seen";
+        failures.push_back(state);
+        ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(dialog.DoModal(), end);
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    EXPECT_EQ(failures, std::vector<std::string>{});
+}
+
 class OutputDialogs : public testing::Test {
 protected:
     void SetUp() override
@@ -163,6 +269,34 @@ TEST_F(OutputDialogs, KindsSwitchTheExifFieldsAndKeepTheirValues)
     EXPECT_EQ(failures, std::vector<std::string>{});
     EXPECT_EQ(dlg.FileType, 0);
     EXPECT_EQ(dlg.Dpi, 300);
+}
+
+// A click on a kind, the kind already chosen among them, changes the kind and what is enabled,
+// nothing else: the boxes stay as the user left them, and a JPEG is saved with them.
+TEST_F(OutputDialogs, ARadioClickByTheMouseLeavesTheCheckBoxes)
+{
+    CQuickBitmap thumb;
+    MakePicture(thumb, 160, 120, 3);
+    CSaveFinalDlg dlg;
+    dlg.Thumbnail = &thumb;
+    dlg.Dpi = 72;
+    dlg.EnhancedSampling = 0;  // one ticked, one not
+    ClickRadiosByMouse(dlg, "Save Final Image", {178, 179, 180, 181}, {178, 178, 181, 179, 178},
+                       {143, 144});
+    EXPECT_EQ(dlg.FileType, 0);
+    EXPECT_EQ(dlg.CopyExifTags, 1);
+    EXPECT_EQ(dlg.EnhancedSampling, 0);
+
+    CSaveFinalDlg both;
+    both.Thumbnail = &thumb;
+    both.Dpi = 72;
+    ClickRadiosByMouse(both, "Save Final Image", {178, 179, 180, 181}, {178}, {143, 144});
+    EXPECT_EQ(both.CopyExifTags, 1);
+    EXPECT_EQ(both.EnhancedSampling, 1);
+
+    CBatchOptionsDlg batch;
+    ClickRadiosByMouse(batch, "Batch Options", {178, 179}, {178, 179, 179, 178},
+                       {143, 144, 145, 146}, IDCANCEL);
 }
 
 TEST_F(OutputDialogs, OverlaysTurnRestoreAndReplace)

@@ -44,7 +44,10 @@ TEST(OutputNames, HDRProposalsAndThumbnails)
         {"", "My scene", "My.hdr", false},
         {"", "a#b;c", "a.hdr", false},
         {"", "50%", "50.hdr", false},
-        {"C:\\projects\\house.zelim", "house", "house.zelim", false},
+        // Not the project's own file: Enter would replace it with the HDR image.
+        {"C:\\projects\\house.zelim", "house", "house.hdr", false},
+        {"C:\\projects\\plain", "plain", "plain.hdr", false},
+        {"C:\\projects\\scene.Hdr", "scene", "scene.Hdr", false},
         {"C:\\projects\\scene.qvh", "scene", "scene.qvh", true},
         {"C:\\projects\\scene.QVH", "scene", "scene.QVH", false},  // letter case counts
     };

@@ -183,6 +183,42 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
     }
 }
 
+// What is written under a name is what the name says, whichever kind the options dialog kept:
+// a name of another kind gets the kind's extension; "Other file types" writes the format its
+// extension names.
+TEST_F(SaveCommands, TheWrittenFileIsWhatItsNameSays)
+{
+    struct Case {
+        int type;
+        const char* typed;
+        const char* written;
+        const char* head;  // the content's first bytes
+    } cases[] = {
+        {3, "layers.jpg", "layers.jpg.psd", "8BPS"},
+        {3, "layers", "layers.psd", "8BPS"},
+        {0, "photo.psd", "photo.psd.jpg", "\xFF\xD8\xFF"},
+        {0, "photo.JPG", "photo.JPG", "\xFF\xD8\xFF"},
+        {2, "deep.png", "deep.png.tif", "II*"},
+        {1, "other.jpg", "other.jpg", "\xFF\xD8\xFF"},
+        {1, "other.psd", "other.psd", "8BPS"},
+        {1, "other.bmp", "other.bmp", "BM"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = c.type; };
+        questions.texts.clear();
+        chosenPath = folder.Path(c.typed);
+        doc->SaveFinalImage(0);
+        EXPECT_TRUE(questions.texts.empty());
+        if (std::string(c.typed) != c.written)
+            EXPECT_FALSE(fs::exists(folder.Path(c.typed)));
+        const FileBytes bytes = ReadBytes(folder.Path(c.written));
+        const std::string head(c.head);
+        ASSERT_GE(bytes.size(), head.size());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + head.size()), head);
+    }
+}
+
 TEST_F(SaveCommands, AnExistingToneMappingIsWrittenAsItIs)
 {
     dialogs.editOptions = [](SaveFinalOptions& o) { o.FileType = 1; };
@@ -278,20 +314,21 @@ TEST_F(SaveHDRCommand, FormatAndThumbnailFollowTheChosenName)
 {
     struct Case {
         const char* name;
+        const char* written;  // the name of another type gets the Radiance type's extension
         const char* head;
-        const char* thumbnail;  // empty: none
-    } cases[] = {{"x.HDR", "#?", "x.HDp"},
-                 {"scene.qvh", "\x89PNG", "scene.qvp"},
-                 {"odd.name", "#?", "odd.namp"},
-                 // The thumbnail name would be the HDR file itself: no thumbnail.
-                 {"keep.qvp", "#?", ""}};
+        const char* thumbnail;
+    } cases[] = {{"x.HDR", "x.HDR", "#?", "x.HDp"},
+                 {"scene.qvh", "scene.qvh", "\x89PNG", "scene.qvp"},
+                 {"odd.name", "odd.name.hdr", "#?", "odd.name.hdp"},
+                 {"keep.qvp", "keep.qvp.hdr", "#?", "keep.qvp.hdp"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         questions.texts.clear();
         chosenPath = folder.Path(c.name);
         doc->SaveHDR();
         EXPECT_TRUE(questions.texts.empty());
-        EXPECT_EQ(Head(folder.Path(c.name), std::strlen(c.head)), c.head);
+        EXPECT_FALSE(std::string(c.name) != c.written && fs::exists(folder.Path(c.name)));
+        EXPECT_EQ(Head(folder.Path(c.written), std::strlen(c.head)), c.head);
         if (*c.thumbnail) {
             const std::string thumb = folder.Path(c.thumbnail);
             EXPECT_EQ(Head(thumb, 4), "\x89PNG");

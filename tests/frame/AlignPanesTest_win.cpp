@@ -9,6 +9,8 @@
 #include "tests/toolkit/ScreenshotSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -192,6 +194,65 @@ TEST_F(AlignPages, WheelStepsTheLeftPaneOnly)
     EXPECT_TRUE(editor.calls.empty());
     right.ShowWindow(SW_HIDE);
     EXPECT_FALSE(right.OnPaneMouseWheel(0, WHEEL_DELTA, button.CenterPoint()));
+}
+
+// The offset and angle sliders taken by keys, wheel and a drag alike: the number beside each and
+// the editor's alignment follow the thumb.
+TEST_F(AlignPages, EveryWayASliderMovesReachesTheEditor)
+{
+    struct Slider {
+        int id;
+        int edit;
+        std::function<double()> applied;
+        double perStep;
+    } sliders[] = {
+        {1064, 1062, [&] { return double(State().OffsetX); }, 1.0},
+        {1003, 1063, [&] { return double(State().OffsetY); }, 1.0},
+        {1005, 1004, [&] { return State().RotationAngle; }, 0.01},
+    };
+    for (const Slider& s : sliders) {
+        SCOPED_TRACE(s.id);
+        HWND slider = ::GetDlgItem(left.m_hWnd, s.id);
+        CRect rc, window;
+        ::GetClientRect(slider, &rc);
+        ::GetWindowRect(slider, &window);
+        const int y = rc.Height() / 2;
+        struct Gesture {
+            const char* name;
+            std::function<void()> run;
+        } gestures[] = {
+            {"Right twice",
+             [&] {
+                 for (int i = 0; i < 2; ++i) {
+                     ::SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 1);
+                     ::SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0xC0000001);
+                 }
+             }},
+            {"Left", [&] {
+                 ::SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 1);
+                 ::SendMessageA(slider, WM_KEYUP, VK_LEFT, 0xC0000001);
+             }},
+            {"wheel", [&] {
+                 ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                                MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
+             }},
+            {"drag", [&] {
+                 ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+                 ::SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, y));
+                 ::SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(40, y));
+             }},
+        };
+        for (const Gesture& g : gestures) {
+            SCOPED_TRACE(g.name);
+            const int before = left.GetSliderPos(s.id);
+            g.run();
+            PumpPending();
+            const int position = left.GetSliderPos(s.id);
+            EXPECT_NE(before, position);
+            EXPECT_NEAR(position * s.perStep, s.applied(), 1e-9);
+            EXPECT_NEAR(position * s.perStep, std::atof(ControlText(left.m_hWnd, s.edit).c_str()), 1e-9);
+        }
+    }
 }
 
 TEST_F(AlignPages, ScreenshotOfBothPages)

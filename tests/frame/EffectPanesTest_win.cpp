@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <set>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -301,6 +302,57 @@ TEST_F(EffectPanes, ClipFollowsTheLayerType)
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(left.m_hWnd, 1154)));
     SelectLayer(texture->Id);
     EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(left.m_hWnd, 1154)));
+}
+
+// The opacity slider taken by keys, the wheel and a click alike: once the gesture ends, the
+// layer's opacity is the thumb's.
+TEST_F(EffectPanes, EveryWayTheOpacityMovesReachesTheLayer)
+{
+    CLayer* blur = AddFromLibrary(kBlurType);
+    SelectLayer(blur->Id);
+    HWND slider = ::GetDlgItem(left.m_hWnd, 1152);
+    CRect rc, window;
+    ::GetClientRect(slider, &rc);
+    ::GetWindowRect(slider, &window);
+    struct Gesture {
+        const char* name;
+        std::function<void()> run;
+    } gestures[] = {
+        {"Left three times",
+         [&] {
+             for (int i = 0; i < 3; ++i) {
+                 ::SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 1);
+                 ::SendMessageA(slider, WM_KEYUP, VK_LEFT, 0xC0000001);
+             }
+         }},
+        {"Page Up", [&] {
+             ::SendMessageA(slider, WM_KEYDOWN, VK_PRIOR, 1);
+             ::SendMessageA(slider, WM_KEYUP, VK_PRIOR, 0xC0000001);
+         }},
+        {"click on the groove", [&] {
+             const LPARAM at = MAKELPARAM(rc.Width() / 3, rc.Height() / 2);
+             ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at);
+             ::SendMessageA(slider, WM_LBUTTONUP, 0, at);
+         }},
+        {"wheel", [&] {
+             ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                            MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
+             // The wheel's gesture ends when its glow has gone.
+             const DWORD start = ::GetTickCount();
+             while (::GetTickCount() - start < 3000 && blur->Opacity != left.GetSliderPos(1152)) {
+                 PumpFramework();
+                 ::Sleep(20);
+             }
+         }},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        const int before = left.GetSliderPos(1152);
+        g.run();
+        PumpFramework();
+        EXPECT_NE(before, left.GetSliderPos(1152));
+        EXPECT_EQ(left.GetSliderPos(1152), blur->Opacity);
+    }
 }
 
 TEST_F(EffectPanes, ADragByTheEyeStripTogglesVisibilityInsteadOfMoving)

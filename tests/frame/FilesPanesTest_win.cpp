@@ -16,6 +16,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -524,6 +526,135 @@ TEST_F(Files2Page, DraggedPercentIsTheSizeLoaded)
                   ControlText(pane.m_hWnd, 1157));
     }
     std::remove(jpg.c_str());
+}
+
+// Every way the thumb moves, as a drag does, sets the size loaded: the keys (which report their
+// steps with codes of their own), the wheel and a click on the strip. The text beside the slider,
+// the document's percent and the size the inputs load at all follow the thumb.
+TEST_F(Files2Page, EveryWayTheSliderMovesIsTheSizeLoaded)
+{
+    const std::string jpg = WriteJpeg("files2-keys.jpg", 600, 400, RGB(120, 120, 120));
+    CString hdrPath;
+    for (int i = 0; i < 2; ++i)
+        AddImageFile(*doc, jpg.c_str(), hdrPath);
+    doc->WorkWidth = 0;
+    pane.OnPaneNotify(2, 1, 0);
+    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
+    PumpPending();
+    ASSERT_EQ(1, doc->InternalResize);
+    HWND slider = ::GetDlgItem(pane.m_hWnd, 1158);
+    CRect rc;
+    ::GetClientRect(slider, &rc);
+    auto key = [&](WPARAM vk, int times) {
+        for (int i = 0; i < times; ++i) {
+            ::SendMessageA(slider, WM_KEYDOWN, vk, 1);
+            ::SendMessageA(slider, WM_KEYUP, vk, 0xC0000001);
+        }
+    };
+    auto wheel = [&](int notches) {
+        CRect window;
+        ::GetWindowRect(slider, &window);
+        const POINT at = window.CenterPoint();
+        for (int i = 0; i < std::abs(notches); ++i)
+            ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA),
+                           MAKELPARAM(at.x, at.y));
+    };
+    struct Case {
+        const char* name;
+        int from;  // a segment of the option row: 25, 50, 75 or 100
+        std::function<void()> gesture;
+        int percent;
+    } cases[] = {
+        {"Right four times", 25, [&] { key(VK_RIGHT, 4); }, 29},
+        {"Down and Up", 50, [&] {
+             key(VK_DOWN, 3);
+             key(VK_UP, 1);
+         }, 52},
+        {"Left", 75, [&] { key(VK_LEFT, 2); }, 73},
+        {"Page Down", 25, [&] { key(VK_NEXT, 1); }, 45},
+        {"Page Up", 75, [&] { key(VK_PRIOR, 1); }, 55},
+        // Past the end the keys go round to the other end of the range.
+        {"Right at 100%", 100, [&] { key(VK_RIGHT, 1); }, 10},
+        {"wheel towards the user", 25, [&] { wheel(-3); }, 28},
+        {"wheel away", 50, [&] { wheel(2); }, 48},
+        // The strip is dragged, not clicked to: a click leaves the percent.
+        {"click on the strip", 50,
+         [&] {
+             ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, rc.Height() / 2));
+             ::SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(4, rc.Height() / 2));
+         },
+         50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClickSegment(c.from / 25 - 1);
+        ASSERT_EQ(c.from, pane.GetSliderPos(1158));
+        doc->NeedReload = 0;
+        c.gesture();
+        PumpPending();
+        ASSERT_EQ(c.percent, pane.GetSliderPos(1158));
+        EXPECT_EQ(c.percent, doc->ResizePercent());
+        EXPECT_EQ(c.percent != c.from ? 1 : 0, doc->NeedReload);
+        const int width = 600 * c.percent / 100, height = 400 * c.percent / 100;
+        EXPECT_EQ(std::to_string(c.percent) + "% (" + std::to_string(width) + " x " +
+                      std::to_string(height) + ")",
+                  ControlText(pane.m_hWnd, 1157));
+        doc->LoadInputs();
+        ASSERT_EQ(2, doc->SourceImages.GetSize());
+        const auto* rec = static_cast<const SourceImage*>(doc->SourceImages.GetAt(0));
+        EXPECT_EQ(width, rec->Width);
+        EXPECT_EQ(height, rec->Height);
+    }
+    std::remove(jpg.c_str());
+}
+
+// The exposure slider taken by keys and the wheel: the selected input's value is the thumb's,
+// as the number beside it says.
+TEST_F(FilesPage, TheExposureSliderByKeysAndWheelIsTheInputsValue)
+{
+    AddThumbInput("C:\\shots\\a.jpg", 0.0, RGB(10, 10, 10));
+    AddThumbInput("C:\\shots\\b.jpg", 1.0, RGB(200, 200, 200));
+    pane.RefreshInputList();
+    pane.InputList.SetCurSel(1);
+    ::SendMessageA(pane.m_hWnd, WM_HSCROLL, MAKEWPARAM(8, 1), (LPARAM)pane.InputList.m_hWnd);
+    WaitForEditTimer();
+    HWND slider = ::GetDlgItem(pane.m_hWnd, 193);
+    CRect window;
+    ::GetWindowRect(slider, &window);
+    struct Gesture {
+        const char* name;
+        std::function<void()> run;
+        int position;
+    } gestures[] = {
+        {"Right twice",
+         [&] {
+             for (int i = 0; i < 2; ++i) {
+                 ::SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 1);
+                 ::SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0xC0000001);
+             }
+         },
+         12},
+        {"Page Up", [&] {
+             ::SendMessageA(slider, WM_KEYDOWN, VK_PRIOR, 1);
+             ::SendMessageA(slider, WM_KEYUP, VK_PRIOR, 0xC0000001);
+         },
+         -8},
+        {"wheel", [&] {
+             ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
+                            MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
+         },
+         -7},
+    };
+    for (const Gesture& g : gestures) {
+        SCOPED_TRACE(g.name);
+        g.run();
+        PumpPending();
+        WaitForEditTimer();
+        ASSERT_EQ(g.position, pane.GetSliderPos(193));
+        EXPECT_DOUBLE_EQ(g.position / 10.0, doc->InputFiles[1]->ExposureValue);
+        EXPECT_DOUBLE_EQ(g.position / 10.0, std::atof(ControlText(pane.m_hWnd, 1017).c_str()));
+        EXPECT_EQ(0.0, doc->InputFiles[0]->ExposureValue);
+    }
 }
 
 TEST_F(Files2Page, RawChoiceGoesToTheDocument)

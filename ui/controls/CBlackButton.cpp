@@ -28,10 +28,11 @@ constexpr UINT_PTR kBlinkTimer = 0;
 constexpr UINT kBlinkPeriodMs = 500;
 constexpr int kDropDownZoneWidth = 16;
 
-bool IsRadioType(DWORD style)
+// A dark button's window style says owner-drawn whatever it was made as, so a dark check box
+// would look like a radio by its style: the button says what it is through its dialog code.
+bool IsRadioButton(HWND button)
 {
-    DWORD type = style & 0x1F;
-    return (type & 9) == 9 || (type & 4);
+    return (::SendMessageA(button, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON) != 0;
 }
 }  // namespace
 
@@ -139,9 +140,9 @@ BOOL CBlackButton::OnClicked()
             HWND self = m_hWnd;
             HWND sibling = ::GetNextDlgGroupItem(parent->m_hWnd, self, previous);
             while (sibling && sibling != self) {
-                DWORD style = (DWORD)GetWindowLongPtrA(sibling, GWL_STYLE);
-                if (!IsRadioType(style))
+                if (!IsRadioButton(sibling))
                     break;
+                const DWORD style = (DWORD)GetWindowLongPtrA(sibling, GWL_STYLE);
                 ::SendMessageA(sibling, BM_SETCHECK, 0, 0);
                 if (style & WS_GROUP)
                     break;

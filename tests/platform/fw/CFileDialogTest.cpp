@@ -1,10 +1,17 @@
 // File dialogs answered by a script: what the caller asked, and the chosen files read back.
 #include "platform/fw/CFileDialog.h"
 
+#include "platform/base/EngineServices.h"
+#include "platform/base/IMessageSink.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <deque>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -158,6 +165,130 @@ TEST(CFileDialogTest, LongInitialNameIsCut)
     dlg.DoModal();
     ASSERT_EQ(1u, script.requests.size());
     EXPECT_EQ(259, script.requests[0].fileName.GetLength());
+}
+
+// A save dialog's name says what is written under it: the typed name against the dialog's types.
+TEST(CFileDialogTest, ASavedNameCarriesOneOfTheDialogsTypes)
+{
+    const char* layered = "Adobe Photoshop Layered (*.psd)|*.psd||";
+    const char* hdr = "Radiance HDR RGBe file (*.hdr)|*.hdr|ZELIM Compresed file (*.qvh)|*.qvh||";
+    const char* jpeg = "JPEG (*.jpg;*.jpeg)|*.jpg; *.jpeg|All files (*.*)|*.*||";
+    struct Case {
+        const char* filter;
+        const char* defaultExt;
+        const char* typed;
+        DWORD chosenType;  // 0: the one shown
+        const char* written;
+    } cases[] = {
+        {layered, "*.psd", "C:\\out\\name.jpg", 0, "C:\\out\\name.jpg.psd"},
+        {layered, "*.psd", "C:\\out\\name.PSD", 0, "C:\\out\\name.PSD"},
+        {layered, "*.psd", "C:\\out\\name", 0, "C:\\out\\name.psd"},
+        {layered, "*.psd", "C:\\out\\name.", 0, "C:\\out\\name.psd"},
+        {layered, "*.psd", "C:\\o.ut\\name", 0, "C:\\o.ut\\name.psd"},  // the folder's point
+        {hdr, "*.hdr", "C:\\out\\house.zelim", 0, "C:\\out\\house.zelim.hdr"},
+        {hdr, "*.hdr", "C:\\out\\house.zelim", 2, "C:\\out\\house.zelim.qvh"},
+        {hdr, "*.hdr", "C:\\out\\scene.qvh", 1, "C:\\out\\scene.qvh"},
+        {jpeg, "*.jpg", "C:\\out\\a.jpeg", 0, "C:\\out\\a.jpeg"},
+        {jpeg, "*.jpg", "C:\\out\\a.png", 0, "C:\\out\\a.png"},  // "All files" takes any
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        FileDialogScript script({{IDOK, {CString(c.typed)}, c.chosenType}});
+        CFileDialog dlg(FALSE, c.defaultExt, "proposal", OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                        c.filter);
+        ASSERT_EQ(IDOK, dlg.DoModal());
+        EXPECT_EQ(c.written, Text(dlg.GetPathName()));
+        EXPECT_EQ(1u, script.requests.size());
+    }
+
+    // An open dialog finds files as they are named, and a caller that writes the format the
+    // extension names keeps every name.
+    FileDialogScript script({FileDialogAnswer::Ok("C:\\in\\name.jpg"),
+                             FileDialogAnswer::Ok("C:\\out\\name.jpg")});
+    CFileDialog open(TRUE, "*.psd", nullptr, OFN_FILEMUSTEXIST, layered);
+    ASSERT_EQ(IDOK, open.DoModal());
+    EXPECT_EQ("C:\\in\\name.jpg", Text(open.GetPathName()));
+    CFileDialog any(FALSE, "*.png", nullptr, OFN_OVERWRITEPROMPT, "Portable Graphics (*.png)|*.png||");
+    any.m_anyExtension = TRUE;
+    ASSERT_EQ(IDOK, any.DoModal());
+    EXPECT_EQ("C:\\out\\name.jpg", Text(any.GetPathName()));
+}
+
+// Answers each question with the next scripted button and records it.
+class ScriptedQuestions : public IMessageSink {
+public:
+    explicit ScriptedQuestions(std::deque<int> answers)
+        : m_answers(std::move(answers)), m_previous(Services().messages)
+    {
+        Services().messages = this;
+    }
+    ~ScriptedQuestions() override { Services().messages = m_previous; }
+    int ShowMessage(const char* text, UINT type) override
+    {
+        asked.emplace_back(text);
+        types.push_back(type);
+        const int answer = m_answers.empty() ? IDCANCEL : m_answers.front();
+        if (!m_answers.empty())
+            m_answers.pop_front();
+        return answer;
+    }
+    std::vector<std::string> asked;
+    std::vector<UINT> types;
+
+private:
+    std::deque<int> m_answers;
+    IMessageSink* m_previous;
+};
+
+// The name the type was put on is a file already there: the dialog's own question was about
+// another name, so the user is asked about this one. No shows the dialog again with it.
+TEST(CFileDialogTest, ATypePutOnANameAsksBeforeReplacingAFile)
+{
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / "zelim-file-dialog-type";
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    const std::string typed = (folder / "name.jpg").string();
+    const std::string there = (folder / "name.jpg.psd").string();
+    const std::string other = (folder / "other.psd").string();
+    std::fclose(std::fopen(there.c_str(), "wb"));
+    const char* filter = "Adobe Photoshop Layered (*.psd)|*.psd||";
+    struct Case {
+        const char* name;
+        std::deque<int> answers;
+        DWORD flags;
+        INT_PTR result;
+        std::string written;
+        size_t dialogs;
+        size_t questions;
+    } cases[] = {
+        {"replaced", {IDYES}, OFN_OVERWRITEPROMPT, IDOK, there, 1, 1},
+        {"another name", {IDNO}, OFN_OVERWRITEPROMPT, IDOK, other, 2, 1},
+        {"the question dismissed", {IDCANCEL}, OFN_OVERWRITEPROMPT, IDCANCEL, "", 1, 1},
+        {"no prompt asked for", {}, 0, IDOK, there, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedQuestions questions(c.answers);
+        FileDialogScript script({FileDialogAnswer::Ok(typed.c_str()), FileDialogAnswer::Ok(other.c_str())});
+        CFileDialog dlg(FALSE, "*.psd", "proposal", c.flags, filter);
+        ASSERT_EQ(c.result, dlg.DoModal());
+        if (c.result == IDOK) {
+            EXPECT_EQ(c.written, Text(dlg.GetPathName()));
+        }
+        EXPECT_EQ(c.dialogs, script.requests.size());
+        ASSERT_EQ(c.questions, questions.asked.size());
+        if (c.questions) {
+            EXPECT_EQ("Confirm Save As\nname.jpg.psd already exists.\nDo you want to replace it?",
+                      questions.asked[0]);
+            EXPECT_EQ(UINT(MB_YESNO | MB_ICONWARNING), questions.types[0]);
+        }
+        if (c.dialogs == 2) {
+            // Asked again with the name as it would be written.
+            EXPECT_EQ(there, Text(script.requests[1].fileName));
+        }
+    }
+    fs::remove_all(folder);
 }
 
 }  // namespace

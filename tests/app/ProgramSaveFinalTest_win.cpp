@@ -1,0 +1,179 @@
+// The real program's Save Tone-Mapped Image, by the mouse: a click on the kind already chosen
+// leaves both JPEG boxes ticked, so the saved JPEG carries the camera's exposure and full colour;
+// and a name typed with another kind's extension is not given a file of the chosen kind.
+#include "tests/app/ProgramTest_win.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kAddImages = 1140;
+constexpr int kJpegWithExif = 178;
+constexpr int kLayeredPsd = 181;
+constexpr int kCopyExifTags = 143;
+constexpr int kEnhancedSampling = 144;
+constexpr UINT kSaveToneMapped = 32928;
+
+bool Checked(HWND dialog, int id)
+{
+    DWORD_PTR state = 0;
+    return ::SendMessageTimeoutA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs,
+                                 &state) &&
+           state == BST_CHECKED;
+}
+
+// A press and release of the real mouse on the round mark of a radio, at its left end.
+void ClickRadio(HWND dialog, int id)
+{
+    RECT rc;
+    ::GetWindowRect(::GetDlgItem(dialog, id), &rc);
+    const POINT at{rc.left + 6, (rc.top + rc.bottom) / 2};
+    ::SetCursorPos(at.x, at.y);
+    INPUT in[2] = {};
+    for (INPUT& i : in)
+        i.type = INPUT_MOUSE;
+    in[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    in[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+std::string Head(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+class ProgramSaveFinal : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        if (!UnderWine())
+            GTEST_SKIP() << "reads the export with the host's tools";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("savefinal"));
+        std::string out;
+        int status = -1;
+        if (!RunNative(folder, "command -v exiftool && command -v identify", out, status) ||
+            status != 0)
+            GTEST_SKIP() << "exiftool and identify read the export";
+        // Two exposures of a camera, a stop apart.
+        for (int i = 0; i < 2; ++i) {
+            const std::string name = "shot" + std::to_string(i) + ".jpg";
+            inputs.push_back(WriteJpeg(name.c_str(), 160, 120, i ? RGB(200, 170, 150) : RGB(90, 70, 60)));
+            ASSERT_TRUE(RunNative(folder,
+                                  "exiftool -q -overwrite_original -Make=Testbench -Model=Bracket "
+                                  "-ExposureTime=1/" + std::to_string(i ? 60 : 125) +
+                                      " -FNumber=8 -ExposureCompensation=" + (i ? "1" : "0") + " " +
+                                      UnixPath(inputs.back()),
+                                  out, status));
+            ASSERT_EQ(status, 0) << out;
+        }
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        HWND addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr);
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), inputs));
+        WaitIdle();
+    }
+    void TearDown() override
+    {
+        if (program && main)
+            program->CloseUnsaved(main);
+        ProgramTest::TearDown();
+    }
+
+    // Save Tone-Mapped Image from the menu; its options dialog, in front.
+    HWND OpenOptions()
+    {
+        ::PostMessageA(main, WM_COMMAND, kSaveToneMapped, 0);
+        HWND options = program->WaitFor(Dialog("Save Final Image", {kJpegWithExif, {}, {}}),
+                                        kStepTimeoutMs);
+        EXPECT_NE(options, nullptr) << "shown:" << program->Shown();
+        if (options) {
+            EXPECT_TRUE(Foreground(options));
+        }
+        return options;
+    }
+    // Save, then the file dialog answered with the typed name.
+    void SaveAs(HWND options, const std::string& typed)
+    {
+        ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+        HWND dialog = program->WaitFor(FileDialogWindow("Save Final Image"), kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        ASSERT_TRUE(AnswerFileDialog(dialog, typed, kStepTimeoutMs));
+        WaitIdle();
+    }
+    std::string Host(const std::string& command)
+    {
+        std::string out;
+        int status = -1;
+        EXPECT_TRUE(RunNative(folder, command, out, status));
+        EXPECT_EQ(status, 0) << out;
+        return out;
+    }
+
+    std::vector<std::string> inputs;
+};
+
+}  // namespace
+
+TEST_F(ProgramSaveFinal, AClickOnTheChosenJpegKindKeepsTheExposureAndFullColour)
+{
+    HWND options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    ASSERT_TRUE(Checked(options, kJpegWithExif));
+    ASSERT_TRUE(Checked(options, kCopyExifTags));
+    ASSERT_TRUE(Checked(options, kEnhancedSampling));
+    // The chosen kind clicked, then another and back: the input queue takes them in order, so
+    // once the last shows, the first was handled.
+    ClickRadio(options, kJpegWithExif);
+    ClickRadio(options, kLayeredPsd);
+    ASSERT_TRUE(Poll([&] { return Checked(options, kLayeredPsd); }));
+    EXPECT_TRUE(Checked(options, kCopyExifTags));
+    EXPECT_TRUE(Checked(options, kEnhancedSampling));
+    ClickRadio(options, kJpegWithExif);
+    ASSERT_TRUE(Poll([&] { return Checked(options, kJpegWithExif); }));
+    EXPECT_TRUE(Checked(options, kCopyExifTags));
+    EXPECT_TRUE(Checked(options, kEnhancedSampling));
+
+    const std::string saved = PathIn("result.jpg");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, saved));
+    ASSERT_TRUE(std::filesystem::exists(saved));
+    const std::string tags =
+        Host("exiftool -s -s -s -ExposureTime -FNumber " + UnixPath(saved));
+    EXPECT_NE(tags.find("1/"), std::string::npos) << "no exposure time: " << tags;
+    EXPECT_NE(tags.find("8.0"), std::string::npos) << "no f-number: " << tags;
+    // Enhanced sampling: every channel at full resolution.
+    EXPECT_EQ(Host("identify -format '%[jpeg:sampling-factor]' " + UnixPath(saved)), "1x1,1x1,1x1");
+}
+
+TEST_F(ProgramSaveFinal, ANameOfAnotherKindGetsTheChosenKindsExtension)
+{
+    HWND options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    ClickRadio(options, kLayeredPsd);
+    ASSERT_TRUE(Poll([&] { return Checked(options, kLayeredPsd); }));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("name.jpg")));
+    EXPECT_FALSE(std::filesystem::exists(PathIn("name.jpg"))) << "a PSD under a .jpg name";
+    EXPECT_EQ(Head(PathIn("name.jpg.psd"), 4), "8BPS");
+
+    // The kind is kept for the next save, and a name of its own kind is taken as typed.
+    options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    EXPECT_TRUE(Checked(options, kLayeredPsd));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("layers.psd")));
+    EXPECT_EQ(Head(PathIn("layers.psd"), 4), "8BPS");
+}
