@@ -1,6 +1,7 @@
 // Writes the readers' seed files with the program's own writers: fuzz_make_seeds <seeds folder>
 // fills <folder>/<Name>/ for each file-reader target (templates, effect and tone-mapping presets,
-// weighting profiles, the send-to list, the favourites file and the command-bar options).
+// weighting profiles, the send-to list, the favourites file and the command-bar options) and for
+// the resolution put into carried-over JPEG headers.
 #include "fuzz/FuzzSupport.h"
 
 #include "app/CZELIMDoc.h"
@@ -10,6 +11,7 @@
 #include "frame/EffectPresetFiles.h"
 #include "frame/ToneMapPresetFiles.h"
 #include "hdr/tonemap/CToneMappingProc.h"
+#include "platform/is6/is6Files.h"
 #include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 #include "ui/controls/ProfileCurveModel.h"
 
@@ -165,6 +167,43 @@ void CommandBarOptions(const fs::path& root)
     Save(dir + "changed.bin", fuzz::Store([&](CArchive& ar) { changed.Serialize(ar); }));
 }
 
+// The control bytes of the resolution target (EXIF or JFIF, the unit, X and Y in eighths), then
+// an EXIF block of the program's own writer, or a JFIF header.
+void JpegResolution(const fs::path& root)
+{
+    const std::string dir = Folder(root, "JpegResolution");
+    const auto control = [](bool exif, int unit, UINT x, UINT y) {
+        return fuzz::Bytes{BYTE((exif ? 1 : 0) | unit << 1), BYTE(x * 8 >> 8), BYTE(x * 8),
+                           BYTE(y * 8 >> 8), BYTE(y * 8)};
+    };
+    HIS6EXIFWRITER writer = _is6_EXIFCreateWriter(0);
+    if (!writer)
+        return;
+    const UINT one[2] = {1, 1};
+    const uint16_t unit = 1;
+    const UINT exposure[2] = {1, 250};
+    const char make[] = "TestCam";
+    _is6_EXIFWriterAddTag(writer, 271, 2, sizeof make, make, kIs6ExifMain, 0);
+    _is6_EXIFWriterAddTag(writer, 282, 5, 1, one, kIs6ExifMain, 0);
+    _is6_EXIFWriterAddTag(writer, 283, 5, 1, one, kIs6ExifMain, 0);
+    _is6_EXIFWriterAddTag(writer, 296, 3, 1, &unit, kIs6ExifMain, 0);
+    _is6_EXIFWriterAddTag(writer, 33434, 5, 1, exposure, kIs6ExifSub, 0);
+    BYTE* block = nullptr;
+    UINT length = 0;
+    if (_is6_EXIFWriteTags(writer, &block, &length, 0) && block && length > 4) {
+        fuzz::Bytes seed = control(true, 1, 300, 300);
+        seed.insert(seed.end(), block + 4, block + length);
+        Save(dir + "exif.bin", seed);
+    }
+    if (block)
+        GlobalFree(block);
+    _is6_EXIFDestroyWriter(writer, 0);
+    fuzz::Bytes jfif = control(false, 2, 118, 79);
+    const fuzz::Bytes header = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    jfif.insert(jfif.end(), header.begin(), header.end());
+    Save(dir + "jfif.bin", jfif);
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -181,5 +220,6 @@ int main(int argc, char** argv)
     SendTo(root);
     Favourites(root);
     CommandBarOptions(root);
+    JpegResolution(root);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CloseRequests.h"
+#include "platform/fw/CrashReports.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
 #include "platform/fw/ShutOut.h"
@@ -19,7 +20,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <new>
 #include <vector>
 
@@ -193,73 +193,6 @@ CString AfxSystemErrorText(DWORD error)
 }
 
 namespace {
-
-// Told in the system's own box, which needs nothing of the program's resources.
-void ShowFatalMessage(const char* text)
-{
-    std::fprintf(stderr, "%s\n", text);
-    std::fflush(stderr);
-    ::MessageBoxA(nullptr, text, AfxGetAppName(),
-                  MB_OK | MB_ICONSTOP | MB_TASKMODAL | MB_SETFOREGROUND);
-}
-
-// A C++ exception that no handler took reaches the system as this code.
-constexpr DWORD kUncaughtCppException = 0x20474343;
-
-// The end of the program after a fault, in words: what stopped it and what it means.
-void ShowCrashMessage(const char* cause)
-{
-    static LONG reported = 0;
-    if (::InterlockedExchange(&reported, 1) != 0)
-        return;
-    char text[320];
-    std::snprintf(text, sizeof text,
-                  "%s stopped after an internal error (%s).\nChanges that were not saved are lost.",
-                  AfxGetAppName(), cause);
-    ShowFatalMessage(text);
-}
-
-LONG WINAPI ReportCrash(EXCEPTION_POINTERS* info)
-{
-    const EXCEPTION_RECORD* record = info ? info->ExceptionRecord : nullptr;
-    char cause[96];
-    if (record && record->ExceptionCode == kUncaughtCppException)
-        std::snprintf(cause, sizeof cause, "an exception nothing handled");
-    else
-        std::snprintf(cause, sizeof cause, "exception 0x%08lX at %p",
-                      record ? static_cast<unsigned long>(record->ExceptionCode) : 0ul,
-                      record ? record->ExceptionAddress : nullptr);
-    ShowCrashMessage(cause);
-    // The process ends with the exception's code.
-    return EXCEPTION_EXECUTE_HANDLER;
-}
-
-[[noreturn]] void ReportUnhandledException()
-{
-    ShowCrashMessage("an exception nothing handled");
-    std::abort();
-}
-
-// The crash reports hold for the run of the entry only.
-class ScopedCrashReports {
-public:
-    ScopedCrashReports()
-        : m_filter(::SetUnhandledExceptionFilter(ReportCrash)),
-          m_terminate(std::set_terminate(ReportUnhandledException))
-    {
-    }
-    ~ScopedCrashReports()
-    {
-        ::SetUnhandledExceptionFilter(m_filter);
-        std::set_terminate(m_terminate);
-    }
-    ScopedCrashReports(const ScopedCrashReports&) = delete;
-    ScopedCrashReports& operator=(const ScopedCrashReports&) = delete;
-
-private:
-    LPTOP_LEVEL_EXCEPTION_FILTER m_filter;
-    std::terminate_handler m_terminate;
-};
 
 // InitInstance; an exception out of it is a failed start-up like any other.
 BOOL RunInitInstance(CWinApp& app)

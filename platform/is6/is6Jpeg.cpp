@@ -274,20 +274,16 @@ bool HasMarker(UINT code)
     return false;
 }
 
-bool HasResolution(const WriteJob& job)
-{
-    return job.res && job.res->x >= 1 && job.res->y >= 1;
-}
-
 // A pending JFIF header or EXIF block, copied from an input, carries the resolution asked for
 // rather than the input's.
 void WriteMarkers(WriteJob& job, jpeg_compress_struct& cinfo, bool app1)
 {
+    const bool resolution = WrittenDensity(job.res).given;
     for (const auto& m : Settings().markers) {
         if ((m.first == JPEG_APP0 + 1) != app1)
             continue;
         const std::vector<BYTE>* payload = &m.second;
-        if (HasResolution(job) && (m.first == JPEG_APP0 || m.first == JPEG_APP0 + 1)) {
+        if (resolution && (m.first == JPEG_APP0 || m.first == JPEG_APP0 + 1)) {
             job.marker = m.second;
             is6::SetSegmentResolution(m.first, job.marker, *job.res);
             payload = &job.marker;
@@ -299,11 +295,10 @@ void WriteMarkers(WriteJob& job, jpeg_compress_struct& cinfo, bool app1)
 // JFIF APP0 payload written by hand when an EXIF APP1 has to come first.
 std::vector<BYTE> JfifPayload(const LibraryResolution* res)
 {
-    std::vector<BYTE> p = {'J', 'F', 'I', 'F', 0, 1, 1};
-    const int unit = res ? std::clamp(res->unit, 0, 2) : 0;
-    p.push_back(BYTE(unit));
-    PutBe16(p, res ? UINT(std::clamp(res->x, 1.0, 65535.0)) : 1);
-    PutBe16(p, res ? UINT(std::clamp(res->y, 1.0, 65535.0)) : 1);
+    const JpegDensity density = WrittenDensity(res);
+    std::vector<BYTE> p = {'J', 'F', 'I', 'F', 0, 1, 1, BYTE(density.unit)};
+    PutBe16(p, density.x);
+    PutBe16(p, density.y);
     p.push_back(0);
     p.push_back(0);
     return p;
@@ -325,11 +320,10 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
             cinfo.comp_info[c].h_samp_factor = settings.hSampling[c];
             cinfo.comp_info[c].v_samp_factor = settings.vSampling[c];
         }
-    if (HasResolution(job)) {
-        cinfo.density_unit = UINT8(std::clamp(job.res->unit, 0, 2));
-        cinfo.X_density = UINT16(std::min(job.res->x, 65535.0));
-        cinfo.Y_density = UINT16(std::min(job.res->y, 65535.0));
-    }
+    const JpegDensity density = WrittenDensity(job.res);
+    cinfo.density_unit = UINT8(density.unit);
+    cinfo.X_density = UINT16(density.x);
+    cinfo.Y_density = UINT16(density.y);
     // The EXIF block must follow the start-of-image marker, which readers of the orientation
     // rely on; a JFIF header then comes after it. A pending APP0 replaces our JFIF header.
     const bool app1 = HasMarker(JPEG_APP0 + 1);

@@ -213,6 +213,27 @@ TEST_F(ProgramStart, AFailedStartACrashOrAnExceptionNothingHandledEndsWithAMessa
     }
 }
 
+// A crash while the process heap is locked, by another thread or by the faulting one, leaves no
+// heap for a message box; the program still ends with the crash's code within seconds.
+TEST_F(ProgramStart, ACrashHoldingTheHeapEndsWithItsCodeInSeconds)
+{
+    constexpr DWORD kEndLimitMs = 20000;  // the box is given 5 s, the rest is a busy machine's
+    const std::string faulty = ModuleFolder() + "\\ZELIM6StartFaults.exe";
+    ASSERT_NE(::GetFileAttributesA(faulty.c_str()), INVALID_FILE_ATTRIBUTES) << faulty;
+    for (const char* fault : {"/heldheap", "/ownheap"}) {
+        SCOPED_TRACE(fault);
+        Program program(fault, {}, faulty);
+        ASSERT_TRUE(program.started);
+        // The fault comes in the first idle pass after the main window shows.
+        HWND main = program.WaitForMainWindow();
+        const DWORD faulted = ::GetTickCount();
+        const long code = program.WaitForExit(kEndLimitMs);
+        EXPECT_EQ(code, long(EXCEPTION_ACCESS_VIOLATION))
+            << (main ? "" : "no main window; ") << "ended after "
+            << ::GetTickCount() - faulted << " ms; shown:" << program.Shown();
+    }
+}
+
 TEST_F(ProgramStart, AFirstStartComesToIdleAloneAndKeepsItsFirstLayout)
 {
     // No settings: the first run saves the pane arrangement and fills the user's folders.

@@ -1,6 +1,7 @@
 // The program with one fault, chosen by the test with a switch on the command line. Met in the
 // first idle pass after the main window shows: "/crash" an access violation, "/throw" a C++
-// exception that nothing catches. Met in the start-up: "/start" the same exception out of the
+// exception that nothing catches, "/heldheap" an access violation while another thread holds the
+// process heap's lock, "/ownheap" one while the faulting thread holds it. Met in the start-up: "/start" the same exception out of the
 // start-up itself, "/document" a document that cannot be made for want of memory, "/frame" a main
 // window whose creation fails, "/project" a new project that cannot be set up, "/shell" a File
 // New that reaches nothing.
@@ -19,6 +20,24 @@ constexpr UINT kFileNewCommand = 57600;
 bool Asked(const char* commandLine, const char* fault)
 {
     return std::strstr(commandLine, fault) != nullptr;
+}
+
+DWORD WINAPI HoldHeap(void* held)
+{
+    ::HeapLock(::GetProcessHeap());
+    ::SetEvent(held);
+    ::Sleep(INFINITE);
+    return 0;
+}
+
+// The heap stays locked by another thread from here on.
+void LockHeapInAnotherThread()
+{
+    HANDLE held = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = ::CreateThread(nullptr, 0, HoldHeap, held, 0, nullptr);
+    ::WaitForSingleObject(held, INFINITE);
+    ::CloseHandle(thread);
+    ::CloseHandle(held);
 }
 
 class StartFaultsApp : public CZELIMApp {
@@ -43,6 +62,14 @@ public:
                 ::RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
             if (Asked(m_lpCmdLine, "/throw"))
                 throw std::runtime_error("idle");
+            if (Asked(m_lpCmdLine, "/heldheap")) {
+                LockHeapInAnotherThread();
+                ::RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+            }
+            if (Asked(m_lpCmdLine, "/ownheap")) {
+                ::HeapLock(::GetProcessHeap());
+                ::RaiseException(EXCEPTION_ACCESS_VIOLATION, 0, 0, nullptr);
+            }
         }
         return CZELIMApp::OnIdle(count);
     }

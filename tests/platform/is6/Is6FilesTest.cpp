@@ -123,66 +123,185 @@ TEST(Is6Files, JpegMarkersAndTexts)
     EXPECT_EQ(0xE0, after[3]);
 }
 
+// "Exif\0\0", then a TIFF header and a main directory at 8 of XResolution, YResolution (rationals
+// after the directory and its next-directory offset) and ResolutionUnit, all 1: no unit, a
+// density of 1.
+constexpr UINT kExifDirectory = 8;
+UINT ExifValues(bool withUnit)
+{
+    return kExifDirectory + 2 + (withUnit ? 3 : 2) * 12 + 4;
+}
+
+Bytes ExifBlock(bool little, bool withUnit)
+{
+    Bytes t = {'E', 'x', 'i', 'f', 0, 0};
+    const auto put = [&](UINT v, int n) {
+        for (int i = 0; i < n; ++i)
+            t.push_back(BYTE(little ? v >> (8 * i) : v >> (8 * (n - 1 - i))));
+    };
+    t.push_back(little ? 'I' : 'M');
+    t.push_back(little ? 'I' : 'M');
+    put(42, 2);
+    put(kExifDirectory, 4);
+    const UINT values = ExifValues(withUnit);
+    put(withUnit ? 3 : 2, 2);
+    put(282, 2), put(5, 2), put(1, 4), put(values, 4);
+    put(283, 2), put(5, 2), put(1, 4), put(values + 8, 4);
+    if (withUnit)
+        put(296, 2), put(3, 2), put(1, 4), put(1, 2), put(0, 2);
+    put(0, 4);
+    put(1, 4), put(1, 4), put(1, 4), put(1, 4);
+    return t;
+}
+
+// n bytes at a TIFF offset of an EXIF block that starts at `block` in b.
+UINT TiffValue(const Bytes& b, size_t block, size_t at, int n, bool little)
+{
+    UINT v = 0;
+    for (int i = 0; i < n; ++i)
+        v |= UINT(b[block + 6 + at + i]) << (8 * (little ? i : n - 1 - i));
+    return v;
+}
+
+void SetTiffValue(Bytes& b, size_t at, UINT v, int n)
+{
+    for (int i = 0; i < n; ++i)
+        b[6 + at + i] = BYTE(v >> (8 * i));
+}
+
 // A JFIF header and an EXIF block carried over from another file take the resolution the JPEG is
 // written with, in either byte order of the EXIF block; tags that are not there are not added.
 TEST(Is6Files, CarriedOverHeadersTakeTheResolutionWritten)
 {
-    // "Exif\0\0", then a TIFF header and a main directory of XResolution, YResolution (rationals
-    // after the directory) and ResolutionUnit, all 1: no unit, a density of 1.
-    const auto exif = [](bool little, bool withUnit) {
-        Bytes t = {'E', 'x', 'i', 'f', 0, 0};
-        const auto put = [&](UINT v, int n) {
-            for (int i = 0; i < n; ++i)
-                t.push_back(BYTE(little ? v >> (8 * i) : v >> (8 * (n - 1 - i))));
-        };
-        t.push_back(little ? 'I' : 'M');
-        t.push_back(little ? 'I' : 'M');
-        put(42, 2);
-        put(8, 4);
-        const UINT entries = withUnit ? 3 : 2, values = 8 + 2 + entries * 12 + 4;
-        put(entries, 2);
-        put(282, 2), put(5, 2), put(1, 4), put(values, 4);
-        put(283, 2), put(5, 2), put(1, 4), put(values + 8, 4);
-        if (withUnit)
-            put(296, 2), put(3, 2), put(1, 4), put(1, 2), put(0, 2);
-        put(0, 4);
-        put(1, 4), put(1, 4), put(1, 4), put(1, 4);
-        return t;
-    };
-    const auto get = [](const Bytes& t, size_t at, int n, bool little) {
-        UINT v = 0;
-        for (int i = 0; i < n; ++i)
-            v |= UINT(t[6 + at + i]) << (8 * (little ? i : n - 1 - i));
-        return v;
-    };
     const LibraryResolution res{300.0, 240.0, 1};
     for (bool little : {true, false})
         for (bool withUnit : {true, false}) {
             SCOPED_TRACE(std::string(little ? "II" : "MM") + (withUnit ? " with a unit" : " without"));
-            Bytes block = exif(little, withUnit);
+            Bytes block = ExifBlock(little, withUnit);
             const size_t size = block.size();
             is6::SetSegmentResolution(0xE1, block, res);
             ASSERT_EQ(block.size(), size);
-            const UINT values = 8 + 2 + (withUnit ? 3 : 2) * 12 + 4;
-            EXPECT_EQ(get(block, values, 4, little), 300u);
-            EXPECT_EQ(get(block, values + 4, 4, little), 1u);
-            EXPECT_EQ(get(block, values + 8, 4, little), 240u);
+            const UINT values = ExifValues(withUnit);
+            EXPECT_EQ(TiffValue(block, 0, values, 4, little), 300u);
+            EXPECT_EQ(TiffValue(block, 0, values + 4, 4, little), 1u);
+            EXPECT_EQ(TiffValue(block, 0, values + 8, 4, little), 240u);
             if (withUnit) {
-                EXPECT_EQ(get(block, 8 + 2 + 2 * 12 + 8, 2, little), 2u) << "per inch";
+                EXPECT_EQ(TiffValue(block, 0, kExifDirectory + 2 + 2 * 12 + 8, 2, little), 2u)
+                    << "per inch";
             }
         }
     Bytes jfif = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
     is6::SetSegmentResolution(0xE0, jfif, res);
     EXPECT_EQ(jfif, (Bytes{'J', 'F', 'I', 'F', 0, 1, 1, 1, 1, 44, 0, 240, 0, 0}));
-    // A cut block and other segments are left alone.
-    Bytes cut = exif(true, true);
+    Bytes other = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    is6::SetSegmentResolution(0xE2, other, res);
+    EXPECT_EQ(other[7], 0);
+
+}
+
+// Damaged EXIF blocks: nothing is written outside the block, into its header or into its
+// directory; a directory longer than the block is not trusted at all. The block is little-endian
+// with no unit: the count at 8, XResolution's value offset at 18, the next-directory offset at
+// 34, the rationals at 38 and 46; 54 bytes after "Exif\0\0".
+TEST(Is6Files, DamagedExifBlocksAreWrittenOnlyWhereTheyHoldTheResolution)
+{
+    const struct {
+        const char* what;
+        size_t at;  // the field changed, a TIFF offset
+        UINT value;
+        int bytes;
+        bool yWritten;  // the intact YResolution still takes the density
+    } cases[] = {
+        {"the directory past the end", 4, 0x10000, 4, false},
+        {"the directory past 4 GB", 4, 0xFFFFFFFE, 4, false},
+        {"a count far over the block", 8, 0xFFFF, 2, false},
+        {"a count one entry over the block", 8, 4, 2, false},
+        {"a value offset into the directory", 18, 10, 4, true},
+        {"a value offset over the next directory's offset", 18, 34, 4, true},
+        {"a value offset into the header", 18, 0, 4, true},
+        {"a value reaching past the end", 18, 50, 4, true},
+        {"a value offset past 4 GB", 18, 0xFFFFFFFC, 4, true},
+    };
+    const LibraryResolution res{300.0, 240.0, 1};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Bytes block = ExifBlock(true, false);
+        ASSERT_EQ(block.size(), 6u + 54u);
+        SetTiffValue(block, c.at, c.value, c.bytes);
+        Bytes expected = block;
+        if (c.yWritten) {
+            SetTiffValue(expected, 46, 240, 4);
+            SetTiffValue(expected, 50, 1, 4);
+        }
+        is6::SetSegmentResolution(0xE1, block, res);
+        EXPECT_EQ(block, expected);
+    }
+    // Cut inside the directory.
+    Bytes cut = ExifBlock(true, true);
     cut.resize(20);
     const Bytes cutBefore = cut;
     is6::SetSegmentResolution(0xE1, cut, res);
     EXPECT_EQ(cut, cutBefore);
-    Bytes other = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
-    is6::SetSegmentResolution(0xE2, other, res);
-    EXPECT_EQ(other[7], 0);
+}
+
+// The JFIF header written by the coder, the one written after an EXIF block, a carried-over JFIF
+// header and a carried-over EXIF block all say the same density for one resolution: each value
+// rounded to the nearest whole number, so 200 per inch given as 78.74 per centimetre is 79
+// everywhere.
+TEST(Is6Files, EveryHeaderOfAFileWritesTheOneDensity)
+{
+    const struct {
+        LibraryResolution res;
+        UINT unit, x, y;
+    } cases[] = {
+        {{78.74, 78.74, 2}, 2, 79, 79},
+        {{299.5, 300.49, 1}, 1, 300, 300},
+        {{72.4, 118.11, 2}, 2, 72, 118},
+        {{70000.0, 65535.4, 1}, 1, 65535, 65535},
+        {{300.0, 300.0, 7}, 2, 300, 300},
+        {{0.4, 300.0, 1}, 0, 1, 1},  // no resolution: the coder's 1 by 1, the inputs' own
+    };
+    const Bytes px = Rgb(8, 8);
+    const Bytes jfifIn = {'J', 'F', 'I', 'F', 0, 1, 1, 0, 0, 1, 0, 1, 0, 0};
+    const Bytes exifIn = ExifBlock(true, true);
+    const struct {
+        const char* what;
+        const Bytes* pending;
+    } writers[] = {{"the coder's JFIF header", nullptr},
+                   {"an EXIF block first", &exifIn},
+                   {"a carried-over JFIF header", &jfifIn}};
+    const auto find = [](const Bytes& f, const char* s, size_t n) {
+        return size_t(std::search(f.begin(), f.end(), s, s + n) - f.begin());
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.res.x << " x " << c.res.y << " unit " << c.res.unit);
+        for (const auto& w : writers) {
+            SCOPED_TRACE(w.what);
+            _is6_ClearJPGOutputMarkers();
+            if (w.pending) {
+                ASSERT_TRUE(_is6_AddJPGOutputMarker(w.pending == &exifIn ? 0xE1 : 0xE0,
+                                                    w.pending->data(), UINT(w.pending->size())));
+            }
+            const Bytes f = WriteToMemory([&](HIS6DEST d) {
+                return _is6_WriteJPG(d, px.data(), 8, 8, 24, 24, 90, &c.res, 0);
+            });
+            _is6_ClearJPGOutputMarkers();
+            const size_t j = find(f, "JFIF\0", 5);
+            ASSERT_LT(j + 12, f.size());
+            EXPECT_EQ(f[j + 7], c.unit);
+            EXPECT_EQ(UINT(f[j + 8] << 8 | f[j + 9]), c.x);
+            EXPECT_EQ(UINT(f[j + 10] << 8 | f[j + 11]), c.y);
+            if (w.pending != &exifIn)
+                continue;
+            const size_t e = find(f, "Exif\0\0", 6);
+            ASSERT_LE(e + exifIn.size(), f.size());
+            const UINT values = ExifValues(true);
+            EXPECT_EQ(TiffValue(f, e, values, 4, true), c.x);
+            EXPECT_EQ(TiffValue(f, e, values + 4, 4, true), 1u);
+            EXPECT_EQ(TiffValue(f, e, values + 8, 4, true), c.y);
+            EXPECT_EQ(TiffValue(f, e, kExifDirectory + 2 + 2 * 12 + 8, 2, true), c.unit + 1);
+        }
+    }
 }
 
 // RGBE data lives in RGBA PNGs: every byte, alpha 0 included, comes back as written.
