@@ -31,11 +31,20 @@ bool CAppShell::PeekMessage(ShellMessage& msg)
 {
     if (!::PeekMessageA(&m_msg, nullptr, 0, 0, PM_REMOVE))
         return false;
+    msg.window = m_msg.hwnd;
     msg.message = m_msg.message;
     msg.wParam = m_msg.wParam;
     msg.lParam = m_msg.lParam;
     msg.native = &m_msg;
     return true;
+}
+
+void CAppShell::PostAgain(const ShellMessage& msg)
+{
+    if (msg.window)
+        ::PostMessageA(msg.window, msg.message, msg.wParam, msg.lParam);
+    else
+        ::PostThreadMessageA(::GetCurrentThreadId(), msg.message, msg.wParam, msg.lParam);
 }
 
 void CAppShell::PostQuitMessage(int exitCode)

@@ -264,6 +264,9 @@ void CZELIMDoc::EnterAlignStep()
         view->ResetZoom();
     SetStep(kStepAlign);
     PumpMessages();
+    // A step chosen while the panes painted has taken over.
+    if (Step != kStepAlign)
+        return;
     OpenAlignEditor();
 }
 
@@ -295,6 +298,8 @@ void CZELIMDoc::EnterHDRStep()
     EnsureAlignedBuffers();
     SetStep(kStepHDR);
     PumpMessages();
+    if (Step != kStepHDR)
+        return;  // a step chosen while the panes painted has taken over
     NotifyPanes(kPaneHDR, 5, 0);
     ComputeHDRPreview();
 }
@@ -306,6 +311,8 @@ void CZELIMDoc::EnterToneMapStep()
         ScopedWaitCursor wait;
         NotifyPanes(kPaneToneMap, 5, 0);
         PumpMessages();
+        if (Step != kStepToneMap)
+            return;  // a step chosen while the panes painted has taken over
         if (NeedNewHDR || !HDRImage.HasData())
             MergeFullHDR();
     }
@@ -334,6 +341,8 @@ void CZELIMDoc::EnterEffectsStep()
     ScopedWaitCursor wait;
     FreeEffectCrops();
     PumpMessages();
+    if (Step != kStepEffects)
+        return;  // a step chosen while the panes painted has taken over
     if (NeedNewHDR || !HDRImage.HasData())
         MergeFullHDR();
     if (NeedToneMap)

@@ -7,9 +7,12 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace {
 
+constexpr UINT kCloseMessage = 0x10;
 constexpr UINT kQuitMessage = 0x12;
 constexpr int kPumpQuitCode = 111;
 constexpr int kDefaultBeepHz = 440;
@@ -43,21 +46,62 @@ int NotifyPanes(int target, int code, int argument)
     return frame ? frame->NotifyPanes(target, code, argument) : 0;
 }
 
+namespace {
+
+int g_pumpDepth = 0;  // the interface thread's alone
+
+// Close requests waiting for the end of the pump.
+std::vector<ShellMessage>& HeldCloses()
+{
+    static std::vector<ShellMessage> held;
+    return held;
+}
+
+}  // namespace
+
+bool IsPumpingMessages()
+{
+    return g_pumpDepth > 0;
+}
+
+void HoldCloseRequest(HWND window)
+{
+    ShellMessage close;
+    close.window = window;
+    close.message = kCloseMessage;
+    HeldCloses().push_back(close);
+}
+
 void PumpMessages()
 {
     IDocShell* shell = GetDocWindows().shell;
     if (!shell)
         return;
+    struct Depth {
+        Depth() { ++g_pumpDepth; }
+        ~Depth() { --g_pumpDepth; }
+    } depth;
+    // A close request taken here would destroy the windows and the document under the work
+    // that pumps, which goes on with them once this returns: it waits for the message loop.
     ShellMessage msg;
     while (shell->PeekMessage(msg)) {
         if (msg.message == kQuitMessage) {
-            // The main loop must still see the quit.
+            // The main loop must still see the quit; the program ends without the closes.
             shell->PostQuitMessage(kPumpQuitCode);
+            HeldCloses().clear();
             break;
+        }
+        if (msg.message == kCloseMessage) {
+            msg.native = nullptr;
+            HeldCloses().push_back(msg);
+            continue;
         }
         if (!shell->PreTranslateMessage(msg))
             shell->TranslateAndDispatch(msg);
     }
+    // Posted again, in their order: a pump further out, or the message loop, takes them next.
+    for (const ShellMessage& close : std::exchange(HeldCloses(), {}))
+        shell->PostAgain(close);
     shell->OnIdle(0);
     shell->OnIdle(1);
 }

@@ -62,10 +62,11 @@ public:
 
 // A window message as the shell's pump hands it over.
 struct ShellMessage {
+    HWND window = nullptr;
     UINT message = 0;
     WPARAM wParam = 0;
     LPARAM lParam = 0;
-    void* native = nullptr;  // the platform's message record
+    void* native = nullptr;  // the platform's message record, valid until the next peek
 };
 
 // The application shell: wait cursor, message pump, sounds, resources and profile.
@@ -75,6 +76,7 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual bool PeekMessage(ShellMessage& msg) = 0;  // takes the message off the queue
+    virtual void PostAgain(const ShellMessage& msg) = 0;  // at the back of the queue
     virtual void PostQuitMessage(int exitCode) = 0;
     virtual bool PreTranslateMessage(ShellMessage& msg) = 0;
     virtual void TranslateAndDispatch(ShellMessage& msg) = 0;

@@ -270,6 +270,13 @@ void CMainFrame::OnClose()
     // close then: closing would pull the windows from under the work still on the stack.
     if (IsShutOut(m_hWnd))
         return;
+    // A step's work lets messages through while it goes on: the close box or Alt+F4 there
+    // would destroy the windows and the document under it. The request waits until the work
+    // is done.
+    if (IsPumpingMessages()) {
+        HoldCloseRequest(m_hWnd);
+        return;
+    }
     SaveClosingState();
     CXTPFrameWnd::OnCloseMessage(0, 0);
 }
@@ -320,9 +327,10 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM)
     if (!app || !docTemplate)
         return 0;
     SaveClosingState();
-    // A forced end can come inside a run or a modal box, whose document and windows are in use
-    // further down this stack: only the settings are written, the system ends the rest.
-    if (IsShutOut(m_hWnd)) {
+    // A forced end can come inside a run, a modal box or a step's work, whose document and
+    // windows are in use further down this stack: only the settings are written, the system
+    // ends the rest.
+    if (IsShutOut(m_hWnd) || IsPumpingMessages()) {
         app->SaveStdProfileSettings();
         return 0;
     }

@@ -194,6 +194,59 @@ TEST_F(DocModel, PumpMessagesReportsQuitWithCode111)
     EXPECT_EQ(shell.idles, (std::vector<int>{0, 1}));
 }
 
+// Close requests wait for the work that pumps: the rest is dispatched, and each close, taken from
+// the queue or sent to a handler, goes to the back of the queue in its order, also from a pump
+// inside a pump; a quit ends the program without them.
+TEST_F(DocModel, PumpMessagesHoldsCloseRequestsForTheMessageLoop)
+{
+    constexpr UINT kClose = 0x10, kPaint = 0x0F, kKey = 0x100, kQuit = 0x12;
+    enum OnKey { kNothing, kPumpAgain, kCloseSent };
+    struct Case {
+        const char* name;
+        std::deque<UINT> queue;
+        OnKey onKey;
+        std::vector<UINT> dispatched;
+        std::vector<std::pair<UINT, WPARAM>> postedAgain;  // wParam: the queue's length when taken
+        std::deque<UINT> left;
+        std::vector<int> quits;
+    } cases[] = {
+        {"closes among other messages", {kClose, kPaint, kClose, kKey}, kNothing, {kPaint, kKey},
+         {{kClose, 4}, {kClose, 2}}, {kClose, kClose}, {}},
+        {"a pump inside a pump", {kKey, kClose, kPaint}, kPumpAgain, {kKey, kPaint},
+         {{kClose, 2}, {kClose, 1}}, {kClose}, {}},
+        {"a close sent to a handler", {kKey, kPaint}, kCloseSent, {kKey, kPaint},
+         {{kClose, 0}}, {kClose}, {}},
+        {"a quit after a close", {kClose, kQuit, kKey}, kNothing, {}, {}, {kKey}, {111}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.queue = c.queue;
+        shell.dispatched.clear();
+        shell.pumpingSeen.clear();
+        shell.postedAgain.clear();
+        shell.quitCodes.clear();
+        bool keySeen = false;
+        shell.onDispatch = [&](UINT message) {
+            if (message != kKey || keySeen)
+                return;
+            keySeen = true;
+            if (c.onKey == kPumpAgain)
+                PumpMessages();
+            else if (c.onKey == kCloseSent)
+                HoldCloseRequest(nullptr);
+        };
+        EXPECT_FALSE(IsPumpingMessages());
+        PumpMessages();
+        EXPECT_FALSE(IsPumpingMessages());
+        EXPECT_EQ(shell.dispatched, c.dispatched);
+        EXPECT_EQ(shell.pumpingSeen, std::vector<bool>(c.dispatched.size(), true));
+        EXPECT_EQ(shell.postedAgain, c.postedAgain);
+        EXPECT_EQ(shell.queue, c.left);
+        EXPECT_EQ(shell.quitCodes, c.quits);
+    }
+    shell.onDispatch = nullptr;
+}
+
 TEST_F(DocModel, HubFunctionsWithoutWindowsDoNothing)
 {
     Install(false, false, true);

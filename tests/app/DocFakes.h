@@ -133,12 +133,24 @@ public:
         if (queue.empty())
             return false;
         msg.message = queue.front();
+        msg.wParam = WPARAM(queue.size());  // tells the messages of one kind apart
         queue.pop_front();
         return true;
     }
+    void PostAgain(const ShellMessage& msg) override
+    {
+        postedAgain.emplace_back(msg.message, msg.wParam);
+        queue.push_back(msg.message);
+    }
     void PostQuitMessage(int code) override { quitCodes.push_back(code); }
     bool PreTranslateMessage(ShellMessage& msg) override { return msg.message == consumed; }
-    void TranslateAndDispatch(ShellMessage& msg) override { dispatched.push_back(msg.message); }
+    void TranslateAndDispatch(ShellMessage& msg) override
+    {
+        dispatched.push_back(msg.message);
+        pumpingSeen.push_back(IsPumpingMessages());
+        if (onDispatch)
+            onDispatch(msg.message);
+    }
     void OnIdle(int count) override { idles.push_back(count); }
     void Beep(int frequency, int ms) override { beeps.emplace_back(frequency, ms); }
     bool PlaySoundFile(const char* path) override
@@ -178,6 +190,9 @@ public:
     UINT consumed = 0xFFFF;
     std::vector<int> quitCodes;
     std::vector<UINT> dispatched;
+    std::vector<bool> pumpingSeen;  // IsPumpingMessages() in each dispatch
+    std::vector<std::pair<UINT, WPARAM>> postedAgain;
+    std::function<void(UINT)> onDispatch;
     std::vector<int> idles;
     std::vector<std::pair<int, int>> beeps;
     std::vector<std::string> sounds;

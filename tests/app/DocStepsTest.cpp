@@ -200,6 +200,102 @@ TEST_F(DocSteps, NewProjectFromAnEditedAlignmentDropsTheEditorFirst)
     }
 }
 
+// A step change lets the panes paint before its work. A close request among those messages
+// destroys the frame and then the document; taken there, it would pull the document from under
+// the step, which goes on with it. It waits until the step is done.
+TEST_F(DocSteps, ACloseRequestDuringAStepChangeWaitsForTheStepToEnd)
+{
+    constexpr UINT kClose = 0x10;
+    struct Case {
+        const char* name;
+        int from;
+        int target;
+    } cases[] = {
+        {"into Align", kStepFiles, kStepAlign},
+        {"into HDR Tuning", kStepAlign, kStepHDR},
+        {"into Tone-Mapping", kStepHDR, kStepToneMap},
+        {"into Effects", kStepToneMap, kStepEffects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<CZELIMDoc> doc = MakeDoc();
+        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
+        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
+        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+        AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+        doc->NeedReload = 0;
+        doc->Step = c.from;
+        CZELIMDoc* live = doc.get();
+        // What closing the main window does: its template deletes the document.
+        shell.onDispatch = [&](UINT message) {
+            if (message == kClose) {
+                frame.doc = nullptr;
+                doc.reset();
+            }
+        };
+        shell.queue = {kClose};
+        shell.dispatched.clear();
+        live->GoToStep(c.target);
+        ASSERT_NE(doc, nullptr) << "closed in the middle of the step change";
+        EXPECT_EQ(doc->Step, c.target);
+        // The message loop takes the request once the step is done.
+        ASSERT_EQ(shell.queue, std::deque<UINT>{kClose});
+        ShellMessage close;
+        ASSERT_TRUE(shell.PeekMessage(close));
+        shell.TranslateAndDispatch(close);
+        EXPECT_EQ(doc, nullptr);
+        shell.onDispatch = nullptr;
+    }
+}
+
+// A click on the Load Files tab taken while a step change lets the panes paint: the Files step
+// comes, and the step change that was under way does nothing more.
+TEST_F(DocSteps, AStepChosenDuringAStepChangeTakesOver)
+{
+    constexpr UINT kStepClick = 0x111;
+    struct Case {
+        const char* name;
+        int from;
+        int target;
+    } cases[] = {
+        {"into Align", kStepFiles, kStepAlign},
+        {"into HDR Tuning", kStepAlign, kStepHDR},
+        {"into Tone-Mapping", kStepHDR, kStepToneMap},
+        {"into Effects", kStepToneMap, kStepEffects},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frame = FakeFrame{};
+        view = FakeView{};
+        std::unique_ptr<CZELIMDoc> doc = MakeDoc();
+        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
+        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
+        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+        AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+        doc->NeedReload = 0;
+        doc->Step = c.from;
+        size_t notificationsThen = 0, noticesThen = 0;
+        int shownThen = 0;
+        shell.onDispatch = [&](UINT message) {
+            if (message != kStepClick)
+                return;
+            doc->GoToStep(kStepFiles);
+            notificationsThen = frame.notifications.size();
+            noticesThen = view.notices.size();
+            shownThen = view.alignShown;
+        };
+        shell.queue = {kStepClick};
+        doc->GoToStep(c.target);
+        shell.onDispatch = nullptr;
+        EXPECT_EQ(doc->Step, kStepFiles);
+        EXPECT_EQ(frame.steps.back(), kStepFiles);
+        EXPECT_EQ(doc->AlignDialog, nullptr) << "the alignment editor opened in the Files step";
+        EXPECT_EQ(view.alignShown, shownThen);
+        EXPECT_EQ(frame.notifications.size(), notificationsThen);
+        EXPECT_EQ(view.notices.size(), noticesThen) << view.LastNotice();
+    }
+}
+
 TEST_F(DocSteps, FilesStepReportsTheBrowserState)
 {
     auto doc = MakeDoc();

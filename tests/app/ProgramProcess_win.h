@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 #include <shlobj.h>
+#include <psapi.h>
 
 #include <cstdio>
 #include <cstring>
@@ -351,12 +352,14 @@ public:
             const std::string& program = ProgramPath())
     {
         std::string environment;
-        for (char* e = ::GetEnvironmentStringsA(), *p = e; *p; p += strlen(p) + 1) {
+        char* inherited = ::GetEnvironmentStringsA();
+        for (const char* p = inherited; p && *p; p += strlen(p) + 1) {
             environment += p;
             environment += '\0';
-            if (!p[strlen(p) + 1])
-                ::FreeEnvironmentStringsA(e);
         }
+        // Freed once the walk is over: the walk's last step reads the block's end.
+        if (inherited)
+            ::FreeEnvironmentStringsA(inherited);
         for (const std::string& e : extraEnvironment)
             environment += e + '\0';
         environment += '\0';
@@ -628,7 +631,93 @@ inline HWND FocusOf(HWND hwnd)
                                                                                 : nullptr;
 }
 
-// Files dropped on a window of the program as the shell drops them; false when the drop could not
+// An address of a system library's function as the program sees it: the library's place in the
+// program plus the function's offset in this process's copy. Null when the program has no such
+// library loaded.
+inline FARPROC RemoteProcAddress(HANDLE process, const char* library, const char* function)
+{
+    HMODULE local = ::GetModuleHandleA(library);
+    FARPROC proc = local ? ::GetProcAddress(local, function) : nullptr;
+    if (!proc)
+        return nullptr;
+    char localPath[MAX_PATH] = {};
+    ::GetModuleFileNameA(local, localPath, MAX_PATH);
+    HMODULE modules[1024];
+    DWORD needed = 0;
+    if (!::EnumProcessModules(process, modules, sizeof modules, &needed))
+        return nullptr;
+    for (DWORD i = 0; i < needed / sizeof(HMODULE) && i < std::size(modules); ++i) {
+        char path[MAX_PATH] = {};
+        if (::GetModuleFileNameExA(process, modules[i], path, MAX_PATH) &&
+            _stricmp(path, localPath) == 0)
+            return reinterpret_cast<FARPROC>(reinterpret_cast<const char*>(modules[i]) +
+                                             (reinterpret_cast<const char*>(proc) -
+                                              reinterpret_cast<const char*>(local)));
+    }
+    return nullptr;
+}
+
+// A block of the program's own global memory (GlobalAlloc with GPTR, so the handle is its
+// address), as the system gives a drop's receiver: a thread started in the program calls
+// GlobalAlloc and leaves the handle beside its code. Null when it could not be made in time.
+inline HGLOBAL RemoteGlobalAlloc(HANDLE process, SIZE_T bytes, DWORD timeoutMs)
+{
+#if !defined(__x86_64__) && !defined(_M_X64)
+#error "RemoteGlobalAlloc's thread code is x86-64"
+#endif
+    const FARPROC globalAlloc = RemoteProcAddress(process, "kernel32.dll", "GlobalAlloc");
+    if (!globalAlloc)
+        return nullptr;
+    // sub rsp,40 / mov ecx,flags / mov rdx,bytes / mov rax,GlobalAlloc / call rax /
+    // mov rcx,slot / mov [rcx],rax / xor eax,eax / add rsp,40 / ret; the slot follows the code.
+    std::vector<unsigned char> code = {0x48, 0x83, 0xEC, 0x28, 0xB9};
+    auto append = [&code](const void* value, size_t size) {
+        const auto* b = static_cast<const unsigned char*>(value);
+        code.insert(code.end(), b, b + size);
+    };
+    const UINT flags = GPTR;
+    append(&flags, sizeof flags);
+    code.insert(code.end(), {0x48, 0xBA});
+    const ULONGLONG size = bytes;
+    append(&size, sizeof size);
+    code.insert(code.end(), {0x48, 0xB8});
+    const ULONGLONG function = reinterpret_cast<ULONGLONG>(globalAlloc);
+    append(&function, sizeof function);
+    code.insert(code.end(), {0xFF, 0xD0, 0x48, 0xB9});
+    const size_t slotAddressAt = code.size();
+    code.resize(code.size() + sizeof(ULONGLONG));
+    code.insert(code.end(), {0x48, 0x89, 0x01, 0x31, 0xC0, 0x48, 0x83, 0xC4, 0x28, 0xC3});
+    const size_t slotAt = code.size();
+    code.resize(code.size() + sizeof(ULONGLONG));
+
+    auto* remote = static_cast<unsigned char*>(::VirtualAllocEx(
+        process, nullptr, code.size(), MEM_COMMIT | MEM_RESERVE, PAGE_EXECUTE_READWRITE));
+    if (!remote)
+        return nullptr;
+    const ULONGLONG slot = reinterpret_cast<ULONGLONG>(remote + slotAt);
+    std::memcpy(code.data() + slotAddressAt, &slot, sizeof slot);
+    HANDLE thread = nullptr;
+    if (::WriteProcessMemory(process, remote, code.data(), code.size(), nullptr) &&
+        ::FlushInstructionCache(process, remote, code.size()))
+        thread = ::CreateRemoteThread(process, nullptr, 0,
+                                      reinterpret_cast<LPTHREAD_START_ROUTINE>(remote), nullptr,
+                                      0, nullptr);
+    if (!thread) {
+        ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+        return nullptr;
+    }
+    const bool ended = ::WaitForSingleObject(thread, timeoutMs) == WAIT_OBJECT_0;
+    ::CloseHandle(thread);
+    if (!ended)
+        return nullptr;  // the code stays: the thread may still run it
+    ULONGLONG handle = 0;
+    const bool read = ::ReadProcessMemory(process, remote + slotAt, &handle, sizeof handle, nullptr);
+    ::VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return read ? reinterpret_cast<HGLOBAL>(handle) : nullptr;
+}
+
+// Files dropped on a window of the program as the shell drops them: the list in a block of the
+// program's global memory, which the program's DragFinish frees. False when the drop could not
 // be made or was not handled within the timeout.
 inline bool DropFiles(Program& program, HWND target, const std::vector<std::string>& paths,
                       DWORD timeoutMs = kPollTimeoutMs)
@@ -641,9 +730,7 @@ inline bool DropFiles(Program& program, HWND target, const std::vector<std::stri
     DROPFILES header{sizeof(DROPFILES), {20, 20}, FALSE, FALSE};
     std::memcpy(drop.data(), &header, sizeof header);
     std::memcpy(drop.data() + sizeof header, names.data(), names.size());
-    // The handle a drop carries is the receiver's memory.
-    void* remote = ::VirtualAllocEx(program.info.hProcess, nullptr, drop.size(),
-                                    MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    HGLOBAL remote = RemoteGlobalAlloc(program.info.hProcess, drop.size(), timeoutMs);
     if (!remote ||
         !::WriteProcessMemory(program.info.hProcess, remote, drop.data(), drop.size(), nullptr))
         return false;

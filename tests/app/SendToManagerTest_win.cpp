@@ -26,6 +26,7 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     bool PeekMessage(ShellMessage&) override { return false; }
+    void PostAgain(const ShellMessage&) override {}
     void PostQuitMessage(int) override {}
     bool PreTranslateMessage(ShellMessage&) override { return false; }
     void TranslateAndDispatch(ShellMessage&) override {}
