@@ -42,6 +42,14 @@ UINT ActivateModalMessage()
     return msg;
 }
 
+// Posted to a window that came to the top (activated, a box's end): once the system is done
+// bringing it up, its floating windows go back over it.
+UINT KeepFloatingOverMessage()
+{
+    static const UINT msg = ::RegisterWindowMessageA("ZelimKeepFloatingOver");
+    return msg;
+}
+
 // The enabled window, shown or waiting to be, that runs modally over the window: the deepest in
 // the chain of owners above it, a box before any other window it owns and leaves enabled (a
 // floating pane). Null when nothing shuts the window out.
@@ -132,7 +140,7 @@ void FocusDefaultControl(HWND box)
 
 void BringUpModalWindowOver(HWND window)
 {
-    HWND modal = ModalWindowOver(window);
+    HWND modal = ModalWindowOver(ShutOutOwner(window));
     if (!modal)
         return;
     // A box that waits may be active already, activated while hidden: it is shown all the same.
@@ -260,7 +268,10 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             g_lastDeactivated = hwnd;
-        } else if (IsShutOut(hwnd)) {
+            break;
+        }
+        ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        if (IsShutOut(hwnd)) {
             // Held enabled while its box waited: a window manager activated it for the user.
             if (::IsWindowEnabled(hwnd))
                 ShowWaitingWindows();
@@ -286,6 +297,20 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 UserIsHere();
         }
         break;
+    case WM_ENABLE:
+        FollowOwner(hwnd);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) &&
+            !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        break;
+    case WM_PAINT:
+        // A window system can bring a window up without a word (Wine follows the X server's
+        // order as it paints): the paint is the first the window hears of it.
+        if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && HasFloatingWindowsBelow(hwnd))
+            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        break;
     case WM_NCDESTROY:
         StopWaiting(hwnd);
         ::RemovePropA(hwnd, kBoxProp);
@@ -295,6 +320,8 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         if (msg == ActivateModalMessage() && ::GetActiveWindow() == hwnd && IsShutOut(hwnd))
             BringUpModalWindowOver(hwnd);
+        else if (msg == KeepFloatingOverMessage())
+            KeepFloatingWindowsOver(hwnd);
         break;
     }
 }

@@ -1,12 +1,23 @@
 #include "platform/fw/ShutOut.h"
 
+#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/Foreground.h"
 
 #include <shellapi.h>
 
+#include <vector>
+
 namespace {
 
 const char kHeldProp[] = "ZelimHeldForItsBox";
+// Marks a floating window disabled with its owner: its owner's let-in enables it again.
+const char kWithOwnerProp[] = "ZelimShutOutWithOwner";
+
+bool IsFloatingWindowOf(HWND window, HWND owner)
+{
+    return ::GetWindow(window, GW_OWNER) == owner &&
+           dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window)) != nullptr;
+}
 
 bool IsHeldOpen(HWND window)
 {
@@ -64,6 +75,91 @@ void LetIn(HWND window)
         return;
     ::RemovePropA(window, kHeldProp);
     ::EnableWindow(window, TRUE);
+    // Held enabled, the window was enabled already: its enabling tells its floating windows
+    // nothing.
+    FollowOwner(window);
+}
+
+void FollowOwner(HWND owner)
+{
+    if (!owner)
+        return;
+    struct Follow {
+        HWND owner;
+        bool shutOut;
+    } follow{owner, IsShutOut(owner)};
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(owner, nullptr),
+        [](HWND window, LPARAM param) -> BOOL {
+            const auto* f = reinterpret_cast<const Follow*>(param);
+            if (!IsFloatingWindowOf(window, f->owner))
+                return TRUE;
+            const bool withOwner = ::GetPropA(window, kWithOwnerProp) != nullptr;
+            if (f->shutOut && !withOwner && ::IsWindowEnabled(window)) {
+                ::SetPropA(window, kWithOwnerProp, reinterpret_cast<HANDLE>(1));
+                ::EnableWindow(window, FALSE);
+            } else if (!f->shutOut && withOwner) {
+                ::RemovePropA(window, kWithOwnerProp);
+                ::EnableWindow(window, TRUE);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&follow));
+}
+
+namespace {
+
+std::vector<HWND> FloatingWindowsBelow(HWND owner)
+{
+    std::vector<HWND> below;
+    if (!owner || !::IsWindowVisible(owner))
+        return below;
+    for (HWND w = ::GetWindow(owner, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            below.push_back(w);
+    return below;
+}
+
+}  // namespace
+
+bool HasFloatingWindowsBelow(HWND owner)
+{
+    return !FloatingWindowsBelow(owner).empty();
+}
+
+void KeepFloatingWindowsOver(HWND owner)
+{
+    if (!owner || !::IsWindowVisible(owner))
+        return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (::GetForegroundWindow() != owner) {
+        // The highest first: each goes right over the owner, under those put back before it.
+        for (HWND w : FloatingWindowsBelow(owner)) {
+            const HWND above = ::GetWindow(owner, GW_HWNDPREV);
+            ::SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
+        }
+        return;
+    }
+    // The owner in front: its floating windows are raised to the top, the lowest first, so
+    // that they keep their order. The system's order can say they are up already while the
+    // screen shows them under the owner (Wine follows the X server only for a window raised
+    // to the very top): through the topmost band the raise reaches the screen whatever the
+    // order says.
+    std::vector<HWND> floating;
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            floating.push_back(w);
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+        ::SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        ::SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    }
+}
+
+HWND ShutOutOwner(HWND window)
+{
+    while (window && ::GetPropA(window, kWithOwnerProp))
+        window = ::GetWindow(window, GW_OWNER);
+    return window;
 }
 
 void HoldOwnersOpen(HWND box)
