@@ -12,6 +12,7 @@
 #include "platform/fw/CloseRequests.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 
 #include <commdlg.h>

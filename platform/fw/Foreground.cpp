@@ -1,6 +1,6 @@
 #include "platform/fw/Foreground.h"
-#include "platform/fw/ForegroundAnswer.h"
-#include "platform/fw/ShutOut.h"
+
+#include <shellapi.h>
 
 #include <vector>
 
@@ -188,6 +188,44 @@ bool IsProgramInFront()
     return !g_anotherProgramInFront;
 }
 
+bool IsButtonDownOrKey(UINT msg)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL:
+        return true;
+    default:
+        return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
+    }
+}
+
+LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
+{
+    // A click on a window held enabled is taken from the queue as the window's; so is one that
+    // came in while it was held and is taken after the activation disabled it again.
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        const bool drop = msg->message == WM_DROPFILES;
+        if (msg->hwnd && (drop || IsButtonDownOrKey(msg->message))) {
+            const HWND root = ::GetAncestor(msg->hwnd, GA_ROOT);
+            if (root && IsShutOut(root)) {
+                // Files dropped under a box or a run would be added under the work in hand.
+                if (drop)
+                    ::DragFinish(reinterpret_cast<HDROP>(msg->wParam));
+                msg->message = WM_NULL;
+                ComeBackTo(root);
+            }
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
+}
+
 }  // namespace
 
 void CatchUpWithFocusChanges()
@@ -324,4 +362,16 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             KeepFloatingWindowsOver(hwnd);
         break;
     }
+}
+
+ScopedShutOutInputFilter::ScopedShutOutInputFilter()
+    : m_hook(::SetWindowsHookExA(WH_GETMESSAGE, FilterShutOutInput, nullptr,
+                                 ::GetCurrentThreadId()))
+{
+}
+
+ScopedShutOutInputFilter::~ScopedShutOutInputFilter()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
 }

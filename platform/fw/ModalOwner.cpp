@@ -2,7 +2,6 @@
 
 #include "platform/fw/CWnd.h"
 #include "platform/fw/Foreground.h"
-#include "platform/fw/ForegroundAnswer.h"
 #include "platform/fw/ShutOut.h"
 
 void ModalOwner::Begin(HWND owner)

@@ -7,6 +7,10 @@
 //
 // A window's floating windows (the mini frames it owns: floated panes) are windows of their own,
 // which disabling their owner leaves enabled: they are shut out with it, and let in with it.
+//
+// This is the lower half of the window rules: which windows are shut out. The upper half,
+// Foreground.h, decides when a box shows or waits, brings it up when the user reaches a window it
+// shuts out, and keeps their input from those windows; ModalOwner.h is a modal window's side.
 #pragma once
 
 #include "WinTypes.h"
@@ -37,16 +41,3 @@ void HoldOwnersOpen(HWND box);
 
 // No box waits any longer: the windows held enabled are disabled again.
 void CloseHeldOwners();
-
-// While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
-// a run shuts out, a window held enabled among them: they bring the box up instead.
-class ScopedShutOutInputFilter {
-public:
-    ScopedShutOutInputFilter();
-    ~ScopedShutOutInputFilter();
-    ScopedShutOutInputFilter(const ScopedShutOutInputFilter&) = delete;
-    ScopedShutOutInputFilter& operator=(const ScopedShutOutInputFilter&) = delete;
-
-private:
-    HHOOK m_hook;
-};

@@ -5,6 +5,7 @@
 #include "app/CBatchOptionsDlg.h"
 #include "platform/fw/CFileDialog.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 #include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"

@@ -5,7 +5,7 @@
 #include "ui/controls/CBlackMessageBox.h"
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 #include "resources/resource.h"
 
