@@ -79,6 +79,17 @@ std::vector<HWND> FloatingWindowsBelow(HWND owner)
     return below;
 }
 
+// Nothing but the owner's own floating windows lies above it, topmost windows apart: raising them
+// to the top covers no other window.
+bool IsOnTop(HWND owner)
+{
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w && w != owner; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && !IsFloatingWindowOf(w, owner) &&
+            !(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool HasFloatingWindowsBelow(HWND owner)
@@ -91,7 +102,9 @@ void KeepFloatingWindowsOver(HWND owner)
     if (!owner || !::IsWindowVisible(owner))
         return;
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-    if (::GetForegroundWindow() != owner) {
+    // Active, the owner belongs on top (the system brings an activated window up; Wine leaves
+    // it where it was).
+    if (!IsOnTop(owner) && ::GetActiveWindow() != owner && ::GetForegroundWindow() != owner) {
         // The highest first: each goes right over the owner, under those put back before it.
         for (HWND w : FloatingWindowsBelow(owner)) {
             const HWND above = ::GetWindow(owner, GW_HWNDPREV);
@@ -99,7 +112,7 @@ void KeepFloatingWindowsOver(HWND owner)
         }
         return;
     }
-    // The owner in front: its floating windows are raised to the top, the lowest first, so
+    // The owner on top: its floating windows are raised to the top, the lowest first, so
     // that they keep their order. The system's order can say they are up already while the
     // screen shows them under the owner (Wine follows the X server only for a window raised
     // to the very top): through the topmost band the raise reaches the screen whatever the
