@@ -6,7 +6,7 @@
 #include "app/CZELIMApp.h"
 #include "app/CZELIMDoc.h"
 #include "app/ViewRules.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 
 #include <shellapi.h>
 

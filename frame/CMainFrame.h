@@ -97,6 +97,8 @@ protected:
     BOOL OnEraseBkgnd(CDC* dc);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     LRESULT OnDockingPaneNotify(WPARAM wParam, LPARAM lParam);
+    // A pane that a double-click floats opens over the view (FloatedPaneRect).
+    void OnPaneAction(const DockingActionRecord& record);
     LRESULT OnDropFiles(WPARAM wParam, LPARAM lParam);
     // A menu item or button about to become a control: the "&Edit" menu of the menu bar gets
     // the send-to entries first. Never supplies the control.
@@ -115,6 +117,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The pane whose floating was asked for by a toggle, until it floated.
+    CXTPDockingPane* PaneToggling = nullptr;
     BOOL IsPaneOpen(int id);
     void SaveClosingState();
     BOOL CreateStatusBar();

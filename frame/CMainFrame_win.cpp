@@ -21,6 +21,7 @@
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPane.h"
 #include "toolkit/docking/CXTPDockingPaneLayout.h"
+#include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
 #include "ui/controls/CSplashWnd.h"
 
 #include <shellapi.h>
@@ -386,6 +387,8 @@ BOOL CMainFrame::OnMouseWheel(UINT flags, short delta, CPoint point)
 
 LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
 {
+    if (wParam == DockingNotifyAction && lParam)
+        OnPaneAction(*reinterpret_cast<const DockingActionRecord*>(lParam));
     if (wParam != DockingNotifyShowWindow)
         return 0;
     auto* pane = reinterpret_cast<CXTPDockingPane*>(lParam);
@@ -420,6 +423,27 @@ LRESULT CMainFrame::OnDockingPaneNotify(WPARAM wParam, LPARAM lParam)
         break;
     }
     return 1;
+}
+
+void CMainFrame::OnPaneAction(const DockingActionRecord& record)
+{
+    // Only a toggle asks before it floats a pane; a drag floats it where the user dropped it.
+    if (record.action == kActionFloating) {
+        PaneToggling = record.pane;
+        return;
+    }
+    const bool toggled = record.action == kActionFloated && record.pane && record.pane == PaneToggling;
+    PaneToggling = nullptr;
+    if (!toggled)
+        return;
+    auto* frame = dynamic_cast<CXTPDockingPaneMiniWnd*>(record.pane->GetDockingSite());
+    const HWND view = ::GetDlgItem(m_hWnd, AFX_IDW_PANE_FIRST);
+    if (!frame || !frame->GetSafeHwnd() || !view || !::IsWindowVisible(view))
+        return;
+    RECT docked{}, area{};
+    ::GetWindowRect(frame->m_hWnd, &docked);
+    ::GetWindowRect(view, &area);
+    frame->MoveWindow(FloatedPaneRect(docked, area));
 }
 
 void CMainFrame::ToggleLayoutLock(int locked)

@@ -7,7 +7,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CFileDialog.h"
 #include "platform/fw/CScrollBar.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackButton.h"

@@ -130,6 +130,19 @@ int RecolourToolbarPalette(BYTE* entries, int count, COLORREF maskColour)
     return changed;
 }
 
+RECT FloatedPaneRect(const RECT& docked, const RECT& view)
+{
+    const int width = int(docked.right - docked.left);
+    const int height = std::min(int(docked.bottom - docked.top), int(view.bottom - view.top));
+    const bool fromLeft = docked.left + docked.right < view.left + view.right;
+    int left = int(fromLeft ? view.left + kFloatedPaneMargin : view.right - kFloatedPaneMargin - width);
+    // A view narrower than the pane: the pane keeps to the view's edge on its own side.
+    if (width + 2 * kFloatedPaneMargin > view.right - view.left)
+        left = int(fromLeft ? view.left : view.right - width);
+    const int top = std::clamp(int(docked.top), int(view.top), int(view.bottom) - height);
+    return RECT{left, top, left + width, top + height};
+}
+
 int PanelNotifyAnswer(const std::vector<int>& pageAnswers)
 {
     int answer = 0;

@@ -57,6 +57,13 @@ int PanelNotifyAnswer(const std::vector<int>& pageAnswers);
 // The frame's answer: the left panel's unless it is -1, else the right panel's.
 int CombinePanelAnswers(int left, int right);
 
+// Where a pane that a double-click floats opens: over the view, a margin inside the view's edge
+// nearest to where it was docked, its size kept (its height at most the view's), its top kept
+// where the view allows. Floated where it was docked, it would cover the panes that take up its
+// room, the quick help among them.
+constexpr int kFloatedPaneMargin = 16;
+RECT FloatedPaneRect(const RECT& docked, const RECT& view);
+
 // The dark bar theme's highlight of a control: whether anything is painted, the fill and the
 // index of the frame colour.
 struct DarkControlState {

@@ -13,6 +13,7 @@
 #include "platform/fw/CrashReports.h"
 #include "platform/fw/CWnd.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 
 #include <commdlg.h>

@@ -1,6 +1,6 @@
 #include "platform/fw/Foreground.h"
-#include "platform/fw/ForegroundAnswer.h"
-#include "platform/fw/ShutOut.h"
+
+#include <shellapi.h>
 
 #include <vector>
 
@@ -39,6 +39,14 @@ bool IsWindowOfThisProcess(HWND hwnd)
 UINT ActivateModalMessage()
 {
     static const UINT msg = ::RegisterWindowMessageA("ZelimActivateModal");
+    return msg;
+}
+
+// Posted to a window that came to the top (activated, a box's end): once the system is done
+// bringing it up, its floating windows go back over it.
+UINT KeepFloatingOverMessage()
+{
+    static const UINT msg = ::RegisterWindowMessageA("ZelimKeepFloatingOver");
     return msg;
 }
 
@@ -132,7 +140,7 @@ void FocusDefaultControl(HWND box)
 
 void BringUpModalWindowOver(HWND window)
 {
-    HWND modal = ModalWindowOver(window);
+    HWND modal = ModalWindowOver(ShutOutOwner(window));
     if (!modal)
         return;
     // A box that waits may be active already, activated while hidden: it is shown all the same.
@@ -178,6 +186,44 @@ bool IsProgramInFront()
         return g_answering > 0 && front == g_answeringFront && !g_anotherProgramInFront;
     }
     return !g_anotherProgramInFront;
+}
+
+bool IsButtonDownOrKey(UINT msg)
+{
+    switch (msg) {
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL:
+        return true;
+    default:
+        return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
+    }
+}
+
+LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
+{
+    // A click on a window held enabled is taken from the queue as the window's; so is one that
+    // came in while it was held and is taken after the activation disabled it again.
+    if (code == HC_ACTION && removal == PM_REMOVE) {
+        auto* msg = reinterpret_cast<MSG*>(lParam);
+        const bool drop = msg->message == WM_DROPFILES;
+        if (msg->hwnd && (drop || IsButtonDownOrKey(msg->message))) {
+            const HWND root = ::GetAncestor(msg->hwnd, GA_ROOT);
+            if (root && IsShutOut(root)) {
+                // Files dropped under a box or a run would be added under the work in hand.
+                if (drop)
+                    ::DragFinish(reinterpret_cast<HDROP>(msg->wParam));
+                msg->message = WM_NULL;
+                ComeBackTo(root);
+            }
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
 }  // namespace
@@ -260,7 +306,10 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_ACTIVATE:
         if (LOWORD(wParam) == WA_INACTIVE) {
             g_lastDeactivated = hwnd;
-        } else if (IsShutOut(hwnd)) {
+            break;
+        }
+        ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        if (IsShutOut(hwnd)) {
             // Held enabled while its box waited: a window manager activated it for the user.
             if (::IsWindowEnabled(hwnd))
                 ShowWaitingWindows();
@@ -286,6 +335,20 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
                 UserIsHere();
         }
         break;
+    case WM_ENABLE:
+        FollowOwner(hwnd);
+        break;
+    case WM_WINDOWPOSCHANGED:
+        if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) &&
+            !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        break;
+    case WM_PAINT:
+        // A window system can bring a window up without a word (Wine follows the X server's
+        // order as it paints): the paint is the first the window hears of it.
+        if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && HasFloatingWindowsBelow(hwnd))
+            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        break;
     case WM_NCDESTROY:
         StopWaiting(hwnd);
         ::RemovePropA(hwnd, kBoxProp);
@@ -295,6 +358,20 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     default:
         if (msg == ActivateModalMessage() && ::GetActiveWindow() == hwnd && IsShutOut(hwnd))
             BringUpModalWindowOver(hwnd);
+        else if (msg == KeepFloatingOverMessage())
+            KeepFloatingWindowsOver(hwnd);
         break;
     }
+}
+
+ScopedShutOutInputFilter::ScopedShutOutInputFilter()
+    : m_hook(::SetWindowsHookExA(WH_GETMESSAGE, FilterShutOutInput, nullptr,
+                                 ::GetCurrentThreadId()))
+{
+}
+
+ScopedShutOutInputFilter::~ScopedShutOutInputFilter()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
 }

@@ -1,9 +1,11 @@
 // Whether the program is in front, and how the windows it opens on its own behave while another
 // program is: they wait, hidden, until the user comes back, so that they neither take the front
-// nor cover that program's window.
+// nor cover that program's window. The upper half of the window rules (ShutOut.h the lower): a
+// box comes up when the user reaches a window it shuts out, and keys, clicks and dropped files
+// are kept from those windows.
 #pragma once
 
-#include "WinTypes.h"
+#include "platform/fw/ShutOut.h"
 
 // Lets the system take in the focus changes already queued for this thread, so that what
 // follows sees the front as it is now rather than as it was when the thread last looked.
@@ -25,3 +27,30 @@ void ComeBackTo(HWND window);
 // and coming back, shows the windows that waited, and sends a click on (or an activation of) a
 // window that a modal window shuts out on to that modal window.
 void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
+
+// The window no longer waits to be shown: it ended hidden.
+void StopWaiting(HWND hwnd);
+
+// For the time of an answer to the user's own act that leaves another program in front (files
+// dropped from it): the program counts as in front, so that the answer shows, and comes forward
+// with the window that took the act where the system lets it.
+class AnsweringTheUser {
+public:
+    explicit AnsweringTheUser(HWND window);
+    ~AnsweringTheUser();
+    AnsweringTheUser(const AnsweringTheUser&) = delete;
+    AnsweringTheUser& operator=(const AnsweringTheUser&) = delete;
+};
+
+// While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
+// a run shuts out, a window held enabled among them: they bring the box up instead.
+class ScopedShutOutInputFilter {
+public:
+    ScopedShutOutInputFilter();
+    ~ScopedShutOutInputFilter();
+    ScopedShutOutInputFilter(const ScopedShutOutInputFilter&) = delete;
+    ScopedShutOutInputFilter& operator=(const ScopedShutOutInputFilter&) = delete;
+
+private:
+    HHOOK m_hook;
+};

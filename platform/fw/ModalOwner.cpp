@@ -1,7 +1,7 @@
 #include "platform/fw/ModalOwner.h"
 
 #include "platform/fw/CWnd.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 
 void ModalOwner::Begin(HWND owner)
@@ -31,6 +31,10 @@ void ModalOwner::End(HWND window)
     ::SetWindowPos(window, nullptr, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_HIDEWINDOW);
     // Another program in front keeps it: the owner is activated when the user comes back.
-    if (active && inFront && owner && !IsShutOut(owner))
+    if (!active || !inFront || !owner)
+        return;
+    if (!IsShutOut(owner))
         ::SetActiveWindow(owner);
+    else
+        ComeBackTo(owner);  // the box still over the owner takes the keys
 }

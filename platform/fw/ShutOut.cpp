@@ -1,54 +1,24 @@
 #include "platform/fw/ShutOut.h"
 
-#include "platform/fw/Foreground.h"
+#include "platform/fw/CMiniFrameWnd.h"
 
-#include <shellapi.h>
+#include <vector>
 
 namespace {
 
 const char kHeldProp[] = "ZelimHeldForItsBox";
+// Marks a floating window disabled with its owner: its owner's let-in enables it again.
+const char kWithOwnerProp[] = "ZelimShutOutWithOwner";
+
+bool IsFloatingWindowOf(HWND window, HWND owner)
+{
+    return ::GetWindow(window, GW_OWNER) == owner &&
+           dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window)) != nullptr;
+}
 
 bool IsHeldOpen(HWND window)
 {
     return ::GetPropA(window, kHeldProp) != nullptr;
-}
-
-bool IsButtonDownOrKey(UINT msg)
-{
-    switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL:
-        return true;
-    default:
-        return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
-    }
-}
-
-LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
-{
-    // A click on a window held enabled is taken from the queue as the window's; so is one that
-    // came in while it was held and is taken after the activation disabled it again.
-    if (code == HC_ACTION && removal == PM_REMOVE) {
-        auto* msg = reinterpret_cast<MSG*>(lParam);
-        const bool drop = msg->message == WM_DROPFILES;
-        if (msg->hwnd && (drop || IsButtonDownOrKey(msg->message))) {
-            const HWND root = ::GetAncestor(msg->hwnd, GA_ROOT);
-            if (root && IsShutOut(root)) {
-                // Files dropped under a box or a run would be added under the work in hand.
-                if (drop)
-                    ::DragFinish(reinterpret_cast<HDROP>(msg->wParam));
-                msg->message = WM_NULL;
-                ComeBackTo(root);
-            }
-        }
-    }
-    return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
 }  // namespace
@@ -64,6 +34,104 @@ void LetIn(HWND window)
         return;
     ::RemovePropA(window, kHeldProp);
     ::EnableWindow(window, TRUE);
+    // Held enabled, the window was enabled already: its enabling tells its floating windows
+    // nothing.
+    FollowOwner(window);
+}
+
+void FollowOwner(HWND owner)
+{
+    if (!owner)
+        return;
+    struct Follow {
+        HWND owner;
+        bool shutOut;
+    } follow{owner, IsShutOut(owner)};
+    ::EnumThreadWindows(
+        ::GetWindowThreadProcessId(owner, nullptr),
+        [](HWND window, LPARAM param) -> BOOL {
+            const auto* f = reinterpret_cast<const Follow*>(param);
+            if (!IsFloatingWindowOf(window, f->owner))
+                return TRUE;
+            const bool withOwner = ::GetPropA(window, kWithOwnerProp) != nullptr;
+            if (f->shutOut && !withOwner && ::IsWindowEnabled(window)) {
+                ::SetPropA(window, kWithOwnerProp, reinterpret_cast<HANDLE>(1));
+                ::EnableWindow(window, FALSE);
+            } else if (!f->shutOut && withOwner) {
+                ::RemovePropA(window, kWithOwnerProp);
+                ::EnableWindow(window, TRUE);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&follow));
+}
+
+namespace {
+
+std::vector<HWND> FloatingWindowsBelow(HWND owner)
+{
+    std::vector<HWND> below;
+    if (!owner || !::IsWindowVisible(owner))
+        return below;
+    for (HWND w = ::GetWindow(owner, GW_HWNDNEXT); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            below.push_back(w);
+    return below;
+}
+
+// Nothing but the owner's own floating windows lies above it, topmost windows apart: raising them
+// to the top covers no other window.
+bool IsOnTop(HWND owner)
+{
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w && w != owner; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && !IsFloatingWindowOf(w, owner) &&
+            !(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool HasFloatingWindowsBelow(HWND owner)
+{
+    return !FloatingWindowsBelow(owner).empty();
+}
+
+void KeepFloatingWindowsOver(HWND owner)
+{
+    if (!owner || !::IsWindowVisible(owner))
+        return;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    // Active, the owner belongs on top (the system brings an activated window up; Wine leaves
+    // it where it was).
+    if (!IsOnTop(owner) && ::GetActiveWindow() != owner && ::GetForegroundWindow() != owner) {
+        // The highest first: each goes right over the owner, under those put back before it.
+        for (HWND w : FloatingWindowsBelow(owner)) {
+            const HWND above = ::GetWindow(owner, GW_HWNDPREV);
+            ::SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
+        }
+        return;
+    }
+    // The owner on top: its floating windows are raised to the top, the lowest first, so
+    // that they keep their order. The system's order can say they are up already while the
+    // screen shows them under the owner (Wine follows the X server only for a window raised
+    // to the very top): through the topmost band the raise reaches the screen whatever the
+    // order says.
+    std::vector<HWND> floating;
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            floating.push_back(w);
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
+        ::SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, flags);
+        ::SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+    }
+}
+
+HWND ShutOutOwner(HWND window)
+{
+    while (window && ::GetPropA(window, kWithOwnerProp))
+        window = ::GetWindow(window, GW_OWNER);
+    return window;
 }
 
 void HoldOwnersOpen(HWND box)
@@ -86,16 +154,4 @@ void CloseHeldOwners()
             return TRUE;
         },
         0);
-}
-
-ScopedShutOutInputFilter::ScopedShutOutInputFilter()
-    : m_hook(::SetWindowsHookExA(WH_GETMESSAGE, FilterShutOutInput, nullptr,
-                                 ::GetCurrentThreadId()))
-{
-}
-
-ScopedShutOutInputFilter::~ScopedShutOutInputFilter()
-{
-    if (m_hook)
-        ::UnhookWindowsHookEx(m_hook);
 }

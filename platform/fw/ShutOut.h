@@ -4,6 +4,13 @@
 // dropped by the system without a word to the program, so the box would stay hidden; held
 // enabled, the window takes the activation, and the activation brings the box up. Its input is
 // kept from it all the same.
+//
+// A window's floating windows (the mini frames it owns: floated panes) are windows of their own,
+// which disabling their owner leaves enabled: they are shut out with it, and let in with it.
+//
+// This is the lower half of the window rules: which windows are shut out. The upper half,
+// Foreground.h, decides when a box shows or waits, brings it up when the user reaches a window it
+// shuts out, and keeps their input from those windows; ModalOwner.h is a modal window's side.
 #pragma once
 
 #include "WinTypes.h"
@@ -14,21 +21,23 @@ bool IsShutOut(HWND window);
 // Ends the shutting out: the window takes input again.
 void LetIn(HWND window);
 
+// Brings the window's floating windows into line with it: disabled while it is shut out, enabled
+// again when it is let in. One that something else disabled is left as it is. Called when the
+// window is enabled or disabled, whoever did it (a modal window of the system too).
+void FollowOwner(HWND owner);
+
+// Puts the window's floating windows that lie below it back over it, in their order, without
+// activating them: the system keeps a window's owned windows over it, but not every system does
+// (an owner activated at a dialog's end can come over them).
+void KeepFloatingWindowsOver(HWND owner);
+bool HasFloatingWindowsBelow(HWND owner);
+
+// The window that a box shuts out, for a window shut out with its owner: that owner; else the
+// window itself.
+HWND ShutOutOwner(HWND window);
+
 // The box waits hidden: the shut-out windows above it that a user can see are held enabled.
 void HoldOwnersOpen(HWND box);
 
 // No box waits any longer: the windows held enabled are disabled again.
 void CloseHeldOwners();
-
-// While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
-// a run shuts out, a window held enabled among them: they bring the box up instead.
-class ScopedShutOutInputFilter {
-public:
-    ScopedShutOutInputFilter();
-    ~ScopedShutOutInputFilter();
-    ScopedShutOutInputFilter(const ScopedShutOutInputFilter&) = delete;
-    ScopedShutOutInputFilter& operator=(const ScopedShutOutInputFilter&) = delete;
-
-private:
-    HHOOK m_hook;
-};

@@ -193,6 +193,33 @@ TEST(PaneNotifyAnswerTest, PanelsAndFrame)
     EXPECT_EQ(5, CombinePanelAnswers(5, -1));
 }
 
+// A pane floated from its dock opens over the view, inside the edge it came from, and covers
+// nothing of the docked panes beside the view.
+TEST(FloatedPaneRectTest, Table)
+{
+    const RECT view{240, 94, 1040, 1000};
+    struct Case {
+        const char* name;
+        RECT docked, view, expected;
+    };
+    const Case cases[] = {
+        {"the left column", {0, 94, 240, 1003}, view, {256, 94, 496, 1000}},
+        {"the right column's top", {1040, 94, 1280, 779}, view, {784, 94, 1024, 779}},
+        {"the right column's foot", {1040, 780, 1280, 1000}, view, {784, 780, 1024, 1000}},
+        {"a pane that reaches below the view", {1040, 900, 1280, 1200}, view, {784, 700, 1024, 1000}},
+        {"a view narrower than the pane and its margins", {1040, 94, 1280, 400}, {700, 94, 960, 1000},
+         {720, 94, 960, 400}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RECT r = FloatedPaneRect(c.docked, c.view);
+        EXPECT_EQ(r.left, c.expected.left);
+        EXPECT_EQ(r.top, c.expected.top);
+        EXPECT_EQ(r.right, c.expected.right);
+        EXPECT_EQ(r.bottom, c.expected.bottom);
+    }
+}
+
 TEST(DarkControlStateTest, Table)
 {
     const COLORREF kBlue = RGB(85, 152, 233);

@@ -1,7 +1,6 @@
 // Progress dialog: the caller's loop drives it, and it pumps messages so Cancel can be pressed.
 #include "ui/controls/CProgressDlg.h"
 
-#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/MessagePump.h"
 #include "platform/fw/ShutOut.h"
 
@@ -9,33 +8,6 @@
 
 #include <algorithm>
 #include <commctrl.h>
-
-namespace {
-
-// The floating frames the owner holds: top-level windows of their own, which disabling the
-// owner leaves enabled, so a click there would run a command in the middle of the work.
-std::vector<HWND> DisableFloatingFrames(HWND owner)
-{
-    struct Search {
-        HWND owner;
-        std::vector<HWND> disabled;
-    } search{owner, {}};
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND window, LPARAM param) -> BOOL {
-            auto* s = reinterpret_cast<Search*>(param);
-            if (::GetWindow(window, GW_OWNER) == s->owner && !IsShutOut(window) &&
-                dynamic_cast<CMiniFrameWnd*>(CWnd::FromHandlePermanent(window))) {
-                ::EnableWindow(window, FALSE);
-                s->disabled.push_back(window);
-            }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&search));
-    return search.disabled;
-}
-
-}  // namespace
 
 CProgressDlg::CProgressDlg(const char* caption, CWnd* parent) : CBlackDlg(IDD_PROGRESS, parent), m_caption(caption) {}
 
@@ -53,8 +25,6 @@ BOOL CProgressDlg::Create(CWnd* parent)
         m_owner = owner;
         m_ownerDisabled = 1;
     }
-    if (owner)
-        m_framesDisabled = DisableFloatingFrames(owner);
     // Owned by the window it disables, so that it stays in front of it: a box without an owner
     // could fall behind the main window that it shuts out.
     if (!CBlackDlg::Create(IDD_PROGRESS, owner ? CWnd::FromHandle(owner) : parent)) {
@@ -78,10 +48,6 @@ BOOL CProgressDlg::DestroyWindow()
 
 void CProgressDlg::EnableWhatCreateDisabled()
 {
-    for (HWND frame : m_framesDisabled)
-        if (::IsWindow(frame))
-            LetIn(frame);
-    m_framesDisabled.clear();
     if (m_ownerDisabled)
         LetIn(m_owner);
     m_ownerDisabled = 0;

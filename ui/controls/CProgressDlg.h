@@ -1,12 +1,10 @@
-// Modeless progress dialog over template 103 that disables its owner, and the floating frames the
-// owner holds, while it is open.
+// Modeless progress dialog over template 103 that disables its owner while it is open (and with
+// it the owner's floating frames).
 #pragma once
 
 #include "ui/controls/CBlackDlg.h"
 #include "ui/controls/CMacProgressCtrl.h"
 #include "platform/base/IProgressSink.h"
-
-#include <vector>
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {
 public:
@@ -33,7 +31,7 @@ protected:
     // Dispatches what is waiting, never waits; a WM_QUIT is put back and ends the pumping.
     void PumpMessages();
     void UpdatePercent(int position);
-    // The owner and the floating frames that Create disabled are enabled again.
+    // The owner that Create disabled is let in again.
     void EnableWhatCreateDisabled();
 
     CString m_caption;
@@ -43,7 +41,6 @@ protected:
     BOOL m_cancel = 0;
     HWND m_owner = nullptr;
     BOOL m_ownerDisabled = 0;
-    std::vector<HWND> m_framesDisabled;
     CMacProgressCtrl m_bar;
 };
 

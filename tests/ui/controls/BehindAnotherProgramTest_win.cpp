@@ -1,10 +1,11 @@
 // Boxes that the program opens on its own while another program is in front: they neither take
 // the front nor cover that program, and wait until the user comes back to the program.
+#include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 #include "resources/resource.h"
 
@@ -413,6 +414,207 @@ TEST(BehindAnotherProgram, TheAnswerToTheUsersOwnActShows)
     EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
     EXPECT_TRUE(shownInFront);
     EXPECT_TRUE(controlFocused) << "no control of the answer had the focus";
+}
+
+// A box ends while it still waits hidden: the program answered it itself, or the run that opened
+// it ended. The windows it held open are let in, the floating pane with them; nothing of the
+// program came forward, and a click on the main window is the main window's again.
+TEST(BehindAnotherProgram, ABoxThatEndsWhileHiddenLetsItsWindowsIn)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const char* const boxes[] = {"a message", "a run's progress"};
+    for (const char* which : boxes) {
+        SCOPED_TRACE(which);
+        Desk desk;
+        FloatingPane pane(&desk.main, CRect(560, 60, 800, 300));
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        bool waited = false, mainHeld = false, paneShutOut = false;
+        auto whileHidden = [&](HWND box) {
+            waited = box && !::IsWindowVisible(box);
+            mainHeld = IsShutOut(desk.main.m_hWnd) && desk.main.IsWindowEnabled();
+            paneShutOut = IsShutOut(pane.m_hWnd) && !pane.IsWindowEnabled();
+        };
+        if (std::strcmp(which, "a message") == 0) {
+            HWND box = nullptr;
+            PolledSteps script(
+                {
+                    [&] { return (box = MessageBoxOfThread()) != nullptr; },
+                    [&] {
+                        whileHidden(box);
+                        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+                        return true;
+                    },
+                },
+                CancelTheBox(box), 20000);
+            CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning",
+                                     MB_OKCANCEL, 0);
+            EXPECT_EQ(message.DoModal(), IDCANCEL);
+            EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+        } else {
+            CProgressDlg run("Merging", nullptr);
+            ASSERT_TRUE(run.Create(nullptr));
+            run.SetPos(10);
+            whileHidden(run.m_hWnd);
+            run.DestroyWindow();
+        }
+        EXPECT_TRUE(waited);
+        EXPECT_TRUE(mainHeld) << "the main window was not held open for the box";
+        EXPECT_TRUE(paneShutOut) << "the floating pane was not shut out with the main window";
+        PumpPending();
+        EXPECT_TRUE(desk.main.IsWindowEnabled());
+        EXPECT_FALSE(IsShutOut(desk.main.m_hWnd));
+        EXPECT_TRUE(pane.IsWindowEnabled()) << "the box's end left the floating pane shut out";
+        EXPECT_FALSE(IsShutOut(pane.m_hWnd));
+        EXPECT_EQ(::GetForegroundWindow(), other.hwnd);
+        EXPECT_EQ(::GetActiveWindow(), nullptr) << "the box's end activated a window of the program";
+        SendLeftClick(desk.FreePartOfMain());
+        EXPECT_TRUE(PumpUntil([&] { return desk.main.input == 1; })) << "the click did not reach the main window";
+        SendLeftClick(pane.OnScreen({20, 150}));
+        EXPECT_TRUE(PumpUntil([&] { return pane.input == 1; })) << "the click did not reach the floating pane";
+    }
+}
+
+// A box that waits opens a second one, which waits too (a warning raised while a question waits):
+// coming back shows both and lands on the second; its end leaves the first in front with its
+// keys and the main window still shut out; the first one's end lets the main window in.
+TEST(BehindAnotherProgram, TwoNestedBoxesThatWaitComeBackInTheirOrder)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    Desk desk;
+    FloatingPane pane(&desk.main, CRect(560, 60, 800, 300));
+    OtherProgram other;
+    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+    desk.Cover(other);
+    CBlackMessageBox outer(&desk.main, "Save changes\nSave the changes to the project?", "ZELIM",
+                           MB_OKCANCEL, 0);
+    CBlackMessageBox inner(&desk.main, "Warning\nThe file could not be read.", "Warning", MB_OK, 0);
+    INT_PTR innerAnswer = -1;
+    // The second box opens from a timer of its own, inside the first one's loop.
+    static CBlackMessageBox* s_inner = nullptr;
+    static INT_PTR* s_innerAnswer = nullptr;
+    s_inner = &inner;
+    s_innerAnswer = &innerAnswer;
+    bool bothWaited = false, mainShutOutUnderTheFirst = false, paneShutOutUnderTheFirst = false;
+    bool innerFocused = false, outerShownBehind = false, outerFocused = false;
+    PolledSteps script(
+        {
+            [&] { return outer.m_hWnd && ::IsWindow(outer.m_hWnd); },
+            [&] {
+                ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+                    ::KillTimer(nullptr, id);
+                    *s_innerAnswer = s_inner->DoModal();
+                });
+                return true;
+            },
+            [&] { return inner.m_hWnd && ::IsWindow(inner.m_hWnd); },
+            [&] {
+                bothWaited = !::IsWindowVisible(outer.m_hWnd) && !::IsWindowVisible(inner.m_hWnd) &&
+                             ::GetForegroundWindow() == other.hwnd;
+                SendLeftClick(desk.FreePartOfMain());
+                return true;
+            },
+            [&] { return ::IsWindowVisible(inner.m_hWnd) && ::GetForegroundWindow() == inner.m_hWnd; },
+            [&] {
+                innerFocused = FocusOnAControlOf(inner.m_hWnd);
+                outerShownBehind = ::IsWindowVisible(outer.m_hWnd) && IsAbove(inner.m_hWnd, outer.m_hWnd);
+                SendKey(VK_RETURN);
+                return true;
+            },
+            [&] {
+                return innerAnswer != -1 && ::GetForegroundWindow() == outer.m_hWnd &&
+                       FocusOnAControlOf(outer.m_hWnd);
+            },
+            [&] {
+                outerFocused = true;
+                mainShutOutUnderTheFirst = IsShutOut(desk.main.m_hWnd) && !desk.main.IsWindowEnabled();
+                paneShutOutUnderTheFirst = IsShutOut(pane.m_hWnd);
+                SendKey(VK_ESCAPE);
+                return true;
+            },
+        },
+        [&] {
+            if (inner.m_hWnd && ::IsWindow(inner.m_hWnd))
+                ::PostMessageA(inner.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            if (outer.m_hWnd && ::IsWindow(outer.m_hWnd))
+                ::PostMessageA(outer.m_hWnd, WM_COMMAND, IDCANCEL, 0);
+        },
+        30000);
+    EXPECT_EQ(outer.DoModal(), IDCANCEL);
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    EXPECT_EQ(innerAnswer, IDOK);
+    EXPECT_TRUE(bothWaited);
+    EXPECT_TRUE(innerFocused) << "no control of the second box had the focus";
+    EXPECT_TRUE(outerShownBehind) << "the first box did not show behind the second";
+    EXPECT_TRUE(outerFocused) << "the first box did not take the keys back";
+    EXPECT_TRUE(mainShutOutUnderTheFirst) << "the second box's end let the main window in";
+    EXPECT_TRUE(paneShutOutUnderTheFirst) << "the second box's end let the floating pane in";
+    EXPECT_TRUE(desk.main.IsWindowEnabled());
+    EXPECT_TRUE(pane.IsWindowEnabled());
+    EXPECT_EQ(desk.main.input, 0);
+    EXPECT_EQ(pane.input, 0);
+}
+
+// The filter keeps input from the windows a box shuts out, and from nothing else: a floating pane
+// that nothing shuts out takes its keys, clicks and dropped files, and a box that waits hidden,
+// its owner held open, takes its own keys and clicks.
+TEST(BehindAnotherProgram, TheFilterLetsInputThroughToTheBoxAndToAFreeFloatingPane)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    // As the window system hands them on: a key, a click (its press and release) and a drop.
+    struct Input {
+        const char* name;
+        std::function<void(HWND)> send;
+        bool endsTheBox;  // sent to the box's Cancel button
+    };
+    const Input inputs[] = {
+        {"a key", [](HWND w) { ::PostMessageA(w, WM_KEYDOWN, VK_ESCAPE, 0); }, true},
+        {"a click",
+         [](HWND w) {
+             ::PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+             ::PostMessageA(w, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+         },
+         true},
+        {"a drop",
+         [](HWND w) {
+             ::PostMessageA(w, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDropFiles({"C:\\shot.jpg"})), 0);
+         },
+         false},
+    };
+    for (const Input& input : inputs) {
+        SCOPED_TRACE(input.name);
+        Desk desk;
+        FloatingPane pane(&desk.main, CRect(560, 60, 800, 300));
+        input.send(pane.m_hWnd);
+        EXPECT_TRUE(PumpUntil([&] { return pane.input == 1; })) << "the free floating pane lost its input";
+        if (!input.endsTheBox)
+            continue;
+
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        HWND box = nullptr;
+        bool waitedHeld = false;
+        PolledSteps script(
+            {
+                [&] { return (box = MessageBoxOfThread()) != nullptr; },
+                [&] {
+                    waitedHeld = !::IsWindowVisible(box) && IsShutOut(desk.main.m_hWnd) &&
+                                 desk.main.IsWindowEnabled();
+                    input.send(::GetDlgItem(box, IDCANCEL));
+                    return true;
+                },
+                [] { return false; },  // the input ends the box
+            },
+            CancelTheBox(box), 20000);
+        CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning",
+                                 MB_OKCANCEL, 0);
+        EXPECT_EQ(message.DoModal(), IDCANCEL);
+        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next << ": the box's own input was lost";
+        EXPECT_TRUE(waitedHeld);
+        EXPECT_EQ(pane.input, 1);
+    }
 }
 
 }  // namespace

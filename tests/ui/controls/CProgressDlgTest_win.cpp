@@ -1,9 +1,9 @@
 // Progress dialog: dark frame, percentage, cancel, owner, message pumping and the engine seam.
+#include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CProgressDlg.h"
 #include "ui/controls/DarkColors.h"
 #include "platform/base/EngineServices.h"
-#include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 
@@ -163,24 +163,6 @@ TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
     }
 }
 
-// A floated pane: a top-level frame owned by the main window, counting the presses it gets.
-class FloatingPane : public CMiniFrameWnd {
-public:
-    FloatingPane(CWnd* owner, CRect rect)
-    {
-        CreateEx(0, nullptr, "Images", WS_POPUP | WS_CAPTION | WS_VISIBLE, rect, owner);
-    }
-    int presses = 0;
-
-protected:
-    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
-    {
-        if (msg == WM_LBUTTONDOWN)
-            ++presses;
-        return CMiniFrameWnd::WindowProc(msg, wParam, lParam);
-    }
-};
-
 POINT ClientMiddle(HWND hwnd)
 {
     RECT r;
@@ -210,14 +192,14 @@ TEST(CProgressDlgTest, ARunningBoxShutsOutTheOwnersFloatingFramesToo)
         SendLeftClick(ClientMiddle(pane.m_hWnd));
         SendLeftClick(ClientMiddle(::GetDlgItem(dlg.m_hWnd, IDCANCEL)));
         EXPECT_TRUE(PumpUntil([&] { return dlg.CheckCancelButton() != FALSE; }));
-        EXPECT_EQ(pane.presses, 0);
+        EXPECT_EQ(pane.input, 0);
         dlg.DestroyWindow();
     }
     EXPECT_TRUE(main.IsWindowEnabled());
     EXPECT_TRUE(pane.IsWindowEnabled());
     EXPECT_FALSE(heldPane.IsWindowEnabled());
     SendLeftClick(ClientMiddle(pane.m_hWnd));
-    EXPECT_TRUE(PumpUntil([&] { return pane.presses == 1; }));
+    EXPECT_TRUE(PumpUntil([&] { return pane.input == 1; }));
 }
 
 TEST(CProgressDlgTest, QuitPostedDuringRunEndsTheProgramLoopAfterwards)
