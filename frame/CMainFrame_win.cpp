@@ -17,6 +17,7 @@
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/ShutOut.h"
+#include "platform/fw/ShutdownReason.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPane.h"
@@ -295,8 +296,10 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
     // A run or a modal box shuts the frame out. Its work cannot be cut off half done, nor
     // a question stacked over a box still waiting for its own answer.
-    if (IsShutOut(m_hWnd))
+    if (IsShutOut(m_hWnd)) {
+        UpdateShutdownReason(m_hWnd);  // what the system's shutdown screen says of the program
         return FALSE;
+    }
     // Ended as Escape ends it, so that the question comes over the frame's own windows.
     if (IsInPrintPreview())
         EndPrintPreview();
