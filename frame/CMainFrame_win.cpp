@@ -16,6 +16,7 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ForegroundAnswer.h"
 #include "platform/fw/ShutOut.h"
 #include "platform/fw/ShutdownReason.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
@@ -307,8 +308,9 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     if (!doc || !doc->IsModified())
         return TRUE;
     // The log-off is the user's own act, made while another program is in front: its question
-    // must not wait hidden until the user comes back.
-    ::SetForegroundWindow(m_hWnd);
+    // must not wait hidden until the user comes back, where the system refuses the program the
+    // front as it does a program in the background.
+    const AnsweringTheUser answering(m_hWnd);
     return doc->SaveModified();
 }
 

@@ -2,6 +2,7 @@
 #include "platform/fw/ForegroundAnswer.h"
 #include "platform/fw/ShutOut.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -139,7 +140,7 @@ void BringUpModalWindowOver(HWND window)
     const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
     if (!shown || ::GetActiveWindow() != modal)
-        ::SetForegroundWindow(modal);
+        TakeTheFront(modal);
     if (::GetActiveWindow() == modal)
         FocusDefaultControl(modal);
 }
@@ -181,6 +182,16 @@ bool IsProgramInFront()
 }
 
 }  // namespace
+
+bool TakeTheFront(HWND window)
+{
+    // The system's foreground lock refuses the front to a program in the background; Wine gives
+    // it to any program that asks, so a test can have it refused as the system would.
+    static const bool refused = std::getenv("ZELIM_FRONT_REFUSED") != nullptr;
+    if (refused && !IsWindowOfThisProcess(::GetForegroundWindow()))
+        return false;
+    return ::SetForegroundWindow(window) != FALSE;
+}
 
 void CatchUpWithFocusChanges()
 {
@@ -241,7 +252,7 @@ AnsweringTheUser::AnsweringTheUser(HWND window)
     ShowWaitingWindows();
     // The answer comes in front with its program, where the system lets it.
     if (HWND root = window ? ::GetAncestor(window, GA_ROOT) : nullptr)
-        if (!IsShutOut(root) && ::SetForegroundWindow(root))
+        if (!IsShutOut(root) && TakeTheFront(root))
             g_answeringFront = ::GetForegroundWindow();
 }
 

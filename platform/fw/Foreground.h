@@ -9,6 +9,9 @@
 // follows sees the front as it is now rather than as it was when the thread last looked.
 void CatchUpWithFocusChanges();
 
+// Brings the window to the front, where the system lets the program take it.
+bool TakeTheFront(HWND window);
+
 // False while another program's window is in front. A window the program opens on its own (a
 // run's progress, the message at its end) must not take the front from it there.
 bool IsForegroundProcess();
