@@ -81,6 +81,8 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     WatchFront(hwnd, msg, wParam, lParam);
     FollowShutdownReason(hwnd, msg);
+    if (RefuseWhileShutOut(hwnd, msg, wParam, lParam))
+        return 0;
     CurrentMessage saved = t_current;
     t_current = {hwnd, msg, wParam, lParam};
     ++t_dispatchDepth;

@@ -139,6 +139,10 @@ void BringUpModalWindowOver(HWND window)
     // A box that waits may be active already, activated while hidden: it is shown all the same.
     const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
+    // The windows the box stands over come up with it: the box raised alone would leave them
+    // under the other program's window.
+    if (HWND root = ::GetAncestor(modal, GA_ROOTOWNER); root && root != modal)
+        ::SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!shown || ::GetActiveWindow() != modal)
         TakeTheFront(modal);
     if (::GetActiveWindow() == modal)
@@ -160,19 +164,59 @@ bool IsButtonDown(UINT mouseMsg)
     return mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN;
 }
 
-bool IsUserInput(UINT msg)
+bool IsKeyOrButtonDown(UINT msg)
 {
-    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || IsButtonDown(msg) ||
-           msg == WM_NCLBUTTONDOWN || msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
+    switch (msg) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+    case WM_NCXBUTTONDOWN: case WM_NCXBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the message being handled came from the input queue, the keyboard's or the mouse's
+// (also input a program injects as the user's); a message posted or sent by a program did not.
+bool CameFromInput()
+{
+    if (::InSendMessage())
+        return false;
+    using Source = BOOL(WINAPI*)(INPUT_MESSAGE_SOURCE*);
+    static const auto source = reinterpret_cast<Source>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetCurrentInputMessageSource")));
+    INPUT_MESSAGE_SOURCE from{};
+    // Systems without the function cannot tell: the message counts as input.
+    return !source || !source(&from) || from.originId != IMO_UNAVAILABLE;
+}
+
+// Whether another program shows a window the user works in: leaving out the windows that stay on
+// top of every window and the tool windows (tips, menus, floating bars).
+bool AnotherProgramShowsAWindow()
+{
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(w) && !IsWindowOfThisProcess(w) &&
+            !(::GetWindowLongA(w, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW)))
+            return true;
+    }
+    return false;
 }
 
 // The front as the thread last took it in.
 bool IsProgramInFront()
 {
     HWND front = ::GetForegroundWindow();
-    // No window at all in front: the one that was has closed, and the program is alone.
+    // No window at all in front: the system is between two windows, the workstation is locked,
+    // or the window in front has closed. Once another program took the front, the program is in
+    // front again only when the user comes back, or when no other program shows a window.
     if (!front)
-        return true;
+        return !g_anotherProgramInFront || !AnotherProgramShowsAWindow();
     if (front != ::GetDesktopWindow()) {
         if (IsWindowOfThisProcess(front))
             return true;
@@ -193,8 +237,18 @@ bool TakeTheFront(HWND window)
     return ::SetForegroundWindow(window) != FALSE;
 }
 
+bool IsUsersKeyOrClick(UINT msg)
+{
+    return IsKeyOrButtonDown(msg) && CameFromInput();
+}
+
 void CatchUpWithFocusChanges()
 {
+    // Asking where the pointer is waits for the window system's answer, and so for the events
+    // it sent before it: the focus that went to another program's window a moment ago is among
+    // them, though not yet read.
+    POINT pointer;
+    ::GetCursorPos(&pointer);
     // A look for a message that is never posted: finding none, the system takes in its pending
     // window-system events, the focus moving to another program's window among them.
     MSG msg;
@@ -265,7 +319,7 @@ AnsweringTheUser::~AnsweringTheUser()
 // A key or a click reaching the program also counts as coming back.
 void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsUserInput(msg))
+    if (IsUsersKeyOrClick(msg))
         UserIsHere();
     switch (msg) {
     case WM_ACTIVATE:

@@ -9,6 +9,11 @@
 // follows sees the front as it is now rather than as it was when the thread last looked.
 void CatchUpWithFocusChanges();
 
+// Whether the message being handled is a key or a mouse button going down that the user gave,
+// taken from the input queue; one that a program posted or sent is not the user's. A turn of the
+// wheel, which moves no window to the front, is not among them.
+bool IsUsersKeyOrClick(UINT msg);
+
 // Brings the window to the front, where the system lets the program take it.
 bool TakeTheFront(HWND window);
 

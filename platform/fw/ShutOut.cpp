@@ -43,8 +43,12 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
                 // Files dropped under a box or a run would be added under the work in hand.
                 if (drop)
                     ::DragFinish(reinterpret_cast<HDROP>(msg->wParam));
+                // The user's own key or click, or a drop, brings the box up; a posted one and a
+                // turn of the wheel are only kept from the window.
+                const bool comesBack = drop || IsUsersKeyOrClick(msg->message);
                 msg->message = WM_NULL;
-                ComeBackTo(root);
+                if (comesBack)
+                    ComeBackTo(root);
             }
         }
     }
@@ -86,6 +90,22 @@ void CloseHeldOwners()
             return TRUE;
         },
         0);
+}
+
+bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOMMAND) {
+        const UINT command = UINT(wParam & 0xFFF0);
+        const bool placing = command == SC_MOVE || command == SC_SIZE || command == SC_MAXIMIZE ||
+                             (command == SC_RESTORE && !::IsIconic(window));
+        if (!placing || !IsShutOut(window))
+            return false;
+        ComeBackTo(window);
+        return true;
+    }
+    if (msg == WM_WINDOWPOSCHANGING && IsHeldOpen(window))
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+    return false;
 }
 
 ScopedShutOutInputFilter::ScopedShutOutInputFilter()

@@ -20,6 +20,12 @@ void HoldOwnersOpen(HWND box);
 // No box waits any longer: the windows held enabled are disabled again.
 void CloseHeldOwners();
 
+// A move, size, maximise or restore of a shut-out window from the window menu, its caption or a
+// window manager would move the windows a run works on: it is refused, and the box comes up as
+// for a click. A window held enabled for its box takes no new place or size at all. True when the
+// message is answered so.
+bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
+
 // While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
 // a run shuts out, a window held enabled among them: they bring the box up instead.
 class ScopedShutOutInputFilter {
