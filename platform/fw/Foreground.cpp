@@ -139,10 +139,6 @@ void BringUpModalWindowOver(HWND window)
     // A box that waits may be active already, activated while hidden: it is shown all the same.
     const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
-    // The windows the box stands over come up with it: the box raised alone would leave them
-    // under the other program's window.
-    if (HWND root = ::GetAncestor(modal, GA_ROOTOWNER); root && root != modal)
-        ::SetWindowPos(root, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     if (!shown || ::GetActiveWindow() != modal)
         TakeTheFront(modal);
     if (::GetActiveWindow() == modal)
