@@ -1,7 +1,7 @@
 /* Watches another program's X window while the program under trial runs: every few
  * milliseconds, whether the keyboard focus is still on that window, and whether a window mapped
  * above it covers part of it. Ends when the stop file appears, and prints one line:
- *   focus-taken N covered N first-focus 0x... first-cover 0x...
+ *   focus-taken N covered N first-focus 0x... "name" first-cover 0x... "name"
  * Usage: trial-front-watch WINDOW_ID STOP_FILE
  * Build: cc -O2 -o trial-front-watch trial-front-watch.c -lX11 */
 #include <X11/Xlib.h>
@@ -98,8 +98,14 @@ int main(int argc, char **argv)
         wasCovered = isCovered;
         nanosleep(&pause, NULL);
     }
-    printf("focus-taken %ld covered %ld first-focus 0x%lx first-cover 0x%lx\n", focusTaken, covered,
-           (unsigned long)firstFocus, (unsigned long)firstCover);
+    char *focusName = NULL, *coverName = NULL;
+    if (firstFocus)
+        XFetchName(d, firstFocus, &focusName);
+    if (firstCover)
+        XFetchName(d, firstCover, &coverName);
+    printf("focus-taken %ld covered %ld first-focus 0x%lx \"%s\" first-cover 0x%lx \"%s\"\n", focusTaken,
+           covered, (unsigned long)firstFocus, focusName ? focusName : "", (unsigned long)firstCover,
+           coverName ? coverName : "");
     XCloseDisplay(d);
     return 0;
 }

@@ -224,6 +224,13 @@ TEST_F(ProgramTrialFront, DISABLED_TwoSetBatch)
         HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
         ASSERT_NE(addSet, nullptr);
         for (int set = 0; set < 2; ++set) {
+            // A set takes the inputs in the list: the second is dropped again.
+            if (set) {
+                HWND addImages = FindControl(main, kAddImages);
+                ASSERT_NE(addImages, nullptr);
+                ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+                ASSERT_NO_FATAL_FAILURE(WaitIdle());
+            }
             ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }));
             Click(addSet);
         }
