@@ -16,7 +16,9 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ForegroundAnswer.h"
 #include "platform/fw/ShutOut.h"
+#include "platform/fw/ShutdownReason.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
 #include "toolkit/common/CXTPImageManager.h"
 #include "toolkit/docking/CXTPDockingPane.h"
@@ -303,8 +305,10 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
     // A run or a modal box shuts the frame out. Its work cannot be cut off half done, nor
     // a question stacked over a box still waiting for its own answer.
-    if (IsShutOut(m_hWnd))
+    if (IsShutOut(m_hWnd)) {
+        UpdateShutdownReason(m_hWnd);  // what the system's shutdown screen says of the program
         return FALSE;
+    }
     // Ended as Escape ends it, so that the question comes over the frame's own windows.
     if (IsInPrintPreview())
         EndPrintPreview();
@@ -312,8 +316,9 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     if (!doc || !doc->IsModified())
         return TRUE;
     // The log-off is the user's own act, made while another program is in front: its question
-    // must not wait hidden until the user comes back.
-    ::SetForegroundWindow(m_hWnd);
+    // must not wait hidden until the user comes back, where the system refuses the program the
+    // front as it does a program in the background.
+    const AnsweringTheUser answering(m_hWnd);
     return doc->SaveModified();
 }
 

@@ -4,7 +4,8 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"
-#include "platform/fw/ShutOut.h"
+#include "platform/fw/Foreground.h"
+#include "platform/fw/ShutdownReason.h"
 #include "platform/fw/TempHandleMap.h"
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
@@ -79,6 +80,9 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     if (!wnd)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     WatchFront(hwnd, msg, wParam, lParam);
+    FollowShutdownReason(hwnd, msg);
+    if (RefuseWhileShutOut(hwnd, msg, wParam, lParam))
+        return 0;
     CurrentMessage saved = t_current;
     t_current = {hwnd, msg, wParam, lParam};
     ++t_dispatchDepth;

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -147,7 +148,7 @@ void BringUpModalWindowOver(HWND window)
     const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
     if (!shown || ::GetActiveWindow() != modal)
-        ::SetForegroundWindow(modal);
+        TakeTheFront(modal);
     if (::GetActiveWindow() == modal)
         FocusDefaultControl(modal);
 }
@@ -167,19 +168,59 @@ bool IsButtonDown(UINT mouseMsg)
     return mouseMsg == WM_LBUTTONDOWN || mouseMsg == WM_RBUTTONDOWN || mouseMsg == WM_MBUTTONDOWN;
 }
 
-bool IsUserInput(UINT msg)
+bool IsKeyOrButtonDown(UINT msg)
 {
-    return msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN || IsButtonDown(msg) ||
-           msg == WM_NCLBUTTONDOWN || msg == WM_NCRBUTTONDOWN || msg == WM_NCMBUTTONDOWN;
+    switch (msg) {
+    case WM_KEYDOWN: case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
+    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
+    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
+    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
+    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
+    case WM_NCXBUTTONDOWN: case WM_NCXBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Whether the message being handled came from the input queue, the keyboard's or the mouse's
+// (also input a program injects as the user's); a message posted or sent by a program did not.
+bool CameFromInput()
+{
+    if (::InSendMessage())
+        return false;
+    using Source = BOOL(WINAPI*)(INPUT_MESSAGE_SOURCE*);
+    static const auto source = reinterpret_cast<Source>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetCurrentInputMessageSource")));
+    INPUT_MESSAGE_SOURCE from{};
+    // Systems without the function cannot tell: the message counts as input.
+    return !source || !source(&from) || from.originId != IMO_UNAVAILABLE;
+}
+
+// Whether another program shows a window the user works in: leaving out the windows that stay on
+// top of every window and the tool windows (tips, menus, floating bars).
+bool AnotherProgramShowsAWindow()
+{
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (::IsWindowVisible(w) && !IsWindowOfThisProcess(w) &&
+            !(::GetWindowLongA(w, GWL_EXSTYLE) & (WS_EX_TOPMOST | WS_EX_TOOLWINDOW)))
+            return true;
+    }
+    return false;
 }
 
 // The front as the thread last took it in.
 bool IsProgramInFront()
 {
     HWND front = ::GetForegroundWindow();
-    // No window at all in front: the one that was has closed, and the program is alone.
+    // No window at all in front: the system is between two windows, the workstation is locked,
+    // or the window in front has closed. Once another program took the front, the program is in
+    // front again only when the user comes back, or when no other program shows a window.
     if (!front)
-        return true;
+        return !g_anotherProgramInFront || !AnotherProgramShowsAWindow();
     if (front != ::GetDesktopWindow()) {
         if (IsWindowOfThisProcess(front))
             return true;
@@ -218,8 +259,12 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
                 // Files dropped under a box or a run would be added under the work in hand.
                 if (drop)
                     ::DragFinish(reinterpret_cast<HDROP>(msg->wParam));
+                // The user's own key or click, or a drop, brings the box up; a posted one and a
+                // turn of the wheel are only kept from the window.
+                const bool comesBack = drop || IsUsersKeyOrClick(msg->message);
                 msg->message = WM_NULL;
-                ComeBackTo(root);
+                if (comesBack)
+                    ComeBackTo(root);
             }
         }
     }
@@ -228,8 +273,28 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
 
 }  // namespace
 
+bool TakeTheFront(HWND window)
+{
+    // The system's foreground lock refuses the front to a program in the background; Wine gives
+    // it to any program that asks, so a test can have it refused as the system would.
+    static const bool refused = std::getenv("ZELIM_FRONT_REFUSED") != nullptr;
+    if (refused && !IsWindowOfThisProcess(::GetForegroundWindow()))
+        return false;
+    return ::SetForegroundWindow(window) != FALSE;
+}
+
+bool IsUsersKeyOrClick(UINT msg)
+{
+    return IsKeyOrButtonDown(msg) && CameFromInput();
+}
+
 void CatchUpWithFocusChanges()
 {
+    // Asking where the pointer is waits for the window system's answer, and so for the events
+    // it sent before it: the focus that went to another program's window a moment ago is among
+    // them, though not yet read.
+    POINT pointer;
+    ::GetCursorPos(&pointer);
     // A look for a message that is never posted: finding none, the system takes in its pending
     // window-system events, the focus moving to another program's window among them.
     MSG msg;
@@ -287,7 +352,7 @@ AnsweringTheUser::AnsweringTheUser(HWND window)
     ShowWaitingWindows();
     // The answer comes in front with its program, where the system lets it.
     if (HWND root = window ? ::GetAncestor(window, GA_ROOT) : nullptr)
-        if (!IsShutOut(root) && ::SetForegroundWindow(root))
+        if (!IsShutOut(root) && TakeTheFront(root))
             g_answeringFront = ::GetForegroundWindow();
 }
 
@@ -300,7 +365,7 @@ AnsweringTheUser::~AnsweringTheUser()
 // A key or a click reaching the program also counts as coming back.
 void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    if (IsUserInput(msg))
+    if (IsUsersKeyOrClick(msg))
         UserIsHere();
     switch (msg) {
     case WM_ACTIVATE:
@@ -362,6 +427,22 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             KeepFloatingWindowsOver(hwnd);
         break;
     }
+}
+
+bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_SYSCOMMAND) {
+        const UINT command = UINT(wParam & 0xFFF0);
+        const bool placing = command == SC_MOVE || command == SC_SIZE || command == SC_MAXIMIZE ||
+                             (command == SC_RESTORE && !::IsIconic(window));
+        if (!placing || !IsShutOut(window))
+            return false;
+        ComeBackTo(window);
+        return true;
+    }
+    if (msg == WM_WINDOWPOSCHANGING && IsHeldForItsBox(window))
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+    return false;
 }
 
 ScopedShutOutInputFilter::ScopedShutOutInputFilter()

@@ -11,6 +11,14 @@
 // follows sees the front as it is now rather than as it was when the thread last looked.
 void CatchUpWithFocusChanges();
 
+// Whether the message being handled is a key or a mouse button going down that the user gave,
+// taken from the input queue; one that a program posted or sent is not the user's. A turn of the
+// wheel, which moves no window to the front, is not among them.
+bool IsUsersKeyOrClick(UINT msg);
+
+// Brings the window to the front, where the system lets the program take it.
+bool TakeTheFront(HWND window);
+
 // False while another program's window is in front. A window the program opens on its own (a
 // run's progress, the message at its end) must not take the front from it there.
 bool IsForegroundProcess();
@@ -41,6 +49,12 @@ public:
     AnsweringTheUser(const AnsweringTheUser&) = delete;
     AnsweringTheUser& operator=(const AnsweringTheUser&) = delete;
 };
+
+// A move, size, maximise or restore of a shut-out window from the window menu, its caption or a
+// window manager would move the windows a run works on: it is refused, and the box comes up as
+// for a click. A window held enabled for its box takes no new place or size at all. True when the
+// message is answered so.
+bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
 // a run shuts out, a window held enabled among them: they bring the box up instead.

@@ -23,6 +23,11 @@ bool IsHeldOpen(HWND window)
 
 }  // namespace
 
+bool IsHeldForItsBox(HWND window)
+{
+    return window && IsHeldOpen(window);
+}
+
 bool IsShutOut(HWND window)
 {
     return window && (!::IsWindowEnabled(window) || IsHeldOpen(window));

@@ -18,6 +18,9 @@
 // Whether a modal window or a run shuts the window out: disabled, or held enabled for its box.
 bool IsShutOut(HWND window);
 
+// Whether the window is held enabled for a box that waits hidden over it.
+bool IsHeldForItsBox(HWND window);
+
 // Ends the shutting out: the window takes input again.
 void LetIn(HWND window);
 

@@ -112,8 +112,22 @@ protected:
 TEST_F(ProgramAlignRun, AnEndingWhileTheAlignmentRunsWaitsAndTheRunEndsWithItsResult)
 {
     const Ending endings[] = {
+        // As a task list ends a task: to every top-level window of the process, hidden or shown,
+        // the run's box among them.
         {"a close request from another program",
-         [](HWND main, HWND) { ::PostMessageA(main, WM_CLOSE, 0, 0); }},
+         [](HWND main, HWND) {
+             DWORD process = 0;
+             ::GetWindowThreadProcessId(main, &process);
+             ::EnumWindows(
+                 [](HWND w, LPARAM param) -> BOOL {
+                     DWORD owner = 0;
+                     ::GetWindowThreadProcessId(w, &owner);
+                     if (owner == DWORD(param))
+                         ::PostMessageA(w, WM_CLOSE, 0, 0);
+                     return TRUE;
+                 },
+                 LPARAM(process));
+         }},
         {"the end-of-session query",
          [](HWND main, HWND) {
              DWORD_PTR allowed = 1;

@@ -238,24 +238,36 @@ TEST_F(ProgramEndSession, YesOnAProjectWithoutAFileGoesThroughTheSaveDialog)
 }
 
 // The question answers the user's own log-off, which the user makes while another program is in
-// front: it comes up in front rather than waiting hidden for the user to come back.
+// front: it comes up rather than waiting hidden for the user to come back, also where the system
+// refuses the program the front, as it refuses a program in the background.
 TEST_F(ProgramEndSession, TheQuestionShowsWhileAnotherProgramIsInFront)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
-    OtherProgram other;
-    ASSERT_NE(other.hwnd, nullptr);
-    ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == other.hwnd; }, 10000))
-        << "the other program did not come in front";
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const struct {
+        const char* name;
+        std::vector<std::string> environment;
+    } rows[] = {
+        {"the system lets the program take the front", {}},
+        {"the system refuses the program the front", {"ZELIM_FRONT_REFUSED=1"}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_NO_FATAL_FAILURE(Start(true, row.environment));
+        ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
+        OtherProgram other;
+        ASSERT_NE(other.hwnd, nullptr);
+        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == other.hwnd; }, 10000))
+            << "the other program did not come in front";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
 
-    SessionQuery query(main);
-    HWND box = Question(query);
-    ASSERT_NE(box, nullptr);
-    EXPECT_TRUE(Poll([&] { return ::GetForegroundWindow() == box; }, 10000))
-        << "the question is not in front";
-    ASSERT_TRUE(Answer(box, IDCANCEL));
-    EXPECT_EQ(query.Answer(), FALSE);
+        SessionQuery query(main);
+        HWND box = Question(query);
+        ASSERT_NE(box, nullptr);
+        EXPECT_TRUE(Poll([&] { return ::IsWindowVisible(box) != FALSE; }, 10000))
+            << "the question waits hidden for the user to come back";
+        ASSERT_TRUE(Answer(box, IDCANCEL));
+        EXPECT_EQ(query.Answer(), FALSE);
+        EXPECT_EQ(program->CloseUnsaved(main), 0);
+    }
 }
 
 // While a modal box waits for its answer or a run's progress box shows, the query is refused at

@@ -46,6 +46,15 @@ std::function<void()> CancelTheBox(const HWND& box)
     };
 }
 
+// True when a stands above b among the top-level windows.
+bool Above(HWND a, HWND b)
+{
+    for (HWND w = ::GetWindow(b, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV))
+        if (w == a)
+            return true;
+    return false;
+}
+
 bool FocusIn(HWND box)
 {
     const HWND focus = ::GetFocus();
@@ -155,8 +164,9 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
 }
 
 // The user comes back to the program while a box waits for it, by a click on the main window
-// that the box shuts out or by activating the main window (the taskbar, Alt+Tab): the box shows,
-// is active and a control of it has the focus. The click itself does not reach the main window.
+// that the box shuts out or by activating the main window (the taskbar, Alt+Tab): the box shows
+// with the main window under it, both over the other program, and is active with a control of it
+// focused. The click itself does not reach the main window.
 TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
@@ -205,6 +215,7 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
         }, 10000));
         EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
         EXPECT_TRUE(FocusOnAControlOf(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
+        EXPECT_TRUE(Above(desk.main.m_hWnd, other.hwnd)) << "the box came up without the main window";
         EXPECT_FALSE(desk.main.IsWindowEnabled());
         PumpPending();
         EXPECT_EQ(desk.main.input, 0) << "the main window took input or files under the box";
@@ -318,36 +329,66 @@ TEST(BehindAnotherProgram, AMessageDuringARunThatWaitsLeavesTheMainWindowToTheRu
     EXPECT_FALSE(IsShutOut(desk.main.m_hWnd));
 }
 
-// Once the user is back with the program, or the program is alone on screen, no box waits.
-TEST(BehindAnotherProgram, NoBoxWaitsWhenNothingElseIsInFront)
+// The window in front has closed and left none in front (also how the system stands between two
+// windows, or on a locked workstation). Where the program is alone on screen, a box shows; where
+// another program that took the front still shows its window, the box waits for the user.
+TEST(BehindAnotherProgram, WithNoWindowInFrontTheWindowOnTopDecides)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
-    Desk desk;
-    {
-        OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+    const std::pair<const char*, bool> rows[] = {{"the program alone", false},
+                                                 {"another program's window still shown", true}};
+    for (const auto& [name, otherOnTop] : rows) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        std::unique_ptr<OtherProgram> below;
+        if (otherOnTop) {
+            below = std::make_unique<OtherProgram>();
+            ASSERT_EQ(::GetForegroundWindow(), below->hwnd) << "the other program did not come in front";
+            desk.Cover(*below);
+        }
+        {
+            OtherProgram front;
+            ASSERT_EQ(::GetForegroundWindow(), front.hwnd) << "the other program did not come in front";
+            desk.Cover(front);
+        }
+        // The program in front has closed.
+        PumpUntil([] { return ::GetForegroundWindow() == nullptr; }, 5000);
+        ASSERT_EQ(::GetForegroundWindow(), nullptr);
+        CProgressDlg dlg("Loading files", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        dlg.SetPos(10);
+        EXPECT_EQ(dlg.IsWindowVisible() == FALSE, otherOnTop)
+            << (otherOnTop ? "the box came over the other program's window"
+                           : "the box waits while the program is alone");
+        dlg.DestroyWindow();
     }
-    // The other program has closed.
-    PumpUntil([] { return ::GetForegroundWindow() == nullptr; }, 5000);
-    CProgressDlg dlg("Loading files", nullptr);
-    ASSERT_TRUE(dlg.Create(nullptr));
-    dlg.SetPos(10);
-    EXPECT_TRUE(dlg.IsWindowVisible()) << "the box waits while the program is alone on screen";
-    dlg.DestroyWindow();
 }
 
 // The front went from the other program to no program's window (the desktop), as when a window
-// of a program outside the system took the keys: boxes wait. A key or a click that then reaches a
-// window of the program, though none of its windows was activated, is the user back: the box that
-// waited shows, and the next box does not wait.
-TEST(BehindAnotherProgram, AKeyOrAClickReachingTheProgramEndsTheWaiting)
+// of a program outside the system took the keys: boxes wait. The user's own click that then reaches
+// a window of the program is the user back: the box that waited shows, and the next box does not
+// wait. A click, key or wheel turn that another program posts is not the user: the box waits on.
+TEST(BehindAnotherProgram, OnlyTheUsersOwnInputEndsTheWaiting)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
-    const std::pair<const char*, UINT> inputs[] = {{"a key", WM_KEYDOWN},
-                                                   {"a click", WM_LBUTTONDOWN}};
-    for (const auto& [name, input] : inputs) {
-        SCOPED_TRACE(name);
+    struct Row {
+        const char* name;
+        std::function<void(HWND main, POINT free)> input;
+        bool userBack;
+    };
+    const Row rows[] = {
+        {"the user's click", [](HWND, POINT free) { SendLeftClick(free); }, true},
+        {"a posted click",
+         [](HWND main, POINT) { ::PostMessageA(main, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, 20)); }, false},
+        {"a posted key", [](HWND main, POINT) { ::PostMessageA(main, WM_KEYDOWN, VK_SHIFT, 0); }, false},
+        {"a posted wheel turn",
+         [](HWND main, POINT) {
+             ::PostMessageA(main, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA), MAKELPARAM(20, 20));
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         Desk desk;
         OtherProgram other;
         ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
@@ -359,19 +400,73 @@ TEST(BehindAnotherProgram, AKeyOrAClickReachingTheProgramEndsTheWaiting)
         ASSERT_TRUE(waited.Create(nullptr));
         waited.SetPos(10);
         ASSERT_FALSE(waited.IsWindowVisible()) << "the box does not wait behind the desktop";
-        // Handed on by the window system as a real key or click would be.
-        const LPARAM where = input == WM_LBUTTONDOWN ? MAKELPARAM(20, 20) : 0;
-        ::PostMessageA(desk.main.m_hWnd, input, input == WM_KEYDOWN ? VK_SHIFT : MK_LBUTTON, where);
-        EXPECT_TRUE(PumpUntil([&] {
+        row.input(desk.main.m_hWnd, desk.FreePartOfMain());
+        const bool shown = PumpUntil([&] {
             waited.SetPos(20);
             return waited.IsWindowVisible() != FALSE;
-        }, 5000)) << "the box that waited stays hidden";
+        }, row.userBack ? 5000 : 1500);
+        EXPECT_EQ(shown, row.userBack) << (row.userBack ? "the box that waited stays hidden"
+                                                        : "input another program posted brought the box up");
+        PumpPending();
+        EXPECT_EQ(desk.main.input, 0) << "the main window took input under the box";
         waited.DestroyWindow();
+        if (!row.userBack)
+            continue;
         CProgressDlg next("Processing", nullptr);
         ASSERT_TRUE(next.Create(nullptr));
         next.SetPos(10);
         EXPECT_TRUE(next.IsWindowVisible()) << "the next box waits although the user is back";
         next.DestroyWindow();
+    }
+}
+
+// While a run's box waits behind another program, the main window is held enabled, so that a window
+// manager can bring the program back. A maximise, a size or a move asked of it then (its menu, its
+// caption, a window manager) would move what the run works on: it keeps its place and size, and
+// one asked through its menu brings the box up as a click does.
+TEST(BehindAnotherProgram, TheHeldMainWindowKeepsItsPlaceAndSize)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    struct Row {
+        const char* name;
+        std::function<void(HWND main)> ask;
+        bool boxComesUp;
+    };
+    const Row rows[] = {
+        {"maximise from its menu", [](HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }, true},
+        {"size from its menu", [](HWND main) { ::PostMessageA(main, WM_SYSCOMMAND, SC_SIZE, 0); }, true},
+        {"a window manager's move and size",
+         [](HWND main) { ::SetWindowPos(main, nullptr, 40, 50, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE); }, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        CProgressDlg run("Merging", nullptr);
+        ASSERT_TRUE(run.Create(nullptr));
+        run.SetPos(10);
+        ASSERT_FALSE(run.IsWindowVisible());
+        ASSERT_TRUE(desk.main.IsWindowEnabled()) << "the waiting box holds the main window enabled";
+        RECT before{};
+        ::GetWindowRect(desk.main.m_hWnd, &before);
+        {
+            // A sizing loop that the old answer enters ends at Escape.
+            PolledSteps escape({[] { return false; }}, [] { SendKey(VK_ESCAPE); }, 1500);
+            row.ask(desk.main.m_hWnd);
+            PumpUntil([&] {
+                run.SetPos(20);
+                return escape.gaveUp;
+            }, 3000);
+        }
+        RECT after{};
+        ::GetWindowRect(desk.main.m_hWnd, &after);
+        EXPECT_FALSE(::IsZoomed(desk.main.m_hWnd));
+        EXPECT_TRUE(::EqualRect(&before, &after)) << "moved or sized to (" << after.left << ", " << after.top
+                                                  << ", " << after.right << ", " << after.bottom << ")";
+        EXPECT_EQ(run.IsWindowVisible() != FALSE, row.boxComesUp);
+        run.DestroyWindow();
     }
 }
 

@@ -1,0 +1,290 @@
+// A trial rather than a test, run by scripts/trial-front on a display of its own: the user starts
+// a run with a real click, then moves the keys to another X window after a given time, while busy
+// loops load the machine. The X side moves the focus and watches that window: whether a window of
+// the program came over it or took the keys, and where a key typed after the run went. Each run
+// adds a row to the trial's table. Without the script (no ZELIM_TRIAL_DIR) it is skipped.
+#include "tests/app/ProgramTest_win.h"
+
+#include "image/CISImageEx.h"
+#include "resources/resource.h"
+#include "tests/ui/WindowTestSupport.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace programtest;
+
+constexpr int kAddImages = 1140;
+constexpr int kContinueButton = 140;
+constexpr int kPreciseAlignAll = 1211;
+constexpr int kToggleBatch = 1161;
+constexpr int kAddSet = 1162;
+constexpr int kRunBatch = 1163;
+constexpr int kOutputFolder = 1017;
+constexpr int kSaveHdrFile = 1034;
+constexpr int kHdrStep = 2;
+constexpr const char* kAlignContinue = "Continue to HDR >>";
+
+std::string TrialDir()
+{
+    const char* dir = std::getenv("ZELIM_TRIAL_DIR");
+    return dir ? dir : "";
+}
+
+std::vector<int> Delays()
+{
+    const char* text = std::getenv("ZELIM_TRIAL_DELAYS");
+    std::vector<int> delays;
+    std::stringstream in(text ? text : "200,300,500,700,1000,1500");
+    for (std::string item; std::getline(in, item, ',');)
+        delays.push_back(std::atoi(item.c_str()));
+    return delays;
+}
+
+// The top-level windows of the program, shown or waiting hidden, of the dialog class and holding
+// this control.
+std::vector<HWND> BoxesHolding(const Program& program, int control, const std::string& text = {})
+{
+    struct Search {
+        DWORD pid;
+        int control;
+        std::string text;
+        std::vector<HWND> found;
+    } search{program.info.dwProcessId, control, text, {}};
+    ::EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            HWND c = pid == s->pid && ClassOf(w) == kDialogClass ? ::GetDlgItem(w, s->control) : nullptr;
+            if (c && (s->text.empty() || TextOf(c) == s->text))
+                s->found.push_back(w);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// The X side, through files in the trial's folder: a click at a point, the focus moved to the
+// other window after the delay, then the watch until the run is over.
+class XSide {
+public:
+    explicit XSide(std::string dir) : m_dir(std::move(dir)) {}
+    // True once the click is made and the focus moved.
+    bool ClickThenMoveFocus(POINT at, int delayMs)
+    {
+        std::filesystem::remove(Path("moved"));
+        Write("click", std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(delayMs));
+        return Poll([&] { return std::filesystem::exists(Path("moved")); }, 60000);
+    }
+    // Ends the watch, types a key for the other window; what the watch saw.
+    std::string Stop()
+    {
+        std::filesystem::remove(Path("result"));
+        Write("stop", "");
+        std::string result;
+        Poll([&] { return std::filesystem::exists(Path("result")); }, 60000);
+        std::ifstream in(Path("result"));
+        std::getline(in, result);
+        return result;
+    }
+    void AddRow(const std::string& row)
+    {
+        std::ofstream(Path("rows"), std::ios::app) << row << "\n";
+    }
+
+private:
+    std::string Path(const char* name) const { return m_dir + "\\" + name; }
+    void Write(const char* name, const std::string& text)
+    {
+        const std::string temp = Path(name) + ".tmp";
+        std::ofstream(temp) << text << "\n";
+        ::MoveFileExA(temp.c_str(), Path(name).c_str(), MOVEFILE_REPLACE_EXISTING);
+    }
+    std::string m_dir;
+};
+
+class ProgramTrialFront : public ProgramTest {
+protected:
+    void SetUp() override
+    {
+        if (TrialDir().empty())
+            GTEST_SKIP() << "a trial for scripts/trial-front";
+        ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(MakeFolder("trial-front"));
+        for (int i = 0; i < 3; ++i)
+            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3 * i, -2 * i, 0.6 + 0.3 * i));
+    }
+
+    std::string WriteScene(const std::string& name, int dx, int dy, double gain)
+    {
+        constexpr int w = 1600, h = 1200;
+        CISImageEx image;
+        EXPECT_EQ(image.Create(w, h, 24), kImageOk);
+        for (int y = 0; y < h; ++y) {
+            BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
+            for (int x = 0; x < w; ++x) {
+                const double u = x + dx, v = y + dy;
+                const double s = 0.5 + 0.25 * std::sin(u / 23.0) * std::cos(v / 31.0) +
+                                 0.2 * std::sin((u + 2 * v) / 97.0);
+                const BYTE value = BYTE(std::min(255.0, std::max(0.0, 255.0 * s * gain)));
+                line[3 * x] = value;
+                line[3 * x + 1] = BYTE(value * 0.9);
+                line[3 * x + 2] = BYTE(value * 0.8);
+            }
+        }
+        const std::string path = PathIn(name);
+        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk) << path;
+        return path;
+    }
+
+    void StartWithShots()
+    {
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        HWND addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr);
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    // A click of the user's own on a control with the program in front.
+    void ClickInFront(HWND control)
+    {
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(Foreground(control));
+        SendLeftClick(CentreOf(control));
+    }
+    bool NoProgressBox() { return BoxesHolding(*program, IDC_PROGRESS_BAR).empty(); }
+
+    // One run: the click made by the X side, the focus moved after the delay, the run waited for
+    // until over, then the row: what the other window met, and the boxes left waiting.
+    void Run(const char* scenario, int delayMs, HWND target, const std::function<bool()>& over)
+    {
+        ASSERT_NE(target, nullptr) << scenario;
+        ASSERT_TRUE(Foreground(target));
+        XSide x(TrialDir());
+        ASSERT_TRUE(x.ClickThenMoveFocus(CentreOf(target), delayMs)) << "the X side did not answer";
+        const bool ended = Poll([&] { return !program->Running() || over(); }, kStepTimeoutMs);
+        // Time for what the run's end does to show.
+        ::Sleep(1500);
+        const std::string seen = x.Stop();
+        std::string waiting;
+        for (HWND box : BoxesHolding(*program, IDC_MESSAGE_HEADING))
+            waiting += " \"" + Title(box) + "\"" + (::IsWindowVisible(box) ? "(shown)" : "(hidden)");
+        x.AddRow(std::string(scenario) + " " + std::to_string(delayMs) + " " + seen +
+                 (ended ? "" : " NOT-ENDED") + (program->Running() ? "" : " PROGRAM-ENDED") +
+                 " boxes:" + (waiting.empty() ? " none" : waiting));
+        program.reset();
+    }
+
+    std::vector<std::string> shots;
+};
+
+TEST_F(ProgramTrialFront, DISABLED_ContinueToAlign)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        Run("continue-to-align", delay, FindControl(main, kContinueButton), [&] {
+            return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox() &&
+                   program->Idle(main);
+        });
+    }
+}
+
+TEST_F(ProgramTrialFront, DISABLED_AlignAgain)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(FindControl(main, kContinueButton)));
+        ASSERT_TRUE(Poll([&] {
+            return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox();
+        }, kStepTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        Run("align-again", delay, FindControl(main, kPreciseAlignAll),
+            [&] { return NoProgressBox() && program->Idle(main); });
+    }
+}
+
+TEST_F(ProgramTrialFront, DISABLED_TwoSetBatch)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(FindControl(main, kToggleBatch)));
+        HWND addSet = WaitForChild(main, {kAddSet, {}, {}});
+        ASSERT_NE(addSet, nullptr);
+        for (int set = 0; set < 2; ++set) {
+            // A set takes the inputs in the list: the second is dropped again.
+            if (set) {
+                HWND addImages = FindControl(main, kAddImages);
+                ASSERT_NE(addImages, nullptr);
+                ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+                ASSERT_NO_FATAL_FAILURE(WaitIdle());
+            }
+            ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }));
+            Click(addSet);
+        }
+        HWND runBatch = WaitForChild(main, {kRunBatch, {}, {}});
+        ASSERT_TRUE(runBatch && Poll([&] { return ::IsWindowEnabled(runBatch) != FALSE; }));
+        ::PostMessageA(runBatch, BM_CLICK, 0, 0);
+        HWND options = WaitForWindow(*program, "Batch Options");
+        ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+        const std::string out = PathIn("out" + std::to_string(delay));
+        ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM)out.c_str());
+        Run("two-set-batch", delay, ::GetDlgItem(options, IDOK),
+            [&] { return !BoxesHolding(*program, IDC_MESSAGE_HEADING).empty() && NoProgressBox(); });
+    }
+}
+
+TEST_F(ProgramTrialFront, DISABLED_GhostDetection)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+        HWND autoGhost = nullptr;
+        ASSERT_TRUE(Poll([&] { return (autoGhost = FindControl(main, IDC_HDR_AUTO_GHOST)) != nullptr; },
+                         kStepTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(autoGhost));
+        HWND question = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
+        ASSERT_NE(question, nullptr) << "shown:" << program->Shown();
+        Run("ghost-detection", delay, ::GetDlgItem(question, IDOK), [&] {
+            return !::IsWindow(question) && NoProgressBox() &&
+                   (!BoxesHolding(*program, IDC_MESSAGE_HEADING).empty() || program->Idle(main));
+        });
+    }
+}
+
+TEST_F(ProgramTrialFront, DISABLED_SaveHdr)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+        HWND save = nullptr;
+        ASSERT_TRUE(Poll([&] { return (save = FindControl(main, kSaveHdrFile)) != nullptr; }, kStepTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(save));
+        HWND dialog = program->WaitFor(FileDialogWindow("Save HDR image"), kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        const std::string path = PathIn("saved" + std::to_string(delay) + ".hdr");
+        HWND name = FileNameBox(dialog);
+        ASSERT_NE(name, nullptr);
+        ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+        Run("save-hdr", delay, ::GetDlgItem(dialog, IDOK), [&] {
+            return std::filesystem::exists(path) && !::IsWindow(dialog) && NoProgressBox() &&
+                   program->Idle(main);
+        });
+    }
+}
+
+}  // namespace
