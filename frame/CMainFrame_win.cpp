@@ -16,7 +16,7 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/CWinApp.h"
-#include "platform/fw/ForegroundAnswer.h"
+#include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
 #include "platform/fw/ShutdownReason.h"
 #include "toolkit/commandbars/CXTPDockBar.h"
