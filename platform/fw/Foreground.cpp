@@ -229,21 +229,11 @@ bool IsProgramInFront()
     return !g_anotherProgramInFront;
 }
 
+// Input kept from a shut-out window: any key message, a button going down, a turn of the wheel.
 bool IsButtonDownOrKey(UINT msg)
 {
-    switch (msg) {
-    case WM_LBUTTONDOWN: case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN: case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN: case WM_MBUTTONDBLCLK:
-    case WM_XBUTTONDOWN: case WM_XBUTTONDBLCLK:
-    case WM_NCLBUTTONDOWN: case WM_NCLBUTTONDBLCLK:
-    case WM_NCRBUTTONDOWN: case WM_NCRBUTTONDBLCLK:
-    case WM_NCMBUTTONDOWN: case WM_NCMBUTTONDBLCLK:
-    case WM_MOUSEWHEEL: case WM_MOUSEHWHEEL:
-        return true;
-    default:
-        return msg >= WM_KEYFIRST && msg <= WM_KEYLAST;
-    }
+    return IsKeyOrButtonDown(msg) || msg == WM_MOUSEWHEEL || msg == WM_MOUSEHWHEEL ||
+           (msg >= WM_KEYFIRST && msg <= WM_KEYLAST);
 }
 
 LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
