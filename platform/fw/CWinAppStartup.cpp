@@ -225,6 +225,7 @@ int AfxWinMain(HINSTANCE instance, const char* commandLine, int showCommand)
     ScopedCrashReports crashReports;
     ScopedCloseRequestFilter closeRequests;
     ScopedShutOutInputFilter shutOutInput;
+    ScopedFocusKeptBehindTheFront focusBehindTheFront;
     app->m_hInstance = instance;
     app->m_lpCmdLine = commandLine ? commandLine : "";
     app->m_nCmdShow = showCommand;

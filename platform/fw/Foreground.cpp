@@ -261,6 +261,19 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
+// Refuses an activation or a focus change that the program makes itself while another program is
+// in front. The system's own (the front handed to the program, a click) pass: while the front is
+// handed over, no window is in front yet. Giving the activation or the focus up always passes.
+LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
+{
+    bool refused = false;
+    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam && ::GetForegroundWindow()) {
+        const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
+        refused = !click && !IsProgramInFront();
+    }
+    return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 bool TakeTheFront(HWND window)
@@ -433,6 +446,17 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
     if (msg == WM_WINDOWPOSCHANGING && IsHeldForItsBox(window))
         reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
     return false;
+}
+
+ScopedFocusKeptBehindTheFront::ScopedFocusKeptBehindTheFront()
+    : m_hook(::SetWindowsHookExA(WH_CBT, KeepFocusBehindTheFront, nullptr, ::GetCurrentThreadId()))
+{
+}
+
+ScopedFocusKeptBehindTheFront::~ScopedFocusKeptBehindTheFront()
+{
+    if (m_hook)
+        ::UnhookWindowsHookEx(m_hook);
 }
 
 ScopedShutOutInputFilter::ScopedShutOutInputFilter()

@@ -56,6 +56,22 @@ public:
 // message is answered so.
 bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
+// While it lives, a window of the thread takes the activation or the focus only while the program
+// is in front, or by the user's own click. Where the window system gives the keyboard to whichever
+// window of a program takes the focus (Wine without a window manager), a box that closes or a pane
+// that takes the focus in the background would otherwise take the front from the program the user
+// went to. On Windows it changes nothing: the focus of a program in the background stays there.
+class ScopedFocusKeptBehindTheFront {
+public:
+    ScopedFocusKeptBehindTheFront();
+    ~ScopedFocusKeptBehindTheFront();
+    ScopedFocusKeptBehindTheFront(const ScopedFocusKeptBehindTheFront&) = delete;
+    ScopedFocusKeptBehindTheFront& operator=(const ScopedFocusKeptBehindTheFront&) = delete;
+
+private:
+    HHOOK m_hook;
+};
+
 // While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or
 // a run shuts out, a window held enabled among them: they bring the box up instead.
 class ScopedShutOutInputFilter {

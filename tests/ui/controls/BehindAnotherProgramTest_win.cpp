@@ -88,7 +88,9 @@ protected:
 struct Desk {
     InputCountingWindow main{500, 400};
     ScopedMainWindow mainWindow{&main};
-    ScopedShutOutInputFilter shutOutInput;  // as the program's message loop has it
+    // As the program's message loop has them.
+    ScopedShutOutInputFilter shutOutInput;
+    ScopedFocusKeptBehindTheFront focusBehindTheFront;
 
     Desk()
     {
@@ -709,6 +711,48 @@ TEST(BehindAnotherProgram, TheFilterLetsInputThroughToTheBoxAndToAFreeFloatingPa
         EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next << ": the box's own input was lost";
         EXPECT_TRUE(waitedHeld);
         EXPECT_EQ(pane.input, 1);
+    }
+}
+
+// While another program is in front, the program's own focus changes (a pane that takes the focus
+// at a step change, the activation handed back at a box's end) neither bring it forward nor show a
+// box that waits: the user has not come back.
+TEST(BehindAnotherProgram, FocusChangesInTheBackgroundLeaveTheOtherProgramInFront)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const std::pair<const char*, std::function<void(HWND main, HWND control)>> changes[] = {
+        {"a control of the main window takes the focus", [](HWND, HWND control) { ::SetFocus(control); }},
+        {"the main window is activated", [](HWND main, HWND) { ::SetActiveWindow(main); }},
+        {"the main window takes the focus", [](HWND main, HWND) { ::SetFocus(main); }},
+    };
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        const HWND control = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 24,
+                                               desk.main.m_hWnd, nullptr, nullptr, nullptr);
+        ASSERT_NE(control, nullptr);
+        OtherProgram other;
+        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
+        desk.Cover(other);
+        CProgressDlg dlg("Loading files", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        ASSERT_FALSE(dlg.IsWindowVisible());
+        change(desk.main.m_hWnd, control);
+        for (int pos = 10; pos <= 100; pos += 10) {
+            dlg.SetPos(pos);
+            PumpPending();
+        }
+        EXPECT_EQ(::GetForegroundWindow(), other.hwnd) << "the program came forward";
+        EXPECT_FALSE(dlg.IsWindowVisible()) << "the box showed over the other program";
+        EXPECT_NE(::GetActiveWindow(), desk.main.m_hWnd);
+        // The user comes back: the box shows, in front, with its keys.
+        SendLeftClick(desk.FreePartOfMain());
+        EXPECT_TRUE(PumpUntil([&] {
+            dlg.SetPos(50);
+            return dlg.IsWindowVisible() && ::GetForegroundWindow() == dlg.m_hWnd;
+        }, 10000));
+        EXPECT_TRUE(FocusOnAControlOf(dlg.m_hWnd)) << "the focus is on " << ::GetFocus();
+        dlg.DestroyWindow();
     }
 }
 
