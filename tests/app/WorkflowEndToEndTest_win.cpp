@@ -1197,20 +1197,24 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
         HWND status = ::GetDlgItem(loading, 102);
         HWND cancel = ::GetDlgItem(loading, IDCANCEL);
         ASSERT_NE(status, nullptr);
-        // A whole path is wide on the screen; the template's "file" or nothing is not.
+        // A whole path is wide on the screen; the template's "file" or nothing is not. The
+        // text a look reads may be one the dialog has not painted yet (on a loaded machine the
+        // box can be read between its showing and its first name): only a text that stayed
+        // from one look to the next, with the dialog painted, counts as on the screen.
         std::vector<std::string> seen;
+        std::string last;
         int narrow = 0, looks = 0;
         bool shot = false;
         while (::IsWindow(loading) && ::IsWindowVisible(loading)) {
             char text[MAX_PATH] = {};
             ::GetWindowTextA(status, text, sizeof text);  // no message: the program is busy
-            // A name set since the last look may not be painted yet on a loaded machine.
-            const bool settled = !seen.empty() && seen.back() == text;
-            if (!settled)
-                seen.push_back(text);
+            const bool settled = last == text;
+            last = text;
             if (settled && InkWidth(cancel) > 0) {  // the dialog has painted
                 ++looks;
                 narrow += InkWidth(status) < 100;
+                if (seen.empty() || seen.back() != text)
+                    seen.push_back(text);
             }
             if (!shot && looks > 0) {
                 Screenshot(loading, "walk-2a-loading");
