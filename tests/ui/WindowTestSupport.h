@@ -147,6 +147,12 @@ void SendKey(WORD key);
 // Real input that types the characters of text, whatever keys the keyboard layout has for them.
 void SendText(const char* text);
 
+// Input handed straight to a window, as its thread's queue would: a key pressed and released the
+// given number of times; the wheel turned over its middle by notches, away from the user when
+// positive, towards when negative.
+void KeyOn(HWND window, WORD key, int times = 1);
+void WheelOn(HWND window, int notches);
+
 // Runs steps from a thread timer, also inside modal loops: a step that returns false
 // waits for its condition and is tried again at the next tick. After the time allowed, giveUp
 // runs once instead.
