@@ -192,6 +192,36 @@ private:
     UINT_PTR m_timer;
 };
 
+// Counts the button releases and key releases this thread takes from its queue: a release
+// taken means the press before it has been handled.
+class InputSeen {
+public:
+    InputSeen()
+    {
+        s_current = this;
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~InputSeen()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    int buttonUps = 0, keyUps = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed == PM_REMOVE && s_current) {
+            s_current->buttonUps += msg->message == WM_LBUTTONUP;
+            s_current->keyUps += msg->message == WM_KEYUP;
+        }
+        return ::CallNextHookEx(nullptr, code, removed, lParam);
+    }
+    static inline InputSeen* s_current = nullptr;
+    HHOOK m_hook;
+};
+
 // Another program: Wine's notepad in a process of its own, waited for until its window is in
 // front. It ends with the object. Without pumping, this thread looks at none of its messages
 // meanwhile, as a run that computes does not.
