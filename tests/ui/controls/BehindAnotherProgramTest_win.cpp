@@ -51,6 +51,17 @@ INT_PTR AnswerWithScript(CBlackMessageBox& message,
     return answer;
 }
 
+// A run's box opened and past its first step while the user is away: it waits, hidden.
+testing::AssertionResult OpensHidden(CProgressDlg& box)
+{
+    if (!box.Create(nullptr))
+        return testing::AssertionFailure() << "the box was not made";
+    box.SetPos(10);
+    if (box.IsWindowVisible())
+        return testing::AssertionFailure() << "the box showed rather than wait";
+    return testing::AssertionSuccess();
+}
+
 // True when a stands above b among the top-level windows.
 bool Above(HWND a, HWND b)
 {
@@ -212,9 +223,7 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
         OtherProgram other;
         ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg dlg("Loading files", nullptr);
-        ASSERT_TRUE(dlg.Create(nullptr));
-        dlg.SetPos(10);
-        ASSERT_FALSE(dlg.IsWindowVisible());
+        ASSERT_TRUE(OpensHidden(dlg));
         comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
         EXPECT_TRUE(PumpUntil([&] {
             dlg.SetPos(20);
@@ -384,9 +393,7 @@ TEST(BehindAnotherProgram, OnlyTheUsersOwnInputEndsTheWaiting)
         PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
         ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
         CProgressDlg waited("Loading files", nullptr);
-        ASSERT_TRUE(waited.Create(nullptr));
-        waited.SetPos(10);
-        ASSERT_FALSE(waited.IsWindowVisible()) << "the box does not wait behind the desktop";
+        ASSERT_TRUE(OpensHidden(waited)) << "behind the desktop";
         row.input(desk.main.m_hWnd, desk.FreePartOfMain());
         const bool shown = PumpUntil([&] {
             waited.SetPos(20);
@@ -431,9 +438,7 @@ TEST(BehindAnotherProgram, TheHeldMainWindowKeepsItsPlaceAndSize)
         OtherProgram other;
         ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg run("Merging", nullptr);
-        ASSERT_TRUE(run.Create(nullptr));
-        run.SetPos(10);
-        ASSERT_FALSE(run.IsWindowVisible());
+        ASSERT_TRUE(OpensHidden(run));
         ASSERT_TRUE(desk.main.IsWindowEnabled()) << "the waiting box holds the main window enabled";
         RECT before{};
         ::GetWindowRect(desk.main.m_hWnd, &before);
