@@ -10,6 +10,31 @@ using DocSteps = DocFixture;
 
 constexpr const char* kNoImages = "You need to add some images first!";
 
+// Two inputs loaded, the darker one the reference: the document every step can take on. The
+// record of the brighter one, which an alignment moves.
+SourceImage* LoadTwoExposures(CZELIMDoc& doc)
+{
+    doc.AddInputFile(nullptr, "a.jpg", -1.0, "");
+    doc.AddInputFile(nullptr, "b.jpg", 1.0, "");
+    AddTestImage(doc, 40, 30, 50, -1.0f, 1, "a.jpg");
+    SourceImage* moved = AddTestImage(doc, 40, 30, 200, 1.0f, 0, "b.jpg");
+    doc.NeedReload = 0;
+    return moved;
+}
+
+// Each step change forward, from the step before.
+struct StepChange {
+    const char* name;
+    int from;
+    int target;
+};
+const StepChange kStepChanges[] = {
+    {"into Align", kStepFiles, kStepAlign},
+    {"into HDR Tuning", kStepAlign, kStepHDR},
+    {"into Tone-Mapping", kStepHDR, kStepToneMap},
+    {"into Effects", kStepToneMap, kStepEffects},
+};
+
 struct StepCase {
     const char* name;
     int from;
@@ -117,11 +142,7 @@ TEST_F(DocSteps, SetStepShowsContinueTextAndHelpPage)
 TEST_F(DocSteps, TheAlignStepOpensUnderTheWaitCursor)
 {
     auto doc = MakeDoc();
-    doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
-    doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
-    AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
-    AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
-    doc->NeedReload = 0;
+    LoadTwoExposures(*doc);
     int depthAtEditor = -1;
     view.onAlignEditor = [&] { depthAtEditor = shell.waitDepth; };
     doc->ContinueToNextStep();
@@ -135,11 +156,7 @@ TEST_F(DocSteps, TheAlignStepOpensUnderTheWaitCursor)
 TEST_F(DocSteps, LeavingAnEditedAlignmentAppliesIt)
 {
     auto doc = MakeDoc();
-    doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
-    doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
-    AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
-    SourceImage* moved = AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
-    doc->NeedReload = 0;
+    SourceImage* moved = LoadTwoExposures(*doc);
     doc->GoToStep(kStepAlign);
     ASSERT_NE(doc->AlignDialog, nullptr);
     EXPECT_EQ(view.alignShown, 1);
@@ -175,11 +192,7 @@ TEST_F(DocSteps, NewProjectFromAnEditedAlignmentDropsTheEditorFirst)
         SCOPED_TRACE(withView ? "with the view" : "without a view");
         GetDocWindows().view = withView ? &view : nullptr;
         auto doc = MakeDoc();
-        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
-        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
-        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
-        SourceImage* moved = AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
-        doc->NeedReload = 0;
+        SourceImage* moved = LoadTwoExposures(*doc);
         doc->GoToStep(kStepAlign);
         ASSERT_EQ(doc->Step, kStepAlign);
         ASSERT_NE(doc->AlignDialog, nullptr);
@@ -206,24 +219,10 @@ TEST_F(DocSteps, NewProjectFromAnEditedAlignmentDropsTheEditorFirst)
 TEST_F(DocSteps, ACloseRequestDuringAStepChangeWaitsForTheStepToEnd)
 {
     constexpr UINT kClose = 0x10;
-    struct Case {
-        const char* name;
-        int from;
-        int target;
-    } cases[] = {
-        {"into Align", kStepFiles, kStepAlign},
-        {"into HDR Tuning", kStepAlign, kStepHDR},
-        {"into Tone-Mapping", kStepHDR, kStepToneMap},
-        {"into Effects", kStepToneMap, kStepEffects},
-    };
-    for (const Case& c : cases) {
+    for (const StepChange& c : kStepChanges) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<CZELIMDoc> doc = MakeDoc();
-        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
-        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
-        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
-        AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
-        doc->NeedReload = 0;
+        LoadTwoExposures(*doc);
         doc->Step = c.from;
         CZELIMDoc* live = doc.get();
         // What closing the main window does: its template deletes the document.
@@ -253,26 +252,12 @@ TEST_F(DocSteps, ACloseRequestDuringAStepChangeWaitsForTheStepToEnd)
 TEST_F(DocSteps, AStepChosenDuringAStepChangeTakesOver)
 {
     constexpr UINT kStepClick = 0x111;
-    struct Case {
-        const char* name;
-        int from;
-        int target;
-    } cases[] = {
-        {"into Align", kStepFiles, kStepAlign},
-        {"into HDR Tuning", kStepAlign, kStepHDR},
-        {"into Tone-Mapping", kStepHDR, kStepToneMap},
-        {"into Effects", kStepToneMap, kStepEffects},
-    };
-    for (const Case& c : cases) {
+    for (const StepChange& c : kStepChanges) {
         SCOPED_TRACE(c.name);
         frame = FakeFrame{};
         view = FakeView{};
         std::unique_ptr<CZELIMDoc> doc = MakeDoc();
-        doc->AddInputFile(nullptr, "a.jpg", -1.0, "");
-        doc->AddInputFile(nullptr, "b.jpg", 1.0, "");
-        AddTestImage(*doc, 40, 30, 50, -1.0f, 1, "a.jpg");
-        AddTestImage(*doc, 40, 30, 200, 1.0f, 0, "b.jpg");
-        doc->NeedReload = 0;
+        LoadTwoExposures(*doc);
         doc->Step = c.from;
         size_t notificationsThen = 0, noticesThen = 0;
         int shownThen = 0;

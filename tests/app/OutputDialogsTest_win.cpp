@@ -93,33 +93,6 @@ private:
     IMessageSink* m_previous;
 };
 
-// Counts the left-button releases this thread takes from its queue while it lives.
-class ButtonUpsSeen {
-public:
-    ButtonUpsSeen()
-    {
-        s_current = this;
-        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~ButtonUpsSeen()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
-    }
-    int count = 0;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
-    {
-        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && removed == PM_REMOVE && s_current && msg->message == WM_LBUTTONUP)
-            ++s_current->count;
-        return ::CallNextHookEx(nullptr, code, removed, lParam);
-    }
-    static inline ButtonUpsSeen* s_current = nullptr;
-    HHOOK m_hook;
-};
-
 // What a dialog's buttons show: 1 for each checked one, in the order asked.
 std::vector<int> CheckStates(HWND dialog, const std::vector<int>& ids)
 {
@@ -138,7 +111,7 @@ void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<i
                         int end = IDOK)
 {
     HWND shown = nullptr;
-    ButtonUpsSeen seen;
+    InputSeen seen;
     int ups = 0;
     std::vector<int> before;
     std::vector<std::string> failures;
@@ -157,13 +130,13 @@ void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<i
         steps.push_back([&, radio] {
             RECT rc;
             ::GetWindowRect(::GetDlgItem(shown, radio), &rc);
-            ups = seen.count;
+            ups = seen.buttonUps;
             // The round mark at the left end, where a user clicks a radio.
             SendLeftClick({rc.left + 6, (rc.top + rc.bottom) / 2});
             return true;
         });
         steps.push_back([&, radio] {
-            if (seen.count == ups)
+            if (seen.buttonUps == ups)
                 return false;
             const std::string after = " after a click on " + std::to_string(radio);
             if (CheckStates(shown, checks) != before)
@@ -187,7 +160,7 @@ void ClickRadiosByMouse(Dialog& dialog, const char* caption, const std::vector<i
         std::string state = "gave up with radios";
         for (int id : CheckStates(shown, radios))
             state += " " + std::to_string(id);
-        state += ", " + std::to_string(seen.count) + " button releases seen";
+        state += ", " + std::to_string(seen.buttonUps) + " button releases seen";
         failures.push_back(state);
         ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
     });
@@ -277,22 +250,25 @@ TEST_F(OutputDialogs, ARadioClickByTheMouseLeavesTheCheckBoxes)
 {
     CQuickBitmap thumb;
     MakePicture(thumb, 160, 120, 3);
-    CSaveFinalDlg dlg;
-    dlg.Thumbnail = &thumb;
-    dlg.Dpi = 72;
-    dlg.EnhancedSampling = 0;  // one ticked, one not
-    ClickRadiosByMouse(dlg, "Save Final Image", {178, 179, 180, 181}, {178, 178, 181, 179, 178},
-                       {143, 144});
-    EXPECT_EQ(dlg.FileType, 0);
-    EXPECT_EQ(dlg.CopyExifTags, 1);
-    EXPECT_EQ(dlg.EnhancedSampling, 0);
-
-    CSaveFinalDlg both;
-    both.Thumbnail = &thumb;
-    both.Dpi = 72;
-    ClickRadiosByMouse(both, "Save Final Image", {178, 179, 180, 181}, {178}, {143, 144});
-    EXPECT_EQ(both.CopyExifTags, 1);
-    EXPECT_EQ(both.EnhancedSampling, 1);
+    const struct {
+        const char* name;
+        int enhancedSampling;
+        std::vector<int> clicks;
+    } rows[] = {
+        {"one box ticked, one not", 0, {178, 178, 181, 179, 178}},
+        {"both boxes ticked", 1, {178}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        CSaveFinalDlg dlg;
+        dlg.Thumbnail = &thumb;
+        dlg.Dpi = 72;
+        dlg.EnhancedSampling = row.enhancedSampling;
+        ClickRadiosByMouse(dlg, "Save Final Image", {178, 179, 180, 181}, row.clicks, {143, 144});
+        EXPECT_EQ(dlg.FileType, 0);
+        EXPECT_EQ(dlg.CopyExifTags, 1);
+        EXPECT_EQ(dlg.EnhancedSampling, row.enhancedSampling);
+    }
 
     CBatchOptionsDlg batch;
     ClickRadiosByMouse(batch, "Batch Options", {178, 179}, {178, 179, 179, 178},

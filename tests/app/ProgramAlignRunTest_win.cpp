@@ -5,13 +5,11 @@
 // step with the alignment the run found, and the close asked for afterwards works as usual.
 #include "tests/app/ProgramTest_win.h"
 
-#include "image/CISImageEx.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -20,7 +18,6 @@ namespace {
 
 using namespace programtest;
 
-constexpr int kAddImages = 1140;
 constexpr int kContinueButton = 140;
 constexpr int kPreciseAlignAll = 1211;
 constexpr int kOffsetXEdit = 1062;
@@ -49,13 +46,10 @@ protected:
         const int moves[][2] = {{6, -4}, {0, 0}, {-5, 3}, {3, 7}, {-7, -2}};
         std::vector<std::string> shots;
         for (int i = 0; i < 5; ++i)
-            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", moves[i][0],
-                                       moves[i][1], 0.5 + 0.35 * i));
+            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400,
+                                       moves[i][0], moves[i][1], 0.5 + 0.35 * i));
         ASSERT_NO_FATAL_FAILURE(Start(true));
-        HWND addImages = FindControl(main, kAddImages);
-        ASSERT_NE(addImages, nullptr);
-        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(DropInputs(shots));
         // Continue to Align loads the files, and the editor aligns them once by itself.
         ASSERT_NO_FATAL_FAILURE(ClickContinue());
         ASSERT_NE(program->WaitFor(ProgressBoxWindow(kRunCaption), kStepTimeoutMs), nullptr)
@@ -73,25 +67,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    std::string WriteScene(const std::string& name, int dx, int dy, double gain)
-    {
-        constexpr int w = 3200, h = 2400;
-        CISImageEx image;
-        EXPECT_EQ(image.Create(w, h, 24), kImageOk);
-        for (int y = 0; y < h; ++y) {
-            BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
-            for (int x = 0; x < w; ++x) {
-                const double u = x + dx, v = y + dy;
-                const double s = 0.5 + 0.25 * std::sin(u / 23.0) * std::cos(v / 31.0) +
-                                 0.2 * std::sin((u + 2 * v) / 97.0);
-                const BYTE value = BYTE(std::min(255.0, std::max(0.0, 255.0 * s * gain)));
-                line[3 * x] = line[3 * x + 1] = line[3 * x + 2] = value;
-            }
-        }
-        const std::string path = PathIn(name);
-        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk) << path;
-        return path;
-    }
     // A real click on the Continue button at the foot of the step pane.
     void ClickContinue()
     {

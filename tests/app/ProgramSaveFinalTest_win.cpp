@@ -16,7 +16,6 @@ namespace {
 
 using namespace programtest;
 
-constexpr int kAddImages = 1140;
 constexpr int kJpegWithExif = 178;
 constexpr int kLayeredPsd = 181;
 constexpr int kCopyExifTags = 143;
@@ -87,10 +86,7 @@ protected:
             ASSERT_EQ(status, 0) << out;
         }
         ASSERT_NO_FATAL_FAILURE(Start(true));
-        HWND addImages = FindControl(main, kAddImages);
-        ASSERT_NE(addImages, nullptr);
-        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), inputs));
-        WaitIdle();
+        ASSERT_NO_FATAL_FAILURE(DropInputs(inputs));
     }
     void TearDown() override
     {

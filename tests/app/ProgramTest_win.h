@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -80,6 +83,40 @@ protected:
         const std::string path = PathIn(name);
         EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), 0) << path;
         return path;
+    }
+
+    // A photo-like JPEG in the test's folder: one textured scene, shifted by (dx, dy) and
+    // brightened by gain, so that several of them are exposures for the alignment to match; each
+    // colour channel (blue, green, red) scaled by its weight. Its path.
+    std::string WriteScene(const std::string& name, int width, int height, int dx, int dy,
+                           double gain, const std::array<double, 3>& weights = {1.0, 1.0, 1.0})
+    {
+        CISImageEx image;
+        EXPECT_EQ(image.Create(width, height, 24), kImageOk);
+        for (int y = 0; y < height; ++y) {
+            BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
+            for (int x = 0; x < width; ++x) {
+                const double u = x + dx, v = y + dy;
+                const double s = 0.5 + 0.25 * std::sin(u / 23.0) * std::cos(v / 31.0) +
+                                 0.2 * std::sin((u + 2 * v) / 97.0);
+                const BYTE value = BYTE(std::min(255.0, std::max(0.0, 255.0 * s * gain)));
+                for (int c = 0; c < 3; ++c)
+                    line[3 * x + c] = BYTE(value * weights[c]);
+            }
+        }
+        const std::string path = PathIn(name);
+        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk) << path;
+        return path;
+    }
+
+    // The files dropped on the Files step as the shell drops them, and the program idle again.
+    void DropInputs(const std::vector<std::string>& paths)
+    {
+        constexpr int kAddImagesButton = 1140;
+        HWND addImages = FindControl(main, kAddImagesButton);
+        ASSERT_NE(addImages, nullptr);
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), paths));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
     }
 
     RegistryValues saved;

@@ -5,14 +5,12 @@
 // adds a row to the trial's table. Without the script (no ZELIM_TRIAL_DIR) it is skipped.
 #include "tests/app/ProgramTest_win.h"
 
-#include "image/CISImageEx.h"
 #include "resources/resource.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,7 +23,6 @@ namespace {
 
 using namespace programtest;
 
-constexpr int kAddImages = 1140;
 constexpr int kContinueButton = 140;
 constexpr int kPreciseAlignAll = 1211;
 constexpr int kToggleBatch = 1161;
@@ -125,38 +122,14 @@ protected:
         ClearProfile();
         ASSERT_NO_FATAL_FAILURE(MakeFolder("trial-front"));
         for (int i = 0; i < 3; ++i)
-            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3 * i, -2 * i, 0.6 + 0.3 * i));
-    }
-
-    std::string WriteScene(const std::string& name, int dx, int dy, double gain)
-    {
-        constexpr int w = 1600, h = 1200;
-        CISImageEx image;
-        EXPECT_EQ(image.Create(w, h, 24), kImageOk);
-        for (int y = 0; y < h; ++y) {
-            BYTE* line = image.GetPixels() + size_t(y) * image.GetRowBytes();
-            for (int x = 0; x < w; ++x) {
-                const double u = x + dx, v = y + dy;
-                const double s = 0.5 + 0.25 * std::sin(u / 23.0) * std::cos(v / 31.0) +
-                                 0.2 * std::sin((u + 2 * v) / 97.0);
-                const BYTE value = BYTE(std::min(255.0, std::max(0.0, 255.0 * s * gain)));
-                line[3 * x] = value;
-                line[3 * x + 1] = BYTE(value * 0.9);
-                line[3 * x + 2] = BYTE(value * 0.8);
-            }
-        }
-        const std::string path = PathIn(name);
-        EXPECT_EQ(image.SaveFile(path.c_str(), kFileTypeJpeg), kImageOk) << path;
-        return path;
+            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 1600, 1200, 3 * i,
+                                       -2 * i, 0.6 + 0.3 * i, {1.0, 0.9, 0.8}));
     }
 
     void StartWithShots()
     {
         ASSERT_NO_FATAL_FAILURE(Start(true));
-        HWND addImages = FindControl(main, kAddImages);
-        ASSERT_NE(addImages, nullptr);
-        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(DropInputs(shots));
     }
     // A click of the user's own on a control with the program in front.
     void ClickInFront(HWND control)
@@ -225,12 +198,8 @@ TEST_F(ProgramTrialFront, DISABLED_TwoSetBatch)
         ASSERT_NE(addSet, nullptr);
         for (int set = 0; set < 2; ++set) {
             // A set takes the inputs in the list: the second is dropped again.
-            if (set) {
-                HWND addImages = FindControl(main, kAddImages);
-                ASSERT_NE(addImages, nullptr);
-                ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
-                ASSERT_NO_FATAL_FAILURE(WaitIdle());
-            }
+            if (set)
+                ASSERT_NO_FATAL_FAILURE(DropInputs(shots));
             ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }));
             Click(addSet);
         }

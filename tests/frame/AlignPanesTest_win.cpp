@@ -213,29 +213,16 @@ TEST_F(AlignPages, EveryWayASliderMovesReachesTheEditor)
     for (const Slider& s : sliders) {
         SCOPED_TRACE(s.id);
         HWND slider = ::GetDlgItem(left.m_hWnd, s.id);
-        CRect rc, window;
+        CRect rc;
         ::GetClientRect(slider, &rc);
-        ::GetWindowRect(slider, &window);
         const int y = rc.Height() / 2;
         struct Gesture {
             const char* name;
             std::function<void()> run;
         } gestures[] = {
-            {"Right twice",
-             [&] {
-                 for (int i = 0; i < 2; ++i) {
-                     ::SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 1);
-                     ::SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0xC0000001);
-                 }
-             }},
-            {"Left", [&] {
-                 ::SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 1);
-                 ::SendMessageA(slider, WM_KEYUP, VK_LEFT, 0xC0000001);
-             }},
-            {"wheel", [&] {
-                 ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
-                                MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
-             }},
+            {"Right twice", [&] { KeyOn(slider, VK_RIGHT, 2); }},
+            {"Left", [&] { KeyOn(slider, VK_LEFT); }},
+            {"wheel", [&] { WheelOn(slider, -1); }},
             {"drag", [&] {
                  ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
                  ::SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, y));

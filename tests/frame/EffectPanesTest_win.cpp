@@ -311,32 +311,21 @@ TEST_F(EffectPanes, EveryWayTheOpacityMovesReachesTheLayer)
     CLayer* blur = AddFromLibrary(kBlurType);
     SelectLayer(blur->Id);
     HWND slider = ::GetDlgItem(left.m_hWnd, 1152);
-    CRect rc, window;
+    CRect rc;
     ::GetClientRect(slider, &rc);
-    ::GetWindowRect(slider, &window);
     struct Gesture {
         const char* name;
         std::function<void()> run;
     } gestures[] = {
-        {"Left three times",
-         [&] {
-             for (int i = 0; i < 3; ++i) {
-                 ::SendMessageA(slider, WM_KEYDOWN, VK_LEFT, 1);
-                 ::SendMessageA(slider, WM_KEYUP, VK_LEFT, 0xC0000001);
-             }
-         }},
-        {"Page Up", [&] {
-             ::SendMessageA(slider, WM_KEYDOWN, VK_PRIOR, 1);
-             ::SendMessageA(slider, WM_KEYUP, VK_PRIOR, 0xC0000001);
-         }},
+        {"Left three times", [&] { KeyOn(slider, VK_LEFT, 3); }},
+        {"Page Up", [&] { KeyOn(slider, VK_PRIOR); }},
         {"click on the groove", [&] {
              const LPARAM at = MAKELPARAM(rc.Width() / 3, rc.Height() / 2);
              ::SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at);
              ::SendMessageA(slider, WM_LBUTTONUP, 0, at);
          }},
         {"wheel", [&] {
-             ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
-                            MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
+             WheelOn(slider, 1);
              // The wheel's gesture ends when its glow has gone.
              const DWORD start = ::GetTickCount();
              while (::GetTickCount() - start < 3000 && blur->Opacity != left.GetSliderPos(1152)) {

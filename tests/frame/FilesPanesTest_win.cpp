@@ -436,6 +436,38 @@ protected:
         ::SendMessageA(row, WM_LBUTTONUP, 0, MAKELPARAM(x, rc.Height() / 2));
         PumpPending();
     }
+    // The file as every one of the inputs, and the resize turned on by its button.
+    void InputsWithResizeOn(const std::string& jpg, int inputs)
+    {
+        CString hdrPath;
+        for (int i = 0; i < inputs; ++i)
+            AddImageFile(*doc, jpg.c_str(), hdrPath);
+        doc->WorkWidth = 0;
+        pane.OnPaneNotify(2, 1, 0);
+        ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
+        PumpPending();
+        ASSERT_EQ(1, doc->InternalResize);
+    }
+    // The inputs, all of one width x height, loaded: each at the percent of its size, as the text
+    // beside the slider says.
+    void ExpectLoadedAt(int percent, int inputs, int width, int height)
+    {
+        doc->LoadInputs();
+        ASSERT_EQ(inputs, doc->SourceImages.GetSize());
+        for (int i = 0; i < inputs; ++i) {
+            const auto* rec = static_cast<const SourceImage*>(doc->SourceImages.GetAt(i));
+            EXPECT_EQ(width * percent / 100, rec->Width);
+            EXPECT_EQ(height * percent / 100, rec->Height);
+        }
+        EXPECT_EQ(SizeText(percent, width * percent / 100, height * percent / 100),
+                  ControlText(pane.m_hWnd, 1157));
+    }
+    // The text beside the slider: "50% (2000 x 1500)".
+    static std::string SizeText(int percent, int width, int height)
+    {
+        return std::to_string(percent) + "% (" + std::to_string(width) + " x " +
+               std::to_string(height) + ")";
+    }
 };
 
 TEST_F(Files2Page, ResizeTakesTheFullSizeOfTheFirstJpeg)
@@ -474,9 +506,7 @@ TEST_F(Files2Page, ResizeSliderShowsTheNearestPercent)
         doc->ResizeFactor = percent * 0.01;
         pane.OnPaneNotify(2, 1, 0);
         EXPECT_EQ(percent, pane.GetSliderPos(1158));
-        EXPECT_EQ(std::to_string(percent) + "% (" + std::to_string(40 * percent) + " x " +
-                      std::to_string(30 * percent) + ")",
-                  ControlText(pane.m_hWnd, 1157));
+        EXPECT_EQ(SizeText(percent, 40 * percent, 30 * percent), ControlText(pane.m_hWnd, 1157));
     }
 }
 
@@ -485,14 +515,7 @@ TEST_F(Files2Page, ResizeSliderShowsTheNearestPercent)
 TEST_F(Files2Page, DraggedPercentIsTheSizeLoaded)
 {
     const std::string jpg = WriteJpeg("files2-600.jpg", 600, 400, RGB(120, 120, 120));
-    CString hdrPath;
-    for (int i = 0; i < 3; ++i)
-        AddImageFile(*doc, jpg.c_str(), hdrPath);
-    doc->WorkWidth = 0;
-    pane.OnPaneNotify(2, 1, 0);
-    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
-    PumpPending();
-    ASSERT_EQ(1, doc->InternalResize);
+    ASSERT_NO_FATAL_FAILURE(InputsWithResizeOn(jpg, 3));
     HWND slider = ::GetDlgItem(pane.m_hWnd, 1158);
     CRect rc;
     ::GetClientRect(slider, &rc);
@@ -512,18 +535,7 @@ TEST_F(Files2Page, DraggedPercentIsTheSizeLoaded)
         ::SendMessageA(slider, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
         PumpPending();
         ASSERT_EQ(percent, pane.GetSliderPos(1158));
-
-        doc->LoadInputs();
-        ASSERT_EQ(3, doc->SourceImages.GetSize());
-        const int width = 600 * percent / 100, height = 400 * percent / 100;
-        for (int i = 0; i < 3; ++i) {
-            const auto* rec = static_cast<const SourceImage*>(doc->SourceImages.GetAt(i));
-            EXPECT_EQ(width, rec->Width);
-            EXPECT_EQ(height, rec->Height);
-        }
-        EXPECT_EQ(std::to_string(percent) + "% (" + std::to_string(width) + " x " +
-                      std::to_string(height) + ")",
-                  ControlText(pane.m_hWnd, 1157));
+        ASSERT_NO_FATAL_FAILURE(ExpectLoadedAt(percent, 3, 600, 400));
     }
     std::remove(jpg.c_str());
 }
@@ -534,31 +546,12 @@ TEST_F(Files2Page, DraggedPercentIsTheSizeLoaded)
 TEST_F(Files2Page, EveryWayTheSliderMovesIsTheSizeLoaded)
 {
     const std::string jpg = WriteJpeg("files2-keys.jpg", 600, 400, RGB(120, 120, 120));
-    CString hdrPath;
-    for (int i = 0; i < 2; ++i)
-        AddImageFile(*doc, jpg.c_str(), hdrPath);
-    doc->WorkWidth = 0;
-    pane.OnPaneNotify(2, 1, 0);
-    ::SendMessageA(::GetDlgItem(pane.m_hWnd, 143), BM_CLICK, 0, 0);
-    PumpPending();
-    ASSERT_EQ(1, doc->InternalResize);
+    ASSERT_NO_FATAL_FAILURE(InputsWithResizeOn(jpg, 2));
     HWND slider = ::GetDlgItem(pane.m_hWnd, 1158);
     CRect rc;
     ::GetClientRect(slider, &rc);
-    auto key = [&](WPARAM vk, int times) {
-        for (int i = 0; i < times; ++i) {
-            ::SendMessageA(slider, WM_KEYDOWN, vk, 1);
-            ::SendMessageA(slider, WM_KEYUP, vk, 0xC0000001);
-        }
-    };
-    auto wheel = [&](int notches) {
-        CRect window;
-        ::GetWindowRect(slider, &window);
-        const POINT at = window.CenterPoint();
-        for (int i = 0; i < std::abs(notches); ++i)
-            ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA),
-                           MAKELPARAM(at.x, at.y));
-    };
+    auto key = [&](WORD vk, int times) { KeyOn(slider, vk, times); };
+    auto wheel = [&](int notches) { WheelOn(slider, notches); };
     struct Case {
         const char* name;
         int from;  // a segment of the option row: 25, 50, 75 or 100
@@ -595,15 +588,9 @@ TEST_F(Files2Page, EveryWayTheSliderMovesIsTheSizeLoaded)
         ASSERT_EQ(c.percent, pane.GetSliderPos(1158));
         EXPECT_EQ(c.percent, doc->ResizePercent());
         EXPECT_EQ(c.percent != c.from ? 1 : 0, doc->NeedReload);
-        const int width = 600 * c.percent / 100, height = 400 * c.percent / 100;
-        EXPECT_EQ(std::to_string(c.percent) + "% (" + std::to_string(width) + " x " +
-                      std::to_string(height) + ")",
+        EXPECT_EQ(SizeText(c.percent, 600 * c.percent / 100, 400 * c.percent / 100),
                   ControlText(pane.m_hWnd, 1157));
-        doc->LoadInputs();
-        ASSERT_EQ(2, doc->SourceImages.GetSize());
-        const auto* rec = static_cast<const SourceImage*>(doc->SourceImages.GetAt(0));
-        EXPECT_EQ(width, rec->Width);
-        EXPECT_EQ(height, rec->Height);
+        ASSERT_NO_FATAL_FAILURE(ExpectLoadedAt(c.percent, 2, 600, 400));
     }
     std::remove(jpg.c_str());
 }
@@ -619,31 +606,14 @@ TEST_F(FilesPage, TheExposureSliderByKeysAndWheelIsTheInputsValue)
     ::SendMessageA(pane.m_hWnd, WM_HSCROLL, MAKEWPARAM(8, 1), (LPARAM)pane.InputList.m_hWnd);
     WaitForEditTimer();
     HWND slider = ::GetDlgItem(pane.m_hWnd, 193);
-    CRect window;
-    ::GetWindowRect(slider, &window);
     struct Gesture {
         const char* name;
         std::function<void()> run;
         int position;
     } gestures[] = {
-        {"Right twice",
-         [&] {
-             for (int i = 0; i < 2; ++i) {
-                 ::SendMessageA(slider, WM_KEYDOWN, VK_RIGHT, 1);
-                 ::SendMessageA(slider, WM_KEYUP, VK_RIGHT, 0xC0000001);
-             }
-         },
-         12},
-        {"Page Up", [&] {
-             ::SendMessageA(slider, WM_KEYDOWN, VK_PRIOR, 1);
-             ::SendMessageA(slider, WM_KEYUP, VK_PRIOR, 0xC0000001);
-         },
-         -8},
-        {"wheel", [&] {
-             ::SendMessageA(slider, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA),
-                            MAKELPARAM(window.CenterPoint().x, window.CenterPoint().y));
-         },
-         -7},
+        {"Right twice", [&] { KeyOn(slider, VK_RIGHT, 2); }, 12},
+        {"Page Up", [&] { KeyOn(slider, VK_PRIOR); }, -8},
+        {"wheel", [&] { WheelOn(slider, -1); }, -7},
     };
     for (const Gesture& g : gestures) {
         SCOPED_TRACE(g.name);

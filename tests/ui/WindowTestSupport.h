@@ -147,6 +147,12 @@ void SendKey(WORD key);
 // Real input that types the characters of text, whatever keys the keyboard layout has for them.
 void SendText(const char* text);
 
+// Input handed straight to a window, as its thread's queue would: a key pressed and released the
+// given number of times; the wheel turned over its middle by notches, away from the user when
+// positive, towards when negative.
+void KeyOn(HWND window, WORD key, int times = 1);
+void WheelOn(HWND window, int notches);
+
 // Runs steps from a thread timer, also inside modal loops: a step that returns false
 // waits for its condition and is tried again at the next tick. After the time allowed, giveUp
 // runs once instead.
@@ -184,6 +190,36 @@ private:
     std::function<void()> m_giveUp;
     DWORD m_start, m_allowed;
     UINT_PTR m_timer;
+};
+
+// Counts the button releases and key releases this thread takes from its queue: a release
+// taken means the press before it has been handled.
+class InputSeen {
+public:
+    InputSeen()
+    {
+        s_current = this;
+        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
+    }
+    ~InputSeen()
+    {
+        ::UnhookWindowsHookEx(m_hook);
+        s_current = nullptr;
+    }
+    int buttonUps = 0, keyUps = 0;
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
+    {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && removed == PM_REMOVE && s_current) {
+            s_current->buttonUps += msg->message == WM_LBUTTONUP;
+            s_current->keyUps += msg->message == WM_KEYUP;
+        }
+        return ::CallNextHookEx(nullptr, code, removed, lParam);
+    }
+    static inline InputSeen* s_current = nullptr;
+    HHOOK m_hook;
 };
 
 // Another program: Wine's notepad in a process of its own, waited for until its window is in

@@ -8,6 +8,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -330,6 +331,24 @@ void SendKeys(std::initializer_list<std::pair<WORD, bool>> strokes)
 void SendKey(WORD key)
 {
     SendKeys({{key, true}, {key, false}});
+}
+
+void KeyOn(HWND window, WORD key, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        ::SendMessageA(window, WM_KEYDOWN, key, 1);
+        ::SendMessageA(window, WM_KEYUP, key, 0xC0000001);
+    }
+}
+
+void WheelOn(HWND window, int notches)
+{
+    RECT rc{};
+    ::GetWindowRect(window, &rc);
+    const LPARAM at = MAKELPARAM((rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2);
+    for (int i = 0; i < std::abs(notches); ++i)
+        ::SendMessageA(window, WM_MOUSEWHEEL,
+                       MAKEWPARAM(0, notches < 0 ? -WHEEL_DELTA : WHEEL_DELTA), at);
 }
 
 void SendText(const char* text)

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -41,14 +42,15 @@ struct Shots {
     }
 };
 
-struct EditorFixture {
+template <class Host>
+struct EditorOver {
     NotificationRecorder parent;
     CPtrArray list;
     AlignEditorState state;
-    RecordingHost host;
+    Host host;
     CAlignDialog editor{&parent, state, host};
-    explicit EditorFixture(const std::vector<Record*>& records, bool autoAlign = false,
-                           int width = 400, int height = 300)
+    explicit EditorOver(const std::vector<Record*>& records, bool autoAlign = false,
+                        int width = 400, int height = 300)
         : parent(width, height)
     {
         aligntest::ListOf(records, list);
@@ -59,7 +61,7 @@ struct EditorFixture {
         EXPECT_TRUE(editor.CreateOver(&parent, &parent));
         PumpPending();
     }
-    ~EditorFixture()
+    ~EditorOver()
     {
         SetKey(VK_SHIFT, false);
         SetKey(VK_CONTROL, false);
@@ -68,6 +70,22 @@ struct EditorFixture {
     {
         MSG msg{editor.Preview().m_hWnd, WM_KEYDOWN, vk, 0, 0, {0, 0}};
         return editor.PreTranslateMessage(&msg);
+    }
+};
+using EditorFixture = EditorOver<RecordingHost>;
+
+// A host that counts the notes sent while the automatic alignment's box is up (in the background
+// it waits hidden for the user to come back) and, of those, the ones sent while `holds` is true.
+struct NotesUnderTheBox : RecordingHost {
+    std::function<bool()> holds;
+    int underBox = 0, holdingUnderBox = 0;
+    void NotifyPanes(int pane, int code, int value) override
+    {
+        if (::FindWindowA(nullptr, "Auto-Aligning MTB...")) {
+            ++underBox;
+            holdingUnderBox += holds && holds() ? 1 : 0;
+        }
+        RecordingHost::NotifyPanes(pane, code, value);
     }
 };
 
@@ -266,18 +284,6 @@ TEST(CAlignDialogTest, AutoAlignOnOpenShowsTheWaitCursorUntilItIsDone)
         IWaitCursor* previous;
         int depth = 0;
     };
-    struct DepthAtNotes : RecordingHost {
-        const WaitDepth* waits = nullptr;
-        int underBox = 0, waitingUnderBox = 0;
-        void NotifyPanes(int pane, int code, int value) override
-        {
-            if (::FindWindowA(nullptr, "Auto-Aligning MTB...")) {
-                ++underBox;
-                waitingUnderBox += waits->depth > 0 ? 1 : 0;
-            }
-            RecordingHost::NotifyPanes(pane, code, value);
-        }
-    };
     Shots s;
     {
         WaitDepth waits;
@@ -285,21 +291,13 @@ TEST(CAlignDialogTest, AutoAlignOnOpenShowsTheWaitCursorUntilItIsDone)
         EXPECT_EQ(waits.depth, 0) << "a wait without an automatic alignment";
     }
     WaitDepth waits;
-    NotificationRecorder parent(400, 300);
-    CPtrArray list;
-    aligntest::ListOf({&s.a, &s.b, &s.c}, list);
-    AlignEditorState state;
-    state.SourceImages = &list;
-    state.AutoAlignOnOpen = 1;
-    DepthAtNotes host;
-    host.waits = &waits;
-    CAlignDialog editor{&parent, state, host};
-    ASSERT_TRUE(editor.CreateOver(&parent, &parent));
-    PumpPending();
+    EditorOver<NotesUnderTheBox> f({&s.a, &s.b, &s.c}, true);
+    ASSERT_NE(f.editor.m_hWnd, nullptr);
+    f.host.holds = [&] { return waits.depth > 0; };
     EXPECT_GT(waits.depth, 0) << "no wait cursor between the opening and the run";
-    editor.SendMessage(WM_TIMER, kAutoAlignTimer);
-    EXPECT_GE(host.underBox, 2);
-    EXPECT_EQ(host.waitingUnderBox, host.underBox);
+    f.editor.SendMessage(WM_TIMER, kAutoAlignTimer);
+    EXPECT_GE(f.host.underBox, 2);
+    EXPECT_EQ(f.host.holdingUnderBox, f.host.underBox);
     EXPECT_EQ(waits.depth, 0) << "the wait cursor stayed after the run";
 }
 
@@ -308,43 +306,23 @@ TEST(CAlignDialogTest, AutoAlignOnOpenShowsTheWaitCursorUntilItIsDone)
 // the run even when the program is in the background and none of its windows is active.
 TEST(CAlignDialogTest, AutoAlignOnOpenKeepsTheMainWindowDisabledWhileItRuns)
 {
-    struct EnabledAtNotes : RecordingHost {
-        HWND main = nullptr;
-        int underProgress = 0, enabledUnderProgress = 0;
-        void NotifyPanes(int pane, int code, int value) override
-        {
-            // In the background the box waits hidden for the user to come back.
-            if (::FindWindowA(nullptr, "Auto-Aligning MTB...")) {
-                ++underProgress;
-                enabledUnderProgress += ::IsWindowEnabled(main) ? 1 : 0;
-            }
-            RecordingHost::NotifyPanes(pane, code, value);
-        }
-    };
     Shots s;
-    NotificationRecorder parent(400, 300);
-    CPtrArray list;
-    aligntest::ListOf({&s.a, &s.b, &s.c}, list);
-    AlignEditorState state;
-    state.SourceImages = &list;
-    state.AutoAlignOnOpen = 1;
-    EnabledAtNotes host;
-    host.main = parent.m_hWnd;
-    CAlignDialog editor{&parent, state, host};
-    ASSERT_TRUE(editor.CreateOver(&parent, &parent));
-    PumpPending();
+    EditorOver<NotesUnderTheBox> f({&s.a, &s.b, &s.c}, true);
+    ASSERT_NE(f.editor.m_hWnd, nullptr);
+    NotificationRecorder& parent = f.parent;
+    f.host.holds = [&] { return ::IsWindowEnabled(parent.m_hWnd) != FALSE; };
 
     ASSERT_NE(AfxGetApp(), nullptr);
     {
         ScopedMainWindow mainWindow(&parent);
         ::SetActiveWindow(nullptr);
         ASSERT_EQ(::GetActiveWindow(), nullptr);
-        editor.SendMessage(WM_TIMER, kAutoAlignTimer);
+        f.editor.SendMessage(WM_TIMER, kAutoAlignTimer);
     }
 
-    EXPECT_EQ(state.AlignmentChanged, 1);
-    EXPECT_GE(host.underProgress, 2);  // each pair is selected under the dialog
-    EXPECT_EQ(host.enabledUnderProgress, 0);
+    EXPECT_EQ(f.state.AlignmentChanged, 1);
+    EXPECT_GE(f.host.underBox, 2);  // each pair is selected under the dialog
+    EXPECT_EQ(f.host.holdingUnderBox, 0);
     EXPECT_EQ(::FindWindowA(nullptr, "Auto-Aligning MTB..."), nullptr);
     EXPECT_TRUE(parent.IsWindowEnabled());
 }

@@ -1,10 +1,10 @@
 // The program with one fault, chosen by the test with a switch on the command line. Met in the
 // first idle pass after the main window shows: "/crash" an access violation, "/throw" a C++
 // exception that nothing catches, "/heldheap" an access violation while another thread holds the
-// process heap's lock, "/ownheap" one while the faulting thread holds it. Met in the start-up: "/start" the same exception out of the
-// start-up itself, "/document" a document that cannot be made for want of memory, "/frame" a main
-// window whose creation fails, "/project" a new project that cannot be set up, "/shell" a File
-// New that reaches nothing.
+// process heap's lock, "/ownheap" one while the faulting thread holds it. Met in the start-up:
+// "/start" the same exception out of the start-up itself, "/document" a document that cannot be
+// made for want of memory, "/frame" a main window whose creation fails, "/project" a new project
+// that cannot be set up, "/shell" a File New that reaches nothing.
 #include "app/CZELIMApp.h"
 #include "app/CZELIMDoc.h"
 #include "frame/CMainFrame.h"

@@ -2,6 +2,7 @@
 // the front nor cover that program, and wait until the user comes back to the program.
 #include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/MessageBoxSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
@@ -15,26 +16,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The message box of this thread, shown or not.
-HWND MessageBoxOfThread()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM param) -> BOOL {
-            if (!::GetDlgItem(w, IDC_MESSAGE_HEADING))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // A script's way out when it gives up: the box it waited on, if there is one still, is cancelled,
 // so that the modal loop under the test ends.
@@ -44,6 +30,36 @@ std::function<void()> CancelTheBox(const HWND& box)
         if (box && ::IsWindow(box))
             ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
     };
+}
+
+// The message shown as a modal box while a script runs from a timer inside its loop: first it
+// waits for the box, then each step is given the box and is taken again until it returns true.
+// When the script is not through within 20 seconds, the box is cancelled and the test fails,
+// saying what that means. The box's answer.
+INT_PTR AnswerWithScript(CBlackMessageBox& message,
+                         const std::vector<std::function<bool(HWND box)>>& steps,
+                         const char* stuckMeans = "")
+{
+    HWND box = nullptr;
+    std::vector<std::function<bool()>> script{
+        [&box] { return (box = MessageBoxOfThread()) != nullptr; }};
+    for (const auto& step : steps)
+        script.push_back([&box, &step] { return step(box); });
+    PolledSteps polled(std::move(script), CancelTheBox(box), 20000);
+    const INT_PTR answer = message.DoModal();
+    EXPECT_FALSE(polled.gaveUp) << "stuck at step " << polled.next << stuckMeans;
+    return answer;
+}
+
+// A run's box opened and past its first step while the user is away: it waits, hidden.
+testing::AssertionResult OpensHidden(CProgressDlg& box)
+{
+    if (!box.Create(nullptr))
+        return testing::AssertionFailure() << "the box was not made";
+    box.SetPos(10);
+    if (box.IsWindowVisible())
+        return testing::AssertionFailure() << "the box showed rather than wait";
+    return testing::AssertionSuccess();
 }
 
 // True when a stands above b among the top-level windows.
@@ -97,9 +113,14 @@ struct Desk {
         ::SetForegroundWindow(main.m_hWnd);
         PumpUntil([&] { return ::GetForegroundWindow() == main.m_hWnd; });
     }
-    void Cover(OtherProgram& other) const
+    // The other program, come in front, moved over the right half of the main window. Fails when
+    // it did not come in front: then nothing of the test stands behind another program.
+    testing::AssertionResult CoveredBy(const OtherProgram& other) const
     {
+        if (::GetForegroundWindow() != other.hwnd)
+            return testing::AssertionFailure() << "the other program did not come in front";
         ::SetWindowPos(other.hwnd, nullptr, 270, 20, 500, 500, SWP_NOZORDER | SWP_NOACTIVATE);
+        return testing::AssertionSuccess();
     }
     POINT FreePartOfMain() const { return {120, 220}; }
 };
@@ -124,8 +145,7 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
         std::unique_ptr<OtherProgram> other;
         if (when == When::AtTheStart) {
             other = std::make_unique<OtherProgram>();
-            ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
-            desk.Cover(*other);
+            ASSERT_TRUE(desk.CoveredBy(*other));
         }
         {
             CProgressDlg dlg("Merging", nullptr);
@@ -146,8 +166,7 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
             } else {
                 if (when == When::WhilePumping) {
                     other = std::make_unique<OtherProgram>();
-                    ASSERT_EQ(::GetForegroundWindow(), other->hwnd) << "the other program did not come in front";
-                    desk.Cover(*other);
+                    ASSERT_TRUE(desk.CoveredBy(*other));
                 }
                 dlg.SetRange(0, 100);
                 for (int pos = 0; pos <= 100; pos += 25)
@@ -204,12 +223,9 @@ TEST(BehindAnotherProgram, ComingBackLandsOnTheBoxThatWaited)
         SCOPED_TRACE(name);
         Desk desk;
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+        ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg dlg("Loading files", nullptr);
-        ASSERT_TRUE(dlg.Create(nullptr));
-        dlg.SetPos(10);
-        ASSERT_FALSE(dlg.IsWindowVisible());
+        ASSERT_TRUE(OpensHidden(dlg));
         comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
         EXPECT_TRUE(PumpUntil([&] {
             dlg.SetPos(20);
@@ -245,41 +261,32 @@ TEST(BehindAnotherProgram, TheMessageAtTheEndWaitsAndThenTakesItsKeys)
         SCOPED_TRACE(way.name);
         Desk desk;
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
-        HWND box = nullptr;
+        ASSERT_TRUE(desk.CoveredBy(other));
         bool hiddenWhileAway = false, otherKeptFront = false, controlFocused = false;
         DWORD shownAt = 0;
-        PolledSteps script(
-            {
-                [&] {
-                    box = MessageBoxOfThread();
-                    return box != nullptr;
-                },
-                [&] {
-                    // Given time to come forward, it does not.
-                    if (!shownAt)
-                        shownAt = ::GetTickCount();
-                    if (::GetTickCount() - shownAt < 500)
-                        return false;
-                    hiddenWhileAway = !::IsWindowVisible(box);
-                    otherKeptFront = ::GetForegroundWindow() == other.hwnd;
-                    way.comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
-                    return true;
-                },
-                [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box); },
-                [&] {
-                    controlFocused = FocusOnAControlOf(box);
-                    SendKey(VK_RETURN);
-                    return true;
-                },
-                [] { return false; },  // Enter ends the box
-            },
-            CancelTheBox(box),
-            20000);
         CBlackMessageBox message(&desk.main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
-        EXPECT_EQ(message.DoModal(), IDOK);
-        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+        const INT_PTR answer = AnswerWithScript(message, {
+            [&](HWND box) {
+                // Given time to come forward, it does not.
+                if (!shownAt)
+                    shownAt = ::GetTickCount();
+                if (::GetTickCount() - shownAt < 500)
+                    return false;
+                hiddenWhileAway = !::IsWindowVisible(box);
+                otherKeptFront = ::GetForegroundWindow() == other.hwnd;
+                way.comeBack(desk.main.m_hWnd, desk.FreePartOfMain());
+                return true;
+            },
+            [&](HWND box) {
+                return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusIn(box);
+            },
+            [&](HWND box) {
+                controlFocused = FocusOnAControlOf(box);
+                SendKey(VK_RETURN);  // ends the box
+                return true;
+            },
+        });
+        EXPECT_EQ(answer, IDOK);
         EXPECT_TRUE(hiddenWhileAway) << "the box covered the other program";
         EXPECT_TRUE(otherKeptFront);
         EXPECT_TRUE(controlFocused) << "no control of the box had the focus";
@@ -293,36 +300,28 @@ TEST(BehindAnotherProgram, AMessageDuringARunThatWaitsLeavesTheMainWindowToTheRu
     ASSERT_NE(AfxGetApp(), nullptr);
     Desk desk;
     OtherProgram other;
-    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-    desk.Cover(other);
+    ASSERT_TRUE(desk.CoveredBy(other));
     CProgressDlg run("Merging", nullptr);
     ASSERT_TRUE(run.Create(nullptr));
     ASSERT_FALSE(run.IsWindowVisible());
-    HWND box = nullptr;
     bool bothWaited = false;
-    PolledSteps script(
-        {
-            [&] {
-                box = MessageBoxOfThread();
-                return box != nullptr;
-            },
-            [&] {
-                bothWaited = !::IsWindowVisible(box) && !run.IsWindowVisible();
-                ::SetForegroundWindow(desk.main.m_hWnd);
-                return true;
-            },
-            [&] { return ::IsWindowVisible(box) && ::GetForegroundWindow() == box && FocusOnAControlOf(box); },
-            [&] {
-                SendKey(VK_RETURN);
-                return true;
-            },
-            [] { return false; },  // Enter ends the box
-        },
-        CancelTheBox(box),
-        20000);
     CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning", MB_OK, 0);
-    EXPECT_EQ(message.DoModal(), IDOK);
-    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+    const INT_PTR answer = AnswerWithScript(message, {
+        [&](HWND box) {
+            bothWaited = !::IsWindowVisible(box) && !run.IsWindowVisible();
+            ::SetForegroundWindow(desk.main.m_hWnd);
+            return true;
+        },
+        [&](HWND box) {
+            return ::IsWindowVisible(box) && ::GetForegroundWindow() == box &&
+                   FocusOnAControlOf(box);
+        },
+        [&](HWND) {
+            SendKey(VK_RETURN);  // ends the box
+            return true;
+        },
+    });
+    EXPECT_EQ(answer, IDOK);
     EXPECT_TRUE(bothWaited);
     EXPECT_TRUE(run.IsWindowVisible());
     EXPECT_FALSE(desk.main.IsWindowEnabled()) << "the message's end let the main window in under the run";
@@ -345,13 +344,11 @@ TEST(BehindAnotherProgram, WithNoWindowInFrontTheWindowOnTopDecides)
         std::unique_ptr<OtherProgram> below;
         if (otherOnTop) {
             below = std::make_unique<OtherProgram>();
-            ASSERT_EQ(::GetForegroundWindow(), below->hwnd) << "the other program did not come in front";
-            desk.Cover(*below);
+            ASSERT_TRUE(desk.CoveredBy(*below));
         }
         {
             OtherProgram front;
-            ASSERT_EQ(::GetForegroundWindow(), front.hwnd) << "the other program did not come in front";
-            desk.Cover(front);
+            ASSERT_TRUE(desk.CoveredBy(front));
         }
         // The program in front has closed.
         PumpUntil([] { return ::GetForegroundWindow() == nullptr; }, 5000);
@@ -393,15 +390,12 @@ TEST(BehindAnotherProgram, OnlyTheUsersOwnInputEndsTheWaiting)
         SCOPED_TRACE(row.name);
         Desk desk;
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+        ASSERT_TRUE(desk.CoveredBy(other));
         ::SetForegroundWindow(::GetDesktopWindow());
         PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
         ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
         CProgressDlg waited("Loading files", nullptr);
-        ASSERT_TRUE(waited.Create(nullptr));
-        waited.SetPos(10);
-        ASSERT_FALSE(waited.IsWindowVisible()) << "the box does not wait behind the desktop";
+        ASSERT_TRUE(OpensHidden(waited)) << "behind the desktop";
         row.input(desk.main.m_hWnd, desk.FreePartOfMain());
         const bool shown = PumpUntil([&] {
             waited.SetPos(20);
@@ -444,12 +438,9 @@ TEST(BehindAnotherProgram, TheHeldMainWindowKeepsItsPlaceAndSize)
         SCOPED_TRACE(row.name);
         Desk desk;
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+        ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg run("Merging", nullptr);
-        ASSERT_TRUE(run.Create(nullptr));
-        run.SetPos(10);
-        ASSERT_FALSE(run.IsWindowVisible());
+        ASSERT_TRUE(OpensHidden(run));
         ASSERT_TRUE(desk.main.IsWindowEnabled()) << "the waiting box holds the main window enabled";
         RECT before{};
         ::GetWindowRect(desk.main.m_hWnd, &before);
@@ -479,36 +470,25 @@ TEST(BehindAnotherProgram, TheAnswerToTheUsersOwnActShows)
     ASSERT_NE(AfxGetApp(), nullptr);
     Desk desk;
     OtherProgram other;
-    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-    desk.Cover(other);
-    HWND box = nullptr;
+    ASSERT_TRUE(desk.CoveredBy(other));
     bool shownInFront = false, controlFocused = false;
-    PolledSteps script(
-        {
-            [&] {
-                box = MessageBoxOfThread();
-                return box != nullptr;
-            },
-            [&] {
-                shownInFront = ::IsWindowVisible(box) && ::GetForegroundWindow() == box;
-                return shownInFront;
-            },
-            [&] {
-                controlFocused = FocusOnAControlOf(box);
-                SendKey(VK_RETURN);
-                return true;
-            },
-            [] { return false; },  // Enter ends the box
-        },
-        CancelTheBox(box),
-        20000);
     {
         const AnsweringTheUser answering(desk.main.m_hWnd);
         CBlackMessageBox message(&desk.main, "Files not added\nThese files could not be read as images:",
                                  "ZELIM", MB_OK, 0);
-        EXPECT_EQ(message.DoModal(), IDOK);
+        const INT_PTR answer = AnswerWithScript(message, {
+            [&](HWND box) {
+                shownInFront = ::IsWindowVisible(box) && ::GetForegroundWindow() == box;
+                return shownInFront;
+            },
+            [&](HWND box) {
+                controlFocused = FocusOnAControlOf(box);
+                SendKey(VK_RETURN);  // ends the box
+                return true;
+            },
+        });
+        EXPECT_EQ(answer, IDOK);
     }
-    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
     EXPECT_TRUE(shownInFront);
     EXPECT_TRUE(controlFocused) << "no control of the answer had the focus";
 }
@@ -525,8 +505,7 @@ TEST(BehindAnotherProgram, ABoxThatEndsWhileHiddenLetsItsWindowsIn)
         Desk desk;
         FloatingPane pane(&desk.main, CRect(560, 60, 800, 300));
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+        ASSERT_TRUE(desk.CoveredBy(other));
         bool waited = false, mainHeld = false, paneShutOut = false;
         auto whileHidden = [&](HWND box) {
             waited = box && !::IsWindowVisible(box);
@@ -534,21 +513,14 @@ TEST(BehindAnotherProgram, ABoxThatEndsWhileHiddenLetsItsWindowsIn)
             paneShutOut = IsShutOut(pane.m_hWnd) && !pane.IsWindowEnabled();
         };
         if (std::strcmp(which, "a message") == 0) {
-            HWND box = nullptr;
-            PolledSteps script(
-                {
-                    [&] { return (box = MessageBoxOfThread()) != nullptr; },
-                    [&] {
-                        whileHidden(box);
-                        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
-                        return true;
-                    },
-                },
-                CancelTheBox(box), 20000);
             CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning",
                                      MB_OKCANCEL, 0);
-            EXPECT_EQ(message.DoModal(), IDCANCEL);
-            EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+            const INT_PTR answer = AnswerWithScript(message, {[&](HWND box) {
+                whileHidden(box);
+                ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+                return true;
+            }});
+            EXPECT_EQ(answer, IDCANCEL);
         } else {
             CProgressDlg run("Merging", nullptr);
             ASSERT_TRUE(run.Create(nullptr));
@@ -582,8 +554,7 @@ TEST(BehindAnotherProgram, TwoNestedBoxesThatWaitComeBackInTheirOrder)
     Desk desk;
     FloatingPane pane(&desk.main, CRect(560, 60, 800, 300));
     OtherProgram other;
-    ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-    desk.Cover(other);
+    ASSERT_TRUE(desk.CoveredBy(other));
     CBlackMessageBox outer(&desk.main, "Save changes\nSave the changes to the project?", "ZELIM",
                            MB_OKCANCEL, 0);
     CBlackMessageBox inner(&desk.main, "Warning\nThe file could not be read.", "Warning", MB_OK, 0);
@@ -689,26 +660,20 @@ TEST(BehindAnotherProgram, TheFilterLetsInputThroughToTheBoxAndToAFreeFloatingPa
             continue;
 
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
-        HWND box = nullptr;
+        ASSERT_TRUE(desk.CoveredBy(other));
         bool waitedHeld = false;
-        PolledSteps script(
-            {
-                [&] { return (box = MessageBoxOfThread()) != nullptr; },
-                [&] {
-                    waitedHeld = !::IsWindowVisible(box) && IsShutOut(desk.main.m_hWnd) &&
-                                 desk.main.IsWindowEnabled();
-                    input.send(::GetDlgItem(box, IDCANCEL));
-                    return true;
-                },
-                [] { return false; },  // the input ends the box
-            },
-            CancelTheBox(box), 20000);
         CBlackMessageBox message(&desk.main, "Warning\nThe file could not be read.", "Warning",
                                  MB_OKCANCEL, 0);
-        EXPECT_EQ(message.DoModal(), IDCANCEL);
-        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next << ": the box's own input was lost";
+        const INT_PTR answer = AnswerWithScript(
+            message,
+            {[&](HWND box) {
+                waitedHeld = !::IsWindowVisible(box) && IsShutOut(desk.main.m_hWnd) &&
+                             desk.main.IsWindowEnabled();
+                input.send(::GetDlgItem(box, IDCANCEL));  // ends the box
+                return true;
+            }},
+            ": the box's own input was lost");
+        EXPECT_EQ(answer, IDCANCEL);
         EXPECT_TRUE(waitedHeld);
         EXPECT_EQ(pane.input, 1);
     }

@@ -1,5 +1,6 @@
 // Dark message box: text split, button sets and results of a modal run answered by the test.
 #include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/MessageBoxSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 #include "resources/resource.h"
 
@@ -230,52 +231,6 @@ TEST(CBlackMessageBoxTest, LongBodyGrowsTheBoxDownToItsLastLine)
     // The last line is painted whole inside the body.
     EXPECT_GT(longBody.lastLineInk, 10);
 }
-
-// The shown message box of this thread.
-HWND ShownMessageBox()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM param) -> BOOL {
-            if (!::IsWindowVisible(w) || !::GetDlgItem(w, IDC_MESSAGE_HEADING))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
-// Counts the button releases and key releases this thread takes from its queue: a release
-// taken means the press before it has been handled.
-class InputSeen {
-public:
-    InputSeen()
-    {
-        s_current = this;
-        m_hook = ::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, ::GetCurrentThreadId());
-    }
-    ~InputSeen()
-    {
-        ::UnhookWindowsHookEx(m_hook);
-        s_current = nullptr;
-    }
-    int buttonUps = 0, keyUps = 0;
-
-private:
-    static LRESULT CALLBACK Hook(int code, WPARAM removed, LPARAM lParam)
-    {
-        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
-        if (code == HC_ACTION && removed == PM_REMOVE && s_current) {
-            s_current->buttonUps += msg->message == WM_LBUTTONUP;
-            s_current->keyUps += msg->message == WM_KEYUP;
-        }
-        return ::CallNextHookEx(nullptr, code, removed, lParam);
-    }
-    static inline InputSeen* s_current = nullptr;
-    HHOOK m_hook;
-};
 
 // The parts of a box that a click does not close.
 enum class Part { Heading, Body, Icon };

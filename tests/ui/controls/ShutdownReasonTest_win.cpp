@@ -1,6 +1,7 @@
 // What the program tells the system's shutdown screen while it refuses the end of the session: a
 // run goes on, or a box waits for the user's answer; nothing once the program can end.
 #include "tests/ui/WindowTestSupport.h"
+#include "tests/ui/controls/MessageBoxSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
@@ -17,22 +18,6 @@ namespace {
 
 const std::wstring kRun = L"A run is in progress.";
 const std::wstring kAnswer = L"Waiting for your answer.";
-
-// The message box of this thread that is shown.
-HWND ShownMessageBox()
-{
-    HWND found = nullptr;
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND w, LPARAM param) -> BOOL {
-            if (!::GetDlgItem(w, IDC_MESSAGE_HEADING) || !::IsWindowVisible(w))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = w;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
 
 // A run with a message that comes during it, and a run whose box waits hidden behind another
 // program to its end (the main window held enabled for it): the reason follows what holds the main
