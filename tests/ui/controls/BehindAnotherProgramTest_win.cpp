@@ -697,11 +697,9 @@ TEST(BehindAnotherProgram, FocusChangesInTheBackgroundLeaveTheOtherProgramInFron
                                                desk.main.m_hWnd, nullptr, nullptr, nullptr);
         ASSERT_NE(control, nullptr);
         OtherProgram other;
-        ASSERT_EQ(::GetForegroundWindow(), other.hwnd) << "the other program did not come in front";
-        desk.Cover(other);
+        ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg dlg("Loading files", nullptr);
-        ASSERT_TRUE(dlg.Create(nullptr));
-        ASSERT_FALSE(dlg.IsWindowVisible());
+        ASSERT_TRUE(OpensHidden(dlg));
         change(desk.main.m_hWnd, control);
         for (int pos = 10; pos <= 100; pos += 10) {
             dlg.SetPos(pos);
