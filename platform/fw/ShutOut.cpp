@@ -84,6 +84,15 @@ std::vector<HWND> FloatingWindowsBelow(HWND owner)
     return below;
 }
 
+// A window of the thread that is never shown: put on top of the order, it makes the next raise
+// of a window that was first a move.
+HWND OrderMarker()
+{
+    static thread_local const HWND marker = ::CreateWindowExA(
+        WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
+    return marker;
+}
+
 // Nothing but the owner's own floating windows lies above it, topmost windows apart: raising them
 // to the top covers no other window.
 bool IsOnTop(HWND owner)
@@ -119,16 +128,19 @@ void KeepFloatingWindowsOver(HWND owner)
     }
     // The owner on top: its floating windows are raised to the top, the lowest first, so
     // that they keep their order. The system's order can say they are up already while the
-    // screen shows them under the owner (Wine follows the X server only for a window raised
-    // to the very top): through the topmost band the raise reaches the screen whatever the
-    // order says.
+    // screen shows them under the owner (Wine passes a raise on to the X server only when the
+    // window moves to the very top): a hidden window put on top first makes each raise a move
+    // whatever the order says. (Through the topmost band, Wine's rule for owned windows can
+    // leave a floating window topmost, over the program's boxes and every other program.)
     std::vector<HWND> floating;
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
             floating.push_back(w);
+    const HWND marker = OrderMarker();
     for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
-        ::SetWindowPos(*it, HWND_TOPMOST, 0, 0, 0, 0, flags);
-        ::SetWindowPos(*it, HWND_NOTOPMOST, 0, 0, 0, 0, flags);
+        if (marker)
+            ::SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, flags);
+        ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, flags);
     }
 }
 

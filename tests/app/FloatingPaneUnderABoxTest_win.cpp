@@ -191,6 +191,8 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                 << IsAbove(desk.pane.m_hWnd, desk.main.m_hWnd) << ", on the screen "
                 << RgbText(ScreenPixel(desk.OverlapOfPaneAndMain()));
             EXPECT_FALSE(IsShutOut(desk.pane.m_hWnd));
+            EXPECT_FALSE(::GetWindowLongA(desk.pane.m_hWnd, GWL_EXSTYLE) & WS_EX_TOPMOST)
+                << "the pane was left over every window, the program's boxes and other programs";
             EXPECT_EQ(desk.pane.input, 0);
         }
     }
