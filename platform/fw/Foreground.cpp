@@ -405,6 +405,10 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         break;
     case WM_ENABLE:
         FollowOwner(hwnd);
+        // A box ends (or lets its window in while it waits): once it is gone, the window's
+        // floating windows go back over it on the screen too.
+        if (wParam && !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
+            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
         break;
     case WM_WINDOWPOSCHANGED:
         if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) &&
@@ -414,7 +418,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_PAINT:
         // A window system can bring a window up without a word (Wine follows the X server's
         // order as it paints): the paint is the first the window hears of it.
-        if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && HasFloatingWindowsBelow(hwnd))
+        if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && MayShowFloatingWindowsBelow(hwnd))
             ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
         break;
     case WM_NCDESTROY:

@@ -7,6 +7,9 @@
 namespace {
 
 const char kHeldProp[] = "ZelimHeldForItsBox";
+// Marks an owner whose floating windows were put over it only in the system's order: a window
+// system that keeps its own stacking (Wine's X server) can still show the owner over them.
+const char kOrderUnsureProp[] = "ZelimFloatingOrderUnsure";
 // Marks a floating window disabled with its owner: its owner's let-in enables it again.
 const char kWithOwnerProp[] = "ZelimShutOutWithOwner";
 
@@ -106,9 +109,9 @@ bool IsOnTop(HWND owner)
 
 }  // namespace
 
-bool HasFloatingWindowsBelow(HWND owner)
+bool MayShowFloatingWindowsBelow(HWND owner)
 {
-    return !FloatingWindowsBelow(owner).empty();
+    return !FloatingWindowsBelow(owner).empty() || (owner && ::GetPropA(owner, kOrderUnsureProp));
 }
 
 void KeepFloatingWindowsOver(HWND owner)
@@ -120,9 +123,12 @@ void KeepFloatingWindowsOver(HWND owner)
     // it where it was).
     if (!IsOnTop(owner) && ::GetActiveWindow() != owner && ::GetForegroundWindow() != owner) {
         // The highest first: each goes right over the owner, under those put back before it.
+        // Wine passes such a move to the X server only for a window that lands on the very
+        // top: the screen can keep the owner over them until it comes to the top itself.
         for (HWND w : FloatingWindowsBelow(owner)) {
             const HWND above = ::GetWindow(owner, GW_HWNDPREV);
             ::SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
+            ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
         }
         return;
     }
@@ -132,6 +138,7 @@ void KeepFloatingWindowsOver(HWND owner)
     // window moves to the very top): a hidden window put on top first makes each raise a move
     // whatever the order says. (Through the topmost band, Wine's rule for owned windows can
     // leave a floating window topmost, over the program's boxes and every other program.)
+    ::RemovePropA(owner, kOrderUnsureProp);
     std::vector<HWND> floating;
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))

@@ -33,7 +33,9 @@ void FollowOwner(HWND owner);
 // activating them: the system keeps a window's owned windows over it, but not every system does
 // (an owner activated at a dialog's end can come over them).
 void KeepFloatingWindowsOver(HWND owner);
-bool HasFloatingWindowsBelow(HWND owner);
+// Whether some of the window's floating windows lie below it, or were put over it only in the
+// system's order while another window lay over it, which a screen can still show otherwise.
+bool MayShowFloatingWindowsBelow(HWND owner);
 
 // The window that a box shuts out, for a window shut out with its owner: that owner; else the
 // window itself.
