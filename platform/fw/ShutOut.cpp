@@ -125,11 +125,13 @@ void KeepFloatingWindowsOver(HWND owner)
         // The highest first: each goes right over the owner, under those put back before it.
         // Wine passes such a move to the X server only for a window that lands on the very
         // top: the screen can keep the owner over them until it comes to the top itself.
-        for (HWND w : FloatingWindowsBelow(owner)) {
+        const std::vector<HWND> below = FloatingWindowsBelow(owner);
+        for (HWND w : below) {
             const HWND above = ::GetWindow(owner, GW_HWNDPREV);
             ::SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
-            ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
         }
+        if (!below.empty())
+            ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
         return;
     }
     // The owner on top: its floating windows are raised to the top, the lowest first, so
@@ -143,6 +145,8 @@ void KeepFloatingWindowsOver(HWND owner)
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
             floating.push_back(w);
+    if (floating.empty())
+        return;
     const HWND marker = OrderMarker();
     for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
         if (marker)
