@@ -58,21 +58,25 @@ HWND BoxOwnedBy(HWND owner)
 
 // The other program holds the front that it was given (by the test, or by the system when the
 // test's active window closed): its window is the foreground, its thread has activated it, and it
-// has placed its window since. It takes the placement after the activation, in order, and ends it
-// by sending its requests to the window system. Until then its activation is still on its way, and
-// where the window system gives the keyboard to whichever window activates (Wine without a window
-// manager), it would take the keys from a window of the test brought up meanwhile: that window
-// would then find another program in front.
+// has placed its window since: it takes the placement after the activation, in order, and ends it
+// by sending its requests to the window system. The test then asks the window system something
+// itself and takes in the focus changes it reports. Until all that, the other program's activation
+// is still on its way, and where the window system gives the keyboard to whichever window
+// activates (Wine without a window manager), it would take the keys from a window of the test
+// brought up meanwhile: that window would then find another program in front.
 bool OtherProgramHoldsTheFront(const OtherProgram& other)
 {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
-    return ::GetForegroundWindow() == other.hwnd &&
-           ::GetGUIThreadInfo(::GetWindowThreadProcessId(other.hwnd, nullptr), &info) &&
-           info.hwndActive == other.hwnd &&
-           ::SetWindowPos(other.hwnd, nullptr, 0, 0, 0, 0,
-                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
-                              SWP_NOACTIVATE);
+    if (::GetForegroundWindow() != other.hwnd ||
+        !::GetGUIThreadInfo(::GetWindowThreadProcessId(other.hwnd, nullptr), &info) ||
+        info.hwndActive != other.hwnd ||
+        !::SetWindowPos(other.hwnd, nullptr, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
+                            SWP_NOACTIVATE))
+        return false;
+    CatchUpWithFocusChanges();
+    return ::GetForegroundWindow() == other.hwnd;
 }
 
 // Brings the window to the front and waits until it holds there: the foreground and the active
