@@ -102,8 +102,18 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
     })) << "the double-click did not float the pane; shown:" << program->Shown();
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ::SetCursorPos(0, 1000);
-    ASSERT_TRUE(Poll([&] { return IsAbove(pane, main); }));
-    const std::vector<COLORREF> drawn = LineAcross(pane);
+    // What the floated pane shows once it has settled: on a loaded machine its controls can still
+    // be painting when the program first answers. The same line at two looks with the program idle
+    // between them.
+    std::vector<COLORREF> drawn;
+    ASSERT_TRUE(Poll([&] {
+        const std::vector<COLORREF> before = LineAcross(pane);
+        if (!program->WaitIdle(main))
+            return false;
+        drawn = LineAcross(pane);
+        return IsAbove(pane, main) && drawn == before;
+    })) << "the floated pane does not settle over the main window: "
+        << PaneState(pane, main, drawn);
 
     // With the About box up, the pane's Add Images: only the box comes up.
     ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0);
