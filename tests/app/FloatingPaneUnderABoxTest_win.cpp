@@ -11,6 +11,7 @@
 #include "tests/ui/WindowTestSupport.h"
 #include "ui/controls/CBlackMessageBox.h"
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -53,6 +54,55 @@ HWND BoxOwnedBy(HWND owner)
         },
         reinterpret_cast<LPARAM>(&search));
     return search.found;
+}
+
+// The other program holds the front that it was given (by the test, or by the system when the
+// test's active window closed): its window is the foreground, its thread has activated it, and it
+// has placed its window since: it takes the placement after the activation, in order, and ends it
+// by sending its requests to the window system. The test then asks the window system something
+// itself and takes in the focus changes it reports. Until all that, the other program's activation
+// is still on its way, and where the window system gives the keyboard to whichever window
+// activates (Wine without a window manager), it would take the keys from a window of the test
+// brought up meanwhile: that window would then find another program in front.
+bool OtherProgramHoldsTheFront(const OtherProgram& other)
+{
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetForegroundWindow() != other.hwnd ||
+        !::GetGUIThreadInfo(::GetWindowThreadProcessId(other.hwnd, nullptr), &info) ||
+        info.hwndActive != other.hwnd ||
+        !::SetWindowPos(other.hwnd, nullptr, 0, 0, 0, 0,
+                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER |
+                            SWP_NOACTIVATE))
+        return false;
+    CatchUpWithFocusChanges();
+    return ::GetForegroundWindow() == other.hwnd;
+}
+
+// Brings the window to the front and waits until it holds there: the foreground and the active
+// window, once the focus changes that the window system has sent so far are taken in. A late focus
+// change that took the front away is answered by taking it again.
+bool TakeTheFrontAndHoldIt(HWND window)
+{
+    return PumpUntil(
+        [&] {
+            CatchUpWithFocusChanges();
+            if (::GetForegroundWindow() == window && ::GetActiveWindow() == window)
+                return true;
+            ::SetForegroundWindow(window);
+            return false;
+        },
+        10000);
+}
+
+// The front as the test sees it, for a failure.
+std::string FrontState(const char* what, HWND window)
+{
+    char text[160];
+    std::snprintf(text, sizeof text, "%s %p; the foreground %p, the active window %p", what,
+                  static_cast<void*>(window), static_cast<void*>(::GetForegroundWindow()),
+                  static_cast<void*>(::GetActiveWindow()));
+    return text;
 }
 
 enum class Box { Message, Options, File, Waiting };
@@ -116,17 +166,26 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
     for (const auto& [box, boxName] : boxes) {
         for (const auto& [input, inputName] : inputs) {
             SCOPED_TRACE(std::string(boxName) + ", " + inputName);
+            // Each case starts from the other program in front, as the last one left it.
+            if (::GetForegroundWindow() != other.hwnd)
+                ::SetForegroundWindow(other.hwnd);
+            ASSERT_TRUE(PumpUntil([&] { return OtherProgramHoldsTheFront(other); }))
+                << "the other program did not take the front: "
+                << FrontState("its window", other.hwnd);
             Desk desk;
             ASSERT_TRUE(desk.pane.m_hWnd && desk.pane.Button());
-            ::SetForegroundWindow(desk.main.m_hWnd);
-            ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == desk.main.m_hWnd; }));
+            ASSERT_TRUE(TakeTheFrontAndHoldIt(desk.main.m_hWnd))
+                << "the main window did not hold the front: " << FrontState("it", desk.main.m_hWnd);
             if (box == Box::Waiting) {
                 ::SetForegroundWindow(other.hwnd);
-                ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == other.hwnd; }));
+                ASSERT_TRUE(PumpUntil([&] { return OtherProgramHoldsTheFront(other); }))
+                    << "the other program did not take the front: "
+                << FrontState("its window", other.hwnd);
             }
             HWND dialog = nullptr;
             bool paneShutOut = false, waitedHidden = false, cameUp = false;
             int paneInput = -1;
+            std::string stuck;
             PolledSteps script(
                 {
                     [&] {
@@ -145,7 +204,7 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                         ::SetForegroundWindow(other.hwnd);
                         return true;
                     },
-                    [&] { return ::GetForegroundWindow() == other.hwnd; },
+                    [&] { return OtherProgramHoldsTheFront(other); },
                     [&] {
                         if (input == Input::Click)
                             SendLeftClick(CentreOnScreen(desk.pane.Button()));
@@ -173,12 +232,14 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                     },
                 },
                 [&] {
+                    stuck = FrontState("the box", dialog) + ", the box shown " +
+                            std::to_string(dialog && ::IsWindowVisible(dialog));
                     if (dialog && ::IsWindow(dialog))
                         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
                 },
                 20000);
             RunBox(box, desk.main);
-            EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+            EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next << ": " << stuck;
             EXPECT_EQ(waitedHidden, box == Box::Waiting);
             EXPECT_TRUE(paneShutOut) << "the box left the floating pane enabled";
             EXPECT_TRUE(cameUp) << "the box did not come up";

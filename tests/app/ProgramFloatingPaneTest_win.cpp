@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -52,6 +53,33 @@ std::vector<COLORREF> LineAcross(HWND window)
     return line;
 }
 
+// Where the pane stands, for a failure: over the main window or not, how much of the line differs
+// from what it showed first, and the shown top-level windows from the top down.
+std::string PaneState(HWND pane, HWND main, const std::vector<COLORREF>& drawn)
+{
+    const std::vector<COLORREF> now = LineAcross(pane);
+    size_t differ = now.size() == drawn.size() ? 0 : now.size();
+    std::string first;
+    for (size_t i = 0; i < now.size() && i < drawn.size(); ++i) {
+        if (now[i] != drawn[i] && !differ++)
+            first = " (the first at x = " + std::to_string(8 + 8 * i) + ": " + RgbText(drawn[i]) +
+                    " before, " + RgbText(now[i]) + " now)";
+    }
+    std::string state = "above the main window " + std::to_string(IsAbove(pane, main)) + ", " +
+                        std::to_string(differ) + " of " + std::to_string(drawn.size()) +
+                        " points of the line differ" + first + "; shown from the top:";
+    for (HWND w = ::GetTopWindow(nullptr); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(w))
+            continue;
+        char name[64] = {}, text[64] = {};
+        ::GetClassNameA(w, name, sizeof name);
+        ::GetWindowTextA(w, text, sizeof text);
+        state += std::string("\n  ") + (w == pane ? "[pane] " : w == main ? "[main] " : "") + name +
+                 " \"" + text + "\"";
+    }
+    return state;
+}
+
 class ProgramFloatingPane : public ProgramTest {
 };
 
@@ -74,8 +102,18 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
     })) << "the double-click did not float the pane; shown:" << program->Shown();
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ::SetCursorPos(0, 1000);
-    ASSERT_TRUE(Poll([&] { return IsAbove(pane, main); }));
-    const std::vector<COLORREF> drawn = LineAcross(pane);
+    // What the floated pane shows once it has settled: on a loaded machine its controls can still
+    // be painting when the program first answers. The same line at two looks with the program idle
+    // between them.
+    std::vector<COLORREF> drawn;
+    ASSERT_TRUE(Poll([&] {
+        const std::vector<COLORREF> before = LineAcross(pane);
+        if (!program->WaitIdle(main))
+            return false;
+        drawn = LineAcross(pane);
+        return IsAbove(pane, main) && drawn == before;
+    })) << "the floated pane does not settle over the main window: "
+        << PaneState(pane, main, drawn);
 
     // With the About box up, the pane's Add Images: only the box comes up.
     ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0);
@@ -95,7 +133,8 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
         << "the click on the pane under the About box opened the import dialog";
     ::SetCursorPos(0, 1000);
     EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == drawn; }))
-        << "after the About box the pane is not over the main window as it was";
+        << "after the About box the pane is not over the main window as it was: "
+        << PaneState(pane, main, drawn);
 
     // The import dialog, cancelled: the pane is still over the main window, drawn.
     HWND import = program->Find(FileDialogWindow("Import Images"));
@@ -110,7 +149,8 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ::SetCursorPos(0, 1000);
     EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == drawn; }))
-        << "after the import dialog the pane is not over the main window as it was";
+        << "after the import dialog the pane is not over the main window as it was: "
+        << PaneState(pane, main, drawn);
 }
 
 }  // namespace

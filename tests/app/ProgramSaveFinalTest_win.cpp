@@ -30,24 +30,12 @@ bool Checked(HWND dialog, int id)
            state == BST_CHECKED;
 }
 
-// A press and release of the real mouse on the round mark of a radio, at its left end.
+// A click of the real mouse on the round mark of a radio, at its left end.
 void ClickRadio(HWND dialog, int id)
 {
     RECT rc;
     ::GetWindowRect(::GetDlgItem(dialog, id), &rc);
-    const POINT at{rc.left + 6, (rc.top + rc.bottom) / 2};
-    // Each half of the click carries its place: a pointer warped just before can still be moved
-    // back by the window system's late report of the last warp, on a loaded machine.
-    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT in[2] = {};
-    for (INPUT& i : in) {
-        i.type = INPUT_MOUSE;
-        i.mi.dx = at.x * 65535 / w;
-        i.mi.dy = at.y * 65535 / h;
-    }
-    in[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTDOWN;
-    in[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_LEFTUP;
-    ::SendInput(2, in, sizeof(INPUT));
+    SendLeftClick({rc.left + 6, (rc.top + rc.bottom) / 2});
 }
 
 std::string Head(const std::string& path, size_t n)

@@ -367,15 +367,18 @@ void SendText(const char* text)
 
 void SendLeftClick(POINT screen)
 {
+    // Each half of the click carries its place too: on a loaded machine, the window system's late
+    // report of an earlier move of the pointer (read by whichever program's window it crossed) can
+    // put the pointer back there between the move and the press. A press or a release where the
+    // pointer already is adds no move.
     const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
     INPUT input[3] = {};
     for (INPUT& i : input) {
         i.type = INPUT_MOUSE;
         i.mi.dx = screen.x * 65535 / w;
         i.mi.dy = screen.y * 65535 / h;
-        i.mi.dwFlags = MOUSEEVENTF_ABSOLUTE;
+        i.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     }
-    input[0].mi.dwFlags |= MOUSEEVENTF_MOVE;
     input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ::SendInput(3, input, sizeof(INPUT));
