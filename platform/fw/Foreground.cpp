@@ -12,6 +12,8 @@ namespace {
 // anything. So the program notes when its own shown window loses the front to something else.
 bool g_anotherProgramInFront = false;
 HWND g_lastDeactivated = nullptr;
+// No window in front stayed so since the program lost the front: the window in front closed.
+bool g_noFrontSettled = false;
 
 // While the program answers an act of the user that leaves another program in front (a drop):
 // the window that was in front when the act came.
@@ -212,10 +214,26 @@ bool AnotherProgramShowsAWindow()
     return false;
 }
 
+// The window in front. Right after the program lost the front, no window in front can be the
+// system still handing it on: Wine gives it to the desktop a moment after the keys went to a
+// window it does not manage, and a box shown in between would take them back. So no window in
+// front counts only once it has stayed so for a moment.
+HWND FrontOnceSettled()
+{
+    HWND front = ::GetForegroundWindow();
+    if (front || !g_anotherProgramInFront || g_noFrontSettled)
+        return front;
+    const DWORD start = ::GetTickCount();
+    while (!(front = ::GetForegroundWindow()) && ::GetTickCount() - start < 300)
+        ::Sleep(2);
+    g_noFrontSettled = front == nullptr;
+    return front;
+}
+
 // The front as the thread last took it in.
 bool IsProgramInFront()
 {
-    HWND front = ::GetForegroundWindow();
+    HWND front = FrontOnceSettled();
     // No window at all in front: the system is between two windows, the workstation is locked,
     // or the window in front has closed. Once another program took the front, the program is in
     // front again only when the user comes back, or when no other program shows a window.
@@ -261,14 +279,32 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
+// Whether the focus moves inside the window that holds the activation, the front and the
+// keyboard: any focus that window lost since the thread last looked went to another program.
+// Right after an activation the window system has not given the new window the keys yet, and a
+// box that just ended took them with it: read then, its own hiding would look the same.
+bool MovesInsideTheFront()
+{
+    const HWND active = ::GetActiveWindow();
+    const HWND focus = ::GetFocus();
+    return active && active == ::GetForegroundWindow() && ::IsWindowVisible(active) && focus &&
+           ::GetAncestor(focus, GA_ROOT) == active;
+}
+
 // Refuses an activation or a focus change that the program makes itself while another program is
 // in front. The system's own (the front handed to the program, a click) pass: while the front is
 // handed over, no window is in front yet. Giving the activation or the focus up always passes.
+// Where the window system raises a window and gives it the keys at each focus change (Wine without
+// a window manager), the front is taken in right before, not as the thread last looked: a focus
+// moved between the controls of a pane would otherwise bring the main window over the program the
+// user went to a moment ago.
 LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
 {
     bool refused = false;
-    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam && ::GetForegroundWindow()) {
+    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam && FrontOnceSettled()) {
         const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
+        if (code == HCBT_SETFOCUS && MovesInsideTheFront())
+            CatchUpWithFocusChanges();
         refused = !click && !IsProgramInFront();
     }
     return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
@@ -391,6 +427,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         } else if (g_lastDeactivated && ::IsWindowVisible(g_lastDeactivated)) {
             // A window that hides or closes gives the front up itself; one still shown lost it.
             g_anotherProgramInFront = true;
+            g_noFrontSettled = false;
         }
         break;
     case WM_SETCURSOR:

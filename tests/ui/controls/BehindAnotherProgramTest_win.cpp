@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -361,6 +362,41 @@ TEST(BehindAnotherProgram, WithNoWindowInFrontTheWindowOnTopDecides)
                            : "the box waits while the program is alone");
         dlg.DestroyWindow();
     }
+}
+
+// The keys went from the program to a window that the system does not manage: the front passes
+// to the desktop, whose thread takes it a moment later. A box opened in that moment, with no
+// window in front yet, waits as it does once the desktop is in front. The desktop's thread is held
+// still for the moment, so that the moment is there on every run.
+TEST(BehindAnotherProgram, ABoxOpenedWhileTheFrontPassesToTheDesktopWaits)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    Desk desk;
+    ASSERT_EQ(::GetForegroundWindow(), desk.main.m_hWnd);
+    const DWORD desktopThread = ::GetWindowThreadProcessId(::GetDesktopWindow(), nullptr);
+    HANDLE desktop = ::OpenThread(THREAD_SUSPEND_RESUME, FALSE, desktopThread);
+    ASSERT_NE(desktop, nullptr);
+    ASSERT_NE(::SuspendThread(desktop), DWORD(-1));
+    ::SetForegroundWindow(::GetDesktopWindow());
+    const bool noFrontYet = ::GetForegroundWindow() == nullptr;
+    std::thread resume([desktop] {
+        ::Sleep(30);
+        ::ResumeThread(desktop);
+    });
+    bool boxShown = true;
+    {
+        CProgressDlg dlg("Loading files", nullptr);
+        if (dlg.Create(nullptr)) {
+            dlg.SetPos(10);
+            boxShown = dlg.IsWindowVisible() != FALSE;
+            dlg.DestroyWindow();
+        }
+    }
+    resume.join();
+    ::CloseHandle(desktop);
+    EXPECT_TRUE(noFrontYet) << "the desktop took the front at once: the moment was not there";
+    EXPECT_FALSE(boxShown) << "the box came up while the front passed to the desktop";
+    EXPECT_TRUE(PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000));
 }
 
 // The front went from the other program to no program's window (the desktop), as when a window
