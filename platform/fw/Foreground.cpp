@@ -353,6 +353,10 @@ void ShowUnasked(HWND hwnd, int cmd)
     if (IsForegroundProcess()) {
         ::RemovePropA(hwnd, kWaitingProp);
         ::ShowWindow(hwnd, cmd);
+        // Wine without a window manager gives the keys again to a window with the focus when it
+        // reads that the window is mapped: read at once, not at the run's next look at its
+        // queue, when the user may have gone to another program meanwhile.
+        CatchUpWithFocusChanges();
         return;
     }
     // Even shown without activation, a new window would cover the program in front.
