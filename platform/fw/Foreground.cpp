@@ -279,32 +279,14 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
-// Whether the focus moves inside the window that holds the activation, the front and the
-// keyboard: any focus that window lost since the thread last looked went to another program.
-// Right after an activation the window system has not given the new window the keys yet, and a
-// box that just ended took them with it: read then, its own hiding would look the same.
-bool MovesInsideTheFront()
-{
-    const HWND active = ::GetActiveWindow();
-    const HWND focus = ::GetFocus();
-    return active && active == ::GetForegroundWindow() && ::IsWindowVisible(active) && focus &&
-           ::GetAncestor(focus, GA_ROOT) == active;
-}
-
 // Refuses an activation or a focus change that the program makes itself while another program is
 // in front. The system's own (the front handed to the program, a click) pass: while the front is
 // handed over, no window is in front yet. Giving the activation or the focus up always passes.
-// Where the window system raises a window and gives it the keys at each focus change (Wine without
-// a window manager), the front is taken in right before, not as the thread last looked: a focus
-// moved between the controls of a pane would otherwise bring the main window over the program the
-// user went to a moment ago.
 LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
 {
     bool refused = false;
     if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam && FrontOnceSettled()) {
         const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
-        if (code == HCBT_SETFOCUS && MovesInsideTheFront())
-            CatchUpWithFocusChanges();
         refused = !click && !IsProgramInFront();
     }
     return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
