@@ -292,6 +292,36 @@ LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
     return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// The active window is about to hide: while the program is in front, its owner takes the
+// activation first, as the system gives it just after. Wine without a window manager drops the
+// keys of a window it hides to the screen's root, and asks for them again for the owner with the
+// time of the message in hand, which is older than the drop: the X server refuses, no window of
+// the program holds the keys, and Wine never hears that the user went to another program.
+void HandTheActivationToTheOwner(HWND hiding)
+{
+    if (hiding != ::GetActiveWindow() || !::IsWindowVisible(hiding))
+        return;
+    const HWND owner = ::GetWindow(hiding, GW_OWNER);
+    if (!owner || !::IsWindowVisible(owner) || !::IsWindowEnabled(owner))
+        return;
+    // Still shown and in front, the window loses the front for good if the keys went elsewhere.
+    CatchUpWithFocusChanges();
+    if (::GetActiveWindow() == hiding && IsProgramInFront())
+        ::SetActiveWindow(owner);
+}
+
+LRESULT CALLBACK HandOverBeforeHiding(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_WINDOWPOSCHANGING &&
+            (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_HIDEWINDOW) &&
+            !(::GetWindowLongA(call->hwnd, GWL_STYLE) & WS_CHILD))
+            HandTheActivationToTheOwner(call->hwnd);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 bool TakeTheFront(HWND window)
@@ -311,6 +341,14 @@ bool IsUsersKeyOrClick(UINT msg)
 
 void CatchUpWithFocusChanges()
 {
+    // Wine asks the X server for the keys with the time of the message in hand; a time older than
+    // the server's last focus change (a window of the program that hid while it held the keys
+    // dropped them to the root) is refused without a word. A message taken now makes the time
+    // of the asks that follow this one's.
+    static const UINT fresh = ::RegisterWindowMessageA("ZelimFreshMessageTime");
+    MSG msg;
+    if (::PostThreadMessageA(::GetCurrentThreadId(), fresh, 0, 0))
+        ::PeekMessageA(&msg, reinterpret_cast<HWND>(-1), fresh, fresh, PM_REMOVE | PM_NOYIELD);
     // Asking where the pointer is waits for the window system's answer, and so for the events
     // it sent before it: the focus that went to another program's window a moment ago is among
     // them, though not yet read.
@@ -318,7 +356,6 @@ void CatchUpWithFocusChanges()
     ::GetCursorPos(&pointer);
     // A look for a message that is never posted: finding none, the system takes in its pending
     // window-system events, the focus moving to another program's window among them.
-    MSG msg;
     const UINT nothing = WM_APP + 0x3FFF;
     ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
 }
@@ -476,12 +513,15 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 }
 
 ScopedFocusKeptBehindTheFront::ScopedFocusKeptBehindTheFront()
-    : m_hook(::SetWindowsHookExA(WH_CBT, KeepFocusBehindTheFront, nullptr, ::GetCurrentThreadId()))
+    : m_hook(::SetWindowsHookExA(WH_CBT, KeepFocusBehindTheFront, nullptr, ::GetCurrentThreadId())),
+      m_hidingHook(::SetWindowsHookExA(WH_CALLWNDPROC, HandOverBeforeHiding, nullptr, ::GetCurrentThreadId()))
 {
 }
 
 ScopedFocusKeptBehindTheFront::~ScopedFocusKeptBehindTheFront()
 {
+    if (m_hidingHook)
+        ::UnhookWindowsHookEx(m_hidingHook);
     if (m_hook)
         ::UnhookWindowsHookEx(m_hook);
 }

@@ -61,6 +61,7 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // window of a program takes the focus (Wine without a window manager), a box that closes or a pane
 // that takes the focus in the background would otherwise take the front from the program the user
 // went to. On Windows it changes nothing: the focus of a program in the background stays there.
+// An active window that hides hands the activation to its owner first, while it is still shown.
 class ScopedFocusKeptBehindTheFront {
 public:
     ScopedFocusKeptBehindTheFront();
@@ -70,6 +71,7 @@ public:
 
 private:
     HHOOK m_hook;
+    HHOOK m_hidingHook;
 };
 
 // While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or

@@ -755,4 +755,89 @@ TEST(BehindAnotherProgram, FocusChangesInTheBackgroundLeaveTheOtherProgramInFron
     }
 }
 
+// A main window that notes whether the box it names was still shown when it was activated.
+class ActivationWatchingWindow : public NotificationRecorder {
+public:
+    using NotificationRecorder::NotificationRecorder;
+    HWND box = nullptr;
+    int activations = 0;
+    int whileTheBoxShowed = 0;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (msg == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && box) {
+            ++activations;
+            if (::IsWindow(box) && ::IsWindowVisible(box))
+                ++whileTheBoxShowed;
+        }
+        return NotificationRecorder::WindowProc(msg, wParam, lParam);
+    }
+};
+
+// A box that ends while the program is in front gives the activation back to its owner while it
+// is still shown. Hidden first, it would drop the keys to the screen (Wine without a window
+// manager), and the program would no longer hear that the user went to another program.
+TEST(BehindAnotherProgram, ABoxThatEndsInFrontHandsTheActivationBackBeforeItHides)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    const std::pair<const char*, std::function<void(ActivationWatchingWindow& main)>> ends[] = {
+        {"a message box answered by Return",
+         [](ActivationWatchingWindow& main) {
+             CBlackMessageBox message(&main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
+             EXPECT_EQ(AnswerWithScript(message, {
+                           [&](HWND box) {
+                               if (!::IsWindowVisible(box) || !FocusOnAControlOf(box))
+                                   return false;
+                               main.box = box;
+                               SendKey(VK_RETURN);
+                               return true;
+                           },
+                       }),
+                       IDOK);
+         }},
+        {"a run's box closed at the run's end",
+         [](ActivationWatchingWindow& main) {
+             CProgressDlg dlg("Merging", nullptr);
+             ASSERT_TRUE(dlg.Create(nullptr));
+             ASSERT_TRUE(dlg.IsWindowVisible());
+             ASSERT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+             main.box = dlg.m_hWnd;
+             dlg.SetPos(50);
+             dlg.DestroyWindow();
+         }},
+    };
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        ActivationWatchingWindow main(500, 400);
+        ScopedMainWindow mainWindow(&main);
+        ScopedShutOutInputFilter shutOutInput;
+        ScopedFocusKeptBehindTheFront focusBehindTheFront;
+        ::SetForegroundWindow(main.m_hWnd);
+        ASSERT_TRUE(PumpUntil([&] { return ::GetForegroundWindow() == main.m_hWnd; }));
+        end(main);
+        PumpPending();
+        EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
+        EXPECT_GE(main.activations, 1);
+        EXPECT_EQ(main.whileTheBoxShowed, main.activations) << "the owner was activated only once the box had hidden";
+    }
+}
+
+// Wine asks the X server for the keys with the time of the thread's message in hand. Taking in
+// the window system's events leaves a message time of now, not of the message being answered,
+// so that an ask after it is not refused as older than the server's last focus change.
+TEST(BehindAnotherProgram, TakingInTheFocusChangesLeavesAMessageTimeOfNow)
+{
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+    const LONG answered = ::GetMessageTime();
+    ::Sleep(50);
+    const DWORD before = ::GetTickCount();
+    CatchUpWithFocusChanges();
+    EXPECT_GE(static_cast<LONG>(::GetMessageTime() - static_cast<LONG>(before)), 0)
+        << "the message time stayed " << static_cast<LONG>(before) - ::GetMessageTime()
+        << " ms old (the message in hand: " << static_cast<LONG>(before) - answered << " ms)";
+}
+
 }  // namespace
