@@ -292,6 +292,21 @@ LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
     return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
+// Takes in the events the window system sent up to now, leaving the message time as it is.
+void TakeInWindowSystemEvents()
+{
+    // Asking where the pointer is waits for the window system's answer, and so for the events
+    // it sent before it: the focus that went to another program's window a moment ago is among
+    // them, though not yet read.
+    POINT pointer;
+    ::GetCursorPos(&pointer);
+    // A look for a message that is never posted: finding none, the system takes in its pending
+    // window-system events, the focus moving to another program's window among them.
+    MSG msg;
+    const UINT nothing = WM_APP + 0x3FFF;
+    ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
+}
+
 // The active window is about to hide: while the program is in front, its owner takes the
 // activation first, as the system gives it just after. Wine without a window manager drops the
 // keys of a window it hides to the screen's root, and asks for them again for the owner with the
@@ -343,21 +358,14 @@ void CatchUpWithFocusChanges()
 {
     // Wine asks the X server for the keys with the time of the message in hand; a time older than
     // the server's last focus change (a window of the program that hid while it held the keys
-    // dropped them to the root) is refused without a word. A message taken now makes the time
-    // of the asks that follow this one's.
+    // dropped them to the root) is refused without a word. A message taken now, before the look,
+    // gives the asks that follow the time of this look: one that a move of the user's after it
+    // would overrule is still refused.
     static const UINT fresh = ::RegisterWindowMessageA("ZelimFreshMessageTime");
     MSG msg;
     if (::PostThreadMessageA(::GetCurrentThreadId(), fresh, 0, 0))
         ::PeekMessageA(&msg, reinterpret_cast<HWND>(-1), fresh, fresh, PM_REMOVE | PM_NOYIELD);
-    // Asking where the pointer is waits for the window system's answer, and so for the events
-    // it sent before it: the focus that went to another program's window a moment ago is among
-    // them, though not yet read.
-    POINT pointer;
-    ::GetCursorPos(&pointer);
-    // A look for a message that is never posted: finding none, the system takes in its pending
-    // window-system events, the focus moving to another program's window among them.
-    const UINT nothing = WM_APP + 0x3FFF;
-    ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
+    TakeInWindowSystemEvents();
 }
 
 bool IsForegroundProcess()
@@ -374,8 +382,9 @@ void ShowUnasked(HWND hwnd, int cmd)
         ::ShowWindow(hwnd, cmd);
         // Wine without a window manager gives the keys again to a window with the focus when it
         // reads that the window is mapped: read at once, not at the run's next look at its
-        // queue, when the user may have gone to another program meanwhile.
-        CatchUpWithFocusChanges();
+        // queue, when the user may have gone to another program meanwhile. Its ask keeps the
+        // time of the look above, so a move of the user's since then overrules it.
+        TakeInWindowSystemEvents();
         return;
     }
     // Even shown without activation, a new window would cover the program in front.
