@@ -24,6 +24,8 @@ const char kWaitingProp[] = "ZelimShowWhenBack";
 // Marks the boxes shown through ShowUnasked: coming back to the program lands on them rather than
 // on another window that it owns and leaves enabled (a floating pane).
 const char kBoxProp[] = "ZelimUnaskedBox";
+// The control a window wanted the focus in while it was still hidden (a dialog's first focus).
+const char kFirstFocusProp[] = "ZelimFirstFocus";
 
 // Whether the window waits, hidden, for the program to come back to the front.
 bool IsWaitingForFront(HWND hwnd)
@@ -124,10 +126,26 @@ void ShowWaitingWindows()
     }
 }
 
+// The focus that the window asked for as it was made, while still hidden: given once, when it is
+// active. False when it asked for none, or that control can no longer take it.
+bool GiveTheFirstFocus(HWND window)
+{
+    const HWND first = static_cast<HWND>(::RemovePropA(window, kFirstFocusProp));
+    if (!first || !::IsChild(window, first) || !::IsWindowVisible(first) || !::IsWindowEnabled(first))
+        return false;
+    if (::GetFocus() != first)
+        ::SendMessageA(window, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(first), TRUE);
+    if (::GetFocus() != first)
+        ::SetFocus(first);
+    return true;
+}
+
 // A box that was activated while hidden, or whose first focus was held back while another program
 // was in front, has no focused control: its keys would go to the box itself and do nothing.
 void FocusDefaultControl(HWND box)
 {
+    if (GiveTheFirstFocus(box))
+        return;
     const HWND focus = ::GetFocus();
     if (focus && focus != box && ::IsChild(box, focus))
         return;
@@ -279,15 +297,36 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
     return ::CallNextHookEx(nullptr, code, removal, lParam);
 }
 
+// A window still hidden takes its first focus (a dialog as it initialises): the focus is noted
+// for its showing rather than given now. Giving it would make the hidden window the one in front
+// while the shown one keeps the window system's keys, and Wine ignores the keys leaving a window
+// that is not in front: a move of the user's to another program in that moment would go unseen.
+bool KeepsTheFrontForItsShowing(int code, WPARAM wParam, LPARAM lParam)
+{
+    const HWND window = reinterpret_cast<HWND>(wParam);
+    const HWND root = ::GetAncestor(window, GA_ROOT);
+    const HWND active = ::GetActiveWindow();
+    if (!root || root == active || ::IsWindowVisible(root) || !active || !::IsWindowVisible(active))
+        return false;
+    if (code == HCBT_SETFOCUS) {
+        ::SetPropA(root, kFirstFocusProp, window);
+        return false;  // the activation that it asks next is the one refused
+    }
+    return !reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
+}
+
 // Refuses an activation or a focus change that the program makes itself while another program is
 // in front. The system's own (the front handed to the program, a click) pass: while the front is
 // handed over, no window is in front yet. Giving the activation or the focus up always passes.
 LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
 {
     bool refused = false;
-    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam && FrontOnceSettled()) {
-        const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
-        refused = !click && !IsProgramInFront();
+    if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam) {
+        refused = KeepsTheFrontForItsShowing(code, wParam, lParam);
+        if (!refused && FrontOnceSettled()) {
+            const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
+            refused = !click && !IsProgramInFront();
+        }
     }
     return refused ? 1 : ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -333,6 +372,19 @@ LRESULT CALLBACK HandOverBeforeHiding(int code, WPARAM wParam, LPARAM lParam)
             (reinterpret_cast<const WINDOWPOS*>(call->lParam)->flags & SWP_HIDEWINDOW) &&
             !(::GetWindowLongA(call->hwnd, GWL_STYLE) & WS_CHILD))
             HandTheActivationToTheOwner(call->hwnd);
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// The activation of a shown window that asked for a focus while hidden gives it that focus, after
+// the system's own choice: the system shows its own dialogs itself.
+LRESULT CALLBACK GiveTheFirstFocusOnActivation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (call->message == WM_ACTIVATE && LOWORD(call->wParam) != WA_INACTIVE &&
+            ::IsWindowVisible(call->hwnd) && ::GetActiveWindow() == call->hwnd)
+            GiveTheFirstFocus(call->hwnd);
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -493,6 +545,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         StopWaiting(hwnd);
         ::RemovePropA(hwnd, kBoxProp);
+        ::RemovePropA(hwnd, kFirstFocusProp);
         if (g_lastDeactivated == hwnd)
             g_lastDeactivated = nullptr;
         break;
@@ -523,12 +576,16 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 
 ScopedFocusKeptBehindTheFront::ScopedFocusKeptBehindTheFront()
     : m_hook(::SetWindowsHookExA(WH_CBT, KeepFocusBehindTheFront, nullptr, ::GetCurrentThreadId())),
-      m_hidingHook(::SetWindowsHookExA(WH_CALLWNDPROC, HandOverBeforeHiding, nullptr, ::GetCurrentThreadId()))
+      m_hidingHook(::SetWindowsHookExA(WH_CALLWNDPROC, HandOverBeforeHiding, nullptr, ::GetCurrentThreadId())),
+      m_activatedHook(::SetWindowsHookExA(WH_CALLWNDPROCRET, GiveTheFirstFocusOnActivation, nullptr,
+                                          ::GetCurrentThreadId()))
 {
 }
 
 ScopedFocusKeptBehindTheFront::~ScopedFocusKeptBehindTheFront()
 {
+    if (m_activatedHook)
+        ::UnhookWindowsHookEx(m_activatedHook);
     if (m_hidingHook)
         ::UnhookWindowsHookEx(m_hidingHook);
     if (m_hook)

@@ -62,6 +62,8 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 // that takes the focus in the background would otherwise take the front from the program the user
 // went to. On Windows it changes nothing: the focus of a program in the background stays there.
 // An active window that hides hands the activation to its owner first, while it is still shown.
+// A window still hidden is not activated for the focus it takes as it is made (a dialog's first
+// focus) while a shown window of the program is active: it takes that focus once shown and active.
 class ScopedFocusKeptBehindTheFront {
 public:
     ScopedFocusKeptBehindTheFront();
@@ -72,6 +74,7 @@ public:
 private:
     HHOOK m_hook;
     HHOOK m_hidingHook;
+    HHOOK m_activatedHook;
 };
 
 // While it lives, the thread keeps keys, clicks and dropped files from the windows that a box or

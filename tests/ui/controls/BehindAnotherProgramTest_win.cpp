@@ -399,6 +399,88 @@ TEST(BehindAnotherProgram, ABoxOpenedWhileTheFrontPassesToTheDesktopWaits)
     EXPECT_TRUE(PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000));
 }
 
+// A box of two fields, made hidden by the system's dialog code as a box is: as it initialises it
+// gives the focus to its second field when asked to (a nonzero creation parameter), else it leaves
+// the first focus to the system.
+constexpr int kFirstField = 101;
+constexpr int kSecondField = 102;
+
+std::vector<WORD> TwoFieldBoxTemplate()
+{
+    std::vector<WORD> t;
+    auto put = [&t](const void* data, size_t bytes) {
+        const auto* words = static_cast<const WORD*>(data);
+        t.insert(t.end(), words, words + bytes / sizeof(WORD));
+    };
+    const DLGTEMPLATE box{WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 2, 40, 40, 160, 60};
+    put(&box, sizeof box);
+    t.insert(t.end(), {0, 0, L'B', L'o', L'x', 0});  // no menu, the dialog class, its title
+    for (int id : {kFirstField, kSecondField}) {
+        if (t.size() % 2)
+            t.push_back(0);  // each item on a DWORD
+        const DLGITEMTEMPLATE field{WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 0, 10,
+                                    short(id == kFirstField ? 10 : 30), 140, 14, WORD(id)};
+        put(&field, sizeof field);
+        t.insert(t.end(), {0xFFFF, 0x0081, 0, 0});  // an edit field, no text, no creation data
+    }
+    return t;
+}
+
+INT_PTR CALLBACK TwoFieldBoxProc(HWND box, UINT msg, WPARAM, LPARAM param)
+{
+    if (msg != WM_INITDIALOG)
+        return FALSE;
+    if (!param)
+        return TRUE;
+    ::SetFocus(::GetDlgItem(box, kSecondField));
+    return FALSE;
+}
+
+// A box being made while the program is in front stays inactive until it shows: the shown window
+// keeps the front meanwhile, so that the user going to another program in that moment is seen (a
+// hidden active box losing the front reads as a box that gave it up). Shown, the box takes the
+// front, and the focus that it chose as it initialised.
+TEST(BehindAnotherProgram, ABoxBeingMadeLeavesTheFrontToTheShownWindowUntilItShows)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    struct Row {
+        const char* name;
+        bool choosesSecond;
+        bool userLeaves;
+        int focused;
+    };
+    const Row rows[] = {{"the first focus left to the system", false, false, kFirstField},
+                        {"the box gives its second field the focus", true, false, kSecondField},
+                        {"the user goes to another program meanwhile", false, true, 0}};
+    const std::vector<WORD> tmpl = TwoFieldBoxTemplate();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Desk desk;
+        const HWND box = ::CreateDialogIndirectParamW(
+            ::GetModuleHandleW(nullptr), reinterpret_cast<const DLGTEMPLATE*>(tmpl.data()), desk.main.m_hWnd,
+            TwoFieldBoxProc, row.choosesSecond);
+        ASSERT_NE(box, nullptr);
+        ASSERT_FALSE(::IsWindowVisible(box));
+        EXPECT_EQ(::GetActiveWindow(), desk.main.m_hWnd) << "the hidden box took the front";
+        if (row.userLeaves) {
+            // The keys went to a window that the system does not manage: the desktop is in front.
+            ::SetForegroundWindow(::GetDesktopWindow());
+            PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
+            ASSERT_EQ(::GetForegroundWindow(), ::GetDesktopWindow());
+        }
+        ShowUnasked(box, SW_SHOW);
+        if (row.userLeaves) {
+            EXPECT_FALSE(::IsWindowVisible(box)) << "the box came up over the other program";
+        } else {
+            EXPECT_TRUE(::IsWindowVisible(box));
+            EXPECT_EQ(::GetActiveWindow(), box);
+            EXPECT_EQ(::GetFocus(), ::GetDlgItem(box, row.focused));
+        }
+        StopWaiting(box);
+        ::DestroyWindow(box);
+    }
+}
+
 // The front went from the other program to no program's window (the desktop), as when a window
 // of a program outside the system took the keys: boxes wait. The user's own click that then reaches
 // a window of the program is the user back: the box that waited shows, and the next box does not
