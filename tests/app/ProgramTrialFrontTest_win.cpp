@@ -130,6 +130,20 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(Start(true));
         ASSERT_NO_FATAL_FAILURE(DropInputs(shots));
+        ASSERT_NO_FATAL_FAILURE(WaitForRunsToSettle());
+    }
+    // The runs that the program starts on its own (the load after a drop, the alignment on
+    // entering its step) are over: the trial's click then starts the scenario's run, rather than
+    // landing on a window that one of those runs' boxes shuts out.
+    void WaitForRunsToSettle()
+    {
+        DWORD calmSince = ::GetTickCount();
+        ASSERT_TRUE(Poll([&] {
+            if (!NoProgressBox())
+                calmSince = ::GetTickCount();
+            return ::GetTickCount() - calmSince >= 2000;
+        }, kStepTimeoutMs)) << "a run's box stays";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
     }
     // A click of the user's own on a control with the program in front.
     void ClickInFront(HWND control)
@@ -183,7 +197,7 @@ TEST_F(ProgramTrialFront, DISABLED_AlignAgain)
         ASSERT_TRUE(Poll([&] {
             return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox();
         }, kStepTimeoutMs));
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NO_FATAL_FAILURE(WaitForRunsToSettle());
         Run("align-again", delay, FindControl(main, kPreciseAlignAll),
             [&] { return NoProgressBox() && program->Idle(main); });
     }
