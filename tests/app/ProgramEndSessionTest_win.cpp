@@ -366,6 +366,8 @@ TEST_F(ProgramEndSession, ABoxWaitingBehindAnotherProgramKeepsTheMainWindowShutO
         HWND box = nullptr;
         ASSERT_TRUE(Poll([&] { return (box = ::FindWindowA(kDialogClass, kAboutCaption)) != nullptr; }))
             << "no About box, shown or waiting";
+        // Found as soon as it is made: it shows, or waits holding the main window open, a moment later.
+        Poll([&] { return ::IsWindowVisible(box) || ::IsWindowEnabled(main); });
         EXPECT_FALSE(::IsWindowVisible(box)) << "the box came over the other program";
         EXPECT_TRUE(::IsWindowEnabled(main)) << "a window manager cannot bring back a disabled window";
 
