@@ -161,7 +161,8 @@ protected:
         ASSERT_NE(target, nullptr) << scenario;
         ASSERT_TRUE(Foreground(target));
         XSide x(TrialDir());
-        ASSERT_TRUE(x.ClickThenMoveFocus(CentreOf(target), delayMs)) << "the X side did not answer";
+        const POINT at = CentreOf(target);
+        ASSERT_TRUE(x.ClickThenMoveFocus(at, delayMs)) << "the X side did not answer";
         const bool ended = Poll([&] { return !program->Running() || over(); }, kStepTimeoutMs);
         // Time for what the run's end does to show.
         ::Sleep(1500);
@@ -169,9 +170,23 @@ protected:
         std::string waiting;
         for (HWND box : BoxesHolding(*program, IDC_MESSAGE_HEADING))
             waiting += " \"" + Title(box) + "\"" + (::IsWindowVisible(box) ? "(shown)" : "(hidden)");
+        // A run that never ended: where it stands.
+        std::string standing;
+        if (!ended && program->Running()) {
+            for (HWND box : BoxesHolding(*program, IDC_PROGRESS_BAR))
+                standing += " progress \"" + Title(box) + "\"" + (::IsWindowVisible(box) ? "(shown)" : "(hidden)");
+            if (::IsWindow(target)) {
+                const POINT now = CentreOf(target);
+                standing += " clicked " + std::to_string(at.x) + "," + std::to_string(at.y) + " now at " +
+                            std::to_string(now.x) + "," + std::to_string(now.y);
+            }
+            standing += std::string(" main ") + (::IsWindowEnabled(main) ? "enabled" : "disabled") + " shown:";
+            for (char c : program->Shown())
+                standing += c == '\n' ? ';' : c;
+        }
         x.AddRow(std::string(scenario) + " " + std::to_string(delayMs) + " " + seen +
                  (ended ? "" : " NOT-ENDED") + (program->Running() ? "" : " PROGRAM-ENDED") +
-                 " boxes:" + (waiting.empty() ? " none" : waiting));
+                 " boxes:" + (waiting.empty() ? " none" : waiting) + standing);
         program.reset();
     }
 
@@ -212,8 +227,9 @@ TEST_F(ProgramTrialFront, DISABLED_TwoSetBatch)
         ASSERT_NE(addSet, nullptr);
         for (int set = 0; set < 2; ++set) {
             // A set takes the inputs in the list: the second is dropped again.
-            if (set)
+            if (set) {
                 ASSERT_NO_FATAL_FAILURE(DropInputs(shots));
+            }
             ASSERT_TRUE(Poll([&] { return ::IsWindowEnabled(addSet) != FALSE; }));
             Click(addSet);
         }
