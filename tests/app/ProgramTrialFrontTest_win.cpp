@@ -153,6 +153,22 @@ protected:
         SendLeftClick(CentreOf(control));
     }
     bool NoProgressBox() { return BoxesHolding(*program, IDC_PROGRESS_BAR).empty(); }
+    // The window has stood still for a moment.
+    static bool Settled(HWND window)
+    {
+        RECT last{};
+        ::GetWindowRect(window, &last);
+        DWORD stillSince = ::GetTickCount();
+        return Poll([&] {
+            RECT now{};
+            ::GetWindowRect(window, &now);
+            if (!::EqualRect(&now, &last)) {
+                last = now;
+                stillSince = ::GetTickCount();
+            }
+            return ::GetTickCount() - stillSince >= 300;
+        }, 10000);
+    }
 
     // One run: the click made by the X side, the focus moved after the delay, the run waited for
     // until over, then the row: what the other window met, and the boxes left waiting.
@@ -160,6 +176,9 @@ protected:
     {
         ASSERT_NE(target, nullptr) << scenario;
         ASSERT_TRUE(Foreground(target));
+        // A window manager places a new window after it is shown: the click waits until the
+        // program has taken in where it stands.
+        ASSERT_TRUE(Settled(::GetAncestor(target, GA_ROOT))) << scenario << ": the window keeps moving";
         XSide x(TrialDir());
         const POINT at = CentreOf(target);
         ASSERT_TRUE(x.ClickThenMoveFocus(at, delayMs)) << "the X side did not answer";
