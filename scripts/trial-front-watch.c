@@ -26,6 +26,26 @@ static Window top_level(Display *d, Window root, Window w)
     return 0;
 }
 
+/* The window's name, or under a window manager's frame the name of the window it holds. */
+static char *name_within(Display *d, Window w, int depth)
+{
+    char *name = NULL;
+    if (XFetchName(d, w, &name) && name && *name)
+        return name;
+    if (name)
+        XFree(name);
+    name = NULL;
+    Window r, parent, *children = NULL;
+    unsigned int n = 0;
+    if (depth > 0 && XQueryTree(d, w, &r, &parent, &children, &n)) {
+        for (unsigned int i = 0; i < n && !name; ++i)
+            name = name_within(d, children[i], depth - 1);
+    }
+    if (children)
+        XFree(children);
+    return name;
+}
+
 static int overlaps(XWindowAttributes *a, XWindowAttributes *b)
 {
     return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height &&
@@ -54,6 +74,8 @@ int main(int argc, char **argv)
     const Window otherTop = top_level(d, root, other);
     long focusTaken = 0, covered = 0;
     Window firstFocus = 0, firstCover = 0;
+    /* Named when first seen: a box is gone by the end of the watch. */
+    char *focusName = NULL, *coverName = NULL;
     int wasFocused = 1, wasCovered = 0;
     const struct timespec pause = {0, 5 * 1000 * 1000};
     while (access(argv[2], F_OK) != 0) {
@@ -65,8 +87,10 @@ int main(int argc, char **argv)
         const int taken = focusTop && focusTop != otherTop;
         if (taken && wasFocused) {
             ++focusTaken;
-            if (!firstFocus)
+            if (!firstFocus) {
                 firstFocus = focusTop;
+                focusName = name_within(d, focusTop, 3);
+            }
         }
         wasFocused = !taken;
 
@@ -85,8 +109,10 @@ int main(int argc, char **argv)
                 if (XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable &&
                     overlaps(&a, &otherAttr)) {
                     isCovered = 1;
-                    if (!firstCover)
+                    if (!firstCover) {
                         firstCover = children[i];
+                        coverName = name_within(d, children[i], 3);
+                    }
                     break;
                 }
             }
@@ -98,11 +124,6 @@ int main(int argc, char **argv)
         wasCovered = isCovered;
         nanosleep(&pause, NULL);
     }
-    char *focusName = NULL, *coverName = NULL;
-    if (firstFocus)
-        XFetchName(d, firstFocus, &focusName);
-    if (firstCover)
-        XFetchName(d, firstCover, &coverName);
     printf("focus-taken %ld covered %ld first-focus 0x%lx \"%s\" first-cover 0x%lx \"%s\"\n", focusTaken,
            covered, (unsigned long)firstFocus, focusName ? focusName : "", (unsigned long)firstCover,
            coverName ? coverName : "");
