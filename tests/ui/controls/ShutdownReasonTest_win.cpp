@@ -51,8 +51,9 @@ TEST(ShutdownReason, FollowsWhatShutsTheMainWindowOut)
             ASSERT_EQ(run.IsWindowVisible() == FALSE, behind);
             EXPECT_EQ(ShutdownReasonOf(main.m_hWnd), kRun);
 
-            if (behind)
+            if (behind) {
                 EXPECT_TRUE(main.IsWindowEnabled()) << "the waiting box holds the main window enabled";
+            }
             if (withMessage) {
                 std::wstring duringMessage;
                 HWND box = nullptr;
