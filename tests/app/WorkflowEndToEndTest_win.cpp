@@ -244,6 +244,13 @@ HWND StepBar(HWND main)
     return FindChild(main, {0, "ZelimStepBar", {}});
 }
 
+// The Tone-mapping step's "Ultra-Contrast" method; its id is also the HDR step's "Ideal Flat",
+// whose pane can still be shown as the step changes.
+HWND UltraContrastButton(HWND main)
+{
+    return FindControl(main, kUltraContrast, "Ultra-Contrast");
+}
+
 // A screen rectangle as the screen shows it, as COLORREFs row by row.
 std::vector<COLORREF> ScreenPixels(const RECT& rc)
 {
@@ -754,7 +761,7 @@ TEST_F(Workflow, ThreeBracketedJpegsToASavedImageWithExif)
     // 4. Tone-mapping, with another method.
     Click(FindControl(main, kContinueButton));
     HWND method = nullptr;
-    ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; }))
+    ASSERT_TRUE(Poll([&] { return (method = UltraContrastButton(main)) != nullptr; }))
         << "the Tone-mapping step did not come";
     WaitIdle();
     ExpectStep(3, "Save Tone-Mapped Image");
@@ -1288,7 +1295,7 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     // 4. Tone-mapping, another method clicked.
     MouseClick(FindControl(main, kContinueButton));
     HWND method = nullptr;
-    ASSERT_TRUE(Poll([&] { return (method = FindControl(main, kUltraContrast)) != nullptr; },
+    ASSERT_TRUE(Poll([&] { return (method = UltraContrastButton(main)) != nullptr; },
                      kBigStepMs));
     // A step's work runs under a progress box that disables the frame, and its parts come one
     // after another: a click made meanwhile is refused, as in any program, and the user clicks
@@ -1296,6 +1303,9 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
         WaitIdle(kBigStepMs);
+        // The button on screen now.
+        method = UltraContrastButton(main);
+        ASSERT_NE(method, nullptr) << "the method's button went";
         bool busy = false;
         MouseClick(method);
         taken = Poll([&] {
