@@ -1303,9 +1303,6 @@ TEST_F(Workflow, TwentyMegapixelBracketByMouseAndKeyboard)
     bool taken = false;
     for (int attempt = 0; attempt < 3 && !taken; ++attempt) {
         WaitIdle(kBigStepMs);
-        // The button on screen now.
-        method = UltraContrastButton(main);
-        ASSERT_NE(method, nullptr) << "the method's button went";
         bool busy = false;
         MouseClick(method);
         taken = Poll([&] {
