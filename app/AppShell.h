@@ -14,7 +14,6 @@ public:
     void BeginWait() override { BeginWaitCursor(); }
     void EndWait() override { EndWaitCursor(); }
     bool PeekMessage(ShellMessage& msg) override;
-    void PostAgain(const ShellMessage& msg) override;
     void PostQuitMessage(int exitCode) override;
     bool PreTranslateMessage(ShellMessage& msg) override;
     void TranslateAndDispatch(ShellMessage& msg) override;

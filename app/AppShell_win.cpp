@@ -39,14 +39,6 @@ bool CAppShell::PeekMessage(ShellMessage& msg)
     return true;
 }
 
-void CAppShell::PostAgain(const ShellMessage& msg)
-{
-    if (msg.window)
-        ::PostMessageA(msg.window, msg.message, msg.wParam, msg.lParam);
-    else
-        ::PostThreadMessageA(::GetCurrentThreadId(), msg.message, msg.wParam, msg.lParam);
-}
-
 void CAppShell::PostQuitMessage(int exitCode)
 {
     ::PostQuitMessage(exitCode);

@@ -302,13 +302,8 @@ CZELIMDoc* GetActiveDoc();
 class IDocView* GetMainView();
 int NotifyPanes(int target, int code, int argument);
 // Dispatches the waiting messages in the middle of the document's work, close requests
-// excepted: they are posted again, for the message loop once the work has returned to it.
+// excepted: they are held for the message loop, once the work has returned to it.
 void PumpMessages();
-// Whether the document's work is pumping messages further down the stack.
-bool IsPumpingMessages();
-// A close request of the window that came while the document's work pumps messages (sent, or
-// taken by a loop inside the pump): posted again as the pump ends.
-void HoldCloseRequest(HWND window);
 void UncheckBrowserItems();
 void CancelBatch();
 void PlaySoundOrBeep(const char* text, int milliseconds);

@@ -150,7 +150,9 @@ bool CZELIMDoc::PrepareOutput(int outputStep)
     case kStepEffects: EnterEffectsStep(); break;
     default: break;
     }
-    return true;
+    // Entering can fail (no valid HDR falls back a step) or be taken over: the output would
+    // then be made from a document that is not at its step.
+    return Step == outputStep;
 }
 
 void CZELIMDoc::OnSaveHDR()

@@ -14,6 +14,9 @@
 
 #include <shellapi.h>
 
+#include <memory>
+#include <utility>
+
 IMPLEMENT_DYNCREATE(CZELIMView, CView)
 
 BEGIN_MESSAGE_MAP(CZELIMView, CView)
@@ -506,10 +509,10 @@ void CZELIMView::CloseBrowser()
 {
     if (!Browser)
         return;
+    // Its window waits for its loader while messages run: a close asked meanwhile finds none.
+    std::unique_ptr<CBrowserDlg> closing(std::exchange(Browser, nullptr));
     ShowBars(SW_SHOWNORMAL);
-    Browser->DestroyWindow();
-    delete Browser;
-    Browser = nullptr;
+    closing->DestroyWindow();
     CWnd::SetFocus();
 }
 

@@ -4,11 +4,10 @@
 #include "app/CZELIMDoc.h"
 #include "app/DocInternal.h"
 #include "platform/base/EngineServices.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <utility>
-#include <vector>
 
 namespace {
 
@@ -46,62 +45,30 @@ int NotifyPanes(int target, int code, int argument)
     return frame ? frame->NotifyPanes(target, code, argument) : 0;
 }
 
-namespace {
-
-int g_pumpDepth = 0;  // the interface thread's alone
-
-// Close requests waiting for the end of the pump.
-std::vector<ShellMessage>& HeldCloses()
-{
-    static std::vector<ShellMessage> held;
-    return held;
-}
-
-}  // namespace
-
-bool IsPumpingMessages()
-{
-    return g_pumpDepth > 0;
-}
-
-void HoldCloseRequest(HWND window)
-{
-    ShellMessage close;
-    close.window = window;
-    close.message = kCloseMessage;
-    HeldCloses().push_back(close);
-}
-
 void PumpMessages()
 {
     IDocShell* shell = GetDocWindows().shell;
     if (!shell)
         return;
-    struct Depth {
-        Depth() { ++g_pumpDepth; }
-        ~Depth() { --g_pumpDepth; }
-    } depth;
     // A close request taken here would destroy the windows and the document under the work
-    // that pumps, which goes on with them once this returns: it waits for the message loop.
+    // that pumps, which goes on with them once this returns: it waits for the message loop,
+    // past every run the work starts after this pump.
+    const ScopedWorkOnStack work;
     ShellMessage msg;
     while (shell->PeekMessage(msg)) {
         if (msg.message == kQuitMessage) {
             // The main loop must still see the quit; the program ends without the closes.
             shell->PostQuitMessage(kPumpQuitCode);
-            HeldCloses().clear();
+            DropHeldRequests();
             break;
         }
         if (msg.message == kCloseMessage) {
-            msg.native = nullptr;
-            HeldCloses().push_back(msg);
+            HoldUntilWorkEnds({msg.window, msg.message, msg.wParam, msg.lParam});
             continue;
         }
         if (!shell->PreTranslateMessage(msg))
             shell->TranslateAndDispatch(msg);
     }
-    // Posted again, in their order: a pump further out, or the message loop, takes them next.
-    for (const ShellMessage& close : std::exchange(HeldCloses(), {}))
-        shell->PostAgain(close);
     shell->OnIdle(0);
     shell->OnIdle(1);
 }

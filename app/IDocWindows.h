@@ -76,7 +76,6 @@ public:
     virtual void BeginWaitCursor() = 0;
     virtual void EndWaitCursor() = 0;
     virtual bool PeekMessage(ShellMessage& msg) = 0;  // takes the message off the queue
-    virtual void PostAgain(const ShellMessage& msg) = 0;  // at the back of the queue
     virtual void PostQuitMessage(int exitCode) = 0;
     virtual bool PreTranslateMessage(ShellMessage& msg) = 0;
     virtual void TranslateAndDispatch(ShellMessage& msg) = 0;

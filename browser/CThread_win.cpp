@@ -1,6 +1,7 @@
 // The thread base on Win32 threads, and the pumping wait.
 #include "browser/CThread.h"
 #include "browser/CThreadInternal.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <windows.h>
 
@@ -9,6 +10,9 @@
 namespace {
 
 constexpr DWORD kAllInput = 0x04FF;
+// Wakes for messages already waiting too: after a look at the queue (anybody's) they no longer
+// count as new, and a request sent from another thread would wait out the whole timeout.
+constexpr DWORD kInputAvailable = MWMO_INPUTAVAILABLE;
 
 DWORD WINAPI ThreadProc(LPVOID parameter)
 {
@@ -81,6 +85,9 @@ BOOL WaitWithMessagePump(std::atomic<HANDLE>* handle, DWORD timeoutMs)
         own = nullptr;
     bool pumping = true;
     BOOL result = TRUE;
+    // Whoever waits here (the browser closing for a step change, say) goes on after the wait with
+    // its windows: a close or a command let through meanwhile waits for the message loop.
+    const ScopedWorkOnStack work;
     for (;;) {
         const DWORD elapsed = GetTickCount() - start;   // modulo 2^32: the wrap does no harm
         if (elapsed >= timeoutMs)
@@ -92,10 +99,10 @@ BOOL WaitWithMessagePump(std::atomic<HANDLE>* handle, DWORD timeoutMs)
         const DWORD remaining = timeoutMs - elapsed;
         DWORD woke;
         if (own)
-            woke = pumping ? MsgWaitForMultipleObjects(1, &own, FALSE, remaining, kAllInput)
+            woke = pumping ? MsgWaitForMultipleObjectsEx(1, &own, remaining, kAllInput, kInputAvailable)
                            : WaitForSingleObject(own, remaining);
         else
-            woke = pumping ? MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min<DWORD>(remaining, 10), kAllInput)
+            woke = pumping ? MsgWaitForMultipleObjectsEx(0, nullptr, std::min<DWORD>(remaining, 10), kAllInput, kInputAvailable)
                            : (Sleep(std::min<DWORD>(remaining, 10)), WAIT_TIMEOUT);
         if (own && woke == WAIT_OBJECT_0) {
             result = FALSE;   // the thread ended, whatever the variable holds

@@ -83,14 +83,20 @@ public:
 
     // The panel width measured at creation (at least 240 pixels).
     int PanelWidth = 240;
+    // The step clicked on the step bar while work was on the stack, for when the work is over.
+    int HeldStep = -1;
+    // When a run or a box last shut the frame out: a close made before it was taken.
+    DWORD ShutOutTick = 0;
     // Tests replace the tick source of the wheel's 30 ms window.
     DWORD (*TickSource)() = nullptr;
 
 protected:
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     BOOL OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
+    void OnEnable(BOOL enable);
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();

@@ -11,6 +11,7 @@
 #include "frame/FrameRules.h"
 #include "app/CZELIMDoc.h"
 #include "app/HelpPageRules.h"
+#include "platform/base/WorkOnStack.h"
 #include "platform/fw/CCmdUI.h"
 #include "platform/fw/CDC.h"
 #include "platform/fw/CDocTemplate.h"
@@ -29,6 +30,7 @@
 #include <shellapi.h>
 
 #include <algorithm>
+#include <utility>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPFrameWnd)
 
@@ -92,6 +94,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
     ON_WM_ERASEBKGND()
     ON_WM_MOUSEWHEEL()
     ON_WM_CLOSE()
+    ON_WM_ENABLE()
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
@@ -270,18 +273,30 @@ void CMainFrame::OnClose()
         return;
     }
     // A run or a modal box shuts the frame out, and only another program can ask it to
-    // close then: closing would pull the windows from under the work still on the stack.
-    if (IsShutOut(m_hWnd))
+    // close then: closing would pull the windows from under the work still on the stack. A
+    // close made before it (Alt+F4 right behind the click that started the run) was taken,
+    // and waits with the other requests.
+    if (IsShutOut(m_hWnd)) {
+        if (IsWorkOnStack() && LONG(::GetMessageTime() - LONG(ShutOutTick)) < 0)
+            HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
         return;
-    // A step's work lets messages through while it goes on: the close box or Alt+F4 there
-    // would destroy the windows and the document under it. The request waits until the work
-    // is done.
-    if (IsPumpingMessages()) {
-        HoldCloseRequest(m_hWnd);
+    }
+    // Work on the stack lets messages through while it goes on (a step's drawing, the browser
+    // waiting for its loader): the close box or Alt+F4 there would destroy the windows and the
+    // document under it. The request is carried out once the work is done.
+    if (IsWorkOnStack()) {
+        HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
         return;
     }
     SaveClosingState();
     CXTPFrameWnd::OnCloseMessage(0, 0);
+}
+
+void CMainFrame::OnEnable(BOOL enable)
+{
+    if (!enable)
+        ShutOutTick = ::GetTickCount();
+    Default();
 }
 
 // What the next start takes up again: the pane arrangement and the window placement.
@@ -304,8 +319,10 @@ void CMainFrame::SaveClosingState()
 LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
 {
     // A run or a modal box shuts the frame out. Its work cannot be cut off half done, nor
-    // a question stacked over a box still waiting for its own answer.
-    if (IsShutOut(m_hWnd)) {
+    // a question stacked over a box still waiting for its own answer. Work that lets messages
+    // through without shutting the frame out is answered at once too: a question asked under it
+    // would wait for the work, and the system takes a program that does not answer as hung.
+    if (IsShutOut(m_hWnd) || IsWorkOnStack()) {
         UpdateShutdownReason(m_hWnd);  // what the system's shutdown screen says of the program
         return FALSE;
     }
@@ -336,7 +353,7 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM)
     // A forced end can come inside a run, a modal box or a step's work, whose document and
     // windows are in use further down this stack: only the settings are written, the system
     // ends the rest.
-    if (IsShutOut(m_hWnd) || IsPumpingMessages()) {
+    if (IsShutOut(m_hWnd) || IsWorkOnStack()) {
         app->SaveStdProfileSettings();
         return 0;
     }
@@ -469,10 +486,25 @@ BOOL CMainFrame::IsPaneOpen(int id)
     return pane && !PaneManager.IsPaneClosed(pane);
 }
 
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    // A command taken while work is on the stack would run on a document halfway through that
+    // work (a step half entered, a save before the merge it needs): it runs once the work is
+    // over, as the user gave it.
+    if (IsWorkOnStack()) {
+        if (LOWORD(wParam) == kStepBarCommand)
+            HeldStep = StepBar.GetCurSel();  // the work may still set the bar to its own step
+        HoldUntilWorkEnds({m_hWnd, WM_COMMAND, wParam, lParam});
+        return TRUE;
+    }
+    return CXTPFrameWnd::OnCommand(wParam, lParam);
+}
+
 void CMainFrame::OnStepBar()
 {
+    const int step = HeldStep >= 0 ? std::exchange(HeldStep, -1) : StepBar.GetCurSel();
     if (CZELIMDoc* doc = GetActiveDocument())
-        doc->GoToStep(StepBar.GetCurSel());
+        doc->GoToStep(step);
 }
 
 void CMainFrame::OnResetLayout()

@@ -6,6 +6,7 @@
 #include "platform/base/CDocumentState.h"
 #include "platform/base/CException.h"
 #include "platform/base/ScopedGuards.h"
+#include "platform/base/WorkOnStack.h"
 #include "platform/fw/CCommandLineInfo.h"
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CMiniFrameWnd.h"
@@ -130,7 +131,10 @@ int CWinApp::Run()
     MSG msg{};
     LONG idleCount = 0;
     int quitCode = 0;
+    SetHeldRequestWaker(FwWakeForHeldRequests);
     for (;;) {
+        // Nothing of the work that held them is on the stack any more.
+        FwCarryOutHeldRequests();
         while (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE) && OnIdle(idleCount++)) {
         }
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);

@@ -1,5 +1,7 @@
 #include "platform/fw/Foreground.h"
 
+#include "platform/base/WorkOnStack.h"
+
 #include <shellapi.h>
 
 #include <cstdlib>
@@ -343,6 +345,7 @@ void TakeInWindowSystemEvents()
     // window-system events, the focus moving to another program's window among them.
     MSG msg;
     const UINT nothing = WM_APP + 0x3FFF;
+    const ScopedWorkOnStack work;
     ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
 }
 
@@ -414,6 +417,9 @@ void CatchUpWithFocusChanges()
     // gives the asks that follow the time of this look: one that a move of the user's after it
     // would overrule is still refused.
     static const UINT fresh = ::RegisterWindowMessageA("ZelimFreshMessageTime");
+    // The look runs the messages other threads and programs sent (a close, the end of the
+    // session) under whoever looks: a box hiding, a run ending.
+    const ScopedWorkOnStack work;
     MSG msg;
     if (::PostThreadMessageA(::GetCurrentThreadId(), fresh, 0, 0))
         ::PeekMessageA(&msg, reinterpret_cast<HWND>(-1), fresh, fresh, PM_REMOVE | PM_NOYIELD);

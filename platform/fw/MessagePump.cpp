@@ -1,6 +1,7 @@
 #include "platform/fw/MessagePump.h"
 
 #include "platform/fw/CWnd.h"
+#include "platform/base/WorkOnStack.h"
 
 BOOL FwPreTranslateMessage(MSG* msg)
 {
@@ -30,4 +31,22 @@ BOOL FwPumpMessage()
     }
     FwDispatchStep(&msg);
     return TRUE;
+}
+
+void FwCarryOutHeldRequests()
+{
+    for (const HeldRequest& request : TakeHeldRequests()) {
+        if (!::IsWindow(request.window))
+            continue;
+        // A command from a control that went with the work has nobody to answer.
+        if (request.message == WM_COMMAND && request.lParam &&
+            !::IsWindow(reinterpret_cast<HWND>(request.lParam)))
+            continue;
+        ::SendMessageA(request.window, request.message, request.wParam, request.lParam);
+    }
+}
+
+void FwWakeForHeldRequests()
+{
+    ::PostThreadMessageA(::GetCurrentThreadId(), WM_NULL, 0, 0);
 }

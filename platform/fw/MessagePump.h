@@ -11,5 +11,10 @@ void FwDispatchStep(MSG* msg);
 // Waits for one message and runs the step; FALSE on WM_QUIT, which is posted again so that the
 // program's own loop sees it too.
 BOOL FwPumpMessage();
+// Carries out, once each and in order, the closes and commands held while work was on the stack;
+// the message loop calls it with no work on the stack. One whose window went meanwhile is dropped.
+void FwCarryOutHeldRequests();
+// Wakes this thread's message loop when the outermost work ends with requests held.
+void FwWakeForHeldRequests();
 // Shows the tool tip of a window with tips for a mouse message (called before pre-translation).
 void FwFilterToolTipMessage(MSG* msg);

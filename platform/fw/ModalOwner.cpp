@@ -3,6 +3,7 @@
 #include "platform/fw/CWnd.h"
 #include "platform/fw/Foreground.h"
 #include "platform/fw/ShutOut.h"
+#include "platform/base/WorkOnStack.h"
 
 void ModalOwner::Begin(HWND owner)
 {
@@ -20,6 +21,9 @@ void ModalOwner::Release()
 
 void ModalOwner::End(HWND window)
 {
+    // The owner is enabled again before the box hides, and the looks below run sent messages:
+    // a close sent then waits until the modal loop has returned.
+    const ScopedWorkOnStack work;
     Release();
     if (!::IsWindow(window))
         return;

@@ -3,6 +3,7 @@
 #include "platform/fw/CDialog.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/ShutOut.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <cstring>
 #include <map>
@@ -60,11 +61,12 @@ bool IsDialogWindow(HWND window)
 }
 
 // What shuts the main window out: a box that waits for an answer (a modal dialog, a message, a
-// file dialog), else a run, whose progress box is the only dialog over it that is not modal.
+// file dialog), else a run, whose progress box is the only dialog over it that is not modal. Work
+// that lets messages through without shutting it out is a run as well.
 const wchar_t* ReasonFor(HWND main)
 {
     if (!IsShutOut(main))
-        return nullptr;
+        return IsWorkOnStack() ? kRunReason : nullptr;
     struct Search {
         HWND main;
         bool asks;
@@ -110,8 +112,12 @@ void SetReason(HWND main, const wchar_t* reason)
 
 void UpdateShutdownReason(HWND main)
 {
-    if (main && ::IsWindow(main))
-        SetReason(main, ReasonFor(main));
+    if (!main || !::IsWindow(main))
+        return;
+    SetReason(main, ReasonFor(main));
+    // Nothing tells the window when such work ends: it looks again once the work is over.
+    if (!IsShutOut(main) && IsWorkOnStack())
+        HoldUntilWorkEnds({main, RecheckMessage(), 0, 0});
 }
 
 void FollowShutdownReason(HWND hwnd, UINT msg)

@@ -195,36 +195,40 @@ TEST_F(DocModel, PumpMessagesReportsQuitWithCode111)
 }
 
 // Close requests wait for the work that pumps: the rest is dispatched, and each close, taken from
-// the queue or sent to a handler, goes to the back of the queue in its order, also from a pump
-// inside a pump; a quit ends the program without them.
+// the queue or sent to a handler, is held in its order for the message loop, also from a pump
+// inside a pump and past a second pump of the same work (a run's box after the step's drawing);
+// a quit ends the program without them.
 TEST_F(DocModel, PumpMessagesHoldsCloseRequestsForTheMessageLoop)
 {
     constexpr UINT kClose = 0x10, kPaint = 0x0F, kKey = 0x100, kQuit = 0x12;
-    enum OnKey { kNothing, kPumpAgain, kCloseSent };
+    enum OnKey { kNothing, kPumpAgain, kCloseSent, kCloseSentTwice };
     struct Case {
         const char* name;
         std::deque<UINT> queue;
         OnKey onKey;
         std::vector<UINT> dispatched;
-        std::vector<std::pair<UINT, WPARAM>> postedAgain;  // wParam: the queue's length when taken
+        std::vector<std::pair<UINT, WPARAM>> held;  // wParam: the queue's length when taken
         std::deque<UINT> left;
         std::vector<int> quits;
     } cases[] = {
         {"closes among other messages", {kClose, kPaint, kClose, kKey}, kNothing, {kPaint, kKey},
-         {{kClose, 4}, {kClose, 2}}, {kClose, kClose}, {}},
+         {{kClose, 4}, {kClose, 2}}, {}, {}},
         {"a pump inside a pump", {kKey, kClose, kPaint}, kPumpAgain, {kKey, kPaint},
-         {{kClose, 2}, {kClose, 1}}, {kClose}, {}},
+         {{kClose, 2}}, {}, {}},
         {"a close sent to a handler", {kKey, kPaint}, kCloseSent, {kKey, kPaint},
-         {{kClose, 0}}, {kClose}, {}},
+         {{kClose, 0}}, {}, {}},
+        {"the same close sent twice", {kKey}, kCloseSentTwice, {kKey}, {{kClose, 0}}, {}, {}},
         {"a quit after a close", {kClose, kQuit, kKey}, kNothing, {}, {}, {kKey}, {111}},
     };
+    static int wakes = 0;
+    SetHeldRequestWaker([] { ++wakes; });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         shell.queue = c.queue;
         shell.dispatched.clear();
         shell.pumpingSeen.clear();
-        shell.postedAgain.clear();
         shell.quitCodes.clear();
+        wakes = 0;
         bool keySeen = false;
         shell.onDispatch = [&](UINT message) {
             if (message != kKey || keySeen)
@@ -232,18 +236,32 @@ TEST_F(DocModel, PumpMessagesHoldsCloseRequestsForTheMessageLoop)
             keySeen = true;
             if (c.onKey == kPumpAgain)
                 PumpMessages();
-            else if (c.onKey == kCloseSent)
-                HoldCloseRequest(nullptr);
+            for (int i = c.onKey == kCloseSentTwice ? 2 : c.onKey == kCloseSent ? 1 : 0; i > 0; --i)
+                HoldUntilWorkEnds({nullptr, kClose, 0, 0});
+            EXPECT_TRUE(TakeHeldRequests().empty()) << "nothing is carried out inside the work";
         };
-        EXPECT_FALSE(IsPumpingMessages());
-        PumpMessages();
-        EXPECT_FALSE(IsPumpingMessages());
+        EXPECT_FALSE(IsWorkOnStack());
+        {
+            const ScopedWorkOnStack step;  // the step's work around its pumps
+            PumpMessages();
+            if (c.quits.empty())  // the program ends at a quit
+                PumpMessages();  // what a run's box does after the step's drawing: closes stay
+            EXPECT_TRUE(TakeHeldRequests().empty());
+            EXPECT_EQ(wakes, 0);
+        }
+        EXPECT_FALSE(IsWorkOnStack());
         EXPECT_EQ(shell.dispatched, c.dispatched);
         EXPECT_EQ(shell.pumpingSeen, std::vector<bool>(c.dispatched.size(), true));
-        EXPECT_EQ(shell.postedAgain, c.postedAgain);
+        std::vector<std::pair<UINT, WPARAM>> held;
+        for (const HeldRequest& request : TakeHeldRequests())
+            held.emplace_back(request.message, request.wParam);
+        EXPECT_EQ(held, c.held);
+        EXPECT_EQ(wakes, c.held.empty() ? 0 : 1) << "the message loop is woken once for them";
+        EXPECT_TRUE(TakeHeldRequests().empty()) << "each request is carried out once";
         EXPECT_EQ(shell.queue, c.left);
         EXPECT_EQ(shell.quitCodes, c.quits);
     }
+    SetHeldRequestWaker(nullptr);
     shell.onDispatch = nullptr;
 }
 

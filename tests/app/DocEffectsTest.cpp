@@ -350,6 +350,29 @@ TEST_F(DocEffects, OutputCommandsBringTheProjectToTheirStep)
     EXPECT_TRUE(Notified(1, 13, 0));
 }
 
+// A step that its work's pump leaves at another step (taken over, or fallen back) makes no
+// output: the save would be made from a document halfway between steps.
+TEST_F(DocEffects, AnOutputCommandWhoseStepWasTakenOverSavesNothing)
+{
+    auto doc = MakeDoc();
+    doc->AddInputFile(nullptr, "a.jpg", -1, "");
+    doc->AddInputFile(nullptr, "b.jpg", 1, "");
+    for (int i = 0; i < 2; ++i) {
+        SourceImage* rec = AddTestImage(*doc, 60, 40, 0, i ? 1.0f : -1.0f, i == 0);
+        const std::vector<BYTE> rgb = SceneRgb(60, 40, i ? 2.0 : 0.5);
+        std::memcpy(rec->Rgb8, rgb.data(), rgb.size());
+    }
+    doc->NeedReload = 0;
+    doc->Step = kStepAlign;
+    constexpr UINT kPaint = 0x0F;
+    shell.queue = {kPaint};
+    shell.onDispatch = [&](UINT) { doc->SetStep(kStepFiles); };
+    doc->OnSaveHDR();
+    shell.onDispatch = nullptr;
+    EXPECT_EQ(doc->Step, kStepFiles);
+    EXPECT_TRUE(saves.empty()) << "saved from a step that was left";
+}
+
 TEST_F(DocEffects, ViewImageInStepFourIsTheResult)
 {
     auto doc = MakeDoc();

@@ -8,6 +8,7 @@
 #include "platform/base/IMessageSink.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/base/IProgressStrip.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <gtest/gtest.h>
 
@@ -137,17 +138,12 @@ public:
         queue.pop_front();
         return true;
     }
-    void PostAgain(const ShellMessage& msg) override
-    {
-        postedAgain.emplace_back(msg.message, msg.wParam);
-        queue.push_back(msg.message);
-    }
     void PostQuitMessage(int code) override { quitCodes.push_back(code); }
     bool PreTranslateMessage(ShellMessage& msg) override { return msg.message == consumed; }
     void TranslateAndDispatch(ShellMessage& msg) override
     {
         dispatched.push_back(msg.message);
-        pumpingSeen.push_back(IsPumpingMessages());
+        pumpingSeen.push_back(IsWorkOnStack());
         if (onDispatch)
             onDispatch(msg.message);
     }
@@ -190,8 +186,7 @@ public:
     UINT consumed = 0xFFFF;
     std::vector<int> quitCodes;
     std::vector<UINT> dispatched;
-    std::vector<bool> pumpingSeen;  // IsPumpingMessages() in each dispatch
-    std::vector<std::pair<UINT, WPARAM>> postedAgain;
+    std::vector<bool> pumpingSeen;  // IsWorkOnStack() in each dispatch
     std::function<void(UINT)> onDispatch;
     std::vector<int> idles;
     std::vector<std::pair<int, int>> beeps;

@@ -614,3 +614,54 @@ TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
     }
     EXPECT_FALSE(program->Running());
 }
+
+namespace {
+
+// Alt+F4 pressed right behind a click that starts a step's work: the step bar's Align while the
+// file browser closes with its loader busy on large files, Continue as the HDR step's work draws
+// its panes and then merges under its box. The close waits for the work, then asks; the program
+// never goes down under it.
+TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
+{
+    constexpr int kOpenBrowser = 1001;
+    constexpr int kBrowserClose = 153;
+    struct Case {
+        const char* name;
+        bool browser;  // open on a folder of large photos, its loader busy
+        int walkTo;
+    } cases[] = {
+        {"the step bar's Align while the browser loads", true, 0},
+        {"Continue at HDR Tuning", false, 2},
+    };
+    const std::vector<std::string> exposures = WriteExposures();
+    const std::string large = PathIn("large");
+    ASSERT_TRUE(std::filesystem::create_directories(large));
+    for (int i = 0; i < 6; ++i)
+        WriteScene("large\\photo" + std::to_string(i) + ".jpg", 3000, 2000, i, 0, 1.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetProfileString("browser", "init", large);
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
+        ASSERT_NO_FATAL_FAILURE(WalkTo(c.walkTo));
+        if (c.browser) {
+            ASSERT_NO_FATAL_FAILURE(Click(FindControl(main, kOpenBrowser)));
+            ASSERT_NE(WaitForChild(main, {kBrowserClose, {}, {}}), nullptr)
+                << "the file browser did not open";
+        }
+        ASSERT_TRUE(Foreground(main));
+        if (c.browser) {
+            ASSERT_NO_FATAL_FAILURE(programtest::ClickStepTab(main, 1));
+        } else {
+            SendLeftClick(CentreOf(FindControl(main, kContinueButton)));
+        }
+        AltF4();
+        HWND box = Question();
+        ASSERT_NE(box, nullptr) << (program->Running() ? "the close was lost" : program->Ending());
+        ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDNO));
+        EXPECT_EQ(program->WaitForExit(), 0);
+        program.reset();
+    }
+}
+
+}  // namespace

@@ -26,7 +26,6 @@ public:
     void BeginWaitCursor() override {}
     void EndWaitCursor() override {}
     bool PeekMessage(ShellMessage&) override { return false; }
-    void PostAgain(const ShellMessage&) override {}
     void PostQuitMessage(int) override {}
     bool PreTranslateMessage(ShellMessage&) override { return false; }
     void TranslateAndDispatch(ShellMessage&) override {}

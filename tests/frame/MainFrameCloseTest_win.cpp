@@ -7,15 +7,24 @@
 #include "app/CZELIMDoc.h"
 #include "app/CZELIMDocCommands.h"
 #include "app/CZELIMView.h"
+#include "browser/CThread.h"
+#include "platform/base/WorkOnStack.h"
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/Foreground.h"
+#include "platform/fw/MessagePump.h"
+#include "platform/fw/ShutdownReason.h"
 #include "resources/resource.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "toolkit/common/CXTPDrawHelpers.h"
+#include "ui/controls/CProgressDlg.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -98,18 +107,234 @@ TEST_F(MainFrameClose, ARequestWhileAStepsWorkPumpsClosesOnceTheWorkIsDone)
         PumpMessages();
         ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the work";
         ASSERT_EQ(docTemplate->GetDocument(), doc) << "the document went under the work";
-        // The work is done: the message loop takes the request.
-        MSG close;
-        ASSERT_TRUE(::PeekMessageA(&close, frameWindow, WM_CLOSE, WM_CLOSE, PM_REMOVE))
-            << "the request was lost";
-        ::DispatchMessageA(&close);
-        EXPECT_FALSE(::IsWindow(frameWindow));
+        // The work is done: the message loop carries the request out.
+        FwCarryOutHeldRequests();
+        EXPECT_FALSE(::IsWindow(frameWindow)) << "the request was lost";
         EXPECT_EQ(docTemplate->GetFrame(), nullptr);
         EXPECT_EQ(docTemplate->GetDocument(), nullptr);
         MSG quit;
         EXPECT_TRUE(::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
         EXPECT_EQ(quit.wParam, 0u);
     }
+}
+
+// Each loop that lets messages through while work is under it, as the program runs them.
+enum class Loop { kDocumentPump, kRunAfterThePump, kBrowserClose, kFocusCatchUp, kTrackingLoop };
+// What another program, the system or the user asks meanwhile.
+enum class Request { kPostedClose, kSentClose, kLogOff, kStepClick, kContinue, kMenuCommand };
+
+// Looks without taking anything in, as a look at the queue would run the sent message.
+bool SentMessageWaits()
+{
+    for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start < 10000; ::Sleep(1))
+        if (HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) != 0)
+            return true;
+    return false;
+}
+
+constexpr UINT kLockLayoutCommand = 32888;
+
+struct CountingContinue : IContinueStepHandler {
+    void ContinueActiveDocument() override { ++calls; }
+    int calls = 0;
+};
+
+// The loop runs with the request already waiting for it, as it takes it first.
+void RunLoop(Loop loop, CFrameWnd* frame)
+{
+    switch (loop) {
+    case Loop::kDocumentPump:
+        PumpMessages();
+        break;
+    case Loop::kRunAfterThePump: {
+        // A step draws its panes, then starts a run under its box: what the pump held must
+        // outlive the box, which shuts the frame out.
+        PumpMessages();
+        CProgressDlg box("Processing", frame);
+        ASSERT_TRUE(box.Create(frame));
+        box.SetPos(50);
+        box.CheckCancelButton();
+        box.DestroyWindow();
+        break;
+    }
+    case Loop::kBrowserClose: {
+        // The browser waits for its loader, which goes on past the wait.
+        HANDLE stop = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+        HANDLE loader = ::CreateThread(
+            nullptr, 0,
+            [](LPVOID event) -> DWORD {
+                ::WaitForSingleObject(static_cast<HANDLE>(event), INFINITE);
+                return 0;
+            },
+            stop, 0, nullptr);
+        std::atomic<HANDLE> handle{loader};
+        WaitWithMessagePump(&handle, 300);
+        ::SetEvent(stop);
+        ::WaitForSingleObject(loader, INFINITE);
+        ::CloseHandle(loader);
+        ::CloseHandle(stop);
+        break;
+    }
+    case Loop::kFocusCatchUp:
+        CatchUpWithFocusChanges();
+        break;
+    case Loop::kTrackingLoop: {
+        ::PostMessageA(frame->m_hWnd, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+        CXTPDragTracker tracker;
+        RECT rect{10, 10, 14, 100};
+        const RECT bounds{0, 0, 400, 400};
+        tracker.Track(frame, bounds, rect, POINT{12, 20}, TRUE);
+        break;
+    }
+    }
+}
+
+const char* LoopName(Loop loop)
+{
+    static const char* const names[] = {"the document's pump", "a run after the pump",
+                                        "the browser's close", "the focus catch-up",
+                                        "a tracking loop"};
+    return names[int(loop)];
+}
+
+const char* RequestName(Request request)
+{
+    static const char* const names[] = {"a posted close", "a sent close", "the log-off query",
+                                        "a step click", "Continue", "a menu command"};
+    return names[int(request)];
+}
+
+// Nothing that the work under a loop goes on with is destroyed or changed by a request let
+// through; the message loop carries a close or a command out once, after the work, and the
+// log-off query is answered at once with the reason.
+TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
+{
+    CountingContinue continuing;
+    SetContinueStepHandler(&continuing);
+    for (Loop loop : {Loop::kDocumentPump, Loop::kRunAfterThePump, Loop::kBrowserClose,
+                      Loop::kFocusCatchUp, Loop::kTrackingLoop})
+        for (Request request : {Request::kPostedClose, Request::kSentClose, Request::kLogOff,
+                                Request::kStepClick, Request::kContinue, Request::kMenuCommand}) {
+            SCOPED_TRACE(std::string(RequestName(request)) + " during " + LoopName(loop));
+            if (!docTemplate->GetFrame()) {
+                app->m_pMainWnd = nullptr;
+                ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+                frame = docTemplate->GetFrame();
+                frameWindow = frame->m_hWnd;
+                frame->ShowWindow(SW_SHOW);
+                PumpPending();
+            }
+            auto* mainFrame = static_cast<CMainFrame*>(frame);
+            auto* doc = static_cast<CZELIMDoc*>(docTemplate->GetDocument());
+            ASSERT_NE(doc, nullptr);
+            doc->SetStep(kStepHDR);
+            PumpPending();
+            continuing.calls = 0;
+            const int locked = mainFrame->LayoutLocked;
+
+            // A sent request waits in the queue until the loop looks at it.
+            std::atomic<LRESULT> answer{-1};
+            std::thread sender;
+            const auto send = [&](UINT message, WPARAM wParam) {
+                sender = std::thread([&, message, wParam] {
+                    DWORD_PTR result = 0;
+                    if (::SendMessageTimeoutA(frameWindow, message, wParam, 0, SMTO_NORMAL, 10000,
+                                              &result))
+                        answer = LRESULT(result);
+                });
+                ASSERT_TRUE(SentMessageWaits()) << "the request never reached the queue";
+            };
+            switch (request) {
+            case Request::kPostedClose:
+                ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+                break;
+            case Request::kSentClose:
+                send(WM_CLOSE, 0);
+                break;
+            case Request::kLogOff:
+                send(WM_QUERYENDSESSION, 0);
+                break;
+            case Request::kStepClick:
+                mainFrame->StepBar.SetCurSel(kStepFiles);
+                ::PostMessageA(frameWindow, WM_COMMAND, kStepBarCommand, 0);
+                break;
+            case Request::kContinue:
+                ASSERT_TRUE(::IsWindow(mainFrame->Footer.m_hWnd));
+                ::PostMessageA(mainFrame->Footer.m_hWnd, WM_COMMAND, MAKEWPARAM(140, BN_CLICKED), 0);
+                break;
+            case Request::kMenuCommand:
+                ::PostMessageA(frameWindow, WM_COMMAND, kLockLayoutCommand, 0);
+                break;
+            }
+
+            RunLoop(loop, frame);
+            const bool sentTaken = request != Request::kSentClose && request != Request::kLogOff ||
+                                   HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) == 0;
+            EXPECT_TRUE(sentTaken) << "the loop left a sent request waiting";
+            // The work goes on here: all of it must still be there, at its step.
+            ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the work";
+            ASSERT_EQ(docTemplate->GetDocument(), doc) << "the document went under the work";
+            EXPECT_EQ(doc->Step, kStepHDR) << "a step change ran under the work";
+            EXPECT_EQ(continuing.calls, 0) << "Continue ran under the work";
+            EXPECT_EQ(mainFrame->LayoutLocked, locked) << "a command ran under the work";
+            if (request == Request::kLogOff) {
+                if (sender.joinable())
+                    sender.join();
+                EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";
+                // The box's end looks at the reason again, with nothing shut out any more.
+                if (loop != Loop::kRunAfterThePump)
+                    EXPECT_EQ(ShutdownReasonOf(frameWindow), L"A run is in progress.");
+            }
+
+            // Back in the message loop.
+            PumpPending();
+            FwCarryOutHeldRequests();
+            PumpPending();
+            if (sender.joinable())
+                sender.join();
+            MSG quit;
+            int quits = 0;
+            while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+                ++quits;
+            switch (request) {
+            case Request::kPostedClose:
+            case Request::kSentClose:
+                EXPECT_FALSE(::IsWindow(frameWindow)) << "the close was lost";
+                EXPECT_EQ(docTemplate->GetDocument(), nullptr);
+                EXPECT_EQ(quits, 1) << "carried out once";
+                break;
+            case Request::kLogOff:
+                EXPECT_TRUE(::IsWindow(frameWindow));
+                EXPECT_EQ(ShutdownReasonOf(frameWindow), L"") << "the reason outlived the work";
+                break;
+            case Request::kStepClick:
+                EXPECT_EQ(doc->Step, kStepFiles) << "the click was lost";
+                break;
+            case Request::kContinue:
+                EXPECT_EQ(continuing.calls, 1) << "the click was lost, or ran twice";
+                break;
+            case Request::kMenuCommand:
+                EXPECT_NE(mainFrame->LayoutLocked, locked) << "the command was lost";
+                break;
+            }
+            EXPECT_TRUE(TakeHeldRequests().empty());
+        }
+    SetContinueStepHandler(nullptr);
+}
+
+// A close made while a run's box shuts the frame out stays refused: the box has its own Cancel.
+TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefused)
+{
+    CProgressDlg box("Processing", frame);
+    ASSERT_TRUE(box.Create(frame));
+    ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+    box.SetPos(50);
+    box.DestroyWindow();
+    PumpPending();
+    FwCarryOutHeldRequests();
+    PumpPending();
+    EXPECT_TRUE(::IsWindow(frameWindow));
+    EXPECT_NE(docTemplate->GetDocument(), nullptr);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "platform/fw/CWnd.h"
 #include "toolkit/common/CXTPResourceManager.h"
+#include "platform/base/WorkOnStack.h"
 
 namespace {
 
@@ -91,6 +92,7 @@ DWORD CXTPCustomizeDragSource::RunLoop()
     BOOL dragging = FALSE;
     CPoint last = m_startPoint;
     while (::GetCapture() == m_captureWnd) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
             ::DispatchMessageA(&msg);

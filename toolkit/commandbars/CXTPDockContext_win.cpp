@@ -10,6 +10,7 @@
 #include "platform/fw/CFrameWnd.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/XTPDockingContextArithmetic.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 
@@ -141,6 +142,7 @@ void CXTPDockContext::Track()
         return;
     ::SetCapture(m_bar->GetSafeHwnd());
     while (::GetCapture() == m_bar->GetSafeHwnd()) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
             ::DispatchMessageA(&msg);

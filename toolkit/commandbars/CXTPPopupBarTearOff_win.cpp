@@ -12,6 +12,7 @@
 #include "toolkit/commandbars/controls/CXTPControl.h"
 #include "toolkit/commandbars/paint/CXTPPaintManager.h"
 #include "platform/fw/CDC.h"
+#include "platform/base/WorkOnStack.h"
 
 namespace {
 
@@ -101,6 +102,7 @@ void CXTPPopupBar::TrackTearOff()
     BOOL inside = TRUE;
     CPoint last(INT_MIN, INT_MIN);
     while (::IsWindow(self) && ::GetCapture() == self) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         for (int i = 0; i < kMaxPaintsPerStep &&
                         ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);

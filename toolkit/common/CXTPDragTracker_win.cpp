@@ -3,6 +3,7 @@
 
 #include "platform/fw/CDC.h"
 #include "platform/fw/CWnd.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 #include <windowsx.h>
@@ -43,6 +44,7 @@ BOOL CXTPDragTracker::Track(CWnd* owner, const RECT& bounds, RECT& rect, POINT s
     BOOL done = FALSE;
     MSG msg;
     for (;;) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         if (::GetCapture() != hwnd)
             break;
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);

@@ -3,6 +3,7 @@
 
 #include "toolkit/docking/CXTPDockingPaneBase.h"
 #include "platform/fw/CWnd.h"
+#include "platform/base/WorkOnStack.h"
 
 BOOL CXTPDockingPaneCaptionButton::IsVisible()
 {
@@ -51,6 +52,7 @@ BOOL CXTPDockingPaneCaptionButton::Click(CWnd* window, CPoint point, BOOL client
     ::SetCapture(hwnd);
     BOOL result = FALSE;
     for (bool done = false; !done;) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         const BOOL inside = m_rect.PtInRect(point);
         if (inside != m_pressed) {
             m_pressed = inside;

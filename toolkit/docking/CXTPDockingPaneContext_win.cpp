@@ -12,6 +12,7 @@
 #include "platform/fw/CDC.h"
 #include "platform/fw/CGdiObject.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <windowsx.h>
 
@@ -153,6 +154,7 @@ void CXTPDockingPaneContext::Track()
     BOOL dropped = FALSE;
     MSG msg;
     while (::GetCapture() == hwnd) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == -1) {
             m_cancelled = TRUE;

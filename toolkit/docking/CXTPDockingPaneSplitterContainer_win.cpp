@@ -9,6 +9,7 @@
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "toolkit/common/CXTPPropExchange.h"
 #include "toolkit/common/CXTPResourceManager.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 
@@ -150,6 +151,7 @@ void CXTPDockingPaneSplitterWnd::TrackLive(const CRect& startBar, const CRect& b
     ::SetCapture(self);
     MSG msg;
     while (::GetCapture() == self) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         // Resized panes repaint before the next input is handled. A quit comes through any
         // filter: it ends the drag and is posted again.
         BOOL quit = FALSE;

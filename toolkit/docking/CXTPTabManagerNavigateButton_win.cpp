@@ -6,6 +6,7 @@
 #include "toolkit/docking/CXTPTabPaintManagerAppearanceSet.h"
 #include "toolkit/docking/CXTPTabPaintManagerColorSet.h"
 #include "toolkit/docking/XTPTabNavigateButtonsInternal.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <windowsx.h>
 
@@ -72,6 +73,7 @@ void CXTPTabManagerNavigateButton::PerformClick(HWND window, CPoint point)
     DWORD lastTick = ::GetTickCount();
     BOOL click = FALSE;
     for (;;) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         if (m_enabled) {
             const DWORD now = ::GetTickCount();
             if (now - lastTick > kTabScrollTickMs) {

@@ -3,6 +3,7 @@
 
 #include "toolkit/docking/CXTPTabPaintManager.h"
 #include "toolkit/docking/XTPTabNavigateButtonsInternal.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -201,6 +202,7 @@ void CXTPTabManager::ReOrder(HWND window, CPoint point, CXTPTabManagerItem* item
 
     ::SetCapture(window);
     while (::GetCapture() == window) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {

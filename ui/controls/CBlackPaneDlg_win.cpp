@@ -2,6 +2,7 @@
 
 #include "ui/controls/CMemDC.h"
 #include "platform/fw/CDC.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 
@@ -366,6 +367,12 @@ BOOL CRightPanelApply::PreTranslateMessage(MSG* msg)
 
 void CRightPanelApply::OnContinue()
 {
+    // A click while the step's work still lets messages through would start the next step, or a
+    // save, on a document halfway between steps: it runs once that work is over.
+    if (IsWorkOnStack()) {
+        HoldUntilWorkEnds({m_hWnd, WM_COMMAND, MAKEWPARAM(140, BN_CLICKED), 0});
+        return;
+    }
     if (IContinueStepHandler* handler = GetContinueStepHandler())
         handler->ContinueActiveDocument();
 }

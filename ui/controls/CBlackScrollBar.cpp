@@ -1,5 +1,6 @@
 // Dark scroll bar: notifications and the tracking loop.
 #include "ui/controls/CBlackScrollBar.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
 
@@ -226,6 +227,7 @@ void CBlackScrollBar::RunTrackingLoop(HWND self, const std::weak_ptr<int>& alive
 {
     MSG msg;
     while (!alive.expired() && m_tracking && ::GetCapture() == self) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         if (!::GetMessageA(&msg, nullptr, 0, 0)) {
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             break;

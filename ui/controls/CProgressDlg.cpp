@@ -3,6 +3,7 @@
 
 #include "platform/fw/MessagePump.h"
 #include "platform/fw/ShutOut.h"
+#include "platform/base/WorkOnStack.h"
 
 #include "resources/resource.h"
 
@@ -129,6 +130,7 @@ void CProgressDlg::UpdatePercent(int position)
 
 void CProgressDlg::PumpMessages()
 {
+    const ScopedWorkOnStack run;
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {

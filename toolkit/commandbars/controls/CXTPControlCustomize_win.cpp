@@ -8,6 +8,7 @@
 #include "toolkit/commandbars/XTPCustomizeInternal.h"
 #include "toolkit/commandbars/XTPCustomizeRules.h"
 #include "toolkit/common/CXTPResourceManager.h"
+#include "platform/base/WorkOnStack.h"
 
 namespace {
 
@@ -104,6 +105,7 @@ BOOL CXTPControl::TrackCustomizeResize(CPoint point)
     const int offset = (rightEdge ? start.right : start.left) - screen.x;
     BOOL accepted = FALSE;
     while (::GetCapture() == barWindow) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {

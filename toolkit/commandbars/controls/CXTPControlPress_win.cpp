@@ -2,6 +2,7 @@
 #include "toolkit/commandbars/controls/CXTPControl.h"
 
 #include "toolkit/commandbars/CXTPCommandBar.h"
+#include "platform/base/WorkOnStack.h"
 
 BOOL CXTPControl::TrackButtonPress(CRect rect)
 {
@@ -20,6 +21,7 @@ BOOL CXTPControl::TrackButtonPress(CRect rect)
     BOOL execute = FALSE, moved = FALSE;
     CPoint last(0, 0);
     for (;;) {
+        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         MSG msg;
         const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
         if (got == 0) {
