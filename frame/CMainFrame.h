@@ -97,6 +97,9 @@ protected:
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
     void OnEnable(BOOL enable);
+    // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop.
+    bool HoldCloseMadeBeforeShutOut(const MSG& msg);
+    bool MadeBeforeShutOut(DWORD time) const { return LONG(time - ShutOutTick) <= 0; }
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();

@@ -25,6 +25,8 @@ SendToList* FrameSendToList()
 
 BOOL CMainFrame::PreTranslateMessage(MSG* msg)
 {
+    if (HoldCloseMadeBeforeShutOut(*msg))
+        return TRUE;
     // A key the template's accelerators leave goes to the bars: Alt+letter opens the menu bar's
     // menu, and the wheel scrolls an open combo list.
     return CXTPFrameWnd::PreTranslateMessage(msg);

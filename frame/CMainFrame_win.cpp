@@ -277,7 +277,7 @@ void CMainFrame::OnClose()
     // close made before it (Alt+F4 right behind the click that started the run) was taken,
     // and waits with the other requests.
     if (IsShutOut(m_hWnd)) {
-        if (IsWorkOnStack() && LONG(::GetMessageTime() - LONG(ShutOutTick)) < 0)
+        if (IsWorkOnStack() && MadeBeforeShutOut(DWORD(::GetMessageTime())))
             HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
         return;
     }
@@ -290,6 +290,20 @@ void CMainFrame::OnClose()
     }
     SaveClosingState();
     CXTPFrameWnd::OnCloseMessage(0, 0);
+}
+
+// The system answers Alt+F4 by posting the close anew, with the time of now, which a shut-out
+// frame refuses: the keys were pressed before the run began, so the close was taken, and waits
+// for the work with the other requests.
+bool CMainFrame::HoldCloseMadeBeforeShutOut(const MSG& msg)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown))
+        return false;
+    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time))
+        return false;
+    HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
+    return true;
 }
 
 void CMainFrame::OnEnable(BOOL enable)

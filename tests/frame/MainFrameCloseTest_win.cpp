@@ -268,9 +268,14 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
             }
 
             RunLoop(loop, frame);
-            const bool sentTaken = request != Request::kSentClose && request != Request::kLogOff ||
-                                   HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) == 0;
-            EXPECT_TRUE(sentTaken) << "the loop left a sent request waiting";
+            if (request == Request::kSentClose || request == Request::kLogOff) {
+                // Answered inside the loop: nothing here takes it in any more.
+                bool answered = false;
+                for (const DWORD start = ::GetTickCount();
+                     !(answered = answer.load() != -1) && ::GetTickCount() - start < 5000;)
+                    ::Sleep(1);
+                EXPECT_TRUE(answered) << "the loop left a sent request waiting";
+            }
             // The work goes on here: all of it must still be there, at its step.
             ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the work";
             ASSERT_EQ(docTemplate->GetDocument(), doc) << "the document went under the work";
@@ -323,8 +328,31 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
 }
 
 // A close made while a run's box shuts the frame out stays refused: the box has its own Cancel.
-TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefused)
+// Alt+F4 pressed before the run began, reaching the frame through the run's loop, was taken: it
+// waits for the work.
+TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
 {
+    {
+        const ScopedWorkOnStack step;
+        ::PostMessageA(frameWindow, WM_SYSKEYDOWN, VK_F4, LPARAM(1) << 29);
+        ::Sleep(2);  // the run starts a moment after the keys
+        CProgressDlg box("Processing", frame);
+        ASSERT_TRUE(box.Create(frame));
+        box.SetPos(50);
+        box.DestroyWindow();
+    }
+    ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the run";
+    PumpPending();
+    FwCarryOutHeldRequests();
+    EXPECT_FALSE(::IsWindow(frameWindow)) << "the keys pressed before the run were lost";
+    MSG quit;
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+
+    app->m_pMainWnd = nullptr;
+    ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+    frame = docTemplate->GetFrame();
+    frameWindow = frame->m_hWnd;
     CProgressDlg box("Processing", frame);
     ASSERT_TRUE(box.Create(frame));
     ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);

@@ -21,6 +21,7 @@ CProgressDlg::~CProgressDlg()
 BOOL CProgressDlg::Create(CWnd* parent)
 {
     HWND owner = GetSafeOwner(parent);
+    m_createdTick = ::GetTickCount();
     if (owner && !IsShutOut(owner)) {
         ::EnableWindow(owner, FALSE);
         m_owner = owner;
@@ -138,10 +139,27 @@ void CProgressDlg::PumpMessages()
             ::PostQuitMessage(static_cast<int>(msg.wParam));
             return;
         }
+        if (HoldCloseMadeBeforeTheBox(msg))
+            continue;
         if (m_hWnd && ::IsDialogMessageA(m_hWnd, &msg))
             continue;
         FwDispatchStep(&msg);
     }
+}
+
+bool CProgressDlg::HoldCloseMadeBeforeTheBox(const MSG& msg)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown) || !m_hWnd)
+        return false;
+    if (LONG(msg.time - m_createdTick) > 0)
+        return false;  // the user's close of the box: its Cancel
+    const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+    const HWND main = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    if (!main)
+        return false;
+    HoldUntilWorkEnds({main, WM_CLOSE, 0, 0});
+    return true;
 }
 
 std::unique_ptr<IProgressSink> CProgressDlgFactory::Open(const char* caption, HWND parent)

@@ -31,6 +31,9 @@ protected:
     // Dispatches what is waiting, never waits; a WM_QUIT is put back and ends the pumping.
     void PumpMessages();
     void UpdatePercent(int position);
+    // Alt+F4 pressed before the box came, which reaches the box only because it took the keys
+    // since: the close of the window the keys were meant for, held for the end of the work.
+    bool HoldCloseMadeBeforeTheBox(const MSG& msg);
     // The owner that Create disabled is let in again.
     void EnableWhatCreateDisabled();
 
@@ -41,6 +44,7 @@ protected:
     BOOL m_cancel = 0;
     HWND m_owner = nullptr;
     BOOL m_ownerDisabled = 0;
+    DWORD m_createdTick = 0;
     CMacProgressCtrl m_bar;
 };
 
