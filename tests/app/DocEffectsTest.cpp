@@ -11,6 +11,19 @@ namespace {
 
 using DocEffects = DocFixture;
 
+// Two exposures of a 60 x 40 scene, -1 and +1 EV, listed and loaded.
+void AddTwoLoadedExposures(CZELIMDoc& doc)
+{
+    doc.AddInputFile(nullptr, "a.jpg", -1, "");
+    doc.AddInputFile(nullptr, "b.jpg", 1, "");
+    for (int i = 0; i < 2; ++i) {
+        SourceImage* rec = AddTestImage(doc, 60, 40, 0, i ? 1.0f : -1.0f, i == 0);
+        const std::vector<BYTE> rgb = SceneRgb(60, 40, i ? 2.0 : 0.5);
+        std::memcpy(rec->Rgb8, rgb.data(), rgb.size());
+    }
+    doc.NeedReload = 0;
+}
+
 // A tone-mapped result whose every pixel names its storage row and column.
 void FillResult(CQuickBitmap& bitmap, int width, int height)
 {
@@ -324,14 +337,7 @@ TEST_F(DocEffects, OutputCommandsBringTheProjectToTheirStep)
     EXPECT_TRUE(saves.empty());
     EXPECT_EQ(view.LastNotice(), "You need to add some images first!");
 
-    doc->AddInputFile(nullptr, "a.jpg", -1, "");
-    doc->AddInputFile(nullptr, "b.jpg", 1, "");
-    for (int i = 0; i < 2; ++i) {
-        SourceImage* rec = AddTestImage(*doc, 60, 40, 0, i ? 1.0f : -1.0f, i == 0);
-        const std::vector<BYTE> rgb = SceneRgb(60, 40, i ? 2.0 : 0.5);
-        std::memcpy(rec->Rgb8, rgb.data(), rgb.size());
-    }
-    doc->NeedReload = 0;
+    AddTwoLoadedExposures(*doc);
     doc->OnSaveFinalEffect();
     EXPECT_EQ(doc->Step, kStepEffects);
     EXPECT_TRUE(doc->ToneMapper.ToneMappedResult.IsValid());
@@ -355,14 +361,7 @@ TEST_F(DocEffects, OutputCommandsBringTheProjectToTheirStep)
 TEST_F(DocEffects, AnOutputCommandWhoseStepWasTakenOverSavesNothing)
 {
     auto doc = MakeDoc();
-    doc->AddInputFile(nullptr, "a.jpg", -1, "");
-    doc->AddInputFile(nullptr, "b.jpg", 1, "");
-    for (int i = 0; i < 2; ++i) {
-        SourceImage* rec = AddTestImage(*doc, 60, 40, 0, i ? 1.0f : -1.0f, i == 0);
-        const std::vector<BYTE> rgb = SceneRgb(60, 40, i ? 2.0 : 0.5);
-        std::memcpy(rec->Rgb8, rgb.data(), rgb.size());
-    }
-    doc->NeedReload = 0;
+    AddTwoLoadedExposures(*doc);
     doc->Step = kStepAlign;
     constexpr UINT kPaint = 0x0F;
     shell.queue = {kPaint};
