@@ -893,8 +893,9 @@ TEST_F(HdrToneMapPresets, TypedGammaLeftBeforeThePauseIsAppliedAsTheBoxIsLeft)
         EXPECT_FALSE(doc->IsModified());
         c.leave();
         EXPECT_EQ(frameWindow->questions, c.questions);
-        if (c.questions)
+        if (c.questions) {
             EXPECT_EQ(frameWindow->askedModified, c.applied) << "the close question was skipped";
+        }
         EXPECT_EQ(doc->IsModified() != 0, c.applied);
         EXPECT_EQ(doc->NeedToneMap, c.applied ? 1 : 0) << "the next step keeps the old tone map";
         EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, c.applied ? 1.8 : 1.0);
