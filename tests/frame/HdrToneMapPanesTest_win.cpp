@@ -7,6 +7,7 @@
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "image/SourceImage.h"
+#include "frame/CMainFrame.h"
 #include "frame/CPaneHDR1Dlg.h"
 #include "frame/CPaneHDR2Dlg.h"
 #include "frame/CPaneTonemap1Dlg.h"
@@ -854,7 +855,8 @@ TEST_F(HdrToneMapPresets, TypedGammaLeftBeforeThePauseIsAppliedAsTheBoxIsLeft)
                                       nullptr, 0));
     const HWND box = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA_EDIT);
     const HWND elsewhere = ::GetDlgItem(page.m_hWnd, IDC_TM_LIVE_UPDATE);
-    const auto command = [&] { ::SendMessageA(frameWindow->m_hWnd, WM_COMMAND, ID_FILE_SAVE, 0); };
+    // The step bar's command, as its tab sends it to the frame; Save and the menus go the same way.
+    const auto command = [&] { ::SendMessageA(frameWindow->m_hWnd, WM_COMMAND, kStepBarCommand, 0); };
     const auto close = [&] { ::SendMessageA(frameWindow->m_hWnd, WM_CLOSE, 0, 0); };
     struct Case {
         const char* name;
