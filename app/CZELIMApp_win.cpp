@@ -201,6 +201,8 @@ BOOL CZELIMApp::OnCmdMsg(UINT id, int code, void* extra, void* handlerInfo)
 
 void CZELIMApp::ContinueActiveDocument()
 {
+    // The next step, or the save, takes what is typed in place as a command does.
+    AfxFinishFocusedEdit();
     if (CZELIMDoc* doc = GetActiveDoc())
         doc->ContinueToNextStep();
 }

@@ -11,9 +11,11 @@
 #include "platform/base/CFile.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/NumberCasts.h"
+#include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
+#include "ui/controls/CBlackEdit.h"
 #include "ui/controls/CSimpleNameDlg.h"
 
 namespace {
@@ -60,6 +62,7 @@ BEGIN_MESSAGE_MAP(CPaneTonemap2Dlg, CBlackPaneDlg)
     ON_WM_TIMER()
     ON_WM_SIZE()
     ON_BN_CLICKED(IDC_TM_GAMMA_RESET, OnGammaReset)
+    ON_CONTROL(EN_KILLFOCUS, IDC_TM_GAMMA_EDIT, OnGammaBoxKillFocus)
     ON_BN_CLICKED(IDC_TM_LIVE_UPDATE, OnLiveUpdate)
     ON_BN_CLICKED(IDC_TM_ADD, SavePreset)
     ON_BN_CLICKED(IDC_TM_DEL, DeletePreset)
@@ -113,6 +116,7 @@ int CPaneTonemap2Dlg::OnPaneNotify(int target, int code, int)
     if (!doc || target != kTm2Target || code != kTm2RefreshCode || !m_hWnd)
         return 0;
     SetSliderPos(IDC_TM_GAMMA, GammaSliderPosition(doc->ToneMapper.Gamma));
+    m_gammaLeftAt = -1;
     UpdateLiveUpdateButton();
     return 0;
 }
@@ -138,26 +142,89 @@ void CPaneTonemap2Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
     CZELIMDoc* doc = GetActiveDoc();
     if (doc) {
         CToneMappingProc& toneMapper = doc->ToneMapper;
-        // The position shown for the gamma stands for it: writing it back would shift a gamma
-        // between two hundredths (from a preset) on a press that moved nothing.
-        const int position = GetSliderPos(IDC_TM_GAMMA);
-        if (position != GammaSliderPosition(toneMapper.Gamma))
-            toneMapper.Gamma = GammaOfSliderPosition(position);
+        const bool changed = TakeGammaFromSlider(toneMapper);
         const bool fromList = bar && bar->m_hWnd == m_presetList.m_hWnd;
         const HWND gammaBox = ::GetDlgItem(m_hWnd, IDC_TM_GAMMA_EDIT);
+        // The box, as it ends, posts the number it shows once more: already applied when the
+        // box was left, it is no new edit.
+        const bool leftNumber = code == kTm2DoneCode && !fromList && !changed &&
+                                m_gammaLeftAt >= 0 && m_gammaLeftAt == GetSliderPos(IDC_TM_GAMMA);
+        m_gammaLeftAt = -1;
         if (code == kTm2DoneCode && fromList) {
             LoadPreset(m_presetList.GetCurSel());
         } else if (code == kTm2DoneCode && gammaBox && ::GetFocus() == gammaBox) {
-            KillTimer(kTm2GammaTypingTimer);
-            SetTimer(kTm2GammaTypingTimer, kTm2GammaTypingDelayMs);
-        } else if (code == kTm2DoneCode) {
-            doc->RunToneMapping(kTargetPreview, 1);
-            toneMapper.SaveSnapshot();
+            // A key that leaves the number as it was (the point of "1.") keeps the wait going.
+            if (changed) {
+                m_gammaTyped = true;
+                KillTimer(kTm2GammaTypingTimer);
+                SetTimer(kTm2GammaTypingTimer, kTm2GammaTypingDelayMs);
+            }
+        } else if (code == kTm2DoneCode && !leftNumber) {
+            ApplyGamma();
         } else if (code == kTm2DragCode && doc->LiveUpdate != 0) {
             doc->RunToneMapping(kTargetLivePreview, 1);
         }
     }
     CBlackPaneDlg::OnHScroll(code, pos, bar);
+}
+
+bool CPaneTonemap2Dlg::TakeGammaFromSlider(CToneMappingProc& toneMapper)
+{
+    // The position shown for the gamma stands for it: writing it back would shift a gamma
+    // between two hundredths (from a preset) on a press that moved nothing.
+    const int position = GetSliderPos(IDC_TM_GAMMA);
+    if (position < 0 || position == GammaSliderPosition(toneMapper.Gamma))
+        return false;
+    toneMapper.Gamma = GammaOfSliderPosition(position);
+    return true;
+}
+
+void CPaneTonemap2Dlg::ApplyGamma()
+{
+    KillTimer(kTm2GammaTypingTimer);
+    m_gammaTyped = false;
+    if (CZELIMDoc* doc = GetActiveDoc()) {
+        doc->RunToneMapping(kTargetPreview, 1);
+        doc->ToneMapper.SaveSnapshot();
+    }
+}
+
+// Leaving the box, by the focus or by a command, a step change or a close that comes before the
+// typing pauses, must not leave the number unapplied: the project would close without asking,
+// and the next step would be built from the old tone map.
+bool CPaneTonemap2Dlg::FinishTypedGamma()
+{
+    if (auto* box = dynamic_cast<CBlackEdit*>(FindBlackControl(IDC_TM_GAMMA_EDIT)))
+        box->FinishEntry();
+    CZELIMDoc* doc = GetActiveDoc();
+    if (!doc)
+        return false;
+    // The box moves the slider at once but tells this page by a posted notice, which a command
+    // sent from the keys may overtake.
+    if (TakeGammaFromSlider(doc->ToneMapper))
+        m_gammaTyped = true;
+    if (!m_gammaTyped)
+        return false;
+    ApplyGamma();
+    m_gammaLeftAt = GetSliderPos(IDC_TM_GAMMA);
+    return true;
+}
+
+void CPaneTonemap2Dlg::OnGammaBoxKillFocus()
+{
+    FinishTypedGamma();
+}
+
+LRESULT CPaneTonemap2Dlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == AfxFinishEditMessage()) {
+        const HWND box = ::GetDlgItem(m_hWnd, IDC_TM_GAMMA_EDIT);
+        if (!box || ::GetFocus() != box)
+            return 0;
+        FinishTypedGamma();
+        return 1;
+    }
+    return CBlackPaneDlg::WindowProc(msg, wParam, lParam);
 }
 
 void CPaneTonemap2Dlg::LoadPreset(int index)
@@ -303,10 +370,7 @@ void CPaneTonemap2Dlg::OnTimer(UINT_PTR id)
             m_presetList.HideSelection();
         }
     } else if (id == kTm2GammaTypingTimer) {
-        if (CZELIMDoc* doc = GetActiveDoc()) {
-            doc->RunToneMapping(kTargetPreview, 1);
-            doc->ToneMapper.SaveSnapshot();
-        }
+        ApplyGamma();
     }
     CDialog::OnTimer(id);
 }

@@ -346,6 +346,8 @@ void CFrameWnd::OnSize(UINT type, int cx, int cy)
 
 BOOL CFrameWnd::CanCloseFrame()
 {
+    // An entry still being typed in place is part of the project the question is about.
+    AfxFinishFocusedEdit();
     CDocumentState* doc = GetActiveDocument();
     return !doc || doc->SaveModified();
 }

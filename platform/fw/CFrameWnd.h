@@ -60,8 +60,8 @@ public:
     void RepositionBars(CRect& leftOver, BOOL query = FALSE);
     // The title: the document's title and the application's ("Untitled - ZELIM").
     virtual void OnUpdateFrameTitle(BOOL addToTitle);
-    // Asked before the frame closes: the active document's save-changes prompt; FALSE keeps it
-    // open.
+    // Asked before the frame closes: an entry typed in place ends as before a command, then the
+    // active document's save-changes prompt; FALSE keeps it open.
     virtual BOOL CanCloseFrame();
 
     // Print preview: the preview window (a child made hidden) takes the view's place for the

@@ -7,6 +7,7 @@
 #include "app/CZELIMDoc.h"
 #include "app/IDocWindows.h"
 #include "image/SourceImage.h"
+#include "frame/CMainFrame.h"
 #include "frame/CPaneHDR1Dlg.h"
 #include "frame/CPaneHDR2Dlg.h"
 #include "frame/CPaneTonemap1Dlg.h"
@@ -18,6 +19,7 @@
 #include "platform/base/IMessageSink.h"
 #include "platform/base/IProgressStrip.h"
 #include "platform/fw/CFileDialog.h"
+#include "platform/fw/CFrameWnd.h"
 #include "resources/resource.h"
 #include "tests/support/ArchiveBytes.h"
 #include "tests/support/FileSizeLimit.h"
@@ -33,6 +35,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
@@ -820,6 +823,92 @@ TEST_F(HdrToneMapPresets, TypedGammaRendersOnceTheTypingPauses)
     EXPECT_EQ(view.redraws, 1);
     EXPECT_EQ(doc->ToneMapRunMode, kTargetPreview);
     EXPECT_EQ(doc->ToneMapper.GetUndoCount(), snapshots + 1);
+}
+
+// A frame as far as commands and the close go: it runs what the framework does before either,
+// and its close question keeps it open, telling whether the project then counted as changed.
+class LeavingFrame : public CFrameWnd {
+public:
+    BOOL CanCloseFrame() override
+    {
+        CFrameWnd::CanCloseFrame();
+        CZELIMDoc* doc = GetActiveDoc();
+        askedModified = doc && doc->IsModified();
+        ++questions;
+        return FALSE;
+    }
+    int questions = 0;
+    bool askedModified = false;
+};
+
+// A gamma typed into the box and left before the typing pauses is applied as the box is left:
+// rendered, kept for undo and counted as a change before a command (the step bar, Save) or the
+// close question runs, and the next step finds the tone map to be made again. The keys' own
+// notices to the page may still wait behind such a command. Nothing typed, nothing applied;
+// and the end of the wait applies nothing a second time.
+TEST_F(HdrToneMapPresets, TypedGammaLeftBeforeThePauseIsAppliedAsTheBoxIsLeft)
+{
+    CPaneTonemap2Dlg page;
+    OpenPresets(page);
+    auto* frameWindow = new LeavingFrame;  // deletes itself with its window
+    ASSERT_TRUE(frameWindow->CreateEx(0, nullptr, "Leave", WS_OVERLAPPEDWINDOW, RECT{0, 0, 200, 100},
+                                      nullptr, 0));
+    const HWND box = ::GetDlgItem(page.m_hWnd, IDC_TM_GAMMA_EDIT);
+    const HWND elsewhere = ::GetDlgItem(page.m_hWnd, IDC_TM_LIVE_UPDATE);
+    // The step bar's command, as its tab sends it to the frame; Save and the menus go the same way.
+    const auto command = [&] { ::SendMessageA(frameWindow->m_hWnd, WM_COMMAND, kStepBarCommand, 0); };
+    const auto close = [&] { ::SendMessageA(frameWindow->m_hWnd, WM_CLOSE, 0, 0); };
+    struct Case {
+        const char* name;
+        const char* keys;
+        bool pumpKeys;  // the slider's notices of the keys reached the page before the leave
+        std::function<void()> leave;
+        int questions;
+        bool applied;
+    } cases[] = {
+        {"focus moved on", "1.8", true, [&] { ::SetFocus(elsewhere); }, 0, true},
+        {"command", "1.8", true, command, 0, true},
+        {"command before the keys' notices", "1.8", false, command, 0, true},
+        {"close", "1.8", true, close, 1, true},
+        {"close before the keys' notices", "1.8", false, close, 1, true},
+        {"close, nothing typed", "", true, close, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc = std::make_unique<CZELIMDoc>();
+        doc->HDRImage.Create(16, 12);
+        frame.doc = doc.get();
+        frame.NotifyPanes(kPaneToneMap, 5, 0);
+        doc->NeedToneMap = 0;  // the next step's tone map is made
+        frameWindow->questions = 0;
+        view.redraws = 0;
+        PumpPending();
+        ::SetFocus(box);
+        ASSERT_EQ(::GetFocus(), box);
+        ::SendMessageA(box, EM_SETSEL, 0, -1);
+        const int snapshots = doc->ToneMapper.GetUndoCount();
+        for (const char* k = c.keys; *k; ++k) {
+            ::SendMessageA(box, WM_CHAR, WPARAM(*k), 1);
+            if (c.pumpKeys)
+                PumpPending();
+        }
+        EXPECT_FALSE(doc->IsModified());
+        c.leave();
+        EXPECT_EQ(frameWindow->questions, c.questions);
+        if (c.questions) {
+            EXPECT_EQ(frameWindow->askedModified, c.applied) << "the close question was skipped";
+        }
+        EXPECT_EQ(doc->IsModified() != 0, c.applied);
+        EXPECT_EQ(doc->NeedToneMap, c.applied ? 1 : 0) << "the next step keeps the old tone map";
+        EXPECT_DOUBLE_EQ(doc->ToneMapper.Gamma, c.applied ? 1.8 : 1.0);
+        EXPECT_EQ(view.redraws, c.applied ? 1 : 0);
+        EXPECT_EQ(doc->ToneMapper.GetUndoCount(), snapshots + (c.applied ? 1 : 0));
+        Wait(700);
+        EXPECT_EQ(view.redraws, c.applied ? 1 : 0) << "applied once more";
+        EXPECT_EQ(doc->ToneMapper.GetUndoCount(), snapshots + (c.applied ? 1 : 0));
+        EXPECT_EQ(ControlText(page.m_hWnd, IDC_TM_GAMMA_EDIT), c.applied ? "1.80" : "1.00");
+    }
+    frameWindow->DestroyWindow();
 }
 
 // A gamma shown on the slider stays as it is when the thumb is pressed and let go without moving,

@@ -27,8 +27,8 @@ public:
     int ForwardMouseWheel(UINT flags, short delta, POINT screen);
     BOOL PreTranslateMessage(MSG* msg) override;
     void NotifyParent(int code);
-    // Ends an editor open in place over an item as Enter would, its result reported before this
-    // returns; FALSE when none has the focus.
+    // Ends an editor open in place over an item, or a number typed into a slider's box, as Enter
+    // would, its result reported before this returns; FALSE when there was none.
     bool FinishOpenEditor();
 
     // Painting.

@@ -86,7 +86,9 @@ BOOL CMultiControl::PreTranslateMessage(MSG* msg)
 bool CMultiControl::FinishOpenEditor()
 {
     const HWND focus = ::GetFocus();
-    if (!m_hWnd || !focus || focus == m_hWnd || !::IsChild(m_hWnd, focus))
+    if (m_hWnd && focus == m_hWnd)
+        return FinishTyping();
+    if (!m_hWnd || !focus || !::IsChild(m_hWnd, focus))
         return false;
     // The editors report as they lose the focus, which Enter gives to this control too.
     m_endingForCommand = true;

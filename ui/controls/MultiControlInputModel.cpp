@@ -512,6 +512,9 @@ bool CMultiControlModel::RButtonDown(POINT pt)
 
 void CMultiControlModel::WheelStep(int delta, POINT pt)
 {
+    // A notch ends the typing as a click does, and then moves the value on from the typed
+    // number: the box would otherwise stay open over a value it no longer shows.
+    FinishTyping();
     m_wheelItem = -1;
     const int count = std::clamp(GetItemCount(), 0, kSlotCount);
     for (int i = 0; i < count; ++i) {
@@ -683,6 +686,18 @@ bool CMultiControlModel::KeyDown(UINT vk, char ch)
         return TypeKey(ch);
     }
     return false;
+}
+
+bool CMultiControlModel::FinishTyping()
+{
+    if (m_typedItem < 0 || m_typedItem >= kSlotCount)
+        return false;
+    const bool changed = Item(m_typedItem).value != m_valueBeforeTyping;
+    EndTyping();
+    HostRepaint();
+    if (changed)
+        HostNotifyNow(kNotifyDone);
+    return true;
 }
 
 void CMultiControlModel::FocusLost()

@@ -81,6 +81,10 @@ public:
     bool KeyDown(UINT vk, char ch);
     // The keyboard focus left the control: a typed number ends as Enter ends it.
     void FocusLost();
+    // Ends a typed number as Enter would before something else acts on the control or the
+    // project (a wheel notch, a command); the parent hears of it before this returns, when the
+    // number changed the value. FALSE when no number was being typed.
+    bool FinishTyping();
     // The characters a typed number takes: digits, "." and "-".
     static bool IsTypedChar(char ch);
     // The character a key types into a number: the keypad's digits, "." and "-" as the main

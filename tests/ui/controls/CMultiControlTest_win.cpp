@@ -870,6 +870,61 @@ TEST(CMultiControlTest, AFrameKeyInAnOpenEditorAppliesItsValueFirst)
     }
 }
 
+// A number being typed into a slider's box ends before anything else acts on the value: a wheel
+// notch ends it, the pane hearing of the number before the notch moves on from it, so the box
+// never shows one value while another is applied; a frame command without a key of its own (the
+// step bar, a menu) ends it before it runs. Left unchanged, the number tells the pane nothing.
+TEST(CMultiControlTest, ATypedNumberEndsBeforeAWheelNotchOrAFrameCommand)
+{
+    constexpr WORD kStepBar = 1124;
+    struct Case {
+        const char* name;
+        const char* digits;
+        bool wheel;
+        std::vector<std::string> log;
+        double value;
+        const char* shown;
+    } cases[] = {
+        {"wheel notch", "21", true, {"notify 8"}, 20.76, "20.76"},
+        {"wheel notch, nothing typed", "", true, {}, 17.76, "17.76"},
+        {"step bar", "21", false, {"notify 8", "command 1124"}, 21, "21.00"},
+        {"step bar, nothing typed", "", false, {"command 1124"}, 18, "18.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PaneControlFixture f;
+        f.control.SetItem(0, "Brightness", 18, 6, 30, kParamSlider, 0);
+        f.Show(1);
+        f.TypeInValueBox(0, c.digits);
+        ASSERT_EQ(f.control.m_typedItem, 0);
+        ASSERT_TRUE(f.Take().empty());
+        if (c.wheel) {
+            const RECT bar = f.control.Item(0).rect;
+            POINT at{(bar.left + bar.right) / 2, (bar.top + bar.bottom) / 2};
+            ::ClientToScreen(f.control.m_hWnd, &at);
+            ::PostMessageA(f.control.m_hWnd, WM_MOUSEWHEEL, MAKEWPARAM(0, WHEEL_DELTA),
+                           MAKELPARAM(at.x, at.y));
+        } else {
+            ::PostMessageA(f.frame->m_hWnd, WM_COMMAND, kStepBar, 0);
+        }
+        EXPECT_EQ(f.Take(), c.log);
+        EXPECT_EQ(f.control.m_typedItem, -1) << "the box stays open";
+        EXPECT_NEAR(f.control.GetItemValue(0), c.value, 1e-9);
+        EXPECT_STREQ(f.control.FormatItemValue(0), c.shown);
+        if (!c.wheel)
+            continue;
+        // The notch's own end follows: the value applied then is the one the row shows.
+        std::vector<std::string> after;
+        EXPECT_TRUE(PumpUntil([&] {
+            after = f.Take();
+            return !after.empty();
+        }, 5000));
+        EXPECT_EQ(after, std::vector<std::string>{"notify 8"});
+        EXPECT_NEAR(f.control.GetItemValue(0), c.value, 1e-9);
+        EXPECT_STREQ(f.control.FormatItemValue(0), c.shown);
+    }
+}
+
 // An editor still open when the panel's items are set again (an undo fills it with another
 // layer's parameters) ends into none of the new items and reports nothing.
 TEST(CMultiControlTest, AnEditorOpenWhileTheItemsAreSetAgainLeavesThemAlone)

@@ -273,6 +273,49 @@ TEST(MultiControlInput, WheelStepsHighlightAndReportAfterElevenTicks)
     EXPECT_EQ(c.Codes(), std::vector<int>{5});
 }
 
+// A wheel notch while a number is typed ends the typing as Enter does, the parent hearing of a
+// changed number before the notch moves it, and the value goes on from the typed number: the box
+// never stays open over a value it does not show. Over another slider, or between the items, the
+// notch ends the typing all the same.
+TEST(MultiControlInput, AWheelNotchEndsTheTypingThenMovesFromTheTypedNumber)
+{
+    struct Case {
+        const char* name;
+        const char* typed;
+        int wheelItem;  // the slider under the pointer; -1 between the items
+        std::vector<int> sentNow;
+        double brightness, contrast;
+    } cases[] = {
+        {"typed 21, notch on it", "21", 0, {8}, 20.76, 5},
+        {"box opened, nothing typed", "", 0, {}, 17.76, 5},
+        {"typed 21, notch on another slider", "21", 1, {8}, 21, 4.9},
+        {"typed 21, notch between the items", "21", -1, {8}, 21, 5},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        FakeMultiControl c;
+        c.SetItem(0, "Brightness", 18, 6, 30, kParamSlider, 0);
+        c.SetItem(1, "Contrast", 5, 0, 10, kParamSlider, 0);
+        c.SetItemCount(2);
+        c.Lay();
+        c.Click(c.Item(0).rect.right - 10, c.Item(0).rect.top - 10);
+        ASSERT_EQ(c.m_typedItem, 0);
+        EXPECT_STREQ(c.m_typedText, "18.00");
+        for (const char* d = k.typed; *d; ++d)
+            c.KeyDown(UINT(*d), *d);
+        const POINT at = k.wheelItem >= 0 ? Centre(c.Item(k.wheelItem).rect)
+                                          : POINT{50, c.Item(1).rect.bottom + 2};
+        c.WheelStep(120, at);
+        EXPECT_EQ(c.m_typedItem, -1) << "the typing goes on under the wheel";
+        EXPECT_TRUE(c.m_typedText.IsEmpty());
+        EXPECT_EQ(c.sentNow, k.sentNow);
+        EXPECT_NEAR(c.GetItemValue(0), k.brightness, 1e-9);
+        EXPECT_NEAR(c.GetItemValue(1), k.contrast, 1e-9);
+        EXPECT_EQ(c.m_wheelItem, k.wheelItem);
+        EXPECT_EQ(c.GetActiveItem(), 0);
+    }
+}
+
 TEST(MultiControlInput, WheelOutsideItemsScrollsAndOverAFileListMovesTheRows)
 {
     FakeMultiControl c;
