@@ -343,6 +343,8 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     // Ended as Escape ends it, so that the question comes over the frame's own windows.
     if (IsInPrintPreview())
         EndPrintPreview();
+    // A number still being typed is an edit the question must know of.
+    AfxFinishFocusedEdit();
     CZELIMDoc* doc = GetActiveDocument();
     if (!doc || !doc->IsModified())
         return TRUE;
