@@ -35,10 +35,10 @@ constexpr UINT kTagUserComment = 37510;
 constexpr UINT kTypeAscii = 2;
 constexpr UINT kTypeShort = 3;
 constexpr UINT kTypeRational = 5;
-constexpr WORD kUnitInch = 2;
+constexpr UINT kTypeUndefined = 7;
+constexpr WORD kExifUnitInch = 2;  // the JFIF header counts per inch as 1
 // The largest density a JFIF header holds.
 constexpr int kMaxDensity = 65535;
-constexpr UINT kTypeUndefined = 7;
 
 constexpr char kAsciiCode[8] = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
 
@@ -109,7 +109,7 @@ bool AddResolution(HIS6EXIFWRITER writer, int dpi, UINT directory)
                                  0) &&
            _is6_EXIFWriterAddTag(writer, kTagYResolution, kTypeRational, 1, density, directory,
                                  0) &&
-           _is6_EXIFWriterAddTag(writer, kTagResolutionUnit, kTypeShort, 1, &kUnitInch,
+           _is6_EXIFWriterAddTag(writer, kTagResolutionUnit, kTypeShort, 1, &kExifUnitInch,
                                  directory, 0);
 }
 
