@@ -111,13 +111,15 @@ SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
     return request;
 }
 
-bool WriteOtherType(const CQuickBitmap& result, const char* path)
+// The format the name's extension says, at the resolution the JPEG kind writes.
+bool WriteOtherType(const CQuickBitmap& result, const CString& path, int dpi)
 {
     CISImageEx image;
     if (image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()), UINT(result.GetHeight())) !=
         kImageOk)
         return false;
-    return image.SaveFile(path, kFileTypeNone) == kImageOk;
+    image.WriteResolution = LibraryResolution{double(dpi), double(dpi), kResolutionInch};
+    return image.SaveFile(path, OtherTypeFormat(path)) == kImageOk;
 }
 
 bool WriteTiff16Result(const CQuickBitmap& result, const char* path)
@@ -211,7 +213,7 @@ void CZELIMDoc::SaveFinalImage(int source)
         bool written = false;
         if (result->IsValid()) {
             switch (options.FileType) {
-            case kFinalOther: written = WriteOtherType(*result, chosen); break;
+            case kFinalOther: written = WriteOtherType(*result, chosen, options.Dpi); break;
             case kFinalTiff16: written = WriteTiff16Result(*result, chosen); break;
             case kFinalPsd: written = WriteLayeredPsd(SourceImages, *result, chosen); break;
             default:

@@ -25,12 +25,20 @@ constexpr int kResolutionPerInch = 1;
 constexpr UINT kApp1 = 225;
 constexpr UINT kSegmentHead = 4;   // APP1 marker and length, which the coder writes itself
 
+constexpr UINT kTagXResolution = 282;
+constexpr UINT kTagYResolution = 283;
+constexpr UINT kTagResolutionUnit = 296;
 constexpr UINT kTagDocumentName = 269;
 constexpr UINT kTagImageDescription = 270;
 constexpr UINT kTagCopyright = 33432;
 constexpr UINT kTagUserComment = 37510;
 constexpr UINT kTypeAscii = 2;
+constexpr UINT kTypeShort = 3;
+constexpr UINT kTypeRational = 5;
 constexpr UINT kTypeUndefined = 7;
+constexpr WORD kExifUnitInch = 2;  // the JFIF header counts per inch as 1
+// The largest density a JFIF header holds.
+constexpr int kMaxDensity = 65535;
 
 constexpr char kAsciiCode[8] = {'A', 'S', 'C', 'I', 'I', 0, 0, 0};
 
@@ -94,9 +102,30 @@ bool AddAscii(HIS6EXIFWRITER writer, UINT tag, const CString& text)
                                  text.GetString(), kIs6ExifMain, 0);
 }
 
-// The thumbnail and the program's four tags, in their fixed order.
+bool AddResolution(HIS6EXIFWRITER writer, int dpi, UINT directory)
+{
+    const UINT density[2] = {UINT(std::min(dpi, kMaxDensity)), 1};
+    return _is6_EXIFWriterAddTag(writer, kTagXResolution, kTypeRational, 1, density, directory,
+                                 0) &&
+           _is6_EXIFWriterAddTag(writer, kTagYResolution, kTypeRational, 1, density, directory,
+                                 0) &&
+           _is6_EXIFWriterAddTag(writer, kTagResolutionUnit, kTypeShort, 1, &kExifUnitInch,
+                                 directory, 0);
+}
+
+// The picture's density in the main directory and in the thumbnail's, which would otherwise
+// keep an input's or the library's fixed one: the file states one density everywhere.
+bool AddResolutions(HIS6EXIFWRITER writer, int dpi, bool thumbnail)
+{
+    if (dpi < 1)
+        return true;  // no density asked for: the coder writes none either
+    return AddResolution(writer, dpi, kIs6ExifMain) &&
+           (!thumbnail || AddResolution(writer, dpi, kIs6ExifThumbnail));
+}
+
+// The thumbnail, the program's four tags in their fixed order, then the resolution.
 bool AddProgramTags(HIS6EXIFWRITER writer, const std::vector<BYTE>& thumbnail,
-                    const ExifTexts& texts)
+                    const ExifTexts& texts, int dpi)
 {
     if (!thumbnail.empty() &&
         !_is6_EXIFSetThumbnailInWriter(writer, thumbnail.data(), UINT(thumbnail.size()), 0))
@@ -109,7 +138,8 @@ bool AddProgramTags(HIS6EXIFWRITER writer, const std::vector<BYTE>& thumbnail,
     UINT length = 0;
     const auto comment = MakeExifAsciiComment(texts.userComment, length);
     return _is6_EXIFWriterAddTag(writer, kTagUserComment, kTypeUndefined, length, comment.get(),
-                                 kIs6ExifSub, 0);
+                                 kIs6ExifSub, 0) &&
+           AddResolutions(writer, dpi, !thumbnail.empty());
 }
 
 // The APP1 segment of the writer's tags; empty with error set on failure.
@@ -161,7 +191,7 @@ Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
 {
     ScopedWriter writer(_is6_EXIFCreateWriter(0));
     if (!writer || (reader && !_is6_EXIFCopyTagsToWriter(writer.get(), reader, 0)) ||
-        !AddProgramTags(writer.get(), thumbnail, texts)) {
+        !AddProgramTags(writer.get(), thumbnail, texts, dpi)) {
         error = LastError();
         return Attempt::NotWritten;
     }

@@ -15,7 +15,8 @@ std::unique_ptr<BYTE[]> MakeExifAsciiComment(const char* text, UINT& length);
 
 // Writes image (quality 95, resolution dpi per inch, no chroma subsampling when
 // enhancedSampling is 1) with the EXIF texts and a thumbnail made from thumbnail; copyTags 1
-// first takes every tag and marker of the JPEG at referencePath. Returns 0 when the complete
+// first takes every tag and marker of the JPEG at referencePath. The JFIF header and the EXIF
+// main and thumbnail directories all state the resolution dpi. Returns 0 when the complete
 // file stands at outputPath; otherwise the library's code of the failure, and the file that
 // stood at outputPath before is untouched. Shows no message: the caller reports a failure.
 int WriteJpegWithExif(const CString& referencePath, const CString& outputPath,

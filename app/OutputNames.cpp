@@ -1,6 +1,7 @@
 #include "app/OutputNames.h"
 
 #include "platform/userdata/CUserData.h"
+#include "platform/base/ExtensionSpellings.h"
 #include "app/OutputServices.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
@@ -104,6 +105,15 @@ CString BatchOutputPath(const CString& referencePath, const CString& folder, con
         path = dir + base + numbered + extension;
     }
     return path;
+}
+
+int OtherTypeFormat(const CString& path)
+{
+    const CString name = FileNameOfPath(path);
+    const int point = name.ReverseFind('.');
+    if (point < 0)
+        return kFileTypeNone;
+    return CISImageEx::GetFileTypeFromExtension("." + UsualExtension(name.Mid(point + 1)));
 }
 
 SIZE ExifThumbnailBox(int width, int height)

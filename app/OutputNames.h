@@ -38,6 +38,11 @@ CString BatchOutputPath(const CString& referencePath, const CString& folder, con
                         const std::function<bool(const char*)>& exists,
                         const std::vector<CString>& written);
 
+// The file type "Other file types" writes under a chosen name: the one its extension names,
+// another spelling of an extension ("jpe", "tiff") counted as the usual one; kFileTypeNone for
+// an extension of no format the writer knows.
+int OtherTypeFormat(const CString& path);
+
 // The EXIF thumbnail box: 160 x 120 for a picture wider than high, else 120 x 160.
 SIZE ExifThumbnailBox(int width, int height);
 // The display preview fitted into that box (bilinear, aspect kept), or a blank 120 x 80 without

@@ -2,6 +2,7 @@
 #include "platform/fw/CFileDialog.h"
 
 #include "platform/base/EngineServices.h"
+#include "platform/base/ExtensionSpellings.h"
 
 #include <cstdint>
 #include <cstring>
@@ -141,7 +142,7 @@ INT_PTR CFileDialog::PutTypeOnName()
     const CString typed = NameExtension(path);
     for (const std::vector<CString>& extensions : types)
         for (const CString& extension : extensions)
-            if (extension == "*" || (!typed.IsEmpty() && typed.CompareNoCase(extension) == 0))
+            if (extension == "*" || (!typed.IsEmpty() && SameFormatExtension(typed, extension)))
                 return IDOK;
     CString extension = m_defExt;
     const size_t chosen = m_ofn.nFilterIndex;

@@ -49,9 +49,10 @@ public:
 
     // IDOK or IDCANCEL. Natively, without a script, always IDCANCEL.
     // A save dialog with a filter answers a name of one of its types: a chosen name whose
-    // extension is none of them gets the chosen type's extension put on, so that what is written
-    // under the name is what the name says. When that name is a file already there, a question
-    // asks whether to replace it; No shows the dialog again with that name.
+    // extension is none of them, nor another spelling of one (jpeg or jpe for jpg, tiff for tif),
+    // gets the chosen type's extension put on, so that what is written under the name is what
+    // the name says. When that name is a file already there, a question asks whether to
+    // replace it; No shows the dialog again with that name.
     virtual INT_PTR DoModal();
 
     // The chosen file's full path; with several files chosen, the first.

@@ -89,6 +89,75 @@ void MakeBitmap(CQuickBitmap& bitmap, int width, int height, unsigned seed)
     bitmap.FromRGB(rgb.data(), width, height);
 }
 
+namespace {
+
+// The TIFF structure of an EXIF block, in its own byte order; reads past its end give 0.
+struct TiffReader {
+    const uint8_t* data;
+    size_t size;
+    bool little;
+    uint32_t U16(size_t at) const
+    {
+        if (at + 2 > size)
+            return 0;
+        return little ? uint32_t(data[at] | data[at + 1] << 8) : uint32_t(data[at] << 8 | data[at + 1]);
+    }
+    uint32_t U32(size_t at) const
+    {
+        return little ? U16(at) | U16(at + 2) << 16 : U16(at) << 16 | U16(at + 2);
+    }
+    double Rational(size_t at) const
+    {
+        const uint32_t d = U32(at + 4);
+        return d ? double(U32(at)) / d : 0.0;
+    }
+    // The directory's resolution tags; the offset of the next directory.
+    uint32_t Directory(uint32_t at, JpegResolutions::Directory& out) const
+    {
+        const uint32_t count = U16(at);
+        if (at == 0 || at + 2 + size_t(count) * 12 + 4 > size)
+            return 0;
+        out.present = true;
+        for (uint32_t i = 0; i < count; ++i) {
+            const size_t entry = at + 2 + size_t(i) * 12;
+            const uint32_t tag = U16(entry);
+            if (tag == 282)
+                out.x = Rational(U32(entry + 8));
+            else if (tag == 283)
+                out.y = Rational(U32(entry + 8));
+            else if (tag == 296)
+                out.unit = int(U16(entry + 8));
+        }
+        return U32(at + 2 + size_t(count) * 12);
+    }
+};
+
+}  // namespace
+
+JpegResolutions ReadJpegResolutions(const FileBytes& f)
+{
+    JpegResolutions r;
+    size_t i = 2;
+    while (i + 4 <= f.size() && f[i] == 0xFF && f[i + 1] != 0xDA) {
+        const size_t length = size_t(f[i + 2]) << 8 | f[i + 3];
+        if (length < 2 || i + 2 + length > f.size())
+            break;
+        const uint8_t* p = f.data() + i + 4;
+        const size_t n = length - 2;
+        if (f[i + 1] == 0xE0 && n >= 12 && std::equal(p, p + 5, "JFIF")) {
+            r.jfifUnit = p[7];
+            r.jfifX = p[8] << 8 | p[9];
+            r.jfifY = p[10] << 8 | p[11];
+        } else if (f[i + 1] == 0xE1 && n >= 14 && std::equal(p, p + 6, "Exif\0")) {
+            const TiffReader tiff{p + 6, n - 6, p[6] == 'I'};
+            const uint32_t next = tiff.Directory(tiff.U32(4), r.main);
+            tiff.Directory(next, r.thumbnail);
+        }
+        i += 2 + length;
+    }
+    return r;
+}
+
 std::string Quoted(const std::string& path) { return "'" + path + "'"; }
 
 bool HaveTool(const char* name)

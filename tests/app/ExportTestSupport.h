@@ -35,6 +35,19 @@ std::vector<uint8_t> MakeRgb(int width, int height, unsigned seed);
 // A display bitmap holding those pixels.
 void MakeBitmap(CQuickBitmap& bitmap, int width, int height, unsigned seed);
 
+// The resolution a JPEG states, read from its bytes: the JFIF header's unit (-1 without the
+// header; 1 per inch) and density, and the resolution tags of the EXIF main (IFD0) and thumbnail
+// (IFD1) directories (0 where a tag is missing; unit 2 per inch).
+struct JpegResolutions {
+    int jfifUnit = -1, jfifX = 0, jfifY = 0;
+    struct Directory {
+        bool present = false;
+        double x = 0, y = 0;
+        int unit = 0;
+    } main, thumbnail;
+};
+JpegResolutions ReadJpegResolutions(const FileBytes& jpeg);
+
 // An outside program, found on the path (absent under Wine).
 bool HaveTool(const char* name);
 // Runs a shell command; its standard output and error, and the exit status in status.

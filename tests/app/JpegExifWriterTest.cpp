@@ -150,6 +150,17 @@ TEST_F(JpegExifWriterTest, ThumbnailResolutionSamplingAndQuality)
         EXPECT_EQ(tags["JPEGQualityEstimate"], "95");
         EXPECT_EQ(tags["ImageWidth"], "64");
         EXPECT_EQ(tags["ImageHeight"], "48");
+        // Both EXIF directories state the picture's density, the thumbnail's none of its own;
+        // per inch is 2 there.
+        const JpegResolutions r = ReadJpegResolutions(ReadBytes(path));
+        EXPECT_EQ(r.jfifX, c.dpi);
+        for (const auto* directory : {&r.main, &r.thumbnail}) {
+            SCOPED_TRACE(directory == &r.main ? "IFD0" : "IFD1");
+            ASSERT_TRUE(directory->present);
+            EXPECT_EQ(directory->x, c.dpi);
+            EXPECT_EQ(directory->y, c.dpi);
+            EXPECT_EQ(directory->unit, 2);
+        }
 
         const std::string thumbPath = m_folder.Path("thumb.jpg");
         const std::string thumbBytes = RunTool("exiftool -b -ThumbnailImage " + Quoted(path));
@@ -279,15 +290,24 @@ TEST_F(JpegExifCopyTest, InputTagsAndMarkersCarryOverUnderTheProgramsTags)
     }
 }
 
-// Many cameras record no unit, a density of 1 by 1, in their JFIF header and their tags. Copied
-// over, the export still carries the resolution asked for, in both places.
+// Many cameras record no unit, a density of 1 by 1, in their JFIF header and their tags, and
+// another for their thumbnail. Copied over, the export still carries the resolution asked for,
+// in every place.
 TEST_F(JpegExifCopyTest, TheResolutionAskedForReplacesTheInputsOwn)
 {
+    const std::string cameraThumb = m_folder.Path("camera-thumb.jpg");
+    CISImageEx small;
+    const auto rgb = MakeRgb(16, 12, 5);
+    ASSERT_EQ(small.CopyFromRGB(rgb.data(), 16, 12), kImageOk);
+    ASSERT_EQ(small.SaveFile(cameraThumb.c_str(), kFileTypeJpeg), kImageOk);
     int status = 0;
     const std::string log = RunTool("exiftool -q -overwrite_original -XResolution=1 -YResolution=1 "
-                                    "-ResolutionUnit=None " + Quoted(m_input),
+                                    "-ResolutionUnit=None '-ThumbnailImage<=" + cameraThumb +
+                                        "' -IFD1:XResolution=180 -IFD1:YResolution=180 "
+                                        "-IFD1:ResolutionUnit=cm " + Quoted(m_input),
                                     &status);
     ASSERT_EQ(status, 0) << log;
+    ASSERT_EQ(ReadJpegResolutions(ReadBytes(m_input)).thumbnail.x, 180);
     const char* const jfif = "-n -JFIF:XResolution -JFIF:YResolution -JFIF:ResolutionUnit";
     const char* const ifd0 = "-n -IFD0:XResolution -IFD0:YResolution -IFD0:ResolutionUnit";
     ASSERT_EQ(ExifTool(jfif, m_input)["ResolutionUnit"], "0");
@@ -307,6 +327,12 @@ TEST_F(JpegExifCopyTest, TheResolutionAskedForReplacesTheInputsOwn)
             EXPECT_EQ(tags["ResolutionUnit"], inch);
         }
         EXPECT_EQ(ExifTool("-Make", path)["Make"], "TestCam") << "the input's other tags were lost";
+        // The thumbnail's directory, read from the bytes: per inch is 2 there too.
+        const JpegResolutions r = ReadJpegResolutions(ReadBytes(path));
+        ASSERT_TRUE(r.thumbnail.present);
+        EXPECT_EQ(r.thumbnail.x, dpi);
+        EXPECT_EQ(r.thumbnail.y, dpi);
+        EXPECT_EQ(r.thumbnail.unit, 2);
     }
 }
 

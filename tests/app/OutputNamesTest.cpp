@@ -3,6 +3,7 @@
 #include "platform/userdata/CUserData.h"
 #include "app/OutputNames.h"
 #include "app/OutputServices.h"
+#include "image/CISImageEx.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +67,27 @@ TEST(OutputNames, HDRProposalsAndThumbnails)
     for (const Thumb& t : thumbs) {
         SCOPED_TRACE(t.chosen);
         EXPECT_STREQ(HDRThumbnailPath(t.chosen), t.thumbnail);
+    }
+}
+
+// "Other file types" writes what the chosen name's extension names, in any spelling of it.
+TEST(OutputNames, OtherFileTypesTakeTheFormatOfTheNamesExtension)
+{
+    struct Case {
+        const char* path;
+        int type;
+    } cases[] = {
+        {"C:\\out\\a.png", kFileTypePng},   {"C:\\out\\a.jpg", kFileTypeJpeg},
+        {"C:\\out\\a.JPEG", kFileTypeJpeg}, {"C:\\out\\a.jpe", kFileTypeJpeg},
+        {"C:\\out\\a.tif", kFileTypeTiff},  {"C:\\out\\a.Tiff", kFileTypeTiff},
+        {"C:\\out\\a.bmp", kFileTypeBmp},   {"C:\\out\\a.tga", kFileTypeTga},
+        {"C:\\out\\a.psd", kFileTypePsd},   {"C:\\out\\a.jfif", kFileTypeNone},
+        {"C:\\out\\a.png.txt", kFileTypeNone}, {"C:\\out\\name", kFileTypeNone},
+        {"C:\\out.jpe\\name", kFileTypeNone},  // the folder's point names nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(OtherTypeFormat(Sep(c.path).c_str()), c.type);
     }
 }
 

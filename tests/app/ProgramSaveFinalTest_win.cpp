@@ -1,6 +1,7 @@
 // The real program's Save Tone-Mapped Image, by the mouse: a click on the kind already chosen
 // leaves both JPEG boxes ticked, so the saved JPEG carries the camera's exposure and full colour;
-// and a name typed with another kind's extension is not given a file of the chosen kind.
+// a name typed with another kind's extension is not given a file of the chosen kind, and one
+// typed with another spelling of the kind's own extension is kept.
 #include "tests/app/ProgramTest_win.h"
 
 #include <gtest/gtest.h>
@@ -45,6 +46,44 @@ std::string Head(const std::string& path, size_t n)
     in.read(bytes.data(), std::streamsize(n));
     bytes.resize(size_t(in.gcount()));
     return bytes;
+}
+
+constexpr const char* kJpegHead = "\xFF\xD8\xFF";
+constexpr const char* kJpegEnd = "\xFF\xD9";
+constexpr const char* kPsdHead = "8BPS";
+
+std::string Tail(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < std::streamoff(n))
+        return {};
+    in.seekg(size - std::streamoff(n));
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    return in.gcount() == std::streamsize(n) ? bytes : std::string();
+}
+
+// The saved file, whole: it stands there with its kind's first (and, when given, last) bytes
+// and keeps one size over several looks. The program's idle says nothing of it: under load
+// the write may still be going when the program first looks idle.
+bool WaitForSaved(const std::string& path, const std::string& head, const std::string& end = {},
+                  DWORD timeoutMs = kStepTimeoutMs)
+{
+    std::uintmax_t last = 0;
+    int steady = 0;
+    return Poll(
+        [&] {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(path, error);
+            const bool whole = !error && size >= head.size() + end.size() &&
+                               Head(path, head.size()) == head &&
+                               (end.empty() || Tail(path, end.size()) == end);
+            steady = whole && size == last ? steady + 1 : 0;
+            last = whole ? size : 0;
+            return steady >= 5;
+        },
+        timeoutMs);
 }
 
 class ProgramSaveFinal : public ProgramTest {
@@ -95,14 +134,18 @@ protected:
         }
         return options;
     }
-    // Save, then the file dialog answered with the typed name.
-    void SaveAs(HWND options, const std::string& typed)
+    // Save, the file dialog answered with the typed name, and the file that should come of it
+    // waited for, whole.
+    void SaveAs(HWND options, const std::string& typed, const std::string& written,
+                const std::string& head, const std::string& end = {})
     {
         ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
         ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
         HWND dialog = program->WaitFor(FileDialogWindow("Save Final Image"), kStepTimeoutMs);
         ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
         ASSERT_TRUE(AnswerFileDialog(dialog, typed, kStepTimeoutMs));
+        ASSERT_TRUE(WaitForSaved(written, head, end))
+            << "no whole file at " << written << "; shown:" << program->Shown();
         WaitIdle();
     }
     std::string Host(const std::string& command)
@@ -139,8 +182,7 @@ TEST_F(ProgramSaveFinal, AClickOnTheChosenJpegKindKeepsTheExposureAndFullColour)
     EXPECT_TRUE(Checked(options, kEnhancedSampling));
 
     const std::string saved = PathIn("result.jpg");
-    ASSERT_NO_FATAL_FAILURE(SaveAs(options, saved));
-    ASSERT_TRUE(std::filesystem::exists(saved));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, saved, saved, kJpegHead, kJpegEnd));
     const std::string tags =
         Host("exiftool -s -s -s -ExposureTime -FNumber " + UnixPath(saved));
     EXPECT_NE(tags.find("1/"), std::string::npos) << "no exposure time: " << tags;
@@ -155,14 +197,22 @@ TEST_F(ProgramSaveFinal, ANameOfAnotherKindGetsTheChosenKindsExtension)
     ASSERT_NE(options, nullptr);
     ClickRadio(options, kLayeredPsd);
     ASSERT_TRUE(Poll([&] { return Checked(options, kLayeredPsd); }));
-    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("name.jpg")));
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("name.jpg"), PathIn("name.jpg.psd"), kPsdHead));
     EXPECT_FALSE(std::filesystem::exists(PathIn("name.jpg"))) << "a PSD under a .jpg name";
-    EXPECT_EQ(Head(PathIn("name.jpg.psd"), 4), "8BPS");
 
     // The kind is kept for the next save, and a name of its own kind is taken as typed.
     options = OpenOptions();
     ASSERT_NE(options, nullptr);
     EXPECT_TRUE(Checked(options, kLayeredPsd));
-    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("layers.psd")));
-    EXPECT_EQ(Head(PathIn("layers.psd"), 4), "8BPS");
+    ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("layers.psd"), PathIn("layers.psd"), kPsdHead));
+
+    // Another spelling of the kind's extension is one of its names too, through the system's
+    // dialog as well.
+    options = OpenOptions();
+    ASSERT_NE(options, nullptr);
+    ClickRadio(options, kJpegWithExif);
+    ASSERT_TRUE(Poll([&] { return Checked(options, kJpegWithExif); }));
+    ASSERT_NO_FATAL_FAILURE(
+        SaveAs(options, PathIn("photo.jpeg"), PathIn("photo.jpeg"), kJpegHead, kJpegEnd));
+    EXPECT_FALSE(std::filesystem::exists(PathIn("photo.jpeg.jpg")));
 }

@@ -184,10 +184,11 @@ TEST_F(SaveCommands, EveryKindIsReadBackByAnOutsideReader)
 }
 
 // What is written under a name is what the name says, whichever kind the options dialog kept:
-// a name of another kind gets the kind's extension; "Other file types" writes the format its
-// extension names.
+// a name of another kind gets the kind's extension, every spelling of the kind's own extension
+// is kept; "Other file types" writes the format its extension names.
 TEST_F(SaveCommands, TheWrittenFileIsWhatItsNameSays)
 {
+    const char* const jpeg = "\xFF\xD8\xFF";
     struct Case {
         int type;
         const char* typed;
@@ -196,12 +197,24 @@ TEST_F(SaveCommands, TheWrittenFileIsWhatItsNameSays)
     } cases[] = {
         {3, "layers.jpg", "layers.jpg.psd", "8BPS"},
         {3, "layers", "layers.psd", "8BPS"},
-        {0, "photo.psd", "photo.psd.jpg", "\xFF\xD8\xFF"},
-        {0, "photo.JPG", "photo.JPG", "\xFF\xD8\xFF"},
+        {3, "layers.PSD", "layers.PSD", "8BPS"},
+        {0, "photo.psd", "photo.psd.jpg", jpeg},
+        {0, "photo.JPG", "photo.JPG", jpeg},
+        {0, "photo.jpeg", "photo.jpeg", jpeg},
+        {0, "photo.JPE", "photo.JPE", jpeg},
+        {0, "photo.tiff", "photo.tiff.jpg", jpeg},
+        {0, "photo", "photo.jpg", jpeg},
         {2, "deep.png", "deep.png.tif", "II*"},
-        {1, "other.jpg", "other.jpg", "\xFF\xD8\xFF"},
+        {2, "deep.tiff", "deep.tiff", "II*"},
+        {2, "deep.jpeg", "deep.jpeg.tif", "II*"},
+        {1, "other.jpg", "other.jpg", jpeg},
+        {1, "other.jpeg", "other.jpeg", jpeg},
+        {1, "other.jpe", "other.jpe", jpeg},
         {1, "other.psd", "other.psd", "8BPS"},
         {1, "other.bmp", "other.bmp", "BM"},
+        {1, "other.png", "other.png", "\x89PNG"},
+        {1, "other.tif", "other.tif", "II*"},
+        {1, "other.TIFF", "other.TIFF", "II*"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
@@ -210,12 +223,62 @@ TEST_F(SaveCommands, TheWrittenFileIsWhatItsNameSays)
         chosenPath = folder.Path(c.typed);
         doc->SaveFinalImage(0);
         EXPECT_TRUE(questions.texts.empty());
-        if (std::string(c.typed) != c.written)
+        if (std::string(c.typed) != c.written) {
             EXPECT_FALSE(fs::exists(folder.Path(c.typed)));
+        }
         const FileBytes bytes = ReadBytes(folder.Path(c.written));
         const std::string head(c.head);
         ASSERT_GE(bytes.size(), head.size());
         EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + head.size()), head);
+    }
+}
+
+// The resolution of the options dialog is the one every header of the file states: the JFIF
+// header per inch, the EXIF main and thumbnail directories of the JPEG kind, and the density of
+// a file of "Other file types" in its own format.
+TEST_F(SaveCommands, TheChosenResolutionIsTheOneTheFileStatesEverywhere)
+{
+    struct Case {
+        int type, dpi;
+        const char* name;
+    } cases[] = {
+        {0, 72, "kind72.jpg"},     {0, 240, "kind240.jpeg"},   {1, 72, "other72.jpg"},
+        {1, 240, "other240.jpe"},  {1, 240, "other240.tiff"},  {1, 240, "other240.png"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dialogs.editOptions = [&](SaveFinalOptions& o) {
+            o.FileType = c.type;
+            o.Dpi = c.dpi;
+        };
+        chosenPath = folder.Path(c.name);
+        doc->SaveFinalImage(0);
+        const FileBytes bytes = ReadBytes(chosenPath);
+        ASSERT_GT(bytes.size(), 4u);
+        if (bytes[0] != 0xFF) {
+            // Read back as the program reads it: a TIFF per inch, a PNG per centimetre.
+            CISImageEx back;
+            ASSERT_EQ(back.LoadFile(chosenPath.c_str(), kFileTypeNone, 0), kImageOk);
+            const bool tiff = bytes[0] == 'I';
+            EXPECT_EQ(back.ResolutionUnit, tiff ? kResolutionInch : kResolutionCentimetre);
+            const double perUnit = tiff ? c.dpi : c.dpi / 2.54;
+            EXPECT_NEAR(back.ResolutionX, perUnit, 0.01);
+            EXPECT_NEAR(back.ResolutionY, perUnit, 0.01);
+            continue;
+        }
+        const JpegResolutions r = ReadJpegResolutions(bytes);
+        EXPECT_EQ(r.jfifUnit, 1);
+        EXPECT_EQ(r.jfifX, c.dpi);
+        EXPECT_EQ(r.jfifY, c.dpi);
+        if (c.type != 0)
+            continue;
+        for (const auto* directory : {&r.main, &r.thumbnail}) {
+            SCOPED_TRACE(directory == &r.main ? "IFD0" : "IFD1");
+            ASSERT_TRUE(directory->present);
+            EXPECT_EQ(directory->x, c.dpi);
+            EXPECT_EQ(directory->y, c.dpi);
+            EXPECT_EQ(directory->unit, 2);
+        }
     }
 }
 

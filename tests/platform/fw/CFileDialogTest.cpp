@@ -172,7 +172,9 @@ TEST(CFileDialogTest, ASavedNameCarriesOneOfTheDialogsTypes)
 {
     const char* layered = "Adobe Photoshop Layered (*.psd)|*.psd||";
     const char* hdr = "Radiance HDR RGBe file (*.hdr)|*.hdr|ZELIM Compresed file (*.qvh)|*.qvh||";
-    const char* jpeg = "JPEG (*.jpg;*.jpeg)|*.jpg; *.jpeg|All files (*.*)|*.*||";
+    const char* jpeg = "JPG File (*.jpg)|*.jpg||";
+    const char* tiff = "16-bit Tif File (*.tif)|*.tif||";
+    const char* anyName = "Text (*.txt)|*.txt; *.text|All files (*.*)|*.*||";
     struct Case {
         const char* filter;
         const char* defaultExt;
@@ -188,8 +190,17 @@ TEST(CFileDialogTest, ASavedNameCarriesOneOfTheDialogsTypes)
         {hdr, "*.hdr", "C:\\out\\house.zelim", 0, "C:\\out\\house.zelim.hdr"},
         {hdr, "*.hdr", "C:\\out\\house.zelim", 2, "C:\\out\\house.zelim.qvh"},
         {hdr, "*.hdr", "C:\\out\\scene.qvh", 1, "C:\\out\\scene.qvh"},
+        // Every spelling of the type's extension names it.
         {jpeg, "*.jpg", "C:\\out\\a.jpeg", 0, "C:\\out\\a.jpeg"},
-        {jpeg, "*.jpg", "C:\\out\\a.png", 0, "C:\\out\\a.png"},  // "All files" takes any
+        {jpeg, "*.jpg", "C:\\out\\a.JPE", 0, "C:\\out\\a.JPE"},
+        {jpeg, "*.jpg", "C:\\out\\a.jpg", 0, "C:\\out\\a.jpg"},
+        {jpeg, "*.jpg", "C:\\out\\a.tiff", 0, "C:\\out\\a.tiff.jpg"},
+        {jpeg, "*.jpg", "C:\\out\\a.jpegx", 0, "C:\\out\\a.jpegx.jpg"},
+        {jpeg, "*.jpg", "C:\\out\\jpeg", 0, "C:\\out\\jpeg.jpg"},
+        {tiff, "*.tif", "C:\\out\\deep.tiff", 0, "C:\\out\\deep.tiff"},
+        {tiff, "*.tif", "C:\\out\\deep.jpeg", 0, "C:\\out\\deep.jpeg.tif"},
+        {anyName, "*.txt", "C:\\out\\a.text", 0, "C:\\out\\a.text"},  // one of a type's list
+        {anyName, "*.txt", "C:\\out\\a.png", 0, "C:\\out\\a.png"},  // "All files" takes any
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
