@@ -4,7 +4,6 @@
 
 #include <shellapi.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -14,8 +13,11 @@ namespace {
 // anything. So the program notes when its own shown window loses the front to something else.
 bool g_anotherProgramInFront = false;
 HWND g_lastDeactivated = nullptr;
-// No window in front stayed so since the program lost the front: the window in front closed.
-bool g_noFrontSettled = false;
+// The program lost the front to no window at all a moment ago: the system may still be handing
+// it on. The timer ends the moment.
+bool g_frontPassing = false;
+UINT_PTR g_frontPassingTimer = 0;
+constexpr UINT kFrontPassesWithinMs = 300;
 
 // While the program answers an act of the user that leaves another program in front (a drop):
 // the window that was in front when the act came.
@@ -161,11 +163,8 @@ void FocusDefaultControl(HWND box)
         ::SendMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
 }
 
-void BringUpModalWindowOver(HWND window)
+void BringUp(HWND modal)
 {
-    HWND modal = ModalWindowOver(ShutOutOwner(window));
-    if (!modal)
-        return;
     // A box that waits may be active already, activated while hidden: it is shown all the same.
     const bool shown = ::IsWindowVisible(modal);
     ShowWaitingWindows();
@@ -173,6 +172,12 @@ void BringUpModalWindowOver(HWND window)
         TakeTheFront(modal);
     if (::GetActiveWindow() == modal)
         FocusDefaultControl(modal);
+}
+
+void BringUpModalWindowOver(HWND window)
+{
+    if (HWND modal = ModalWindowOver(ShutOutOwner(window)))
+        BringUp(modal);
 }
 
 // The user is at the program (a key or a click reached one of its windows): nothing waits any
@@ -234,26 +239,24 @@ bool AnotherProgramShowsAWindow()
     return false;
 }
 
-// The window in front. Right after the program lost the front, no window in front can be the
-// system still handing it on: Wine gives it to the desktop a moment after the keys went to a
-// window it does not manage, and a box shown in between would take them back. So no window in
-// front counts only once it has stayed so for a moment.
-HWND FrontOnceSettled()
+// Right after the program lost the front to no window at all, the system may still be handing it
+// on: Wine gives it to the desktop a moment after the keys went to a window it does not manage,
+// and a box shown in between would take them back. Until the front has gone somewhere or the
+// moment is over, the program does not count as in front. Nothing waits for the moment: the boxes
+// that came in it wait, and its end looks again.
+bool FrontStillPassing()
 {
-    HWND front = ::GetForegroundWindow();
-    if (front || !g_anotherProgramInFront || g_noFrontSettled)
-        return front;
-    const DWORD start = ::GetTickCount();
-    while (!(front = ::GetForegroundWindow()) && ::GetTickCount() - start < 300)
-        ::Sleep(2);
-    g_noFrontSettled = front == nullptr;
-    return front;
+    if (g_frontPassing && (!g_anotherProgramInFront || ::GetForegroundWindow()))
+        g_frontPassing = false;
+    return g_frontPassing;
 }
 
 // The front as the thread last took it in.
 bool IsProgramInFront()
 {
-    HWND front = FrontOnceSettled();
+    if (FrontStillPassing())
+        return false;
+    const HWND front = ::GetForegroundWindow();
     // No window at all in front: the system is between two windows, the workstation is locked,
     // or the window in front has closed. Once another program took the front, the program is in
     // front again only when the user comes back, or when no other program shows a window.
@@ -265,6 +268,42 @@ bool IsProgramInFront()
         return g_answering > 0 && front == g_answeringFront && !g_anotherProgramInFront;
     }
     return !g_anotherProgramInFront;
+}
+
+// The moment is over: where no window took the front, the boxes that waited in it come up as
+// they would have come then.
+void CALLBACK LookAgainOnceTheFrontPassed(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    ::KillTimer(nullptr, timer);
+    if (timer != g_frontPassingTimer)
+        return;
+    g_frontPassingTimer = 0;
+    g_frontPassing = false;
+    HWND top = nullptr;  // the first found is the topmost
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM param) -> BOOL {
+            if (!IsWaitingForFront(hwnd))
+                return TRUE;
+            *reinterpret_cast<HWND*>(param) = hwnd;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&top));
+    if (top && IsProgramInFront())
+        BringUp(top);
+}
+
+// The program lost the front: with no window in front, the system may still be handing it on.
+void NoteTheFrontLost()
+{
+    g_anotherProgramInFront = true;
+    if (g_frontPassingTimer)
+        ::KillTimer(nullptr, g_frontPassingTimer);
+    g_frontPassingTimer = 0;
+    g_frontPassing = !::GetForegroundWindow();
+    if (g_frontPassing)
+        g_frontPassingTimer = ::SetTimer(nullptr, 0, kFrontPassesWithinMs, LookAgainOnceTheFrontPassed);
+    g_frontPassing = g_frontPassingTimer != 0;
 }
 
 // Input kept from a shut-out window: any key message, a button going down, a turn of the wheel.
@@ -319,13 +358,14 @@ bool KeepsTheFrontForItsShowing(int code, WPARAM wParam, LPARAM lParam)
 
 // Refuses an activation or a focus change that the program makes itself while another program is
 // in front. The system's own (the front handed to the program, a click) pass: while the front is
-// handed over, no window is in front yet. Giving the activation or the focus up always passes.
+// handed over, no window is in front yet, and that is decided at once, as the system waits for the
+// answer. Giving the activation or the focus up always passes.
 LRESULT CALLBACK KeepFocusBehindTheFront(int code, WPARAM wParam, LPARAM lParam)
 {
     bool refused = false;
     if ((code == HCBT_ACTIVATE || code == HCBT_SETFOCUS) && wParam) {
         refused = KeepsTheFrontForItsShowing(code, wParam, lParam);
-        if (!refused && FrontOnceSettled()) {
+        if (!refused && ::GetForegroundWindow()) {
             const bool click = code == HCBT_ACTIVATE && reinterpret_cast<const CBTACTIVATESTRUCT*>(lParam)->fMouse;
             refused = !click && !IsProgramInFront();
         }
@@ -396,11 +436,6 @@ LRESULT CALLBACK GiveTheFirstFocusOnActivation(int code, WPARAM wParam, LPARAM l
 
 bool TakeTheFront(HWND window)
 {
-    // The system's foreground lock refuses the front to a program in the background; Wine gives
-    // it to any program that asks, so a test can have it refused as the system would.
-    static const bool refused = std::getenv("ZELIM_FRONT_REFUSED") != nullptr;
-    if (refused && !IsWindowOfThisProcess(::GetForegroundWindow()))
-        return false;
     return ::SetForegroundWindow(window) != FALSE;
 }
 
@@ -516,8 +551,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             ShowWaitingWindows();
         } else if (g_lastDeactivated && ::IsWindowVisible(g_lastDeactivated)) {
             // A window that hides or closes gives the front up itself; one still shown lost it.
-            g_anotherProgramInFront = true;
-            g_noFrontSettled = false;
+            NoteTheFrontLost();
         }
         break;
     case WM_SETCURSOR:
@@ -575,8 +609,7 @@ bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
         ComeBackTo(window);
         return true;
     }
-    if (msg == WM_WINDOWPOSCHANGING && IsHeldForItsBox(window))
-        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+    KeepHeldWindowInPlace(window, msg, lParam);
     return false;
 }
 

@@ -52,8 +52,8 @@ public:
 
 // A move, size, maximise or restore of a shut-out window from the window menu, its caption or a
 // window manager would move the windows a run works on: it is refused, and the box comes up as
-// for a click. A window held enabled for its box takes no new place or size at all. True when the
-// message is answered so.
+// for a click. A window held enabled for its box keeps its place and size as well, the system's
+// own changes apart (ShutOut.h). True when the message is answered so.
 bool RefuseWhileShutOut(HWND window, UINT msg, WPARAM wParam, LPARAM lParam);
 
 // While it lives, a window of the thread takes the activation or the focus only while the program

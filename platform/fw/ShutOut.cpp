@@ -7,6 +7,11 @@
 namespace {
 
 const char kHeldProp[] = "ZelimHeldForItsBox";
+// Marks a window held enabled that the system restores from its icon: asked whether it may open,
+// it changes its place and size next.
+const char kRestoringProp[] = "ZelimRestoringFromIcon";
+// Marks a window held enabled whose screen changed: the system fits it to the new one.
+const char kScreenChangedProp[] = "ZelimScreenChanged";
 // Marks an owner whose floating windows were put over it only in the system's order: a window
 // system that keeps its own stacking (Wine's X server) can still show the owner over them.
 const char kOrderUnsureProp[] = "ZelimFloatingOrderUnsure";
@@ -22,6 +27,14 @@ bool IsFloatingWindowOf(HWND window, HWND owner)
 bool IsHeldOpen(HWND window)
 {
     return ::GetPropA(window, kHeldProp) != nullptr;
+}
+
+// True when the window was held.
+bool EndHold(HWND window)
+{
+    ::RemovePropA(window, kRestoringProp);
+    ::RemovePropA(window, kScreenChangedProp);
+    return ::RemovePropA(window, kHeldProp) != nullptr;
 }
 
 }  // namespace
@@ -40,7 +53,7 @@ void LetIn(HWND window)
 {
     if (!window)
         return;
-    ::RemovePropA(window, kHeldProp);
+    EndHold(window);
     ::EnableWindow(window, TRUE);
     // Held enabled, the window was enabled already: its enabling tells its floating windows
     // nothing.
@@ -87,13 +100,35 @@ std::vector<HWND> FloatingWindowsBelow(HWND owner)
     return below;
 }
 
+thread_local HWND t_orderMarker = nullptr;
+
+// A task list sends a close request to every top-level window, this one too: it stays, since the
+// default answer would destroy it. Gone all the same, it is made again when next needed.
+LRESULT CALLBACK OrderMarkerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    if (msg == WM_CLOSE)
+        return 0;
+    if (msg == WM_NCDESTROY && hwnd == t_orderMarker)
+        t_orderMarker = nullptr;
+    return ::DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
 // A window of the thread that is never shown: put on top of the order, it makes the next raise
 // of a window that was first a move.
 HWND OrderMarker()
 {
-    static thread_local const HWND marker = ::CreateWindowExA(
-        WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, "STATIC", "", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr, nullptr, nullptr);
-    return marker;
+    static const char kClass[] = "ZelimOrderMarker";
+    static const bool registered = [] {
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = OrderMarkerProc;
+        wc.hInstance = ::GetModuleHandleA(nullptr);
+        wc.lpszClassName = kClass;
+        return ::RegisterClassA(&wc) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
+    }();
+    if (!t_orderMarker && registered)
+        t_orderMarker = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE, kClass, "", WS_POPUP, 0, 0, 1, 1,
+                                          nullptr, nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    return t_orderMarker;
 }
 
 // Nothing but the owner's own floating windows lies above it, topmost windows apart: raising them
@@ -177,9 +212,34 @@ void CloseHeldOwners()
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND window, LPARAM) -> BOOL {
-            if (::RemovePropA(window, kHeldProp))
+            if (EndHold(window))
                 ::EnableWindow(window, FALSE);
             return TRUE;
         },
         0);
+}
+
+void KeepHeldWindowInPlace(HWND window, UINT msg, LPARAM lParam)
+{
+    if (!window || !IsHeldOpen(window))
+        return;
+    switch (msg) {
+    case WM_QUERYOPEN:
+        ::SetPropA(window, kRestoringProp, reinterpret_cast<HANDLE>(1));
+        break;
+    case WM_DISPLAYCHANGE:
+        ::SetPropA(window, kScreenChangedProp, reinterpret_cast<HANDLE>(1));
+        break;
+    case WM_WINDOWPOSCHANGING: {
+        // Asked to open, the window no longer counts as iconic when its restore places it; an
+        // open that was refused leaves it iconic, and its next change ends the mark all the same.
+        const bool restoring = ::RemovePropA(window, kRestoringProp) != nullptr;
+        if (restoring || ::IsIconic(window) || ::GetPropA(window, kScreenChangedProp))
+            break;
+        reinterpret_cast<WINDOWPOS*>(lParam)->flags |= SWP_NOMOVE | SWP_NOSIZE;
+        break;
+    }
+    default:
+        break;
+    }
 }

@@ -46,3 +46,10 @@ void HoldOwnersOpen(HWND box);
 
 // No box waits any longer: the windows held enabled are disabled again.
 void CloseHeldOwners();
+
+// A window held enabled for its box keeps its place and size: a move or a size that a user or a
+// window manager asks of it would move what a run works on. The system's own changes pass: a
+// minimise, a restore from the icon (the task bar), and the window fitted to the screen after the
+// screen changed, for the rest of the hold. Called with each message to the window, before its
+// own handling.
+void KeepHeldWindowInPlace(HWND window, UINT msg, LPARAM lParam);

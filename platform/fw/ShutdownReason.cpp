@@ -24,7 +24,8 @@ F SystemFunction(const char* name)
     return reinterpret_cast<F>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), name)));
 }
 
-// The reason each main window gives, as the program set it.
+// The reason each main window gives, as the program set it; a window leaves it as it goes, so that
+// a later window given the same handle starts without one.
 std::map<HWND, std::wstring>& Given()
 {
     static std::map<HWND, std::wstring> given;
@@ -122,6 +123,11 @@ void UpdateShutdownReason(HWND main)
 
 void FollowShutdownReason(HWND hwnd, UINT msg)
 {
+    // Whatever the window is by then: a frame stops being the main window as it is destroyed.
+    if (msg == WM_NCDESTROY && Given().count(hwnd)) {
+        SetReason(hwnd, nullptr);
+        return;
+    }
     const HWND main = MainWindow();
     if (!main)
         return;
@@ -131,8 +137,6 @@ void FollowShutdownReason(HWND hwnd, UINT msg)
             ::PostMessageA(main, RecheckMessage(), 0, 0);
         } else if (msg == RecheckMessage()) {
             UpdateShutdownReason(main);
-        } else if (msg == WM_NCDESTROY) {
-            SetReason(main, nullptr);
         }
         return;
     }

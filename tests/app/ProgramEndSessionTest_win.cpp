@@ -244,14 +244,15 @@ TEST_F(ProgramEndSession, TheQuestionShowsWhileAnotherProgramIsInFront)
 {
     const struct {
         const char* name;
-        std::vector<std::string> environment;
+        std::string build;
     } rows[] = {
-        {"the system lets the program take the front", {}},
-        {"the system refuses the program the front", {"ZELIM_FRONT_REFUSED=1"}},
+        {"the system lets the program take the front", ProgramPath()},
+        {"the system refuses the program the front", FrontRefusedProgramPath()},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);
-        ASSERT_NO_FATAL_FAILURE(Start(true, row.environment));
+        ASSERT_NE(::GetFileAttributesA(row.build.c_str()), INVALID_FILE_ATTRIBUTES) << row.build;
+        ASSERT_NO_FATAL_FAILURE(Start(true, {}, row.build));
         ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("look.zelim")));
         OtherProgram other;
         ASSERT_NE(other.hwnd, nullptr);

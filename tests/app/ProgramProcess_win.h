@@ -138,6 +138,13 @@ inline std::string ReadOnlyProfileProgramPath()
     return ModuleFolder() + "\\ZELIM6ReadOnlyProfile.exe";
 }
 
+// The program built for a system that refuses it the front while it is in the background, beside
+// the test programs.
+inline std::string FrontRefusedProgramPath()
+{
+    return ModuleFolder() + "\\ZELIM6FrontRefused.exe";
+}
+
 // Every value under a key, by "subkey\\name", as type and bytes.
 using RegistryValues = std::map<std::string, std::pair<DWORD, std::string>>;
 

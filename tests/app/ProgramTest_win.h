@@ -53,11 +53,13 @@ protected:
     }
     std::string PathIn(const std::string& name) const { return folder + "\\" + name; }
 
-    // Starts the program and waits until its main window shows and it is idle (the start-up
-    // picture gone), and, when asked, until the main window is in front, where keys go.
-    void Start(bool inFront = false, const std::vector<std::string>& environment = {})
+    // Starts the program (or a test build of it) and waits until its main window shows and it is
+    // idle (the start-up picture gone), and, when asked, until the main window is in front, where
+    // keys go.
+    void Start(bool inFront = false, const std::vector<std::string>& environment = {},
+               const std::string& build = ProgramPath())
     {
-        program = std::make_unique<Program>("", environment);
+        program = std::make_unique<Program>("", environment, build);
         ASSERT_TRUE(program->started);
         main = program->WaitForMainWindow();
         ASSERT_NE(main, nullptr) << "shown:" << program->Shown();

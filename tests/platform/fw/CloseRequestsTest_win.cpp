@@ -1,15 +1,21 @@
 // Close requests posted to every window of the process, as a task list sends them when it ends a
 // task: the windows a user sees with a close box close; a combo box's drop-down list, hidden
-// helper windows and a floating frame hidden for print preview stay, and the combo box works on.
+// helper windows and a floating frame hidden for print preview stay, and the combo box works on;
+// the hidden window that keeps floating windows over their owner stays even when the request is
+// sent rather than posted.
 #include "platform/fw/CloseRequests.h"
 
 #include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/CWnd.h"
+#include "platform/fw/ShutOut.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -76,6 +82,80 @@ TEST(CloseRequests, PostedToEveryWindowOnlyWhatTheUserCanCloseCloses)
     floating->DestroyWindow();
     ::DestroyWindow(hiddenPlain);
     ::DestroyWindow(host);
+}
+
+// The hidden window of the thread right under the window; null when none lies there.
+HWND HiddenWindowUnder(HWND window)
+{
+    const HWND under = ::GetWindow(window, GW_HWNDNEXT);
+    if (!under || ::IsWindowVisible(under) || ::GetWindowThreadProcessId(under, nullptr) != ::GetCurrentThreadId())
+        return nullptr;
+    return under;
+}
+
+// Every top-level window of the thread.
+std::vector<HWND> WindowsOfThread()
+{
+    std::vector<HWND> windows;
+    ::EnumThreadWindows(
+        ::GetCurrentThreadId(),
+        [](HWND hwnd, LPARAM list) -> BOOL {
+            reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// The floating windows' order window (the hidden window put on top right before each raise of a
+// floating window, so that the raise reaches a window system that keeps its own order) outlives
+// a close request sent and posted to every top-level window, as a task list sends it, and is made
+// again when it went all the same. On a thread of its own, whose windows are the test's alone.
+TEST(CloseRequests, TheFloatingWindowsOrderWindowOutlivesThem)
+{
+    std::thread([] {
+        ScopedCloseRequestFilter filter;
+        CWnd owner;
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_POPUP | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr, 0));
+        CMiniFrameWnd floating;
+        ASSERT_TRUE(floating.CreateEx(WS_EX_TOOLWINDOW, nullptr, "floating", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      RECT{300, 40, 500, 200}, &owner));
+        ::SetActiveWindow(owner.m_hWnd);
+        const struct {
+            const char* name;
+            std::function<void(HWND order)> end;
+            bool stays;
+        } rows[] = {
+            {"a close request sent and posted to every top-level window",
+             [&](HWND) {
+                 for (HWND hwnd : WindowsOfThread()) {
+                     if (hwnd == owner.m_hWnd || hwnd == floating.m_hWnd)
+                         continue;  // the test's own, which the program answers as it answers them
+                     ::PostMessageA(hwnd, WM_CLOSE, 0, 0);
+                     ::SendMessageA(hwnd, WM_CLOSE, 0, 0);
+                 }
+                 PumpPosted();
+             },
+             true},
+            {"destroyed outright", [](HWND order) { ::DestroyWindow(order); }, false},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(row.name);
+            KeepFloatingWindowsOver(owner.m_hWnd);
+            const HWND order = HiddenWindowUnder(floating.m_hWnd);
+            ASSERT_NE(order, nullptr) << "no order window was put on top before the floating window";
+            row.end(order);
+            EXPECT_EQ(::IsWindow(order) != FALSE, row.stays);
+            KeepFloatingWindowsOver(owner.m_hWnd);
+            const HWND again = HiddenWindowUnder(floating.m_hWnd);
+            EXPECT_NE(again, nullptr) << "the floating window was raised without the order window";
+            if (row.stays) {
+                EXPECT_EQ(again, order);
+            }
+        }
+        floating.DestroyWindow();
+        owner.DestroyWindow();
+    }).join();
 }
 
 }  // namespace

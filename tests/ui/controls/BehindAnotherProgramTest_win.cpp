@@ -399,6 +399,86 @@ TEST(BehindAnotherProgram, ABoxOpenedWhileTheFrontPassesToTheDesktopWaits)
     EXPECT_TRUE(PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000));
 }
 
+// The desktop's thread held still, so that the front passed to the desktop stays with no window
+// meanwhile, as it stays on Windows while the system switches between two programs. It is let go
+// at the end, or after five seconds should anything wait for the desktop.
+class HeldDesktop {
+public:
+    HeldDesktop()
+        : m_thread(::OpenThread(THREAD_SUSPEND_RESUME, FALSE,
+                                ::GetWindowThreadProcessId(::GetDesktopWindow(), nullptr))),
+          m_done(::CreateEventA(nullptr, TRUE, FALSE, nullptr))
+    {
+        held = m_thread && m_done && ::SuspendThread(m_thread) != DWORD(-1);
+        if (held)
+            m_watch = std::thread([this] {
+                ::WaitForSingleObject(m_done, 5000);
+                ::ResumeThread(m_thread);
+            });
+    }
+    ~HeldDesktop()
+    {
+        if (m_watch.joinable()) {
+            ::SetEvent(m_done);
+            m_watch.join();
+        }
+        if (m_done)
+            ::CloseHandle(m_done);
+        if (m_thread)
+            ::CloseHandle(m_thread);
+    }
+    HeldDesktop(const HeldDesktop&) = delete;
+    HeldDesktop& operator=(const HeldDesktop&) = delete;
+    bool held = false;
+
+private:
+    HANDLE m_thread;
+    HANDLE m_done;
+    std::thread m_watch;
+};
+
+// While the front passes from the program to no window at all, nothing the program does waits
+// for it to settle: the system may be waiting for the program's answer to hand the front on. A
+// box asked for then waits, hidden, and the program's own focus change returns at once. Where no
+// window has taken the front by the end of the moment, the program is alone: the box that waited
+// comes up then.
+TEST(BehindAnotherProgram, NothingWaitsWhileTheFrontPasses)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    constexpr DWORD kAtOnceMs = 200;
+    Desk desk;
+    const HWND control = ::CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | WS_BORDER, 20, 20, 200, 24,
+                                           desk.main.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(control, nullptr);
+    CProgressDlg box("Loading files", nullptr);
+    {
+        HeldDesktop desktop;
+        ASSERT_TRUE(desktop.held);
+        ::SetForegroundWindow(::GetDesktopWindow());
+        ASSERT_EQ(::GetForegroundWindow(), nullptr) << "the desktop took the front at once";
+        const auto atOnce = [&](const std::function<void()>& call) {
+            const DWORD start = ::GetTickCount();
+            call();
+            const DWORD took = ::GetTickCount() - start;
+            return took < kAtOnceMs ? testing::AssertionSuccess()
+                                    : testing::AssertionFailure() << "the call waited " << took << " ms";
+        };
+        EXPECT_TRUE(atOnce([&] {
+            if (box.Create(nullptr))
+                box.SetPos(10);
+        })) << "a box asked for";
+        ASSERT_NE(box.m_hWnd, nullptr);
+        EXPECT_FALSE(box.IsWindowVisible()) << "the box came up while the front passed";
+        EXPECT_TRUE(atOnce([&] { ::SetFocus(control); })) << "the program's own focus change";
+        EXPECT_TRUE(PumpUntil([&] {
+            box.SetPos(20);
+            return box.IsWindowVisible() != FALSE;
+        }, 3000)) << "the box still waits with the program alone";
+        box.DestroyWindow();
+    }
+    PumpUntil([] { return ::GetForegroundWindow() == ::GetDesktopWindow(); }, 5000);
+}
+
 // A box of two fields, made hidden by the system's dialog code as a box is: as it initialises it
 // gives the focus to its second field when asked to (a nonzero creation parameter), else it leaves
 // the first focus to the system.
@@ -537,31 +617,63 @@ TEST(BehindAnotherProgram, OnlyTheUsersOwnInputEndsTheWaiting)
 // While a run's box waits behind another program, the main window is held enabled, so that a window
 // manager can bring the program back. A maximise, a size or a move asked of it then (its menu, its
 // caption, a window manager) would move what the run works on: it keeps its place and size, and
-// one asked through its menu brings the box up as a click does.
+// one asked through its menu brings the box up as a click does. The system's own changes pass: a
+// minimise, a restore from the task bar (also of a window minimised before the box came), which
+// brings the box up with the window, and the place the system fits it to after a display change.
 TEST(BehindAnotherProgram, TheHeldMainWindowKeepsItsPlaceAndSize)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
+    enum class Ends { InPlace, Minimised, WhereTheSystemPutIt };
     struct Row {
         const char* name;
+        bool minimisedFirst;  // before the box came
         std::function<void(HWND main)> ask;
         bool boxComesUp;
+        Ends ends;
     };
+    static constexpr RECT kSystemsPlace{40, 50, 740, 570};
+    const auto minimise = [](HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0); };
+    // The task bar restores a minimised window as its window menu does.
+    const auto restore = [](HWND main) { ::PostMessageA(main, WM_SYSCOMMAND, SC_RESTORE, 0); };
     const Row rows[] = {
-        {"maximise from its menu", [](HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0); }, true},
-        {"size from its menu", [](HWND main) { ::PostMessageA(main, WM_SYSCOMMAND, SC_SIZE, 0); }, true},
-        {"a window manager's move and size",
-         [](HWND main) { ::SetWindowPos(main, nullptr, 40, 50, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE); }, false},
+        {"maximise from its menu", false, [](HWND main) { ::SendMessageA(main, WM_SYSCOMMAND, SC_MAXIMIZE, 0); },
+         true, Ends::InPlace},
+        {"size from its menu", false, [](HWND main) { ::PostMessageA(main, WM_SYSCOMMAND, SC_SIZE, 0); }, true,
+         Ends::InPlace},
+        {"a window manager's move and size", false,
+         [](HWND main) { ::SetWindowPos(main, nullptr, 40, 50, 700, 520, SWP_NOZORDER | SWP_NOACTIVATE); }, false,
+         Ends::InPlace},
+        {"minimise from its menu", false, minimise, false, Ends::Minimised},
+        {"minimise, then restore from the task bar", false,
+         [&](HWND main) {
+             minimise(main);
+             restore(main);
+         },
+         true, Ends::InPlace},
+        {"restore from the task bar, minimised before the box came", true, restore, true, Ends::InPlace},
+        {"the system's fitting after a display change", false,
+         [](HWND main) {
+             ::SendMessageA(main, WM_DISPLAYCHANGE, 32, MAKELPARAM(1024, 768));
+             ::SetWindowPos(main, nullptr, kSystemsPlace.left, kSystemsPlace.top,
+                            kSystemsPlace.right - kSystemsPlace.left, kSystemsPlace.bottom - kSystemsPlace.top,
+                            SWP_NOZORDER | SWP_NOACTIVATE);
+         },
+         false, Ends::WhereTheSystemPutIt},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         Desk desk;
+        RECT before{};
+        ::GetWindowRect(desk.main.m_hWnd, &before);
+        if (row.minimisedFirst) {
+            ::ShowWindow(desk.main.m_hWnd, SW_MINIMIZE);
+            ASSERT_TRUE(::IsIconic(desk.main.m_hWnd));
+        }
         OtherProgram other;
         ASSERT_TRUE(desk.CoveredBy(other));
         CProgressDlg run("Merging", nullptr);
         ASSERT_TRUE(OpensHidden(run));
         ASSERT_TRUE(desk.main.IsWindowEnabled()) << "the waiting box holds the main window enabled";
-        RECT before{};
-        ::GetWindowRect(desk.main.m_hWnd, &before);
         {
             // A sizing loop that the old answer enters ends at Escape.
             PolledSteps escape({[] { return false; }}, [] { SendKey(VK_ESCAPE); }, 1500);
@@ -573,9 +685,23 @@ TEST(BehindAnotherProgram, TheHeldMainWindowKeepsItsPlaceAndSize)
         }
         RECT after{};
         ::GetWindowRect(desk.main.m_hWnd, &after);
+        const auto where = [](const RECT& r) {
+            return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) +
+                   ", " + std::to_string(r.bottom) + ")";
+        };
         EXPECT_FALSE(::IsZoomed(desk.main.m_hWnd));
-        EXPECT_TRUE(::EqualRect(&before, &after)) << "moved or sized to (" << after.left << ", " << after.top
-                                                  << ", " << after.right << ", " << after.bottom << ")";
+        EXPECT_EQ(::IsIconic(desk.main.m_hWnd) != FALSE, row.ends == Ends::Minimised);
+        switch (row.ends) {
+        case Ends::InPlace:
+            EXPECT_TRUE(::EqualRect(&before, &after)) << "moved or sized to " << where(after);
+            break;
+        case Ends::Minimised:
+            EXPECT_FALSE(::EqualRect(&before, &after)) << "minimised, it still covers its place";
+            break;
+        case Ends::WhereTheSystemPutIt:
+            EXPECT_TRUE(::EqualRect(&kSystemsPlace, &after)) << "at " << where(after);
+            break;
+        }
         EXPECT_EQ(run.IsWindowVisible() != FALSE, row.boxComesUp);
         run.DestroyWindow();
     }

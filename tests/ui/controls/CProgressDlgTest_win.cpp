@@ -141,6 +141,9 @@ TEST(CProgressDlgTest, WithoutParentOrActiveWindowTheMainWindowIsDisabled)
         ASSERT_EQ(::GetActiveWindow(), nullptr);
         CProgressDlg dlg("Auto-Aligning MTB...", nullptr);
         ASSERT_TRUE(dlg.Create(nullptr));
+        // The front given up to no window may still be passing on: the box waits for the moment
+        // to end, then shows with the program alone.
+        EXPECT_TRUE(PumpUntil([&] { return dlg.IsWindowVisible() != FALSE; }, 3000));
         EXPECT_FALSE(main.IsWindowEnabled());
         EXPECT_EQ(::GetWindow(dlg.m_hWnd, GW_OWNER), main.m_hWnd);
         dlg.SetPos(50);

@@ -90,4 +90,36 @@ TEST(ShutdownReason, FollowsWhatShutsTheMainWindowOut)
     }
 }
 
+// A main window that stops being the program's main window as it is destroyed, as a frame does.
+class FrameLikeWindow : public NotificationRecorder {
+public:
+    using NotificationRecorder::NotificationRecorder;
+
+protected:
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+    {
+        if (CWinApp* app = AfxGetApp(); msg == WM_DESTROY && app && app->m_pMainWnd == this)
+            app->m_pMainWnd = nullptr;
+        return NotificationRecorder::WindowProc(msg, wParam, lParam);
+    }
+};
+
+// The frame goes while a run shuts it out (a session that ends under a run): its reason goes
+// with it, and is not kept for its handle, which the system may give a later window.
+TEST(ShutdownReason, GoesWithTheFrame)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    auto frame = std::make_unique<FrameLikeWindow>(500, 400);
+    ScopedMainWindow mainWindow(frame.get());
+    const HWND handle = frame->m_hWnd;
+    CProgressDlg run("Merging", nullptr);
+    ASSERT_TRUE(run.Create(nullptr));
+    run.SetPos(10);
+    ASSERT_EQ(ShutdownReasonOf(handle), kRun);
+    frame->DestroyWindow();
+    PumpPending();
+    ASSERT_FALSE(::IsWindow(handle));
+    EXPECT_EQ(ShutdownReasonOf(handle), L"") << "the reason outlived the frame";
+}
+
 }  // namespace
