@@ -3,6 +3,7 @@
 #include "app/CPSDWrite4.h"
 
 #include "image/CISImageEx.h"
+#include "platform/base/IProgressSink.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
@@ -23,6 +24,7 @@ constexpr BYTE kHiddenFlag = 2;
 constexpr int kNameMultiple = 4;
 constexpr size_t kFileBuffer = size_t(1) << 20;
 constexpr unsigned long long kMaxLength = 0xFFFFFFFFull;
+constexpr const char* kMergedStatus = "Merged Image";
 
 const char* const kBlendKeys[31] = {
     "norm", "mul ", "scrn", "over", "dark", "lite", "sLit", "hLit", "diff", "div ", "idiv",
@@ -32,6 +34,9 @@ const char* const kBlendKeys[31] = {
 // A packed row never passes 4/3 of its length (a one-byte literal before each two-byte run),
 // plus the count bytes at its ends.
 size_t PackedRoom(int n) { return size_t(n) + size_t(n) / 3 + 4; }
+
+// Rows of a plane of this width handled between two looks at the progress box.
+int BandRows(int width) { return std::max(1, kPsdProgressPixels / std::max(1, width)); }
 
 }  // namespace
 
@@ -83,32 +88,59 @@ private:
     bool m_ok = true;
 };
 
-// One channel of an image, rows top to bottom.
+// One channel of an image, rows top to bottom, with every row packed beside it.
 struct CPSDWrite4::Plane {
     std::vector<BYTE> bytes;
+    std::vector<BYTE> packed;      // a slot of PackedRoom(width) bytes a row
+    std::vector<WORD> rowLengths;  // packed bytes of each row
+    long long total = 0;           // packed bytes + 2 x height + 2
     int width = 0;
     int height = 0;
 
-    // Byte `offset` of every pixel of step bytes; fill is used instead when offset is -1.
-    void Take(const BYTE* pixels, int w, int h, int step, int offset, BYTE fill)
-    {
-        width = w;
-        height = h;
-        bytes.resize(size_t(w) * h);
-        ParallelRows(h, [&](int y0, int y1) {
-            for (int y = y0; y < y1; ++y) {
-                BYTE* d = bytes.data() + size_t(y) * w;
-                if (offset < 0) {
-                    std::memset(d, fill, size_t(w));
-                    continue;
-                }
-                const BYTE* s = pixels + size_t(y) * w * step + offset;
-                for (int x = 0; x < w; ++x, s += step)
-                    d[x] = *s;
-            }
-        }, w);
-    }
     const BYTE* Row(int y) const { return bytes.data() + size_t(y) * width; }
+    const BYTE* PackedRow(int y) const { return packed.data() + PackedRoom(width) * y; }
+};
+
+// The work counted in rows: every plane's rows once split and packed, once written. Tells the
+// caller's box after each band of rows and hears its Cancel, so the box answers the system and
+// the user all through a write of hundreds of megabytes.
+class CPSDWrite4::Steps {
+public:
+    Steps(IProgressSink* sink, long long totalRows)
+        : m_sink(sink), m_scale(totalRows / kMaxPosition + 1)
+    {
+        if (m_sink)
+            m_sink->SetRange(0, int(totalRows / m_scale));
+    }
+    bool Status(const char* text)
+    {
+        if (m_sink)
+            m_sink->SetStatus(text);
+        return Go();
+    }
+    bool Rows(int n)
+    {
+        m_done += n;
+        if (m_sink)
+            m_sink->SetPos(int(m_done / m_scale));
+        return Go();
+    }
+    bool Cancelled() const { return m_cancelled; }
+
+private:
+    static constexpr long long kMaxPosition = 1 << 30;
+
+    bool Go()
+    {
+        if (m_sink && !m_cancelled && m_sink->CheckCancelButton())
+            m_cancelled = true;
+        return !m_cancelled;
+    }
+
+    IProgressSink* m_sink;
+    long long m_scale;
+    long long m_done = 0;
+    bool m_cancelled = false;
 };
 
 const char* PsdBlendKey(int blendIndex)
@@ -154,20 +186,58 @@ WORD CPSDWrite4::PackBitsRow(const BYTE* row, int n, BYTE* out)
     return WORD(o);
 }
 
-// Packs every row into its own slot; total = packed bytes + 2 x height + 2.
-void CPSDWrite4::PackPlane(const Plane& plane, std::vector<BYTE>& packed,
-                           std::vector<WORD>& rows, long long& total)
+// Takes byte `offset` of every pixel of step bytes (fill where offset is -1) into the plane,
+// sized by the caller, and packs each row into its own slot, a band of rows at a time.
+bool CPSDWrite4::PackPlane(Plane& plane, const BYTE* pixels, int step, int offset, BYTE fill,
+                           Steps& steps)
 {
-    const size_t slot = PackedRoom(plane.width);
-    packed.resize(slot * size_t(plane.height));
-    rows.resize(size_t(plane.height));
-    ParallelRows(plane.height, [&](int y0, int y1) {
-        for (int y = y0; y < y1; ++y)
-            rows[size_t(y)] = PackBitsRow(plane.Row(y), plane.width, packed.data() + slot * y);
-    }, plane.width);
-    total = 2ll * plane.height + 2;
-    for (WORD n : rows)
-        total += n;
+    const int w = plane.width;
+    const int h = plane.height;
+    const size_t slot = PackedRoom(w);
+    plane.bytes.resize(size_t(w) * h);
+    plane.packed.resize(slot * size_t(h));
+    plane.rowLengths.resize(size_t(h));
+    const int band = BandRows(w);
+    for (int top = 0; top < h; top += band) {
+        const int rows = std::min(band, h - top);
+        ParallelRows(rows, [&](int y0, int y1) {
+            for (int y = top + y0; y < top + y1; ++y) {
+                BYTE* d = plane.bytes.data() + size_t(y) * w;
+                if (offset < 0) {
+                    std::memset(d, fill, size_t(w));
+                } else {
+                    const BYTE* s = pixels + size_t(y) * w * step + offset;
+                    for (int x = 0; x < w; ++x, s += step)
+                        d[x] = *s;
+                }
+                plane.rowLengths[size_t(y)] = PackBitsRow(d, w, plane.packed.data() + slot * y);
+            }
+        }, w);
+        if (!steps.Rows(rows))
+            return false;
+    }
+    plane.total = 2ll * h + 2;
+    for (WORD n : plane.rowLengths)
+        plane.total += n;
+    return true;
+}
+
+// The plane's rows, packed or raw, a band at a time.
+bool CPSDWrite4::WriteRows(Output& out, const Plane& plane, bool packed, Steps& steps)
+{
+    const int band = BandRows(plane.width);
+    for (int top = 0; top < plane.height && out.Ok(); top += band) {
+        const int rows = std::min(band, plane.height - top);
+        if (packed) {
+            for (int y = top; y < top + rows; ++y)
+                out.Bytes(plane.PackedRow(y), plane.rowLengths[size_t(y)]);
+        } else {
+            out.Bytes(plane.Row(top), size_t(plane.width) * rows);
+        }
+        if (!steps.Rows(rows))
+            return false;
+    }
+    return out.Ok();
 }
 
 bool CPSDWrite4::WriteHeader(Output& out)
@@ -210,29 +280,23 @@ void CPSDWrite4::WriteLayerName(Output& out, const CString& name, int multiple)
     }
 }
 
-bool CPSDWrite4::WriteChannelData(Output& out, const Plane& plane, long long lengthField)
+bool CPSDWrite4::WriteChannelData(Output& out, const Plane& plane, long long lengthField,
+                                  Steps& steps)
 {
-    std::vector<BYTE> packed;
-    std::vector<WORD> rows;
-    long long total = 0;
-    PackPlane(plane, packed, rows, total);
     const long long raw = (long long)plane.width * plane.height + 2;
-    if (total < raw) {
-        out.Be16(kPackBits);
-        for (WORD n : rows)
+    const bool packed = plane.total < raw;
+    out.Be16(packed ? kPackBits : kRaw);
+    if (packed)
+        for (WORD n : plane.rowLengths)
             out.Be16(n);
-        const size_t slot = PackedRoom(plane.width);
-        for (int y = 0; y < plane.height; ++y)
-            out.Bytes(packed.data() + slot * y, rows[size_t(y)]);
-        out.Patch(lengthField, (unsigned long long)total);
-    } else {
-        out.Be16(kRaw);
-        out.Bytes(plane.bytes.data(), plane.bytes.size());
-    }
+    if (!WriteRows(out, plane, packed, steps))
+        return false;
+    if (packed)
+        out.Patch(lengthField, (unsigned long long)plane.total);
     return out.Ok();
 }
 
-bool CPSDWrite4::WriteLayerAndMaskInfo(Output& out)
+bool CPSDWrite4::WriteLayerAndMaskInfo(Output& out, Steps& steps)
 {
     const long long sectionField = out.Tell();
     out.Be32(0);
@@ -279,11 +343,15 @@ bool CPSDWrite4::WriteLayerAndMaskInfo(Output& out)
         const BYTE* pixels = empty ? blank.data() : image->GetPixels();
         const int step = empty ? 3 : int(image->BitsPerPixel / 8);
         const auto& rect = LayerRects[size_t(i)];
+        if (!steps.Status(Layers[size_t(i)]->name))
+            return false;
         for (int c = 0; c < kLayerChannels; ++c) {
             Plane plane;
+            plane.width = rect[2];
+            plane.height = rect[3];
             const int offset = kChannelIds[c] < 0 ? (step == 4 ? 3 : -1) : kChannelIds[c];
-            plane.Take(pixels, rect[2], rect[3], step, offset, 255);
-            if (!WriteChannelData(out, plane, lengthFields[size_t(i)][size_t(c)]))
+            if (!PackPlane(plane, pixels, step, offset, 255, steps) ||
+                !WriteChannelData(out, plane, lengthFields[size_t(i)][size_t(c)], steps))
                 return false;
         }
     }
@@ -294,32 +362,28 @@ bool CPSDWrite4::WriteLayerAndMaskInfo(Output& out)
 }
 
 bool CPSDWrite4::WriteMergedImage(Output& out, const BYTE* pixels, int width, int height,
-                                  int bytesPerPixel)
+                                  int bytesPerPixel, Steps& steps)
 {
+    if (!steps.Status(kMergedStatus))
+        return false;
     Plane planes[3];
-    std::vector<BYTE> packed[3];
-    std::vector<WORD> rows[3];
     long long totals = 0;
     for (int c = 0; c < 3; ++c) {
-        planes[c].Take(pixels, width, height, bytesPerPixel, c, 0);
-        long long total = 0;
-        PackPlane(planes[c], packed[c], rows[c], total);
-        totals += total;
+        planes[c].width = width;
+        planes[c].height = height;
+        if (!PackPlane(planes[c], pixels, bytesPerPixel, c, 0, steps))
+            return false;
+        totals += planes[c].total;
     }
-    if (totals < 3ll * width * height) {
-        out.Be16(kPackBits);
-        for (const auto& r : rows)
-            for (WORD n : r)
-                out.Be16(n);
-        const size_t slot = PackedRoom(width);
-        for (int c = 0; c < 3; ++c)
-            for (int y = 0; y < height; ++y)
-                out.Bytes(packed[c].data() + slot * y, rows[c][size_t(y)]);
-    } else {
-        out.Be16(kRaw);
+    const bool packed = totals < 3ll * width * height;
+    out.Be16(packed ? kPackBits : kRaw);
+    if (packed)
         for (const Plane& p : planes)
-            out.Bytes(p.bytes.data(), p.bytes.size());
-    }
+            for (WORD n : p.rowLengths)
+                out.Be16(n);
+    for (const Plane& p : planes)
+        if (!WriteRows(out, p, packed, steps))
+            return false;
     return out.Ok();
 }
 
@@ -343,6 +407,17 @@ bool CPSDWrite4::SizesFit(int width, int height) const
     return true;
 }
 
+// Every plane's rows, counted once split and packed and once written.
+long long CPSDWrite4::TotalRows(int height) const
+{
+    long long rows = 3ll * height;
+    for (const PSDLayer* layer : Layers) {
+        const bool empty = !layer->image || layer->image->IsEmpty();
+        rows += (long long)kLayerChannels * (empty ? kBlankSide : int(layer->image->Height));
+    }
+    return 2 * rows;
+}
+
 int CPSDWrite4::Write(const char* path, const BYTE* merged, int width, int height,
                       int bytesPerPixel)
 {
@@ -360,9 +435,12 @@ int CPSDWrite4::Write(const char* path, const BYTE* merged, int width, int heigh
         Channels = 3;
         LayerRects.assign(Layers.size(), {});
         Output out(file.get());
+        Steps steps(Progress, TotalRows(height));
         const bool written = WriteHeader(out) && WriteImageResources(out) &&
-                             WriteLayerAndMaskInfo(out) &&
-                             WriteMergedImage(out, merged, width, height, bytesPerPixel);
+                             WriteLayerAndMaskInfo(out, steps) &&
+                             WriteMergedImage(out, merged, width, height, bytesPerPixel, steps);
+        if (steps.Cancelled())
+            return kPsdCancelled;
         if (!written || std::fclose(file.release()) != 0)
             return kPsdFailed;
         return target.Commit() ? kPsdWritten : kPsdFailed;

@@ -180,7 +180,8 @@ public:
     // Marks the project when its settings (curves, tone mapping, layers) differ from those it
     // was last saved or started with: an edit that changed nothing asks no question.
     void MarkIfSettingsChanged();
-    void RenderFullEffects(CQuickBitmap& target);
+    // Under its own "Processing Full Image" box, or driving the given one over its whole range.
+    void RenderFullEffects(CQuickBitmap& target, IProgressSink* progress = nullptr);
     void UpdateEffectCrops();
     void FreeEffectCrops();
     void UpdateLayerThumbnails();

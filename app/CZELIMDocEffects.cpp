@@ -220,7 +220,7 @@ void CZELIMDoc::RenderEffects(int editedLayerOnly)
         view->RedrawNow();
 }
 
-void CZELIMDoc::RenderFullEffects(CQuickBitmap& target)
+void CZELIMDoc::RenderFullEffects(CQuickBitmap& target, IProgressSink* given)
 {
     const CQuickBitmap& result = ToneMapper.ToneMappedResult;
     // Without a tone-mapped result there is nothing to render over.
@@ -228,9 +228,10 @@ void CZELIMDoc::RenderFullEffects(CQuickBitmap& target)
         return;
     ScopedWaitCursor wait;
     const SourceImage* ref = ReferenceExposure();
-    std::unique_ptr<IProgressSink> progress;
-    if (IProgressDialogFactory* factory = Services().progressDialogs)
-        progress = factory->Open("Processing Full Image", nullptr);
+    std::unique_ptr<IProgressSink> own;
+    if (IProgressDialogFactory* factory = Services().progressDialogs; factory && !given)
+        own = factory->Open(kFullImageCaption, nullptr);
+    IProgressSink* progress = given ? given : own.get();
     if (progress) {
         progress->SetRange(0, Layers.GetCount());
         progress->SetFileName("Layer:");
@@ -238,7 +239,7 @@ void CZELIMDoc::RenderFullEffects(CQuickBitmap& target)
     target.EnableFraction(TRUE);
     target.Create(result.GetWidth(), result.GetHeight());
     Layers.Render(result, ref ? ref->AlignedRgb8 : nullptr, ref ? ref->AlignedWidth : 0,
-                  ref ? ref->AlignedHeight : 0, target, 1.0, 0, progress.get());
+                  ref ? ref->AlignedHeight : 0, target, 1.0, 0, progress);
     NotifyPanes(kPaneEffects, 11, 0);
 }
 

@@ -3,6 +3,7 @@
 #include "app/CZELIMDoc.h"
 
 #include "app/CPSDWrite4.h"
+#include "app/LayeredPsdExport.h"
 #include "platform/userdata/CUserData.h"
 #include "app/DocInternal.h"
 #include "app/JpegExifWriter.h"
@@ -12,6 +13,8 @@
 #include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IMessageSink.h"
+#include "platform/base/IProgressSink.h"
+#include "platform/base/ProgressShare.h"
 #include "platform/fw/CFileDialog.h"
 
 #include <memory>
@@ -23,9 +26,12 @@ namespace {
 constexpr const char* kSaveProblem = "Error\nProblem saving the file.";
 constexpr const char* kJpegWriteProblem =
     "Error\nProblem saving the file.\nIt may be in use or you have no writing access";
-constexpr const char* kFinalLayerName = "ZELIM 6";
 constexpr int kHDRThumbWidth = 200;
 constexpr int kHDRThumbHeight = 150;
+// The layered save's box in tenths of a percent: an effect render before it takes the first
+// share (the packing and writing of every layer take several times as long).
+constexpr int kLayeredBarSteps = 1000;
+constexpr int kRenderShare = 200;
 
 enum FinalFileType : int { kFinalJpeg = 0, kFinalOther = 1, kFinalTiff16 = 2, kFinalPsd = 3 };
 
@@ -133,37 +139,10 @@ bool WriteTiff16Result(const CQuickBitmap& result, const char* path)
     return WriteTiff16(path, samples.get(), result.GetWidth(), result.GetHeight()) == 1;
 }
 
-bool WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const char* path)
+// A share of the box's bar; null without a box.
+std::unique_ptr<ProgressShare> ShareOf(IProgressSink* box, int from, int to)
 {
-    CISImageEx finalImage;
-    if (finalImage.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
-                                 UINT(result.GetHeight())) != kImageOk)
-        return false;
-    std::vector<std::unique_ptr<CISImageEx>> images;
-    std::vector<std::unique_ptr<PSDLayer>> layers;
-    for (int i = 0; i < sources.GetSize(); ++i) {
-        const auto* rec = RecordAt(sources, i);
-        if (!rec || !rec->AlignedRgb8)
-            continue;
-        auto image = std::make_unique<CISImageEx>();
-        if (image->CopyFromRGB(rec->AlignedRgb8, UINT(rec->AlignedWidth),
-                               UINT(rec->AlignedHeight)) != kImageOk)
-            return false;
-        auto layer = std::make_unique<PSDLayer>();
-        layer->image = image.get();
-        layer->name = FileNameOfPath(rec->FileName);
-        images.push_back(std::move(image));
-        layers.push_back(std::move(layer));
-    }
-    auto top = std::make_unique<PSDLayer>();
-    top->image = &finalImage;
-    top->name = kFinalLayerName;
-    layers.push_back(std::move(top));
-    CPSDWrite4 psd;
-    for (const auto& layer : layers)
-        psd.Layers.push_back(layer.get());
-    return psd.Write(path, finalImage.GetPixels(), int(finalImage.Width), int(finalImage.Height),
-                     3) == kPsdWritten;
+    return box ? std::make_unique<ProgressShare>(*box, from, to) : nullptr;
 }
 
 }  // namespace
@@ -203,11 +182,20 @@ void CZELIMDoc::SaveFinalImage(int source)
         WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
         CQuickBitmap rendered;
         const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
-        if (source == 1) {
-            RenderFullEffects(rendered);
-            result = &rendered;
-        } else if (source == 0 && NeedToneMap) {
+        if (source == 0 && NeedToneMap)
             ToneMapFullImage();
+        // The layered save runs for many seconds on a large bracket: one box, from the effect
+        // render to the last layer written, keeps the program answering.
+        std::unique_ptr<IProgressSink> box;
+        if (IProgressDialogFactory* factory = Services().progressDialogs;
+            factory && options.FileType == kFinalPsd)
+            box = factory->Open(kFullImageCaption, nullptr);
+        if (box)
+            box->SetRange(0, kLayeredBarSteps);
+        const int saveFrom = source == 1 ? kRenderShare : 0;
+        if (source == 1) {
+            RenderFullEffects(rendered, ShareOf(box.get(), 0, saveFrom).get());
+            result = &rendered;
         }
         SaveMessageCounter messages;
         bool written = false;
@@ -215,7 +203,15 @@ void CZELIMDoc::SaveFinalImage(int source)
             switch (options.FileType) {
             case kFinalOther: written = WriteOtherType(*result, chosen, options.Dpi); break;
             case kFinalTiff16: written = WriteTiff16Result(*result, chosen); break;
-            case kFinalPsd: written = WriteLayeredPsd(SourceImages, *result, chosen); break;
+            case kFinalPsd: {
+                const auto share = ShareOf(box.get(), saveFrom, kLayeredBarSteps);
+                const int psd = WriteLayeredPsd(SourceImages, *result, chosen, share.get());
+                // Stopped by the user: no file, and nothing to tell.
+                if (psd == kPsdCancelled)
+                    return;
+                written = psd == kPsdWritten;
+                break;
+            }
             default:
                 written = WriteJpegWithExif(reference, chosen, thumbnail, *result,
                                             options.EnhancedSampling, options.Dpi,
@@ -225,6 +221,7 @@ void CZELIMDoc::SaveFinalImage(int source)
                 break;
             }
         }
+        box.reset();
         if (!written) {
             if (messages.Count() == 0)
                 ShowEngineMessage(options.FileType == kFinalJpeg ? kJpegWriteProblem : kSaveProblem);

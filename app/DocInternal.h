@@ -3,6 +3,9 @@
 
 #include "app/IDocWindows.h"
 
+// The box of the full-size effect render, and of the layered save that may follow it.
+constexpr const char* kFullImageCaption = "Processing Full Image";
+
 // The shell's wait cursor for a scope; nothing without a shell.
 class ScopedWaitCursor {
 public:

@@ -1,14 +1,20 @@
-// Writing a 24-megapixel final image as JPEG with EXIF, 16-bit TIFF and a 4-layer PSD.
+// Writing a 24-megapixel final image as JPEG with EXIF, 16-bit TIFF and a 4-layer PSD, and the
+// whole layered save (three aligned inputs copied into layers, then the writer) under a box.
 // bench/export.sh runs this beside cjpeg and a libtiff program on the same picture.
 #include "app/CPSDWrite4.h"
 #include "app/JpegExifWriter.h"
+#include "app/LayeredPsdExport.h"
 #include "app/Tiff16Writer.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
+#include "image/SourceImage.h"
+#include "platform/base/CPtrArray.h"
+#include "platform/base/IProgressSink.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -159,12 +165,83 @@ void BM_ExportPsd4Layers(benchmark::State& state)
     }
 }
 
+// A box that times the save's phases by the texts it is shown: the copies of the inputs, the
+// layers' planes packed and written, the merged image packed and written.
+class PhaseClock : public IProgressSink {
+public:
+    using Clock = std::chrono::steady_clock;
+    void SetRange(int, int) override {}
+    int SetPos(int) override
+    {
+        ++calls;
+        return 0;
+    }
+    void SetStatus(const char* text) override { marks.emplace_back(text, Clock::now()); }
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override
+    {
+        ++calls;
+        return FALSE;
+    }
+    // Milliseconds from the n-th text to the next one (or to end).
+    double Ms(size_t n, Clock::time_point end) const
+    {
+        const auto to = n + 1 < marks.size() ? marks[n + 1].second : end;
+        return std::chrono::duration<double, std::milli>(to - marks[n].second).count();
+    }
+    std::vector<std::pair<std::string, Clock::time_point>> marks;
+    long calls = 0;
+};
+
+// The three aligned inputs as the document holds them, and the final image as a display bitmap:
+// the export copies both into layers before writing.
+void BM_ExportLayeredSave(benchmark::State& state)
+{
+    CISImageEx* images = Layers();
+    const CQuickBitmap& final = Final();
+    if (images[3].IsEmpty() || !final.IsValid()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    SourceImage records[3];   // their buffers stay the pictures'
+    CPtrArray sources;
+    for (int i = 0; i < 3; ++i) {
+        records[i].FileName = "IMG_000" + CString(char('1' + i)) + ".JPG";
+        records[i].AlignedRgb8 = images[i].GetPixels();
+        records[i].AlignedWidth = int(images[i].Width);
+        records[i].AlignedHeight = int(images[i].Height);
+        sources.Add(&records[i]);
+    }
+    const std::string path = OutputFolder() + "/export-ours-layered.psd";
+    PhaseClock box;
+    for (auto _ : state) {
+        box.marks.clear();
+        if (WriteLayeredPsd(sources, final, path.c_str(), &box) != kPsdWritten) {
+            state.SkipWithError("write failed");
+            break;
+        }
+        const auto end = PhaseClock::Clock::now();
+        // Texts: the first layer's name, one per input copied, then one per layer written and
+        // the merged image.
+        double copies = 0, layers = 0;
+        for (size_t n = 0; n < 4; ++n)
+            copies += box.Ms(n, end);
+        for (size_t n = 4; n + 1 < box.marks.size(); ++n)
+            layers += box.Ms(n, end);
+        state.counters["copies_ms"] = copies;
+        state.counters["layers_ms"] = layers;
+        state.counters["merged_ms"] = box.Ms(box.marks.size() - 1, end);
+        state.counters["box_calls"] = double(box.calls);
+    }
+}
+
 // One write per repetition: bench/export.sh keeps the best single write, as it does for the
 // peers (means over writes of 100+ MB mostly measure the page cache's writeback).
 BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportPsd4Layers)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportLayeredSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Writing a 24-megapixel final image: ours (bench/ExportBench: JPEG with EXIF, 16-bit TIFF,
-# 4-layer PSD) beside cjpeg -quality 95 and libtiff writing the same samples, in one run, with
-# each side's peak memory. Run through scripts/bench export.
+# 4-layer PSD, and the whole layered save with its copies of the inputs under a box) beside
+# cjpeg -quality 95 and libtiff writing the same samples, in one run, with each side's peak
+# memory. Run through scripts/bench export.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 . bench/lib/measure.sh
@@ -30,12 +31,17 @@ export ZELIM_BENCH_PPM=$ppm ZELIM_BENCH_OUT=$out
 # Writes of 100+ MB run at page-cache speed only while writeback keeps up: both sides repeat
 # single writes (ours 20, the peers 10 or 20) and keep the best.
 echo "-- ours (best of 20 single writes; inside one process, the input already in memory)"
-for b in BM_ExportJpeg BM_ExportJpegNoSubsampling BM_ExportTiff16 BM_ExportPsd4Layers; do
-    ms=$("$bench" --benchmark_filter="^$b/" --benchmark_repetitions=20 \
+# BM_ExportLayeredSave is the whole layered save (the inputs copied into layers, then the
+# writer under a box) beside the writer alone (BM_ExportPsd4Layers); its best run's phases follow.
+for b in BM_ExportJpeg BM_ExportJpegNoSubsampling BM_ExportTiff16 BM_ExportPsd4Layers \
+    BM_ExportLayeredSave; do
+    best_line=$("$bench" --benchmark_filter="^$b/" --benchmark_repetitions=20 \
         --benchmark_report_aggregates_only=false 2>/dev/null |
-        awk '/^BM_/ && !/_(mean|median|stddev|cv)/ { t=$2; if (b == "" || t < b) b=t } END { print b }')
-    printf '%-44s %10.1f ms   peak %s\n' "$b" "$ms" \
+        awk '/^BM_/ && !/_(mean|median|stddev|cv)/ { if (b == "" || $2 < b) { b=$2; l=$0 } } END { print l }')
+    printf '%-44s %10.1f ms   peak %s\n' "$b" "$(echo "$best_line" | awk '{ print $2 }')" \
         "$(peak "$bench" --benchmark_filter="^$b/")"
+    phases=$(echo "$best_line" | grep -o '[a-z_]*_ms=[0-9.k]*' | tr '\n' ' ' || true)
+    if [ -n "$phases" ]; then echo "    phases of that run: $phases"; fi
 done
 echo "-- peers"
 best "cjpeg -quality 95 (from PPM, whole process)" cjpeg -quality 95 -outfile "$out/peer.jpg" "$ppm"

@@ -1,15 +1,22 @@
-// Layered PSD: PackBits rows, blend keys, the byte layout of a small file, and files read back
-// by psd-tools: layer count, names, blend keys, visibility, opacity and pixels.
+// Layered PSD: PackBits rows, blend keys, the byte layout of a small file, files read back by
+// psd-tools (layer count, names, blend keys, visibility, opacity and pixels), and the progress
+// box heard all through a write and obeyed when it cancels.
 #include "app/CPSDWrite4.h"
 
 #include "tests/app/ExportTestSupport.h"
 #include "image/CISImageEx.h"
+#include "platform/base/IProgressSink.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -296,6 +303,112 @@ TEST_F(CPSDWrite4Test, SidesPastTheFormatsLimitAreRefused)
         // Refused before a merged pixel is read.
         EXPECT_EQ(psd.Write(path.c_str(), ok.GetPixels(), c.width, c.height, 3), kPsdFailed);
         EXPECT_TRUE(m_folder.Names().empty());
+    }
+}
+
+// A progress box as the writer sees it: what it was told, and a Cancel pressed at the n-th look.
+class RecordingBox : public IProgressSink {
+public:
+    void SetRange(int lower, int upper) override { ranges.emplace_back(lower, upper); }
+    int SetPos(int position) override
+    {
+        EXPECT_TRUE(positions.empty() || lookedSincePosition) << "no look at Cancel in between";
+        lookedSincePosition = false;
+        positions.push_back(position);
+        return 0;
+    }
+    void SetStatus(const char* text) override { statuses.emplace_back(text); }
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override
+    {
+        ++looks;
+        lookedSincePosition = true;
+        return looks == cancelAt;
+    }
+
+    std::vector<std::pair<int, int>> ranges;
+    std::vector<int> positions;
+    std::vector<std::string> statuses;
+    int looks = 0;
+    bool lookedSincePosition = false;
+    int cancelAt = 0;   // 0: never
+};
+
+// Long enough that every plane takes two bands: the box hears of each.
+class CPSDWrite4ProgressTest : public CPSDWrite4Test {
+protected:
+    static constexpr int kWidth = 1000;
+    static constexpr int kHeight = kPsdProgressPixels / kWidth + 60;
+    void SetUp() override
+    {
+        MakeImage(m_input, kWidth, kHeight, 24, 5);
+        MakeImage(m_final, kWidth, kHeight, 24, 6);
+        m_layers[0] = {&m_input, 0, 0, "IMG_0001.JPG", 0};
+        m_layers[1] = {&m_final, 0, 0, "ZELIM 6", 0};
+    }
+    int Write(const std::string& path, IProgressSink* box)
+    {
+        CPSDWrite4 psd;
+        psd.Progress = box;
+        for (PSDLayer& l : m_layers)
+            psd.Layers.push_back(&l);
+        return psd.Write(path.c_str(), m_final.GetPixels(), kWidth, kHeight, 3);
+    }
+    CISImageEx m_input, m_final;
+    PSDLayer m_layers[2];
+};
+
+TEST_F(CPSDWrite4ProgressTest, TheBoxHearsOfEveryBandAndTheBytesStayTheSame)
+{
+    const std::string quiet = m_folder.Path("quiet.psd");
+    ASSERT_EQ(Write(quiet, nullptr), kPsdWritten);
+    RecordingBox box;
+    const std::string heard = m_folder.Path("heard.psd");
+    ASSERT_EQ(Write(heard, &box), kPsdWritten);
+    EXPECT_EQ(ReadBytes(heard), ReadBytes(quiet));
+
+    // Every plane (four a layer, three merged) counted in rows, once packed and once written.
+    const int rows = 2 * (2 * 4 + 3) * kHeight;
+    ASSERT_EQ(box.ranges, (std::vector<std::pair<int, int>>{{0, rows}}));
+    ASSERT_FALSE(box.positions.empty());
+    EXPECT_EQ(box.positions.back(), rows);
+    int previous = 0;
+    int widest = 0;
+    for (int p : box.positions) {
+        EXPECT_GE(p, previous);
+        widest = std::max(widest, p - previous);
+        previous = p;
+    }
+    // Never more than a band of rows between two looks at the box, and more than one band a
+    // plane.
+    EXPECT_LE(widest * kWidth, kPsdProgressPixels);
+    EXPECT_GE(box.positions.size(), size_t(2 * 2 * (2 * 4 + 3)));
+    EXPECT_GE(box.looks, int(box.positions.size()));
+    EXPECT_EQ(box.statuses, (std::vector<std::string>{"IMG_0001.JPG", "ZELIM 6", "Merged Image"}));
+}
+
+TEST_F(CPSDWrite4ProgressTest, CancelStopsAtOnceAndKeepsTheOldFile)
+{
+    RecordingBox counted;
+    ASSERT_EQ(Write(m_folder.Path("counted.psd"), &counted), kPsdWritten);
+    std::filesystem::remove(m_folder.Path("counted.psd"));
+    const FileBytes old = {'o', 'l', 'd'};
+    const std::string path = m_folder.Path("out.psd");
+    struct Case {
+        const char* name;
+        int look;
+    } cases[] = {{"at the first look", 1},
+                 {"in the middle", counted.looks / 2},
+                 {"at the last look", counted.looks}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, old);
+        RecordingBox box;
+        box.cancelAt = c.look;
+        EXPECT_EQ(Write(path, &box), kPsdCancelled);
+        EXPECT_EQ(box.looks, c.look) << "the write went on after Cancel";
+        EXPECT_EQ(ReadBytes(path), old);
+        EXPECT_EQ(m_folder.Names(), std::vector<std::string>{"out.psd"});
     }
 }
 

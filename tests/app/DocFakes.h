@@ -213,12 +213,31 @@ public:
     int answer = IDYES;
 };
 
+// What the open boxes share: how many are up, the looks at Cancel and a press at the n-th look.
+struct FakeBoxes {
+    int open = 0;
+    int looks = 0;
+    int cancelAtLook = 0;  // 0: never pressed
+    std::function<void()> onClose;
+};
+
 class FakeProgress : public IProgressSink {
 public:
     explicit FakeProgress(std::vector<std::string>* log,
-                          std::vector<std::string>* timeline = nullptr)
-        : m_log(log), m_timeline(timeline ? timeline : &m_ownTimeline)
+                          std::vector<std::string>* timeline = nullptr,
+                          FakeBoxes* boxes = nullptr)
+        : m_log(log), m_timeline(timeline ? timeline : &m_ownTimeline), m_boxes(boxes)
     {
+        if (m_boxes)
+            ++m_boxes->open;
+    }
+    ~FakeProgress() override
+    {
+        if (!m_boxes)
+            return;
+        --m_boxes->open;
+        if (m_boxes->onClose)
+            m_boxes->onClose();
     }
     void SetRange(int, int) override { m_timeline->push_back("range"); }
     int SetPos(int position) override
@@ -232,12 +251,16 @@ public:
         m_timeline->push_back(std::string("status ") + text);
     }
     void SetFileName(const char* text) override { m_log->push_back(std::string("label ") + text); }
-    BOOL CheckCancelButton() override { return FALSE; }
+    BOOL CheckCancelButton() override
+    {
+        return m_boxes && ++m_boxes->looks == m_boxes->cancelAtLook;
+    }
 
 private:
     std::vector<std::string>* m_log;
     std::vector<std::string> m_ownTimeline;
     std::vector<std::string>* m_timeline;
+    FakeBoxes* m_boxes;
 };
 
 class FakeProgressDialogs : public IProgressDialogFactory {
@@ -245,11 +268,12 @@ public:
     std::unique_ptr<IProgressSink> Open(const char* caption, HWND) override
     {
         log.push_back(std::string("open ") + caption);
-        return std::make_unique<FakeProgress>(&log, &timeline);
+        return std::make_unique<FakeProgress>(&log, &timeline, &boxes);
     }
     std::vector<std::string> log;
     // Texts and positions in the order they were set.
     std::vector<std::string> timeline;
+    FakeBoxes boxes;
 };
 
 // Installs the fakes; withFrame, withView and withShell leave any of them out.

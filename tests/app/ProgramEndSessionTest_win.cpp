@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -29,6 +30,9 @@ constexpr const char* kSaveChanges = "Save changes";
 constexpr int kContinueButton = 140;
 constexpr int kAddImages = 1140;
 constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
+constexpr UINT kSaveToneMapped = 32928;
+constexpr UINT kSaveFinalEffect = 32931;
+constexpr int kLayeredPsdRadio = 181;
 constexpr LRESULT kNoAnswer = -1;
 // Where the pane layout of a closing program is kept.
 constexpr const char* kNormalLayout = "DockingPaneLayouts\\NormalLayout";
@@ -49,17 +53,26 @@ bool IsTemplate(const std::string& path)
 // share of the answer, so a test that fails with the question open does not wait for it.
 class SessionQuery {
 public:
-    explicit SessionQuery(HWND main) : m_state(std::make_shared<State>())
+    // watched: a window of the program whose showing is taken the moment the answer comes.
+    explicit SessionQuery(HWND main, HWND watched = nullptr) : m_state(std::make_shared<State>())
     {
-        std::thread([main, state = m_state] {
+        std::thread([main, watched, state = m_state] {
+            const DWORD start = ::GetTickCount();
             DWORD_PTR result = 0;
             if (::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
                                       kStepTimeoutMs, &result))
                 state->answer = LRESULT(result);
+            state->watchedShown = watched && ::IsWindowVisible(watched);
+            state->watchedExists = watched && ::IsWindow(watched);
+            state->ms = ::GetTickCount() - start;
             state->done = true;
         }).detach();
     }
     bool Answered() const { return m_state->done; }
+    // Once answered: how long the answer took, and whether the watched window showed then.
+    DWORD Ms() const { return m_state->ms; }
+    bool WatchedShown() const { return m_state->watchedShown; }
+    bool WatchedExists() const { return m_state->watchedExists; }
     // The program's answer, waited for; kNoAnswer when none came in time.
     LRESULT Answer(DWORD timeoutMs = kStepTimeoutMs) const
     {
@@ -71,9 +84,59 @@ private:
     struct State {
         std::atomic<bool> done{false};
         std::atomic<LRESULT> answer{kNoAnswer};
+        std::atomic<DWORD> ms{0};
+        std::atomic<bool> watchedShown{false};
+        std::atomic<bool> watchedExists{false};
     };
     std::shared_ptr<State> m_state;
 };
+
+uint32_t BigEndian(const std::string& bytes, size_t at, int size)
+{
+    uint32_t v = 0;
+    for (int i = 0; i < size && at + size_t(i) < bytes.size(); ++i)
+        v = v << 8 | uint8_t(bytes[at + size_t(i)]);
+    return v;
+}
+
+// A whole layered file of this size and layer count: every byte its lengths announce is there,
+// up to the end of the merged image and no further.
+bool CompleteLayeredPsd(const std::string& path, int width, int height, int layers,
+                        std::string& why)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) {
+        why = "no file";
+        return false;
+    }
+    const long long size = in.tellg();
+    auto read = [&](long long at, size_t n) {
+        std::string bytes(n, '\0');
+        in.seekg(at);
+        in.read(bytes.data(), std::streamsize(n));
+        bytes.resize(size_t(in.gcount()));
+        in.clear();
+        return bytes;
+    };
+    const std::string head = read(0, 58);
+    if (head.size() < 58 || head.compare(0, 4, "8BPS") != 0 ||
+        BigEndian(head, 14, 4) != uint32_t(height) || BigEndian(head, 18, 4) != uint32_t(width) ||
+        BigEndian(head, 56, 2) != uint32_t(layers)) {
+        why = "another header";
+        return false;
+    }
+    const long long merged = 56 + BigEndian(head, 52, 4);
+    const std::string code = read(merged, 2);
+    long long end = merged + 2 + 3ll * width * height;
+    if (BigEndian(code, 0, 2) == 1) {
+        const std::string rows = read(merged + 2, size_t(6) * height);
+        end = merged + 2 + (long long)rows.size();
+        for (size_t i = 0; i + 1 < rows.size(); i += 2)
+            end += BigEndian(rows, i, 2);
+    }
+    why = std::to_string(size) + " bytes, " + std::to_string(end) + " announced";
+    return size == end;
+}
 
 // The profile value a closing program writes, as text; empty when it is missing.
 std::string ProfileValue(const std::string& section, const std::string& name)
@@ -325,6 +388,66 @@ TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
         ASSERT_TRUE(Answer(busy, c.dismiss) || !::IsWindowVisible(busy));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
     }
+}
+
+// The layered save of a bracket of several megapixels runs for seconds, from the tone-mapped
+// image and after the effect render: its box shows from the start to the last byte written, and
+// the query is refused at once, with the box up and no question. When the box goes, the file is
+// whole.
+TEST_F(ProgramEndSession, ALongLayeredSaveRefusesTheQueryAtOnceAndKeepsItsBoxToTheEnd)
+{
+    constexpr int kWidth = 3000, kHeight = 2000;
+    // The layered kind, as the last save chose it: the options dialog starts there.
+    WriteTree({{std::string(kProfileKey) + "\\EXIF\\Type",
+                {REG_DWORD, std::string("\3\0\0\0", 4)}}});
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    std::vector<std::string> shots;
+    for (int i = 0; i < 3; ++i)
+        shots.push_back(
+            WriteScene("b" + std::to_string(i) + ".jpg", kWidth, kHeight, 0, 0, 0.5 + 0.4 * i));
+    ASSERT_NO_FATAL_FAILURE(DropImages(shots));
+
+    const struct {
+        const char* name;
+        UINT command;
+        const char* file;
+    } cases[] = {{"the tone-mapped image", kSaveToneMapped, "tonemapped.psd"},
+                 {"the effect image", kSaveFinalEffect, "effects.psd"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::PostMessageA(main, WM_COMMAND, c.command, 0);
+        HWND options = program->WaitFor(Dialog("Save Final Image", {kLayeredPsdRadio, {}, {}}),
+                                        kStepTimeoutMs);
+        ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+        DWORD_PTR checked = 0;
+        ASSERT_TRUE(::SendMessageTimeoutA(::GetDlgItem(options, kLayeredPsdRadio), BM_GETCHECK, 0,
+                                          0, 0, kStepTimeoutMs, &checked));
+        ASSERT_EQ(checked, DWORD_PTR(BST_CHECKED)) << "another kind than the layered one";
+        ASSERT_TRUE(Answer(options, IDOK, kStepTimeoutMs));
+        HWND dialog = program->WaitFor(FileDialogWindow("Save Final Image"), kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        const std::string path = PathIn(c.file);
+        ASSERT_TRUE(AnswerFileDialog(dialog, path, kStepTimeoutMs));
+
+        HWND box = program->WaitFor(ProgressBoxWindow("Processing Full Image"), kStepTimeoutMs);
+        ASSERT_NE(box, nullptr) << "the save shows no box; shown:" << program->Shown();
+        SessionQuery query(main, box);
+        EXPECT_EQ(query.Answer(), FALSE);
+        EXPECT_LT(query.Ms(), 1000u) << "the query waited for the save";
+        EXPECT_TRUE(query.WatchedExists())
+            << "the box had gone when the query was answered, after " << query.Ms() << " ms";
+        EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr);
+
+        // Looked at as soon as the box goes: a file written after its box closed is not there
+        // yet, or not whole.
+        ASSERT_TRUE(Poll([&] { return !::IsWindow(box) || !::IsWindowVisible(box); },
+                         kStepTimeoutMs))
+            << "the box stays";
+        std::string why;
+        EXPECT_TRUE(CompleteLayeredPsd(path, kWidth, kHeight, 4, why)) << why;
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 
 // A box that waits, hidden, behind another program holds the main window enabled, as only then can

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -335,6 +336,65 @@ TEST_F(SaveCommands, AFailedWriteGivesOneMessageAndNoSound)
     doc->SaveFinalImage(0);
     EXPECT_EQ(questions.texts.size(), 1u);
     EXPECT_FALSE(fs::exists(folder.Path("empty.jpg")));
+}
+
+// The layered save, from the tone-mapped result or after the effect render, runs under one box
+// that advances to its end and closes only once the file is complete; Cancel in it leaves no
+// file and nothing to tell.
+TEST_F(SaveCommands, TheLayeredSaveRunsUnderOneBoxToItsEnd)
+{
+    dialogs.editOptions = [](SaveFinalOptions& o) { o.FileType = 3; };
+    int looksOfASave = 0;
+    for (int source : {0, 1}) {
+        SCOPED_TRACE(source ? "after the effect render" : "the tone-mapped result");
+        progress.boxes.looks = 0;
+        progress.log.clear();
+        progress.timeline.clear();
+        shell.sounds.clear();
+        const std::string path = folder.Path("layers" + std::to_string(source) + ".psd");
+        chosenPath = path;
+        bool completeAtClose = false;
+        progress.boxes.onClose = [&] { completeAtClose = ReadBytes(path).size() > 1000; };
+        doc->SaveFinalImage(source);
+        progress.boxes.onClose = nullptr;
+        EXPECT_EQ(std::count_if(progress.log.begin(), progress.log.end(),
+                                [](const std::string& l) { return l.rfind("open ", 0) == 0; }),
+                  1);
+        EXPECT_EQ(progress.log.front(), "open Processing Full Image");
+        EXPECT_EQ(progress.boxes.open, 0);
+        EXPECT_TRUE(completeAtClose) << "the box closed before the file was written";
+        int previous = 0, positions = 0;
+        for (const std::string& line : progress.timeline)
+            if (line.rfind("pos ", 0) == 0) {
+                const int p = std::stoi(line.substr(4));
+                EXPECT_GE(p, previous) << "the bar went back";
+                previous = p;
+                ++positions;
+            }
+        EXPECT_EQ(previous, 1000);
+        EXPECT_GT(positions, 2 * (3 * 4 + 3));   // each plane packed, then written
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_EQ(shell.sounds.size(), 1u);
+        if (source == 0)
+            looksOfASave = progress.boxes.looks;
+    }
+
+    for (int look : {1, looksOfASave / 2, looksOfASave}) {
+        SCOPED_TRACE("Cancel at look " + std::to_string(look));
+        progress.boxes.looks = 0;
+        progress.boxes.cancelAtLook = look;
+        shell.sounds.clear();
+        chosenPath = folder.Path("cancelled.psd");
+        doc->SaveFinalImage(0);
+        EXPECT_EQ(progress.boxes.looks, look);
+        EXPECT_EQ(progress.boxes.open, 0);
+        EXPECT_FALSE(fs::exists(chosenPath));
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_TRUE(shell.sounds.empty());
+    }
+    progress.boxes.cancelAtLook = 0;
+    EXPECT_EQ(folder.Names(),
+              (std::vector<std::string>{"layers0.psd", "layers1.psd", "program"}));
 }
 
 // ---- Save HDR ----

@@ -1,0 +1,82 @@
+// The layered export of the final image, under the caller's progress box.
+#include "app/LayeredPsdExport.h"
+
+#include "app/CPSDWrite4.h"
+#include "app/OutputNames.h"
+#include "image/CISImageEx.h"
+#include "image/CQuickBitmap.h"
+#include "image/SourceImage.h"
+#include "platform/base/CPtrArray.h"
+#include "platform/base/IProgressSink.h"
+#include "platform/base/ProgressShare.h"
+
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace {
+
+constexpr const char* kFinalLayerName = "ZELIM 6";
+constexpr const char* kSavingLabel = "Saving:";
+// The bar's tenths of a percent; the copies take the first share, the writer the rest. The
+// copies are memory-bound and fast beside the packing and writing of every plane.
+constexpr int kBarSteps = 1000;
+constexpr int kCopiesShare = 50;
+
+}  // namespace
+
+int WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const char* path,
+                    IProgressSink* progress)
+{
+    try {
+        if (progress) {
+            progress->SetRange(0, kBarSteps);
+            progress->SetFileName(kSavingLabel);
+            progress->SetStatus(kFinalLayerName);
+        }
+        auto cancelled = [&] { return progress && progress->CheckCancelButton(); };
+        CISImageEx finalImage;
+        if (finalImage.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
+                                     UINT(result.GetHeight())) != kImageOk)
+            return kPsdFailed;
+        const int count = int(sources.GetSize());
+        std::vector<std::unique_ptr<CISImageEx>> images;
+        std::vector<std::unique_ptr<PSDLayer>> layers;
+        for (int i = 0; i < count; ++i) {
+            if (progress)
+                progress->SetPos(kCopiesShare * i / count);
+            if (cancelled())
+                return kPsdCancelled;
+            const auto* rec = RecordAt(sources, i);
+            if (!rec || !rec->AlignedRgb8)
+                continue;
+            auto layer = std::make_unique<PSDLayer>();
+            layer->name = FileNameOfPath(rec->FileName);
+            if (progress)
+                progress->SetStatus(layer->name);
+            auto image = std::make_unique<CISImageEx>();
+            if (image->CopyFromRGB(rec->AlignedRgb8, UINT(rec->AlignedWidth),
+                                   UINT(rec->AlignedHeight)) != kImageOk)
+                return kPsdFailed;
+            layer->image = image.get();
+            images.push_back(std::move(image));
+            layers.push_back(std::move(layer));
+        }
+        auto top = std::make_unique<PSDLayer>();
+        top->image = &finalImage;
+        top->name = kFinalLayerName;
+        layers.push_back(std::move(top));
+
+        std::unique_ptr<ProgressShare> writing;
+        if (progress)
+            writing = std::make_unique<ProgressShare>(*progress, kCopiesShare, kBarSteps);
+        CPSDWrite4 psd;
+        psd.Progress = writing.get();
+        for (const auto& layer : layers)
+            psd.Layers.push_back(layer.get());
+        return psd.Write(path, finalImage.GetPixels(), int(finalImage.Width),
+                         int(finalImage.Height), 3);
+    } catch (const std::bad_alloc&) {
+        return kPsdFailed;
+    }
+}
