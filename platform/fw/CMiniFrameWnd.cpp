@@ -1,5 +1,7 @@
 #include "platform/fw/CMiniFrameWnd.h"
 
+#include "platform/fw/ShutOut.h"
+
 CMiniFrameWnd::~CMiniFrameWnd()
 {
     if (m_hWnd)
@@ -53,6 +55,8 @@ LRESULT CMiniFrameWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
     }
     if (msg == WM_NCACTIVATE)
         m_active = wParam != 0;
+    if (msg == WM_NCCREATE || msg == WM_NCDESTROY)
+        WatchFocusForFloatingWindow(msg == WM_NCCREATE);
     if (msg == WM_SIZE && wParam != SIZE_MINIMIZED) {
         LRESULT r = CWnd::WindowProc(msg, wParam, lParam);
         RecalcLayout();

@@ -51,14 +51,6 @@ UINT ActivateModalMessage()
     return msg;
 }
 
-// Posted to a window that came to the top (activated, a box's end): once the system is done
-// bringing it up, its floating windows go back over it.
-UINT KeepFloatingOverMessage()
-{
-    static const UINT msg = ::RegisterWindowMessageA("ZelimKeepFloatingOver");
-    return msg;
-}
-
 // The enabled window, shown or waiting to be, that runs modally over the window: the deepest in
 // the chain of owners above it, a box before any other window it owns and leaves enabled (a
 // floating pane). Null when nothing shuts the window out.

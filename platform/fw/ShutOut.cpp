@@ -1,6 +1,7 @@
 #include "platform/fw/ShutOut.h"
 
 #include "platform/fw/CMiniFrameWnd.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <vector>
 
@@ -113,6 +114,14 @@ LRESULT CALLBACK OrderMarkerProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lPar
     return ::DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+bool HasFloatingWindowsShown(HWND owner)
+{
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            return true;
+    return false;
+}
+
 // A window of the thread that is never shown: put on top of the order, it makes the next raise
 // of a window that was first a move.
 HWND OrderMarker()
@@ -131,16 +140,73 @@ HWND OrderMarker()
     return t_orderMarker;
 }
 
-// Nothing but the owner's own floating windows lies above it, topmost windows apart: raising them
-// to the top covers no other window.
-bool IsOnTop(HWND owner)
+// Raises the window to the very top of the order, on the screen too: the system's order can say
+// it is up already while the screen shows it under another (Wine passes a raise on to the X server
+// only when the window moves to the very top), and the hidden window put on top first makes each
+// raise a move whatever the order says.
+void RaiseOnScreen(HWND window, HWND marker)
 {
-    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w && w != owner; w = ::GetWindow(w, GW_HWNDNEXT))
-        if (::IsWindowVisible(w) && !IsFloatingWindowOf(w, owner) &&
-            !(::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
-            return false;
-    return true;
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    if (marker)
+        ::SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, flags);
+    ::SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, flags);
 }
+
+// The thread's shown windows above the owner, from the top down, that are not its floating
+// windows (its boxes), topmost windows apart. False when a window of another thread or program
+// lies above the owner too: raising the owner's windows would cover it.
+bool OnlyOwnWindowsAbove(HWND owner, std::vector<HWND>& above)
+{
+    const DWORD thread = ::GetCurrentThreadId();
+    bool onlyOwn = true;
+    for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w && w != owner; w = ::GetWindow(w, GW_HWNDNEXT)) {
+        if (!::IsWindowVisible(w) || IsFloatingWindowOf(w, owner) ||
+            (::GetWindowLongA(w, GWL_EXSTYLE) & WS_EX_TOPMOST))
+            continue;
+        if (::GetWindowThreadProcessId(w, nullptr) == thread)
+            above.push_back(w);
+        else
+            onlyOwn = false;
+    }
+    return onlyOwn;
+}
+
+// Takes in the events the window system sent up to now. Wine raises a window that takes the focus
+// (or the window holding it) above every other on the screen, floating windows included, and
+// follows that in its own order only when it reads the screen's report of the newly uncovered
+// part, without a word to the program: only then is the order there to be put right.
+void TakeInTheScreensOrder()
+{
+    // Asking where the pointer is waits for the window system's answer, and so for every event it
+    // sent before; a look for a message that is never posted then takes them in.
+    POINT pointer;
+    ::GetCursorPos(&pointer);
+    const ScopedWorkOnStack work;  // the look runs what other programs sent meanwhile
+    MSG msg;
+    const UINT nothing = WM_APP + 0x3FFE;
+    ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
+}
+
+// A focus change: the window system raises the window that holds the new focus over everything,
+// its floating windows too.
+LRESULT CALLBACK WatchFocusChanges(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* call = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (call->message == WM_SETFOCUS) {
+            const HWND root = ::GetAncestor(call->hwnd, GA_ROOT);
+            if (root && HasFloatingWindowsShown(root))
+                ::PostMessageA(root, KeepFloatingOverMessage(), 0, 0);
+        }
+    }
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+struct FocusWatch {
+    HHOOK hook = nullptr;
+    int floatingWindows = 0;
+};
+thread_local FocusWatch t_focusWatch;
 
 }  // namespace
 
@@ -151,42 +217,54 @@ bool MayShowFloatingWindowsBelow(HWND owner)
 
 void KeepFloatingWindowsOver(HWND owner)
 {
-    if (!owner || !::IsWindowVisible(owner))
+    if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
         return;
-    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    TakeInTheScreensOrder();
+    std::vector<HWND> above;
     // Active, the owner belongs on top (the system brings an activated window up; Wine leaves
-    // it where it was).
-    if (!IsOnTop(owner) && ::GetActiveWindow() != owner && ::GetForegroundWindow() != owner) {
+    // it where it was in its order).
+    const bool front = ::GetActiveWindow() == owner || ::GetForegroundWindow() == owner;
+    if (!OnlyOwnWindowsAbove(owner, above) && !front) {
         // The highest first: each goes right over the owner, under those put back before it.
         // Wine passes such a move to the X server only for a window that lands on the very
         // top: the screen can keep the owner over them until it comes to the top itself.
+        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
         const std::vector<HWND> below = FloatingWindowsBelow(owner);
         for (HWND w : below) {
-            const HWND above = ::GetWindow(owner, GW_HWNDPREV);
-            ::SetWindowPos(w, above ? above : HWND_TOP, 0, 0, 0, 0, flags);
+            const HWND prev = ::GetWindow(owner, GW_HWNDPREV);
+            ::SetWindowPos(w, prev ? prev : HWND_TOP, 0, 0, 0, 0, flags);
         }
         if (!below.empty())
             ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
         return;
     }
-    // The owner on top: its floating windows are raised to the top, the lowest first, so
-    // that they keep their order. The system's order can say they are up already while the
-    // screen shows them under the owner (Wine passes a raise on to the X server only when the
-    // window moves to the very top): a hidden window put on top first makes each raise a move
-    // whatever the order says. (Through the topmost band, Wine's rule for owned windows can
-    // leave a floating window topmost, over the program's boxes and every other program.)
+    // Nothing of another program over the owner: its floating windows are raised to the top,
+    // the lowest first, so that they keep their order, and then the windows that lay over the
+    // owner (its boxes), in their order, so that a box stays over the floating windows. (Through
+    // the topmost band, Wine's rule for owned windows can leave a floating window topmost, over
+    // the program's boxes and every other program.)
     ::RemovePropA(owner, kOrderUnsureProp);
     std::vector<HWND> floating;
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
             floating.push_back(w);
-    if (floating.empty())
-        return;
     const HWND marker = OrderMarker();
-    for (auto it = floating.rbegin(); it != floating.rend(); ++it) {
-        if (marker)
-            ::SetWindowPos(marker, HWND_TOP, 0, 0, 0, 0, flags);
-        ::SetWindowPos(*it, HWND_TOP, 0, 0, 0, 0, flags);
+    for (auto it = floating.rbegin(); it != floating.rend(); ++it)
+        RaiseOnScreen(*it, marker);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        RaiseOnScreen(*it, marker);
+}
+
+void WatchFocusForFloatingWindow(bool made)
+{
+    FocusWatch& watch = t_focusWatch;
+    watch.floatingWindows += made ? 1 : -1;
+    if (watch.floatingWindows > 0 && !watch.hook)
+        watch.hook = ::SetWindowsHookExA(WH_CALLWNDPROC, WatchFocusChanges, nullptr, ::GetCurrentThreadId());
+    else if (watch.floatingWindows <= 0 && watch.hook) {
+        ::UnhookWindowsHookEx(watch.hook);
+        watch.hook = nullptr;
+        watch.floatingWindows = 0;
     }
 }
 
@@ -242,4 +320,10 @@ void KeepHeldWindowInPlace(HWND window, UINT msg, LPARAM lParam)
     default:
         break;
     }
+}
+
+UINT KeepFloatingOverMessage()
+{
+    static const UINT msg = ::RegisterWindowMessageA("ZelimKeepFloatingOver");
+    return msg;
 }

@@ -29,13 +29,24 @@ void LetIn(HWND window);
 // window is enabled or disabled, whoever did it (a modal window of the system too).
 void FollowOwner(HWND owner);
 
-// Puts the window's floating windows that lie below it back over it, in their order, without
-// activating them: the system keeps a window's owned windows over it, but not every system does
-// (an owner activated at a dialog's end can come over them).
+// Puts the window's floating windows back over it, in their order, without activating them, and
+// the window's boxes back over them: the system keeps a window's owned windows over it, but not
+// every system does. Wine raises the window that takes the focus over every other on the screen,
+// its floating windows too, and then takes that order as its own without a word to the program:
+// the events the window system sent are taken in first, so that the order is put right after
+// that, not before it.
 void KeepFloatingWindowsOver(HWND owner);
 // Whether some of the window's floating windows lie below it, or were put over it only in the
 // system's order while another window lay over it, which a screen can still show otherwise.
 bool MayShowFloatingWindowsBelow(HWND owner);
+// Posted to a window to bring its floating windows back over it once the system is done with what
+// it is doing; the window rules answer it with KeepFloatingWindowsOver.
+UINT KeepFloatingOverMessage();
+
+// A floating window is made (true) or destroyed (false). While the thread holds one, each focus
+// change in a window that owns floating windows has them put back over it, once the system is
+// done (see KeepFloatingWindowsOver).
+void WatchFocusForFloatingWindow(bool made);
 
 // The window that a box shuts out, for a window shut out with its owner: that owner; else the
 // window itself.

@@ -1,7 +1,8 @@
 // A floated pane while a box is up: whatever the box (a message, an option dialog, the system's
 // file dialog, a box that waited behind another program), the pane is shut out with the main
-// window. A click, a key or a dropped file aimed at it brings the box up and does nothing else;
-// once the box ends, the pane takes input again and is still over the main window, drawn.
+// window, and drawn over it under the box. A click, a key or a dropped file aimed at it brings the
+// box up and does nothing else; once the box ends, the pane takes input again and is still over
+// the main window, drawn.
 #include "app/CBatchOptionsDlg.h"
 #include "platform/fw/CFileDialog.h"
 #include "platform/fw/CWinApp.h"
@@ -118,6 +119,23 @@ struct Desk {
 
     // A point of the pane's client area that lies over the main window.
     POINT OverlapOfPaneAndMain() const { return pane.OnScreen({8, 200}); }
+
+    // The box over the pane, the pane over the main window, in the order and on the screen
+    // (where the box leaves that point of the pane free).
+    bool PaneDrawnUnder(HWND box) const
+    {
+        RECT boxRect;
+        ::GetWindowRect(box, &boxRect);
+        const POINT overlap = OverlapOfPaneAndMain();
+        return IsAbove(box, pane.m_hWnd) && IsAbove(pane.m_hWnd, main.m_hWnd) &&
+               (::PtInRect(&boxRect, overlap) || ScreenPixel(overlap) == FloatingPane::kColour);
+    }
+    std::string PaneState(HWND box) const
+    {
+        return "the box over the pane " + std::to_string(IsAbove(box, pane.m_hWnd)) +
+               ", the pane over the main window " + std::to_string(IsAbove(pane.m_hWnd, main.m_hWnd)) +
+               ", on the screen " + RgbText(ScreenPixel(OverlapOfPaneAndMain()));
+    }
 };
 
 // Opens the box over the main window, modally, and returns when it ends.
@@ -196,6 +214,7 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                             return true;
                         return ::IsWindowVisible(dialog) && ::GetForegroundWindow() == dialog;
                     },
+                    [&] { return box == Box::Waiting || desk.PaneDrawnUnder(dialog); },
                     [&] {
                         // The user goes to the other program, leaving the box up, and comes back by
                         // the pane.
@@ -219,6 +238,7 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                         cameUp = ::IsWindowVisible(dialog) && ::GetForegroundWindow() == dialog;
                         return cameUp;
                     },
+                    [&] { return desk.PaneDrawnUnder(dialog); },
                     [&] {
                         if (input == Input::Key)
                             SendKey(VK_F7);
@@ -233,7 +253,8 @@ TEST(FloatingPaneUnderABox, InputOnThePaneBringsTheBoxUpAndThePaneIsBackOnTopAft
                 },
                 [&] {
                     stuck = FrontState("the box", dialog) + ", the box shown " +
-                            std::to_string(dialog && ::IsWindowVisible(dialog));
+                            std::to_string(dialog && ::IsWindowVisible(dialog)) + "; " +
+                            desk.PaneState(dialog);
                     if (dialog && ::IsWindow(dialog))
                         ::PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
                 },

@@ -1,7 +1,9 @@
 // The real program with the Images pane floated as a user floats it (the layout unlocked, a
 // double-click on the pane's caption): while the About box is up, a real click on the pane's Add
 // Images brings the box up and opens nothing; after the import dialog is cancelled the pane is
-// still over the main window, drawn as before.
+// still over the main window, drawn as before. Whatever the user does in the main window (a click
+// in a docked pane or on the view, a box, a dialog, the print preview, a step change), the pane
+// stays drawn over the main window, during each box too.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +21,8 @@ namespace {
 using namespace programtest;
 
 constexpr int kAddImages = 1140;
+constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane, docked on the right
+constexpr int kQuickHelpText = 102;      // in the Quick Help pane, docked under it
 constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
 
 // A point on the caption of the docked pane that holds the control: the band of the pane's
@@ -53,6 +58,27 @@ std::vector<COLORREF> LineAcross(HWND window)
     return line;
 }
 
+// Whether the line across the window shows what it showed first, but where the cover (a box over
+// it) lies.
+bool LineAsDrawn(HWND window, const std::vector<COLORREF>& drawn, HWND cover = nullptr)
+{
+    const std::vector<COLORREF> now = LineAcross(window);
+    if (now.size() != drawn.size())
+        return false;
+    RECT covered{};
+    if (cover)
+        ::GetWindowRect(cover, &covered);
+    RECT rc;
+    ::GetClientRect(window, &rc);
+    for (size_t i = 0; i < now.size(); ++i) {
+        POINT p{8 + 8 * int(i), rc.bottom * 6 / 10};
+        ::ClientToScreen(window, &p);
+        if (now[i] != drawn[i] && !::PtInRect(&covered, p))
+            return false;
+    }
+    return true;
+}
+
 // Where the pane stands, for a failure: over the main window or not, how much of the line differs
 // from what it showed first, and the shown top-level windows from the top down.
 std::string PaneState(HWND pane, HWND main, const std::vector<COLORREF>& drawn)
@@ -81,39 +107,55 @@ std::string PaneState(HWND pane, HWND main, const std::vector<COLORREF>& drawn)
 }
 
 class ProgramFloatingPane : public ProgramTest {
+protected:
+    // Starts the program, floats the Images pane as a user does and takes what it shows once it
+    // has settled over the main window.
+    void StartWithTheImagesPaneFloated()
+    {
+        ClearProfile();
+        ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        addImages = FindControl(main, kAddImages);
+        ASSERT_NE(addImages, nullptr);
+        POINT caption{};
+        ASSERT_TRUE(PaneCaptionPoint(main, addImages, caption)) << "the Images pane shows no caption";
+        SendLeftClick(caption);
+        SendLeftClick(caption);
+        ASSERT_TRUE(Poll([&] {
+            pane = ::GetAncestor(addImages, GA_ROOT);
+            return pane && pane != main && ::IsWindowVisible(pane);
+        })) << "the double-click did not float the pane; shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ::SetCursorPos(0, 1000);
+        // What the floated pane shows once it has settled: on a loaded machine its controls can
+        // still be painting when the program first answers. The same line at two looks with the
+        // program idle between them.
+        ASSERT_TRUE(Poll([&] {
+            const std::vector<COLORREF> before = LineAcross(pane);
+            if (!program->WaitIdle(main))
+                return false;
+            drawn = LineAcross(pane);
+            return IsAbove(pane, main) && drawn == before;
+        })) << "the floated pane does not settle over the main window: "
+            << PaneState(pane, main, drawn);
+    }
+
+    // The pane over the main window in the order, drawn as it settled, but where the box over it
+    // lies; the box, when there is one, over the pane.
+    bool PaneDrawnOver(HWND box = nullptr) const
+    {
+        return IsAbove(pane, main) && (!box || IsAbove(box, pane)) && LineAsDrawn(pane, drawn, box);
+    }
+
+    HWND addImages = nullptr;
+    HWND pane = nullptr;
+    std::vector<COLORREF> drawn;
 };
 
 TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMainWindow)
 {
-    ClearProfile();
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    HWND addImages = FindControl(main, kAddImages);
-    ASSERT_NE(addImages, nullptr);
-    POINT caption{};
-    ASSERT_TRUE(PaneCaptionPoint(main, addImages, caption)) << "the Images pane shows no caption";
-    SendLeftClick(caption);
-    SendLeftClick(caption);
-    HWND pane = nullptr;
-    ASSERT_TRUE(Poll([&] {
-        pane = ::GetAncestor(addImages, GA_ROOT);
-        return pane && pane != main && ::IsWindowVisible(pane);
-    })) << "the double-click did not float the pane; shown:" << program->Shown();
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    ::SetCursorPos(0, 1000);
-    // What the floated pane shows once it has settled: on a loaded machine its controls can still
-    // be painting when the program first answers. The same line at two looks with the program idle
-    // between them.
-    std::vector<COLORREF> drawn;
-    ASSERT_TRUE(Poll([&] {
-        const std::vector<COLORREF> before = LineAcross(pane);
-        if (!program->WaitIdle(main))
-            return false;
-        drawn = LineAcross(pane);
-        return IsAbove(pane, main) && drawn == before;
-    })) << "the floated pane does not settle over the main window: "
-        << PaneState(pane, main, drawn);
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
 
     // With the About box up, the pane's Add Images: only the box comes up.
     ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0);
@@ -151,6 +193,122 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
     EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == drawn; }))
         << "after the import dialog the pane is not over the main window as it was: "
         << PaneState(pane, main, drawn);
+}
+
+// The main window's close box, where the window answers that it lies.
+POINT CloseBoxPoint(HWND main)
+{
+    RECT rc;
+    ::GetWindowRect(main, &rc);
+    for (int y = rc.top; y < rc.top + 48; ++y)
+        for (int x = rc.right - 1; x > rc.right - 120; --x) {
+            DWORD_PTR hit = 0;
+            ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
+            if (hit == HTCLOSE)
+                return {x - 3, y + 3};
+        }
+    ADD_FAILURE() << "the main window has no close box";
+    return {rc.right - 10, rc.top + 10};
+}
+
+// Each act in the main window raises it, or brings a box or the print preview up and ends it;
+// after each, and during each box, the floated pane is still drawn over the main window. Wine
+// brings a window that takes the focus to the top of the screen, over its floating panes.
+TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowWhateverTheUserDoesThere)
+{
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
+    const ControlMatch previewMatch{0, {}, "Print Preview"};
+    HWND preview = nullptr;
+    auto clickAt = [&](POINT at) {
+        RECT paneRect;
+        ::GetWindowRect(pane, &paneRect);
+        ASSERT_FALSE(::PtInRect(&paneRect, at)) << "the floated pane covers the point";
+        SendLeftClick(at);
+    };
+    auto clickOn = [&](int id) {
+        HWND control = FindControl(main, id);
+        EXPECT_NE(control, nullptr) << "no control " << id;
+        if (control)
+            clickAt(CentreOf(control));
+        return nullptr;
+    };
+    auto openBox = [&](const WindowMatch& match, const std::function<void()>& open) -> HWND {
+        open();
+        HWND box = program->WaitFor(match, kPollTimeoutMs);
+        EXPECT_NE(box, nullptr) << "no box; shown:" << program->Shown();
+        EXPECT_TRUE(box && Poll([&] { return ::GetForegroundWindow() == box; })) << "the box is not in front";
+        return box;
+    };
+    auto escape = [](HWND) { SendKey(VK_ESCAPE); };
+    auto openPreview = [&]() -> HWND {
+        ::PostMessageA(main, WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+        preview = WaitForChild(main, previewMatch);
+        EXPECT_NE(preview, nullptr) << "no preview; shown:" << program->Shown();
+        EXPECT_TRUE(preview && program->WaitIdle(main) && Foreground(main));
+        return nullptr;
+    };
+    const struct {
+        const char* name;
+        std::function<HWND()> open;  // the box it brings up, if any
+        std::function<void(HWND)> end;
+    } acts[] = {
+        // The boxes first: a click in the Adjustment pane changes the project, and the New
+        // Project question would then be another.
+        {"the About box",
+         [&] { return openBox(Dialog(kAboutCaption), [&] { ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0); }); },
+         [](HWND box) { SendLeftClick(CentreOf(::GetDlgItem(box, IDOK))); }},
+        {"the New Project question",
+         [&] { return openBox(MessageBoxWindow("New Project"), [] { Ctrl('N'); }); },
+         escape},
+        {"the import dialog",
+         [&] { return openBox(FileDialogWindow("Import Images"), [&] { SendLeftClick(CentreOf(addImages)); }); },
+         escape},
+        {"the Load Project dialog",
+         [&] { return openBox(FileDialogWindow("Load Project file"), [&] { ::PostMessageA(main, WM_COMMAND, ID_FILE_OPEN, 0); }); },
+         escape},
+        {"a click in the docked Adjustment pane", [&] { return clickOn(kFullAutoDeveloper); }, [](HWND) {}},
+        {"a click in the docked Quick Help pane", [&] { return clickOn(kQuickHelpText); }, [](HWND) {}},
+        {"a click on the view",
+         [&] {
+             RECT rc;
+             ::GetWindowRect(::GetDlgItem(main, 0xE900), &rc);
+             clickAt({rc.right - (rc.right - rc.left) / 4, (rc.top + rc.bottom) / 2});
+             return nullptr;
+         },
+         [](HWND) {}},
+        {"the print preview ended by Escape", openPreview, escape},
+        {"the print preview ended by its Close button", openPreview,
+         [&](HWND) { SendLeftClick(CentreOf(FindChild(preview, {IDCANCEL, "Button", "&Close"}))); }},
+        {"the print preview ended by the close box", openPreview,
+         [&](HWND) { SendLeftClick(CloseBoxPoint(main)); }},
+        {"the print preview ended by Alt+F4", openPreview,
+         [](HWND) { SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}}); }},
+    };
+    for (const auto& act : acts) {
+        SCOPED_TRACE(act.name);
+        ASSERT_TRUE(Foreground(main)) << "the main window is not in front";
+        preview = nullptr;
+        HWND box = act.open();
+        ASSERT_FALSE(HasFatalFailure());
+        ::SetCursorPos(0, 1000);
+        if (box) {
+            EXPECT_TRUE(Poll([&] { return PaneDrawnOver(box); }))
+                << "under the box the pane is not over the main window as it was: "
+                << PaneState(pane, main, drawn);
+        }
+        act.end(box);
+        if (box) {
+            ASSERT_TRUE(WaitUntilGone(box, kPollTimeoutMs)) << "the box stays; shown:" << program->Shown();
+        }
+        if (preview) {
+            ASSERT_TRUE(Poll([&] { return !::IsWindow(preview); })) << "the preview stays";
+        }
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ::SetCursorPos(0, 1000);
+        EXPECT_TRUE(Poll([&] { return PaneDrawnOver(); }))
+            << "afterwards the pane is not over the main window as it was: "
+            << PaneState(pane, main, drawn);
+    }
 }
 
 }  // namespace
