@@ -237,10 +237,12 @@ TEST_F(DocSteps, ACloseRequestDuringAStepChangeWaitsForTheStepToEnd)
         live->GoToStep(c.target);
         ASSERT_NE(doc, nullptr) << "closed in the middle of the step change";
         EXPECT_EQ(doc->Step, c.target);
-        // The message loop takes the request once the step is done.
-        ASSERT_EQ(shell.queue, std::deque<UINT>{kClose});
+        // The message loop carries the request out once the step is done.
+        const std::vector<HeldRequest> held = TakeHeldRequests();
+        ASSERT_EQ(held.size(), 1u) << "the request was lost";
+        ASSERT_EQ(held[0].message, kClose);
         ShellMessage close;
-        ASSERT_TRUE(shell.PeekMessage(close));
+        close.message = held[0].message;
         shell.TranslateAndDispatch(close);
         EXPECT_EQ(doc, nullptr);
         shell.onDispatch = nullptr;
