@@ -83,6 +83,8 @@ public:
 
     // The panel width measured at creation (at least 240 pixels).
     int PanelWidth = 240;
+    // How long after a run shut the frame out its box counts as not yet seen by the user.
+    static constexpr DWORD kRunUnseenMs = 500;
     // The step clicked on the step bar while work was on the stack, for when the work is over.
     int HeldStep = -1;
     // When a run or a box last shut the frame out: a close made before it was taken.
@@ -99,7 +101,8 @@ protected:
     void OnEnable(BOOL enable);
     // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop.
     bool HoldCloseMadeBeforeShutOut(const MSG& msg);
-    bool MadeBeforeShutOut(DWORD time) const { return LONG(time - ShutOutTick) <= 0; }
+    // Made before the run began, or in its first moments, before its box could be seen.
+    bool MadeBeforeShutOut(DWORD time) const { return LONG(time - ShutOutTick) <= LONG(kRunUnseenMs); }
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();

@@ -204,7 +204,7 @@ TEST_F(SaveCommands, TheWrittenFileIsWhatItsNameSays)
         {0, "photo.jpeg", "photo.jpeg", jpeg},
         {0, "photo.JPE", "photo.JPE", jpeg},
         {0, "photo.tiff", "photo.tiff.jpg", jpeg},
-        {0, "photo", "photo.jpg", jpeg},
+        {0, "plain", "plain.jpg", jpeg},  // not "photo": Windows' names ignore case
         {2, "deep.png", "deep.png.tif", "II*"},
         {2, "deep.tiff", "deep.tiff", "II*"},
         {2, "deep.jpeg", "deep.jpeg.tif", "II*"},

@@ -328,8 +328,8 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
 }
 
 // A close made while a run's box shuts the frame out stays refused: the box has its own Cancel.
-// Alt+F4 pressed before the run began, reaching the frame through the run's loop, was taken: it
-// waits for the work.
+// Alt+F4 pressed before the run began or before its box could be seen, reaching the frame through
+// the run's loop, was taken: it waits for the work.
 TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
 {
     {
@@ -354,7 +354,11 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
     frame = docTemplate->GetFrame();
     frameWindow = frame->m_hWnd;
     CProgressDlg box("Processing", frame);
+    const DWORD start = ::GetTickCount();
     ASSERT_TRUE(box.Create(frame));
+    // The box has been up long enough to be seen: a close now is the user's, refused.
+    while (::GetTickCount() - start <= CMainFrame::kRunUnseenMs + 50)
+        box.SetPos(10);
     ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
     box.SetPos(50);
     box.DestroyWindow();
@@ -363,6 +367,33 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
     PumpPending();
     EXPECT_TRUE(::IsWindow(frameWindow));
     EXPECT_NE(docTemplate->GetDocument(), nullptr);
+}
+
+// Alt+F4 reaching a run's box in its first moments was pressed for the frame, before the box could
+// be seen: the frame's close, after the work. Later it is the box's own Cancel.
+TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAfterTheWork)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    {
+        const ScopedWorkOnStack step;
+        CProgressDlg box("Processing", frame);
+        const DWORD start = ::GetTickCount();
+        ASSERT_TRUE(box.Create(frame));
+        ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
+        EXPECT_FALSE(box.CheckCancelButton()) << "keys meant for the frame cancelled the run";
+        while (::GetTickCount() - start <= CProgressDlg::kUnseenMs + 50)
+            box.SetPos(10);
+        ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
+        EXPECT_TRUE(box.CheckCancelButton()) << "Alt+F4 on a box in sight is its Cancel";
+        box.DestroyWindow();
+    }
+    ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the run";
+    PumpPending();
+    FwCarryOutHeldRequests();
+    EXPECT_FALSE(::IsWindow(frameWindow)) << "the keys pressed for the frame were lost";
+    MSG quit;
+    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
 }
 
 }  // namespace

@@ -152,8 +152,10 @@ bool CProgressDlg::HoldCloseMadeBeforeTheBox(const MSG& msg)
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown) || !m_hWnd)
         return false;
-    if (LONG(msg.time - m_createdTick) > 0)
-        return false;  // the user's close of the box: its Cancel
+    // Keys pressed in the box's first moments were meant for the window behind it: nobody closes
+    // a box before it could be seen. Later, Alt+F4 is the user's close of the box: its Cancel.
+    if (LONG(msg.time - m_createdTick) > LONG(kUnseenMs))
+        return false;
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     const HWND main = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
     if (!main)

@@ -8,6 +8,8 @@
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {
 public:
+    // How long after its start a box counts as not yet seen by the user.
+    static constexpr DWORD kUnseenMs = 500;
     explicit CProgressDlg(const char* caption, CWnd* parent = nullptr);
     ~CProgressDlg() override;
 
@@ -31,8 +33,9 @@ protected:
     // Dispatches what is waiting, never waits; a WM_QUIT is put back and ends the pumping.
     void PumpMessages();
     void UpdatePercent(int position);
-    // Alt+F4 pressed before the box came, which reaches the box only because it took the keys
-    // since: the close of the window the keys were meant for, held for the end of the work.
+    // Alt+F4 pressed before the box came or in its first moments, which reaches the box only
+    // because it took the keys since: the close of the window the keys were meant for, held for
+    // the end of the work.
     bool HoldCloseMadeBeforeTheBox(const MSG& msg);
     // The owner that Create disabled is let in again.
     void EnableWhatCreateDisabled();

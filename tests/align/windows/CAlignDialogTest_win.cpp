@@ -8,6 +8,7 @@
 #include "tests/align/KeyStateSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/ShutOut.h"
 
 #include <gtest/gtest.h>
 
@@ -303,14 +304,15 @@ TEST(CAlignDialogTest, AutoAlignOnOpenShowsTheWaitCursorUntilItIsDone)
 
 // The run on opening pumps messages at every pair; a click meanwhile on the main window (the step
 // bar, "Continue") would close the editor under the run. The main window stays disabled through
-// the run even when the program is in the background and none of its windows is active.
+// the run even when the program is in the background and none of its windows is active: shut out,
+// disabled or held enabled for a box that waits hidden (its input kept from it).
 TEST(CAlignDialogTest, AutoAlignOnOpenKeepsTheMainWindowDisabledWhileItRuns)
 {
     Shots s;
     EditorOver<NotesUnderTheBox> f({&s.a, &s.b, &s.c}, true);
     ASSERT_NE(f.editor.m_hWnd, nullptr);
     NotificationRecorder& parent = f.parent;
-    f.host.holds = [&] { return ::IsWindowEnabled(parent.m_hWnd) != FALSE; };
+    f.host.holds = [&] { return !IsShutOut(parent.m_hWnd); };
 
     ASSERT_NE(AfxGetApp(), nullptr);
     {
