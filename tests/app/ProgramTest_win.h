@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace programtest {
@@ -37,8 +38,11 @@ protected:
             ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
             WriteTree(saved);
         }
+        // A file the ended program's system side still holds for a moment leaves the folder
+        // behind, which is no fault of the test.
+        std::error_code ignored;
         if (!folder.empty() && !HasFailure())
-            std::filesystem::remove_all(folder);
+            std::filesystem::remove_all(folder, ignored);
     }
 
     // The program starts as on a first run, with no settings of its own.
