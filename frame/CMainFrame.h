@@ -101,8 +101,11 @@ protected:
     void OnEnable(BOOL enable);
     // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop.
     bool HoldCloseMadeBeforeShutOut(const MSG& msg);
-    // Made before the run began, or in its first moments, before its box could be seen.
-    bool MadeBeforeShutOut(DWORD time) const { return LONG(time - ShutOutTick) <= LONG(kRunUnseenMs); }
+    // Made before the run began; keys also in its first moments, before its box could be seen.
+    bool MadeBeforeShutOut(DWORD time, DWORD grace = 0) const
+    {
+        return LONG(time - ShutOutTick) <= LONG(grace);
+    }
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();

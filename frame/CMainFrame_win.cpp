@@ -274,8 +274,7 @@ void CMainFrame::OnClose()
     }
     // A run or a modal box shuts the frame out, and only another program can ask it to
     // close then: closing would pull the windows from under the work still on the stack. A
-    // close made before it, or before its box could be seen (Alt+F4 right behind the click that
-    // started the run), was taken, and waits with the other requests.
+    // close made before it was taken, and waits with the other requests.
     if (IsShutOut(m_hWnd)) {
         if (IsWorkOnStack() && MadeBeforeShutOut(DWORD(::GetMessageTime())))
             HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
@@ -300,7 +299,7 @@ bool CMainFrame::HoldCloseMadeBeforeShutOut(const MSG& msg)
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown))
         return false;
-    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time))
+    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time, kRunUnseenMs))
         return false;
     HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
     return true;
