@@ -86,19 +86,25 @@ HWND ModalWindowOver(HWND window)
     return search.best[0] ? search.best[0] : search.best[1];
 }
 
-bool AnyWindowWaits()
+// The thread's first window that waits for the program to come to the front: the topmost.
+HWND FirstWaitingWindow()
 {
-    bool waits = false;
+    HWND first = nullptr;
     ::EnumThreadWindows(
         ::GetCurrentThreadId(),
         [](HWND hwnd, LPARAM param) -> BOOL {
             if (!IsWaitingForFront(hwnd))
                 return TRUE;
-            *reinterpret_cast<bool*>(param) = true;
+            *reinterpret_cast<HWND*>(param) = hwnd;
             return FALSE;
         },
-        reinterpret_cast<LPARAM>(&waits));
-    return waits;
+        reinterpret_cast<LPARAM>(&first));
+    return first;
+}
+
+bool AnyWindowWaits()
+{
+    return FirstWaitingWindow() != nullptr;
 }
 
 void ShowWaitingWindows()
@@ -271,16 +277,7 @@ void CALLBACK LookAgainOnceTheFrontPassed(HWND, UINT, UINT_PTR timer, DWORD)
         return;
     g_frontPassingTimer = 0;
     g_frontPassing = false;
-    HWND top = nullptr;  // the first found is the topmost
-    ::EnumThreadWindows(
-        ::GetCurrentThreadId(),
-        [](HWND hwnd, LPARAM param) -> BOOL {
-            if (!IsWaitingForFront(hwnd))
-                return TRUE;
-            *reinterpret_cast<HWND*>(param) = hwnd;
-            return FALSE;
-        },
-        reinterpret_cast<LPARAM>(&top));
+    const HWND top = FirstWaitingWindow();
     if (top && IsProgramInFront())
         BringUp(top);
 }

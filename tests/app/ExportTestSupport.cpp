@@ -204,4 +204,15 @@ WriteLimit::WriteLimit(uint64_t) {}
 WriteLimit::~WriteLimit() = default;
 #endif
 
+void ExpectExifDensity(const JpegResolutions& r, int dpi)
+{
+    for (const auto* directory : {&r.main, &r.thumbnail}) {
+        SCOPED_TRACE(directory == &r.main ? "IFD0" : "IFD1");
+        ASSERT_TRUE(directory->present);
+        EXPECT_EQ(directory->x, dpi);
+        EXPECT_EQ(directory->y, dpi);
+        EXPECT_EQ(directory->unit, 2);
+    }
+}
+
 }  // namespace exporttest

@@ -47,6 +47,8 @@ struct JpegResolutions {
     } main, thumbnail;
 };
 JpegResolutions ReadJpegResolutions(const FileBytes& jpeg);
+// Both EXIF directories (the picture's and its thumbnail's) state dpi per inch.
+void ExpectExifDensity(const JpegResolutions& r, int dpi);
 
 // An outside program, found on the path (absent under Wine).
 bool HaveTool(const char* name);

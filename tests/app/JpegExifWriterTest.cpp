@@ -154,13 +154,7 @@ TEST_F(JpegExifWriterTest, ThumbnailResolutionSamplingAndQuality)
         // per inch is 2 there.
         const JpegResolutions r = ReadJpegResolutions(ReadBytes(path));
         EXPECT_EQ(r.jfifX, c.dpi);
-        for (const auto* directory : {&r.main, &r.thumbnail}) {
-            SCOPED_TRACE(directory == &r.main ? "IFD0" : "IFD1");
-            ASSERT_TRUE(directory->present);
-            EXPECT_EQ(directory->x, c.dpi);
-            EXPECT_EQ(directory->y, c.dpi);
-            EXPECT_EQ(directory->unit, 2);
-        }
+        ExpectExifDensity(r, c.dpi);
 
         const std::string thumbPath = m_folder.Path("thumb.jpg");
         const std::string thumbBytes = RunTool("exiftool -b -ThumbnailImage " + Quoted(path));

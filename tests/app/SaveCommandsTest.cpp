@@ -273,13 +273,7 @@ TEST_F(SaveCommands, TheChosenResolutionIsTheOneTheFileStatesEverywhere)
         EXPECT_EQ(r.jfifY, c.dpi);
         if (c.type != 0)
             continue;
-        for (const auto* directory : {&r.main, &r.thumbnail}) {
-            SCOPED_TRACE(directory == &r.main ? "IFD0" : "IFD1");
-            ASSERT_TRUE(directory->present);
-            EXPECT_EQ(directory->x, c.dpi);
-            EXPECT_EQ(directory->y, c.dpi);
-            EXPECT_EQ(directory->unit, 2);
-        }
+        ExpectExifDensity(r, c.dpi);
     }
 }
 
