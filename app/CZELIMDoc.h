@@ -172,7 +172,8 @@ public:
 
     // Tone mapping and effects.
     void RunToneMapping(int mode, int invalidate);
-    void ToneMapFullImage();
+    // On the given box's bar (a save's), else on the view's strip.
+    void ToneMapFullImage(IProgressSink* box = nullptr);
     void RenderEffects(int editedLayerOnly);
     // A finished edit of the layer stack: rendered, kept for undo, and the project changed
     // when the stack now differs.

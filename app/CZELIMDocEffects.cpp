@@ -7,10 +7,12 @@
 #include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/IProgressStrip.h"
 #include "platform/is6/is6.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -27,6 +29,18 @@ int ToneMapTarget(int viewSize, int margin)
 {
     return int(kToneMapViewShare * viewSize) - margin;
 }
+
+// The tone mapper's percent on a box's bar. A box answers the system between the stages, where
+// the view's strip only draws.
+class StripOnBox : public IProgressStrip {
+public:
+    explicit StripOnBox(IProgressSink& box) : m_box(box) { m_box.SetRange(0, 100); }
+    void SetPercent(int percent) override { m_box.SetPos(percent); }
+    void SetStatusText(const char* text) override { m_box.SetStatus(text); }
+
+private:
+    IProgressSink& m_box;
+};
 
 }  // namespace
 
@@ -94,7 +108,7 @@ void CZELIMDoc::RunToneMapping(int mode, int invalidate)
     view->RedrawNow();
 }
 
-void CZELIMDoc::ToneMapFullImage()
+void CZELIMDoc::ToneMapFullImage(IProgressSink* box)
 {
     IDocView* view = View();
     std::unique_ptr<ScopedWaitCursor> wait;
@@ -103,7 +117,8 @@ void CZELIMDoc::ToneMapFullImage()
         ViewWidth = size.cx;
         ViewHeight = size.cy;
         wait = std::make_unique<ScopedWaitCursor>();
-        view->ShowProgressStrip(true);
+        if (!box)
+            view->ShowProgressStrip(true);
     }
     PreparingEffects = 1;
     if (view)
@@ -112,11 +127,19 @@ void CZELIMDoc::ToneMapFullImage()
     ToneMapRunMode = kTargetFull;
     HandToneMapper(ToneMapTarget(ViewWidth, kFullToneMapMargin),
                    ToneMapTarget(ViewHeight, kFullToneMapMargin), true);
+    IProgressStrip* const strip = ToneMapper.Progress;
+    std::unique_ptr<StripOnBox> onBox;
+    if (box) {
+        onBox = std::make_unique<StripOnBox>(*box);
+        ToneMapper.Progress = onBox.get();
+    }
     ToneMapper.Process(kTargetFull);
+    ToneMapper.Progress = strip;
     NeedToneMap = 0;
     if (view) {
         wait.reset();
-        view->ShowProgressStrip(false);
+        if (!box)
+            view->ShowProgressStrip(false);
     }
     LayerThumbnails[0].Free();
     LayerThumbnails[1].Free();

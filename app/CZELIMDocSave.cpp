@@ -182,17 +182,20 @@ void CZELIMDoc::SaveFinalImage(int source)
         WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
         CQuickBitmap rendered;
         const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
-        if (source == 0 && NeedToneMap)
-            ToneMapFullImage();
-        // The layered save runs for many seconds on a large bracket: one box, from the effect
-        // render to the last layer written, keeps the program answering.
+        // The layered save runs for many seconds on a large bracket, and the full-size tone map
+        // before any kind for a second or more: one box, from the tone map or the effect render
+        // to the last byte written, keeps the program answering.
+        const bool toneMap = source == 0 && NeedToneMap;
+        const bool layered = options.FileType == kFinalPsd;
         std::unique_ptr<IProgressSink> box;
         if (IProgressDialogFactory* factory = Services().progressDialogs;
-            factory && options.FileType == kFinalPsd)
+            factory && (layered || toneMap))
             box = factory->Open(kFullImageCaption, nullptr);
         if (box)
             box->SetRange(0, kLayeredBarSteps);
-        const int saveFrom = source == 1 ? kRenderShare : 0;
+        const int saveFrom = !layered ? kLayeredBarSteps : source == 1 || toneMap ? kRenderShare : 0;
+        if (toneMap)
+            ToneMapFullImage(ShareOf(box.get(), 0, saveFrom).get());
         if (source == 1) {
             RenderFullEffects(rendered, ShareOf(box.get(), 0, saveFrom).get());
             result = &rendered;

@@ -391,6 +391,61 @@ TEST_F(SaveCommands, TheLayeredSaveRunsUnderOneBoxToItsEnd)
               (std::vector<std::string>{"layers0.psd", "layers1.psd", "program"}));
 }
 
+// The tone-mapped result still to be made at full size: the tone map runs on the save's box, not
+// on the view's strip that answers nothing, and the box stays up to the last byte written.
+TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
+{
+    ASSERT_TRUE(doc->HDRImage.Create(kResultWidth, kResultHeight));
+    BYTE* p = doc->HDRImage.GetData();
+    for (int i = 0; i < kResultWidth * kResultHeight; ++i) {
+        p[i * 4 + 0] = BYTE(60 + i % 120);
+        p[i * 4 + 1] = BYTE(90 + i % 70);
+        p[i * 4 + 2] = 110;
+        p[i * 4 + 3] = 128;
+    }
+    const struct {
+        int type;
+        const char* name;
+        int toneMapTo;  // where the tone map's share of the bar ends
+    } cases[] = {{0, "toned.jpg", 1000}, {2, "toned.tif", 1000}, {3, "toned.psd", 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->ToneMapper.ToneMappedResult.Free();
+        doc->NeedToneMap = 1;
+        progress.log.clear();
+        progress.timeline.clear();
+        view.strips.clear();
+        dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = c.type; };
+        const std::string path = folder.Path(c.name);
+        chosenPath = path;
+        bool writtenAtClose = false;
+        progress.boxes.onClose = [&] { writtenAtClose = fs::exists(path) && fs::file_size(path) > 100; };
+        doc->SaveFinalImage(0);
+        progress.boxes.onClose = nullptr;
+        EXPECT_EQ(doc->NeedToneMap, 0);
+        EXPECT_TRUE(doc->ToneMapper.ToneMappedResult.IsValid());
+        ASSERT_EQ(std::count_if(progress.log.begin(), progress.log.end(),
+                                [](const std::string& l) { return l.rfind("open ", 0) == 0; }),
+                  1);
+        EXPECT_EQ(progress.log.front(), "open Processing Full Image");
+        EXPECT_TRUE(writtenAtClose) << "the box closed before the file was written";
+        EXPECT_TRUE(view.strips.empty()) << "the tone map ran on the view's strip";
+        std::vector<int> toneMap;
+        int previous = 0;
+        for (const std::string& line : progress.timeline)
+            if (line.rfind("pos ", 0) == 0) {
+                const int at = std::stoi(line.substr(4));
+                EXPECT_GE(at, previous) << "the bar went back";
+                previous = at;
+                if (at <= c.toneMapTo)
+                    toneMap.push_back(at);
+            }
+        ASSERT_GE(toneMap.size(), 3u) << "the tone map did not report on the box";
+        EXPECT_EQ(toneMap.back(), c.toneMapTo);
+        EXPECT_TRUE(questions.texts.empty());
+    }
+}
+
 // ---- Save HDR ----
 
 namespace {
