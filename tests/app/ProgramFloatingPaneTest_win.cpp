@@ -148,6 +148,27 @@ protected:
         return IsAbove(pane, main) && (!box || IsAbove(box, pane)) && LineAsDrawn(pane, drawn, box);
     }
 
+    // Whether the screen showed the pane's own drawing across its line: a click on the pane's
+    // caption surely brings it to the top, and the line must then show what it showed before.
+    // Leaves the pane in front.
+    bool ScreenShowedThePane()
+    {
+        const std::vector<COLORREF> before = LineAcross(pane);
+        RECT rc;
+        ::GetWindowRect(pane, &rc);
+        SendLeftClick({rc.left + 40, rc.top + ::GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2});
+        std::vector<COLORREF> raised;
+        const bool settled = Poll([&] {
+            const std::vector<COLORREF> first = LineAcross(pane);
+            if (!program->WaitIdle(main))
+                return false;
+            raised = LineAcross(pane);
+            return raised == first;
+        });
+        ::SetCursorPos(0, 1000);
+        return settled && raised == before;
+    }
+
     HWND addImages = nullptr;
     HWND pane = nullptr;
     std::vector<COLORREF> drawn;
@@ -309,6 +330,94 @@ TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowWhateverTheUserDoesThere)
             << "afterwards the pane is not over the main window as it was: "
             << PaneState(pane, main, drawn);
     }
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int kContinueButton = 140;
+constexpr int kPreciseAlignAll = 1211;
+constexpr const char* kRunCaption = "Auto-Aligning MTB...";
+
+// A step change with its run, a run within the step, and the step change back: during each run's
+// box and after each, the floated pane is still drawn over the main window.
+TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowThroughAStepChangeAndARun)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "the files lie on drive Z:";
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("float-run"));
+    // Large exposures of one scene, each moved, so that each run shows its box for a while.
+    const int moves[][2] = {{5, -3}, {0, 0}, {-4, 6}};
+    std::vector<std::string> shots;
+    for (int i = 0; i < 3; ++i)
+        shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400, moves[i][0],
+                                   moves[i][1], 0.5 + 0.4 * i));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
+    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    // The pane's list now shows the files: what it shows, taken where the screen surely shows
+    // the pane.
+    ASSERT_TRUE(ScreenShowedThePane()) << PaneState(pane, main, drawn);
+    const std::vector<COLORREF> files = LineAcross(pane);
+    // A click on the view: the main window in front again, the pane over it.
+    RECT view;
+    ::GetWindowRect(::GetDlgItem(main, 0xE900), &view);
+    SendLeftClick({view.right - (view.right - view.left) / 4, (view.top + view.bottom) / 2});
+    ASSERT_TRUE(Poll([&] { return Foreground(main); }));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ::SetCursorPos(0, 1000);
+    ASSERT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == files; }))
+        << "after a click on the view: " << PaneState(pane, main, files);
+
+    // Continue, at the foot of the floated pane: the Align step, and its first run.
+    HWND next = FindControl(pane, kContinueButton);
+    ASSERT_NE(next, nullptr);
+    SendLeftClick(CentreOf(next));
+    HWND box = program->WaitFor(ProgressBoxWindow(kRunCaption), kStepTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the alignment did not start; shown:" << program->Shown();
+    ::SetCursorPos(0, 1000);
+    EXPECT_TRUE(Poll([&] { return !::IsWindow(box) || (IsAbove(pane, main) && IsAbove(box, pane)); }))
+        << "under the step's run the pane is not over the main window: " << PaneState(pane, main, files);
+    ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs)) << "the run does not end";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ::SetCursorPos(0, 1000);
+    ASSERT_TRUE(Poll([&] { return IsAbove(pane, main); })) << PaneState(pane, main, files);
+    const std::vector<COLORREF> align = LineAcross(pane);
+    EXPECT_TRUE(ScreenShowedThePane())
+        << "after the step change and its run the pane was not drawn over the main window: "
+        << PaneState(pane, main, align);
+    ::GetWindowRect(::GetDlgItem(main, 0xE900), &view);
+    SendLeftClick({view.right - (view.right - view.left) / 4, (view.top + view.bottom) / 2});
+    ASSERT_TRUE(Poll([&] { return Foreground(main); }));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+
+    // A run within the step, from the step pane's button.
+    HWND precise = FindControl(pane, kPreciseAlignAll);
+    ASSERT_NE(precise, nullptr);
+    ::PostMessageA(precise, BM_CLICK, 0, 0);
+    box = program->WaitFor(ProgressBoxWindow(kRunCaption), kStepTimeoutMs);
+    ASSERT_NE(box, nullptr) << "the run did not start; shown:" << program->Shown();
+    ::SetCursorPos(0, 1000);
+    EXPECT_TRUE(Poll([&] {
+        return !::IsWindow(box) ||
+               (IsAbove(pane, main) && IsAbove(box, pane) && LineAsDrawn(pane, align, box));
+    })) << "under the run's box the pane is not over the main window as it was: "
+        << PaneState(pane, main, align);
+    ASSERT_TRUE(WaitUntilGone(box, kStepTimeoutMs)) << "the run does not end";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ::SetCursorPos(0, 1000);
+    EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == align; }))
+        << "after the run the pane is not over the main window as it was: " << PaneState(pane, main, align);
+
+    // The step bar back to Load Files: the pane shows its list again, over the main window.
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, 0));
+    ASSERT_TRUE(Poll([&] { return ::IsWindowVisible(addImages); })) << "the step did not change";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ::SetCursorPos(0, 1000);
+    EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == files; }))
+        << "after the step change the pane is not over the main window as it was: "
+        << PaneState(pane, main, files);
 }
 
 }  // namespace

@@ -287,8 +287,9 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
                     sender.join();
                 EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";
                 // The box's end looks at the reason again, with nothing shut out any more.
-                if (loop != Loop::kRunAfterThePump)
+                if (loop != Loop::kRunAfterThePump) {
                     EXPECT_EQ(ShutdownReasonOf(frameWindow), L"A run is in progress.");
+                }
             }
 
             // Back in the message loop.
