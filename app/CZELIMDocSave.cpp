@@ -194,8 +194,13 @@ void CZELIMDoc::SaveFinalImage(int source)
         if (box)
             box->SetRange(0, kLayeredBarSteps);
         const int saveFrom = !layered ? kLayeredBarSteps : source == 1 || toneMap ? kRenderShare : 0;
-        if (toneMap)
+        if (toneMap) {
+            if (box) {
+                box->SetFileName("Tone-Mapping:");
+                box->SetStatus(FileNameOfPath(chosen));
+            }
             ToneMapFullImage(ShareOf(box.get(), 0, saveFrom).get());
+        }
         if (source == 1) {
             RenderFullEffects(rendered, ShareOf(box.get(), 0, saveFrom).get());
             result = &rendered;

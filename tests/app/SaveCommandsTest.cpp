@@ -428,6 +428,9 @@ TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
                                 [](const std::string& l) { return l.rfind("open ", 0) == 0; }),
                   1);
         EXPECT_EQ(progress.log.front(), "open Processing Full Image");
+        ASSERT_GE(progress.log.size(), 3u);
+        EXPECT_EQ(progress.log[1], "label Tone-Mapping:");
+        EXPECT_EQ(progress.log[2], std::string("status ") + c.name);
         EXPECT_TRUE(writtenAtClose) << "the box closed before the file was written";
         EXPECT_TRUE(view.strips.empty()) << "the tone map ran on the view's strip";
         std::vector<int> toneMap;
