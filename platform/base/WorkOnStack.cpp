@@ -1,13 +1,23 @@
 #include "platform/base/WorkOnStack.h"
 
+#include "platform/base/ThreadOwned.h"
+
 #include <algorithm>
 #include <utility>
 
 namespace {
 
-// The interface thread's alone: another thread's wait says nothing of the windows' work.
+// The interface thread's alone: another thread's wait says nothing of the windows' work. The
+// list has a destructor, so it is thread-owned, not thread_local: a loader thread that waits
+// here ends safely.
 thread_local int t_depth = 0;
-thread_local std::vector<HeldRequest> t_held;
+struct HeldRequests {
+    std::vector<HeldRequest> items;
+};
+std::vector<HeldRequest>& Held()
+{
+    return ThreadOwned<HeldRequests>().items;
+}
 HeldRequestWaker g_wake = nullptr;
 
 }  // namespace
@@ -19,7 +29,7 @@ ScopedWorkOnStack::ScopedWorkOnStack()
 
 ScopedWorkOnStack::~ScopedWorkOnStack()
 {
-    if (--t_depth == 0 && !t_held.empty() && g_wake)
+    if (--t_depth == 0 && g_wake && !Held().empty())
         g_wake();
 }
 
@@ -30,20 +40,21 @@ bool IsWorkOnStack()
 
 void HoldUntilWorkEnds(const HeldRequest& request)
 {
-    if (std::find(t_held.begin(), t_held.end(), request) == t_held.end())
-        t_held.push_back(request);
+    std::vector<HeldRequest>& held = Held();
+    if (std::find(held.begin(), held.end(), request) == held.end())
+        held.push_back(request);
 }
 
 void DropHeldRequests()
 {
-    t_held.clear();
+    Held().clear();
 }
 
 std::vector<HeldRequest> TakeHeldRequests()
 {
     if (t_depth > 0)
         return {};
-    return std::exchange(t_held, {});
+    return std::exchange(Held(), {});
 }
 
 void SetHeldRequestWaker(HeldRequestWaker wake)
