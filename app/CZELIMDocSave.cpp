@@ -196,7 +196,7 @@ void CZELIMDoc::SaveFinalImage(int source)
         const int saveFrom = !layered ? kLayeredBarSteps : source == 1 || toneMap ? kRenderShare : 0;
         if (toneMap) {
             if (box) {
-                box->SetFileName("Tone-Mapping:");
+                box->SetFileName("Saving:");
                 box->SetStatus(FileNameOfPath(chosen));
             }
             ToneMapFullImage(ShareOf(box.get(), 0, saveFrom).get());

@@ -429,7 +429,7 @@ TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
                   1);
         EXPECT_EQ(progress.log.front(), "open Processing Full Image");
         ASSERT_GE(progress.log.size(), 3u);
-        EXPECT_EQ(progress.log[1], "label Tone-Mapping:");
+        EXPECT_EQ(progress.log[1], "label Saving:");
         EXPECT_EQ(progress.log[2], std::string("status ") + c.name);
         EXPECT_TRUE(writtenAtClose) << "the box closed before the file was written";
         EXPECT_TRUE(view.strips.empty()) << "the tone map ran on the view's strip";
