@@ -83,8 +83,6 @@ public:
 
     // The panel width measured at creation (at least 240 pixels).
     int PanelWidth = 240;
-    // How long after a run shut the frame out its box counts as not yet seen by the user.
-    static constexpr DWORD kRunUnseenMs = 500;
     // The step clicked on the step bar while work was on the stack, for when the work is over.
     int HeldStep = -1;
     // When a run or a box last shut the frame out: a close made before it was taken.

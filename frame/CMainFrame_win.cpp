@@ -25,6 +25,7 @@
 #include "toolkit/docking/CXTPDockingPane.h"
 #include "toolkit/docking/CXTPDockingPaneLayout.h"
 #include "toolkit/docking/CXTPDockingPaneMiniWnd.h"
+#include "ui/controls/CProgressDlg.h"
 #include "ui/controls/CSplashWnd.h"
 
 #include <shellapi.h>
@@ -299,7 +300,7 @@ bool CMainFrame::HoldCloseMadeBeforeShutOut(const MSG& msg)
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown))
         return false;
-    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time, kRunUnseenMs))
+    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time, CProgressDlg::kUnseenMs))
         return false;
     HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
     return true;

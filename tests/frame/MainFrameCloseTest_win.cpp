@@ -70,6 +70,18 @@ protected:
         app->m_pszProfileName = savedProfile;
     }
 
+    // A close held under the run: the frame still there, and the message loop carries it out.
+    void ExpectClosedByTheMessageLoop(const char* lost)
+    {
+        ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the run";
+        PumpPending();
+        FwCarryOutHeldRequests();
+        EXPECT_FALSE(::IsWindow(frameWindow)) << lost;
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
+
     CWinApp* app = nullptr;
     CString savedProfile;
     CWnd* savedMain = nullptr;
@@ -342,13 +354,7 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
         box.SetPos(50);
         box.DestroyWindow();
     }
-    ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the run";
-    PumpPending();
-    FwCarryOutHeldRequests();
-    EXPECT_FALSE(::IsWindow(frameWindow)) << "the keys pressed before the run were lost";
-    MSG quit;
-    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    ExpectClosedByTheMessageLoop("the keys pressed before the run were lost");
 
     app->m_pMainWnd = nullptr;
     ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
@@ -358,7 +364,7 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
     const DWORD start = ::GetTickCount();
     ASSERT_TRUE(box.Create(frame));
     // The box has been up long enough to be seen: a close now is the user's, refused.
-    while (::GetTickCount() - start <= CMainFrame::kRunUnseenMs + 50)
+    while (::GetTickCount() - start <= CProgressDlg::kUnseenMs + 50)
         box.SetPos(10);
     ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
     box.SetPos(50);
@@ -388,13 +394,7 @@ TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAft
         EXPECT_TRUE(box.CheckCancelButton()) << "Alt+F4 on a box in sight is its Cancel";
         box.DestroyWindow();
     }
-    ASSERT_TRUE(::IsWindow(frameWindow)) << "closed under the run";
-    PumpPending();
-    FwCarryOutHeldRequests();
-    EXPECT_FALSE(::IsWindow(frameWindow)) << "the keys pressed for the frame were lost";
-    MSG quit;
-    while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
-    }
+    ExpectClosedByTheMessageLoop("the keys pressed for the frame were lost");
 }
 
 }  // namespace
