@@ -1,8 +1,9 @@
 // Work on the stack: a loop that lets messages through while work further down the interface
 // thread's stack goes on (a step's work drawing its panes, a run's box, a wait for a thread to
-// end, the focus catch-up, a drag's tracking loop). A request that would pull the windows or the
-// document from under that work (a close, a command) is held, and carried out once by the
-// program's message loop after all of that work is over.
+// end, the focus catch-up, a drag's tracking loop), or a gesture of the user's still going on (a
+// menu open, the mouse held for a drag). A request that would pull the windows or the document
+// from under that work (a close, a command) is held, and carried out once by the program's
+// message loop after all of that work is over.
 #pragma once
 
 #include "WinTypes.h"
@@ -18,17 +19,33 @@ struct HeldRequest {
     bool operator==(const HeldRequest&) const = default;
 };
 
-// Raised by every loop that dispatches messages with work under it; nests.
+// A run is the program's own work; a gesture waits for the user to end it (a menu, a drag).
+enum class WorkKind { kRun, kGesture };
+
+// Raised by every loop that dispatches messages with work under it; nests. A loop raises it once
+// around the whole loop, not per message.
 class ScopedWorkOnStack {
 public:
-    ScopedWorkOnStack();
+    explicit ScopedWorkOnStack(WorkKind kind = WorkKind::kRun);
     ~ScopedWorkOnStack();
     ScopedWorkOnStack(const ScopedWorkOnStack&) = delete;
     ScopedWorkOnStack& operator=(const ScopedWorkOnStack&) = delete;
+
+private:
+    WorkKind m_kind;
 };
 
-// Whether a loop with work under it is running on this thread.
+// A gesture that runs in the program's own message loop, with no loop of its own to raise the
+// work (a menu bar's menu, a drag by mouse capture): each layer that has such gestures says
+// whether one goes on now, on the calling thread.
+using GestureProbe = bool (*)();
+void AddGestureProbe(GestureProbe probe);
+
+// Whether work of either kind goes on on this thread.
 bool IsWorkOnStack();
+
+// Whether a run is under this thread's loops (not just a gesture of the user's).
+bool IsRunOnStack();
 
 // Kept for the message loop, in order of arrival; a request already held is held once (a close
 // asked twice asks its question once).
@@ -41,7 +58,8 @@ void DropHeldRequests();
 // stack; nothing while some is.
 std::vector<HeldRequest> TakeHeldRequests();
 
-// Called when the outermost work ends with requests held, so that a message loop asleep in its
-// wait wakes up for them.
+// Called once when the outermost work ends with requests held, so that a message loop asleep in
+// its wait wakes up for them; not again until they are taken, so a loop that cannot take them
+// (a drag's, a menu's) is not woken over and over.
 using HeldRequestWaker = void (*)();
 void SetHeldRequestWaker(HeldRequestWaker wake);

@@ -1,6 +1,7 @@
 // Profile values in the registry: integers as DWORD values, strings as string values.
 #include "platform/fw/CWinApp.h"
 
+#include "platform/fw/Gestures.h"
 #include "platform/base/ScopedGuards.h"
 
 #include <cstring>
@@ -37,6 +38,7 @@ CWinApp::CWinApp(const char* appName)
     : m_pszAppName(appName), m_pszProfileName(appName), m_replacedApp(g_app)
 {
     g_app = this;
+    FwWatchGestures();
 }
 
 CWinApp::~CWinApp()

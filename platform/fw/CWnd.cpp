@@ -5,6 +5,7 @@
 #include "platform/fw/CScrollBar.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/Foreground.h"
+#include "platform/fw/Gestures.h"
 #include "platform/fw/ShutdownReason.h"
 #include "platform/fw/TempHandleMap.h"
 #include "platform/fw/ThreadState.h"
@@ -81,6 +82,7 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     WatchFront(hwnd, msg, wParam, lParam);
     FollowShutdownReason(hwnd, msg);
+    FollowSystemLoops(hwnd, msg);
     if (RefuseWhileShutOut(hwnd, msg, wParam, lParam))
         return 0;
     CurrentMessage saved = t_current;

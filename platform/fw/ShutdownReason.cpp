@@ -63,11 +63,12 @@ bool IsDialogWindow(HWND window)
 
 // What shuts the main window out: a box that waits for an answer (a modal dialog, a message, a
 // file dialog), else a run, whose progress box is the only dialog over it that is not modal. Work
-// that lets messages through without shutting it out is a run as well.
+// that lets messages through without shutting it out is a run as well; a menu open or a drag
+// waits for the user.
 const wchar_t* ReasonFor(HWND main)
 {
     if (!IsShutOut(main))
-        return IsWorkOnStack() ? kRunReason : nullptr;
+        return IsRunOnStack() ? kRunReason : IsWorkOnStack() ? kAnswerReason : nullptr;
     struct Search {
         HWND main;
         bool asks;

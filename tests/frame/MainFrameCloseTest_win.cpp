@@ -12,10 +12,14 @@
 #include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/Foreground.h"
+#include "platform/fw/CMenu.h"
 #include "platform/fw/MessagePump.h"
 #include "platform/fw/ShutdownReason.h"
 #include "resources/resource.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "toolkit/commandbars/CXTPCommandBars.h"
+#include "toolkit/commandbars/CXTPMenuBar.h"
+#include "toolkit/commandbars/CXTPMouseManager.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 #include "ui/controls/CProgressDlg.h"
 
@@ -131,7 +135,15 @@ TEST_F(MainFrameClose, ARequestWhileAStepsWorkPumpsClosesOnceTheWorkIsDone)
 }
 
 // Each loop that lets messages through while work is under it, as the program runs them.
-enum class Loop { kDocumentPump, kRunAfterThePump, kBrowserClose, kFocusCatchUp, kTrackingLoop };
+enum class Loop {
+    kDocumentPump,
+    kRunAfterThePump,
+    kBrowserClose,
+    kFocusCatchUp,
+    kTrackingLoop,
+    kPopupMenu,
+    kMenuBarMenu
+};
 // What another program, the system or the user asks meanwhile.
 enum class Request { kPostedClose, kSentClose, kLogOff, kStepClick, kContinue, kMenuCommand };
 
@@ -198,6 +210,30 @@ void RunLoop(Loop loop, CFrameWnd* frame)
         tracker.Track(frame, bounds, rect, POINT{12, 20}, TRUE);
         break;
     }
+    case Loop::kPopupMenu: {
+        // A drop-down's menu, left by the user once the requests came, as a click outside leaves it.
+        ::SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR id, DWORD) {
+            ::KillTimer(nullptr, id);
+            XTPMouseManager()->SendTrackLost();
+        });
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_MAINFRAME));
+        CMenu file;
+        file.Attach(menu.GetSubMenu(0));
+        CXTPCommandBars::TrackPopupMenu(&file, TPM_RETURNCMD | TPM_NONOTIFY, 100, 100, frame);
+        file.Detach();
+        break;
+    }
+    case Loop::kMenuBarMenu: {
+        // The menu bar tracks in the program's own loop, which runs on with the menu open.
+        CXTPMenuBar* bar = static_cast<CMainFrame*>(frame)->GetCommandBars()->GetMenuBar();
+        ASSERT_NE(bar, nullptr);
+        bar->SetTrackingMode(kTrackingOn, TRUE, TRUE);
+        PumpPending();
+        FwCarryOutHeldRequests();
+        bar->SetTrackingMode(kTrackingOff);
+        break;
+    }
     }
 }
 
@@ -205,8 +241,17 @@ const char* LoopName(Loop loop)
 {
     static const char* const names[] = {"the document's pump", "a run after the pump",
                                         "the browser's close", "the focus catch-up",
-                                        "a tracking loop"};
+                                        "a tracking loop", "a drop-down's menu",
+                                        "the menu bar's menu"};
     return names[int(loop)];
+}
+
+// A drag or a menu is no run: the program waits for the user to end it.
+std::wstring ReasonDuring(Loop loop)
+{
+    const bool gesture =
+        loop == Loop::kTrackingLoop || loop == Loop::kPopupMenu || loop == Loop::kMenuBarMenu;
+    return gesture ? L"Waiting for your answer." : L"A run is in progress.";
 }
 
 const char* RequestName(Request request)
@@ -224,7 +269,8 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
     CountingContinue continuing;
     SetContinueStepHandler(&continuing);
     for (Loop loop : {Loop::kDocumentPump, Loop::kRunAfterThePump, Loop::kBrowserClose,
-                      Loop::kFocusCatchUp, Loop::kTrackingLoop})
+                      Loop::kFocusCatchUp, Loop::kTrackingLoop, Loop::kPopupMenu,
+                      Loop::kMenuBarMenu})
         for (Request request : {Request::kPostedClose, Request::kSentClose, Request::kLogOff,
                                 Request::kStepClick, Request::kContinue, Request::kMenuCommand}) {
             SCOPED_TRACE(std::string(RequestName(request)) + " during " + LoopName(loop));
@@ -300,7 +346,7 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
                 EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";
                 // The box's end looks at the reason again, with nothing shut out any more.
                 if (loop != Loop::kRunAfterThePump) {
-                    EXPECT_EQ(ShutdownReasonOf(frameWindow), L"A run is in progress.");
+                    EXPECT_EQ(ShutdownReasonOf(frameWindow), ReasonDuring(loop));
                 }
             }
 
@@ -338,6 +384,44 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
             EXPECT_TRUE(TakeHeldRequests().empty());
         }
     SetContinueStepHandler(nullptr);
+}
+
+// A close that comes while the mouse is held for a drag waits for the release: the drag's loop
+// sleeps between messages meanwhile (a wake for the held close would come before the release
+// each time, and the loop would spin past it for good), ends on the release, and the close
+// comes after it.
+TEST_F(MainFrameClose, ACloseDuringADragWaitsForTheReleaseWithoutWakingTheDragsLoop)
+{
+    static int wakes;
+    wakes = 0;
+    HHOOK hook = ::SetWindowsHookExA(
+        WH_GETMESSAGE,
+        [](int code, WPARAM removed, LPARAM lParam) -> LRESULT {
+            const auto* msg = reinterpret_cast<const MSG*>(lParam);
+            if (code == HC_ACTION && removed == PM_REMOVE && msg->message == WM_NULL && !msg->hwnd)
+                ++wakes;
+            return ::CallNextHookEx(nullptr, code, removed, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    SetHeldRequestWaker(FwWakeForHeldRequests);  // as the program's message loop sets it
+    ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+    const HWND target = frameWindow;
+    std::thread release([target] {
+        ::Sleep(300);
+        ::PostMessageA(target, WM_LBUTTONUP, 0, MAKELPARAM(20, 20));
+    });
+    CXTPDragTracker tracker;
+    RECT rect{10, 10, 14, 100};
+    const RECT bounds{0, 0, 400, 400};
+    const BOOL done = tracker.Track(frame, bounds, rect, POINT{12, 20}, TRUE);
+    release.join();
+    const int wakesDuringTheDrag = wakes;
+    ::UnhookWindowsHookEx(hook);
+    SetHeldRequestWaker(nullptr);
+    EXPECT_TRUE(done) << "the drag did not end on the release";
+    EXPECT_EQ(wakesDuringTheDrag, 0) << "the held close kept waking the drag's loop";
+    ExpectClosedByTheMessageLoop("the close was lost");
 }
 
 // A close made while a run's box shuts the frame out stays refused: the box has its own Cancel.

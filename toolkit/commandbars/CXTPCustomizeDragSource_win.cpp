@@ -91,62 +91,65 @@ DWORD CXTPCustomizeDragSource::RunLoop()
     DWORD effect = kDropEffectCancel;
     BOOL dragging = FALSE;
     CPoint last = m_startPoint;
-    while (::GetCapture() == m_captureWnd) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The program's own loop must still see the quit request.
-            ::PostQuitMessage((int)msg.wParam);
-            return kDropEffectCancel;
-        }
-        if (got == -1 || ::GetCapture() != m_captureWnd)
-            return kDropEffectCancel;
-        BOOL leave = FALSE;
-        switch (msg.message) {
-        case WM_KEYDOWN:
-            if (msg.wParam == VK_ESCAPE)
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::GetCapture() == m_captureWnd) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // The program's own loop must still see the quit request.
+                ::PostQuitMessage((int)msg.wParam);
                 return kDropEffectCancel;
-            if (msg.wParam == VK_CONTROL && m_move) {
-                m_move = FALSE;
-                UpdateCursor();
             }
-            break;
-        case WM_KEYUP:
-            if (msg.wParam == VK_CONTROL && !m_move) {
-                m_move = TRUE;
-                UpdateCursor();
-            }
-            break;
-        case WM_MOUSEMOVE:
-            if (!dragging) {
-                if (m_control->GetParent()) {
-                    DWORD ignored = 0;
-                    m_control->OnCustomizeDragOver(m_control, CPoint(0, 0), ignored);
+            if (got == -1 || ::GetCapture() != m_captureWnd)
+                return kDropEffectCancel;
+            BOOL leave = FALSE;
+            switch (msg.message) {
+            case WM_KEYDOWN:
+                if (msg.wParam == VK_ESCAPE)
+                    return kDropEffectCancel;
+                if (msg.wParam == VK_CONTROL && m_move) {
+                    m_move = FALSE;
+                    UpdateCursor();
                 }
-                dragging = TRUE;
+                break;
+            case WM_KEYUP:
+                if (msg.wParam == VK_CONTROL && !m_move) {
+                    m_move = TRUE;
+                    UpdateCursor();
+                }
+                break;
+            case WM_MOUSEMOVE:
+                if (!dragging) {
+                    if (m_control->GetParent()) {
+                        DWORD ignored = 0;
+                        m_control->OnCustomizeDragOver(m_control, CPoint(0, 0), ignored);
+                    }
+                    dragging = TRUE;
+                }
+                m_move = (msg.wParam & MK_CONTROL) == 0;
+                last = XTPDragMessagePoint(msg);
+                UpdateTarget(last);
+                effect = kDropEffectDelete;
+                leave = (msg.wParam & MK_LBUTTON) == 0;
+                break;
+            case WM_LBUTTONUP:
+                last = XTPDragMessagePoint(msg);
+                leave = TRUE;
+                break;
+            case WM_RBUTTONDOWN:
+                return kDropEffectCancel;
+            default:
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+                break;
             }
-            m_move = (msg.wParam & MK_CONTROL) == 0;
-            last = XTPDragMessagePoint(msg);
-            UpdateTarget(last);
-            effect = kDropEffectDelete;
-            leave = (msg.wParam & MK_LBUTTON) == 0;
-            break;
-        case WM_LBUTTONUP:
-            last = XTPDragMessagePoint(msg);
-            leave = TRUE;
-            break;
-        case WM_RBUTTONDOWN:
-            return kDropEffectCancel;
-        default:
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            break;
+            if (leave)
+                break;
         }
-        if (leave)
-            break;
     }
     if (!m_target)
         return effect;

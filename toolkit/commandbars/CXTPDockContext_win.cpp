@@ -141,50 +141,53 @@ void CXTPDockContext::Track()
     if (::GetCapture() || !m_bar->GetSafeHwnd())
         return;
     ::SetCapture(m_bar->GetSafeHwnd());
-    while (::GetCapture() == m_bar->GetSafeHwnd()) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-            ::DispatchMessageA(&msg);
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got <= 0) {
-            // The program is ending: the loop that asked for it gets the request again.
-            if (got == 0)
-                ::PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        BOOL done = FALSE;
-        switch (msg.message) {
-        case WM_LBUTTONUP:
-            done = TRUE;
-            break;
-        case WM_MOUSEMOVE: {
-            CPoint point(FW_POINT(msg.lParam));
-            ::ClientToScreen(msg.hwnd, &point);
-            if (point == m_lastPoint) {
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::GetCapture() == m_bar->GetSafeHwnd()) {
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+                ::DispatchMessageA(&msg);
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got <= 0) {
+                // The program is ending: the loop that asked for it gets the request again.
+                if (got == 0)
+                    ::PostQuitMessage((int)msg.wParam);
+                break;
+            }
+            BOOL done = FALSE;
+            switch (msg.message) {
+            case WM_LBUTTONUP:
+                done = TRUE;
+                break;
+            case WM_MOUSEMOVE: {
+                CPoint point(FW_POINT(msg.lParam));
+                ::ClientToScreen(msg.hwnd, &point);
+                if (point == m_lastPoint) {
+                    ::DispatchMessageA(&msg);
+                    break;
+                }
+                if (m_mode == kModeMove)
+                    Move(point);
+                else if (auto* dialogBar = dynamic_cast<CXTPDialogBar*>(m_bar))
+                    ResizeFree(dialogBar, point);
+                else
+                    Resize(point);
+                break;
+            }
+            case WM_KEYDOWN:
+                if (msg.wParam == VK_ESCAPE)
+                    done = TRUE;
+                break;
+            default:
+                ::TranslateMessage(&msg);
                 ::DispatchMessageA(&msg);
                 break;
             }
-            if (m_mode == kModeMove)
-                Move(point);
-            else if (auto* dialogBar = dynamic_cast<CXTPDialogBar*>(m_bar))
-                ResizeFree(dialogBar, point);
-            else
-                Resize(point);
-            break;
+            if (done)
+                break;
+            FlushDelayedLayout();
         }
-        case WM_KEYDOWN:
-            if (msg.wParam == VK_ESCAPE)
-                done = TRUE;
-            break;
-        default:
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
-            break;
-        }
-        if (done)
-            break;
-        FlushDelayedLayout();
     }
     if (::GetCapture() == m_bar->GetSafeHwnd())
         ::ReleaseCapture();

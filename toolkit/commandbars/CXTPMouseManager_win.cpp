@@ -3,6 +3,7 @@
 
 #include "toolkit/commandbars/CXTPCommandBar.h"
 #include "toolkit/commandbars/XTPCommandBarsGlobals.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <vector>
 
@@ -14,6 +15,17 @@ POINT g_lastHookPoint = {LONG_MIN, LONG_MIN};
 std::vector<CXTPCommandBar*> Snapshot(const CXTPMouseManager::CTrackArray& bars)
 {
     return std::vector<CXTPCommandBar*>(bars.GetData(), bars.GetData() + bars.GetSize());
+}
+
+// This thread's manager, once made: asking for it from the probe would make one (and its hook)
+// on any thread that looks at the work.
+thread_local CXTPMouseManager* t_manager = nullptr;
+
+// A menu is open (a menu bar's, a drop-down's, a context menu): a close or a command waits for
+// the user to leave it, even when it tracks in the program's own loop.
+bool MenuIsOpen()
+{
+    return t_manager && !t_manager->IsTrackedEmpty();
 }
 
 }  // namespace
@@ -31,12 +43,16 @@ CXTPMouseManager* XTPMouseManager()
 CXTPMouseManager::CXTPMouseManager()
 {
     m_mouseHook = ::SetWindowsHookExA(WH_MOUSE, MouseProc, nullptr, ::GetCurrentThreadId());
+    t_manager = this;
+    AddGestureProbe(MenuIsOpen);
 }
 
 CXTPMouseManager::~CXTPMouseManager()
 {
     if (m_mouseHook)
         ::UnhookWindowsHookEx(m_mouseHook);
+    if (t_manager == this)
+        t_manager = nullptr;
 }
 
 BOOL CXTPMouseManager::IsTracked(CXTPCommandBar* bar) const

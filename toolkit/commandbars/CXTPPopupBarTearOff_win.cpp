@@ -101,46 +101,49 @@ void CXTPPopupBar::TrackTearOff()
     SetCapture();
     BOOL inside = TRUE;
     CPoint last(INT_MIN, INT_MIN);
-    while (::IsWindow(self) && ::GetCapture() == self) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        for (int i = 0; i < kMaxPaintsPerStep &&
-                        ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
-             ++i)
-            ::DispatchMessageA(&msg);
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        if (got == -1 || msg.message == WM_LBUTTONUP)
-            break;
-        if (msg.message == WM_KEYDOWN) {
-            if (msg.wParam == VK_ESCAPE)
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::IsWindow(self) && ::GetCapture() == self) {
+            MSG msg;
+            for (int i = 0; i < kMaxPaintsPerStep &&
+                            ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE);
+                 ++i)
+                ::DispatchMessageA(&msg);
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                ::PostQuitMessage((int)msg.wParam);
                 break;
-            continue;
+            }
+            if (got == -1 || msg.message == WM_LBUTTONUP)
+                break;
+            if (msg.message == WM_KEYDOWN) {
+                if (msg.wParam == VK_ESCAPE)
+                    break;
+                continue;
+            }
+            if (msg.message != WM_MOUSEMOVE) {
+                ::DispatchMessageA(&msg);
+                continue;
+            }
+            CPoint point = FW_POINT(msg.lParam);
+            ::ClientToScreen(msg.hwnd, &point);
+            if (point == last) {
+                ::DispatchMessageA(&msg);
+                continue;
+            }
+            last = point;
+            const BOOL now = TearOffInside(reference, point);
+            if (now != inside) {
+                inside = now;
+                TearOff(inside, point);
+                // Hiding the popup may have taken the capture with it.
+                if (::IsWindow(self) && ::GetCapture() != self)
+                    SetCapture();
+            }
+            if (m_tornOffBar)
+                MoveTornOffBar(point);
         }
-        if (msg.message != WM_MOUSEMOVE) {
-            ::DispatchMessageA(&msg);
-            continue;
-        }
-        CPoint point = FW_POINT(msg.lParam);
-        ::ClientToScreen(msg.hwnd, &point);
-        if (point == last) {
-            ::DispatchMessageA(&msg);
-            continue;
-        }
-        last = point;
-        const BOOL now = TearOffInside(reference, point);
-        if (now != inside) {
-            inside = now;
-            TearOff(inside, point);
-            // Hiding the popup may have taken the capture with it.
-            if (::IsWindow(self) && ::GetCapture() != self)
-                SetCapture();
-        }
-        if (m_tornOffBar)
-            MoveTornOffBar(point);
     }
     if (::GetCapture() == self)
         ::ReleaseCapture();

@@ -3,6 +3,7 @@
 
 #include "platform/fw/CDC.h"
 #include "platform/fw/CMenu.h"
+#include "platform/base/WorkOnStack.h"
 #include "toolkit/common/CXTAuxData.h"
 #include "toolkit/common/CXTMemDC.h"
 #include "toolkit/common/CXTPResourceManager.h"
@@ -25,6 +26,8 @@ BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int to
     int result = 0;
     if (g_popupMenuTracker && g_popupMenuTracker(menu, flags, x, y, owner, toolBarId, &result))
         return result;
+    // The system's menu loop: a close or a command waits for the user to leave the menu.
+    const ScopedWorkOnStack menuOpen(WorkKind::kGesture);
     return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
                             owner ? owner->GetSafeHwnd() : nullptr, nullptr);
 }

@@ -43,40 +43,43 @@ BOOL CXTPDragTracker::Track(CWnd* owner, const RECT& bounds, RECT& rect, POINT s
 
     BOOL done = FALSE;
     MSG msg;
-    for (;;) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        if (::GetCapture() != hwnd)
-            break;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == -1)
-            break;
-        if (!got) {
-            // The program's own loop must still see the quit request.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (msg.message == WM_MOUSEMOVE) {
-            POINT pt = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            ::ClientToScreen(hwnd, &pt);
-            pt.x = std::clamp<LONG>(pt.x + offset.x, bounds.left, bounds.right);
-            pt.y = std::clamp<LONG>(pt.y + offset.y, bounds.top, bounds.bottom);
-            if (horizontal && pt.x != rect.left) {
-                InvertTracker(rect);
-                ::OffsetRect(&rect, pt.x - rect.left, 0);
-                InvertTracker(rect);
-            } else if (!horizontal && pt.y != rect.top) {
-                InvertTracker(rect);
-                ::OffsetRect(&rect, 0, pt.y - rect.top);
-                InvertTracker(rect);
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        for (;;) {
+            if (::GetCapture() != hwnd)
+                break;
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == -1)
+                break;
+            if (!got) {
+                // The program's own loop must still see the quit request.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
             }
-        } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
-            break;
-        } else if (msg.message == WM_LBUTTONUP) {
-            done = TRUE;
-            break;
-        } else {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            if (msg.message == WM_MOUSEMOVE) {
+                POINT pt = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+                ::ClientToScreen(hwnd, &pt);
+                pt.x = std::clamp<LONG>(pt.x + offset.x, bounds.left, bounds.right);
+                pt.y = std::clamp<LONG>(pt.y + offset.y, bounds.top, bounds.bottom);
+                if (horizontal && pt.x != rect.left) {
+                    InvertTracker(rect);
+                    ::OffsetRect(&rect, pt.x - rect.left, 0);
+                    InvertTracker(rect);
+                } else if (!horizontal && pt.y != rect.top) {
+                    InvertTracker(rect);
+                    ::OffsetRect(&rect, 0, pt.y - rect.top);
+                    InvertTracker(rect);
+                }
+            } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                break;
+            } else if (msg.message == WM_LBUTTONUP) {
+                done = TRUE;
+                break;
+            } else {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
         }
     }
 

@@ -51,45 +51,48 @@ BOOL CXTPDockingPaneCaptionButton::Click(CWnd* window, CPoint point, BOOL client
     const HWND hwnd = window->GetSafeHwnd();
     ::SetCapture(hwnd);
     BOOL result = FALSE;
-    for (bool done = false; !done;) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        const BOOL inside = m_rect.PtInRect(point);
-        if (inside != m_pressed) {
-            m_pressed = inside;
-            Redraw();
-        }
-        MSG msg;
-        if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
-            // The application is quitting: leave the quit for the outer loop.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (::GetCapture() != hwnd) {
-            ::DispatchMessageA(&msg);
-            break;
-        }
-        switch (msg.message) {
-        case WM_CANCELMODE:
-        case WM_RBUTTONDOWN: done = true; break;
-        case WM_KEYDOWN: done = msg.wParam == VK_ESCAPE; break;
-        case WM_NCMOUSEMOVE: break;
-        case WM_MOUSEMOVE:
-            point = CPoint(static_cast<short>(LOWORD(msg.lParam)),
-                           static_cast<short>(HIWORD(msg.lParam)));
-            if (!clientCoordinates) {
-                ::ClientToScreen(hwnd, &point);
-                RECT r;
-                ::GetWindowRect(hwnd, &r);
-                point.Offset(-r.left, -r.top);
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        for (bool done = false; !done;) {
+            const BOOL inside = m_rect.PtInRect(point);
+            if (inside != m_pressed) {
+                m_pressed = inside;
+                Redraw();
             }
-            break;
-        case WM_LBUTTONUP:
-            result = m_pressed;
-            done = true;
-            break;
-        default:
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+            MSG msg;
+            if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) {
+                // The application is quitting: leave the quit for the outer loop.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (::GetCapture() != hwnd) {
+                ::DispatchMessageA(&msg);
+                break;
+            }
+            switch (msg.message) {
+            case WM_CANCELMODE:
+            case WM_RBUTTONDOWN: done = true; break;
+            case WM_KEYDOWN: done = msg.wParam == VK_ESCAPE; break;
+            case WM_NCMOUSEMOVE: break;
+            case WM_MOUSEMOVE:
+                point = CPoint(static_cast<short>(LOWORD(msg.lParam)),
+                               static_cast<short>(HIWORD(msg.lParam)));
+                if (!clientCoordinates) {
+                    ::ClientToScreen(hwnd, &point);
+                    RECT r;
+                    ::GetWindowRect(hwnd, &r);
+                    point.Offset(-r.left, -r.top);
+                }
+                break;
+            case WM_LBUTTONUP:
+                result = m_pressed;
+                done = true;
+                break;
+            default:
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
         }
     }
     if (::GetCapture() == hwnd)

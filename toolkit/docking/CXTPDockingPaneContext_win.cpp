@@ -153,44 +153,47 @@ void CXTPDockingPaneContext::Track()
     m_cancelled = FALSE;
     BOOL dropped = FALSE;
     MSG msg;
-    while (::GetCapture() == hwnd) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == -1) {
-            m_cancelled = TRUE;
-            break;
-        }
-        if (!got) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            m_cancelled = TRUE;
-            break;
-        }
-        if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
-            if (msg.wParam == VK_CONTROL) {
-                Move(m_currentPoint);
-                m_startPoint = CPoint(0, 0);
-            } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::GetCapture() == hwnd) {
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == -1) {
                 m_cancelled = TRUE;
                 break;
             }
-            continue;
-        }
-        if (msg.message == WM_MOUSEMOVE) {
-            POINT pt = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
-            ::ClientToScreen(msg.hwnd, &pt);
-            if (m_startPoint == CPoint(0, 0) || std::abs(pt.x - m_startPoint.x) > kDragThreshold ||
-                std::abs(pt.y - m_startPoint.y) > kDragThreshold) {
-                Move(pt);
-                m_startPoint = CPoint(0, 0);
+            if (!got) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                m_cancelled = TRUE;
+                break;
             }
-            continue;
+            if (msg.message == WM_KEYDOWN || msg.message == WM_KEYUP) {
+                if (msg.wParam == VK_CONTROL) {
+                    Move(m_currentPoint);
+                    m_startPoint = CPoint(0, 0);
+                } else if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) {
+                    m_cancelled = TRUE;
+                    break;
+                }
+                continue;
+            }
+            if (msg.message == WM_MOUSEMOVE) {
+                POINT pt = {GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
+                ::ClientToScreen(msg.hwnd, &pt);
+                if (m_startPoint == CPoint(0, 0) || std::abs(pt.x - m_startPoint.x) > kDragThreshold ||
+                    std::abs(pt.y - m_startPoint.y) > kDragThreshold) {
+                    Move(pt);
+                    m_startPoint = CPoint(0, 0);
+                }
+                continue;
+            }
+            if (msg.message == WM_LBUTTONUP) {
+                dropped = TRUE;
+                break;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
         }
-        if (msg.message == WM_LBUTTONUP) {
-            dropped = TRUE;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
     }
     if (!dropped)
         m_cancelled = TRUE;

@@ -150,8 +150,9 @@ void CXTPDockingPaneSplitterWnd::TrackLive(const CRect& startBar, const CRect& b
     const HWND self = m_hWnd;
     ::SetCapture(self);
     MSG msg;
+    // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+    const ScopedWorkOnStack tracking(WorkKind::kGesture);
     while (::GetCapture() == self) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
         // Resized panes repaint before the next input is handled. A quit comes through any
         // filter: it ends the drag and is posted again.
         BOOL quit = FALSE;

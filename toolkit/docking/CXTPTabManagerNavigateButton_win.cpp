@@ -72,47 +72,50 @@ void CXTPTabManagerNavigateButton::PerformClick(HWND window, CPoint point)
     ::SetCapture(window);
     DWORD lastTick = ::GetTickCount();
     BOOL click = FALSE;
-    for (;;) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        if (m_enabled) {
-            const DWORD now = ::GetTickCount();
-            if (now - lastTick > kTabScrollTickMs) {
-                lastTick = now;
-                OnExecute(TRUE);
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        for (;;) {
+            if (m_enabled) {
+                const DWORD now = ::GetTickCount();
+                if (now - lastTick > kTabScrollTickMs) {
+                    lastTick = now;
+                    OnExecute(TRUE);
+                }
             }
-        }
-        const BOOL pressed = m_rect.PtInRect(point);
-        if (pressed != m_pressed) {
-            m_pressed = pressed;
-            m_manager->RedrawControl();
-        }
-        MSG msg;
-        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            xtp_tab_navigate::g_waitProc(kTabScrollTickMs);
-            continue;
-        }
-        if (msg.message == WM_QUIT) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (::GetCapture() != window) {
+            const BOOL pressed = m_rect.PtInRect(point);
+            if (pressed != m_pressed) {
+                m_pressed = pressed;
+                m_manager->RedrawControl();
+            }
+            MSG msg;
+            if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                xtp_tab_navigate::g_waitProc(kTabScrollTickMs);
+                continue;
+            }
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (::GetCapture() != window) {
+                ::DispatchMessageA(&msg);
+                break;
+            }
+            if (msg.message == WM_CANCELMODE || msg.message == WM_RBUTTONDOWN ||
+                (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+                break;
+            if (msg.message == WM_KEYDOWN)
+                continue;
+            if (msg.message == WM_MOUSEMOVE) {
+                point = CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+                continue;
+            }
+            if (msg.message == WM_LBUTTONUP) {
+                click = m_pressed;
+                break;
+            }
             ::DispatchMessageA(&msg);
-            break;
         }
-        if (msg.message == WM_CANCELMODE || msg.message == WM_RBUTTONDOWN ||
-            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
-            break;
-        if (msg.message == WM_KEYDOWN)
-            continue;
-        if (msg.message == WM_MOUSEMOVE) {
-            point = CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-            continue;
-        }
-        if (msg.message == WM_LBUTTONUP) {
-            click = m_pressed;
-            break;
-        }
-        ::DispatchMessageA(&msg);
     }
     if (::GetCapture() == window)
         ::ReleaseCapture();

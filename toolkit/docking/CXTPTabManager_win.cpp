@@ -201,39 +201,42 @@ void CXTPTabManager::ReOrder(HWND window, CPoint point, CXTPTabManagerItem* item
         startRects.push_back(each->m_rect);
 
     ::SetCapture(window);
-    while (::GetCapture() == window) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // Leave the quit for the program's own loop.
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (got == -1)
-            break;
-        if (::GetCapture() != window) {
-            ::DispatchMessageA(&msg);
-            break;
-        }
-        if (msg.message == WM_CANCELMODE || msg.message == WM_LBUTTONUP ||
-            msg.message == WM_RBUTTONDOWN ||
-            (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
-            break;
-        if (msg.message == WM_KEYDOWN)
-            continue;
-        if (msg.message != WM_MOUSEMOVE) {
-            ::DispatchMessageA(&msg);
-            continue;
-        }
-        point = CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
-        const int current = item->m_index;
-        for (int i = 0; i < static_cast<int>(startRects.size()) && i < GetItemCount(); ++i) {
-            if (i == current || !startRects[i].PtInRect(point))
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::GetCapture() == window) {
+            MSG msg;
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // Leave the quit for the program's own loop.
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (got == -1)
+                break;
+            if (::GetCapture() != window) {
+                ::DispatchMessageA(&msg);
+                break;
+            }
+            if (msg.message == WM_CANCELMODE || msg.message == WM_LBUTTONUP ||
+                msg.message == WM_RBUTTONDOWN ||
+                (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE))
+                break;
+            if (msg.message == WM_KEYDOWN)
                 continue;
-            std::swap(m_items[current], m_items[i]);
-            OnItemsChanged();
-            break;
+            if (msg.message != WM_MOUSEMOVE) {
+                ::DispatchMessageA(&msg);
+                continue;
+            }
+            point = CPoint(GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam));
+            const int current = item->m_index;
+            for (int i = 0; i < static_cast<int>(startRects.size()) && i < GetItemCount(); ++i) {
+                if (i == current || !startRects[i].PtInRect(point))
+                    continue;
+                std::swap(m_items[current], m_items[i]);
+                OnItemsChanged();
+                break;
+            }
         }
     }
     if (::GetCapture() == window)

@@ -238,10 +238,15 @@ void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
                 // The toolkit's popup, so the menu has the program's dark look.
                 CMenu choices;
                 choices.Attach(menu.GetSubMenu(0));
-                m_clickResult = CXTPCommandBars::TrackPopupMenu(
+                // The menu's loop runs messages: the button may go with its dialog meanwhile.
+                const CWndDestroyWatch watch(this);
+                const int chosen = CXTPCommandBars::TrackPopupMenu(
                     &choices, TPM_RETURNCMD | TPM_NONOTIFY, window.right - kDropDownZoneWidth,
                     window.bottom, this);
                 choices.Detach();  // the loaded menu owns it
+                if (watch.Destroyed())
+                    return;
+                m_clickResult = chosen;
             }
         } else {
             m_clickResult = 1;

@@ -226,28 +226,31 @@ void CBlackScrollBar::StartTracking(CPoint pt, bool shift)
 void CBlackScrollBar::RunTrackingLoop(HWND self, const std::weak_ptr<int>& alive)
 {
     MSG msg;
-    while (!alive.expired() && m_tracking && ::GetCapture() == self) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        if (!::GetMessageA(&msg, nullptr, 0, 0)) {
-            ::PostQuitMessage(static_cast<int>(msg.wParam));
-            break;
-        }
-        if (alive.expired() || !::IsWindow(self))
-            break;
-        if (msg.message == WM_TIMER && msg.hwnd == self && msg.wParam == kRepeatTimer) {
-            RepeatTick();
-        } else if (msg.message == WM_TIMER && msg.hwnd == self && msg.wParam == kHookTimer) {
-            TimerHook();
-        } else if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
-            POINT p = msg.pt;
-            ::ScreenToClient(self, &p);
-            if (m_tracking && m_tracking->dragging)
-                DragMessage(msg.message, p);
-            else
-                ArrowMessage(msg.message, p);
-        } else {
-            ::TranslateMessage(&msg);
-            ::DispatchMessageA(&msg);
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (!alive.expired() && m_tracking && ::GetCapture() == self) {
+            if (!::GetMessageA(&msg, nullptr, 0, 0)) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                break;
+            }
+            if (alive.expired() || !::IsWindow(self))
+                break;
+            if (msg.message == WM_TIMER && msg.hwnd == self && msg.wParam == kRepeatTimer) {
+                RepeatTick();
+            } else if (msg.message == WM_TIMER && msg.hwnd == self && msg.wParam == kHookTimer) {
+                TimerHook();
+            } else if (msg.message >= WM_MOUSEFIRST && msg.message <= WM_MOUSELAST) {
+                POINT p = msg.pt;
+                ::ScreenToClient(self, &p);
+                if (m_tracking && m_tracking->dragging)
+                    DragMessage(msg.message, p);
+                else
+                    ArrowMessage(msg.message, p);
+            } else {
+                ::TranslateMessage(&msg);
+                ::DispatchMessageA(&msg);
+            }
         }
     }
     if (alive.expired())

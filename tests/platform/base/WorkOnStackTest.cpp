@@ -1,11 +1,13 @@
 // Work on the stack: requests held while loops with work under them run wait for the outermost
 // to end, come out once and in order, and belong to the thread that held them. A worker that
 // waits with the same loop (the browser's loader) neither marks the interface thread as working
-// nor takes its requests, and ends whole.
+// nor takes its requests, and ends whole. The message loop is woken once for them, however often
+// work comes and goes before it takes them; a gesture of the user's holds them as a run does.
 #include "platform/base/WorkOnStack.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace {
 
 int g_wakes = 0;
 void CountWake() { ++g_wakes; }
+
+bool g_gesture = false;  // a menu open or the mouse held, as a layer above reports it
+bool TestGesture() { return g_gesture; }
 
 HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(n)); }
 
@@ -22,10 +27,13 @@ protected:
     {
         DropHeldRequests();
         g_wakes = 0;
+        g_gesture = false;
+        AddGestureProbe(TestGesture);
         SetHeldRequestWaker(CountWake);
     }
     void TearDown() override
     {
+        g_gesture = false;
         DropHeldRequests();
         SetHeldRequestWaker(nullptr);
     }
@@ -79,6 +87,81 @@ TEST_F(WorkOnStack, AnotherThreadsWaitIsItsOwn)
     }
     EXPECT_FALSE(IsWorkOnStack());
     EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+}
+
+// A loop that raises its work per message, with a close held under it, ends its work between
+// messages: each end used to wake the loop again, which then took the wake as its next message
+// and never saw the mouse's release behind it.
+TEST_F(WorkOnStack, WorkEndingOverAndOverWakesTheMessageLoopOnceUntilItTakesTheRequests)
+{
+    const HeldRequest close{Window(4), 0x10, 0, 0};
+    for (int message = 0; message < 50; ++message) {
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        if (message == 3)
+            HoldUntilWorkEnds(close);
+    }
+    EXPECT_EQ(g_wakes, 1);
+    EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+
+    // Taken: a later request wakes the loop again.
+    { const ScopedWorkOnStack run; HoldUntilWorkEnds(close); }
+    EXPECT_EQ(g_wakes, 2);
+    EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+
+    // Dropped with the program's end: nothing is left to wait for a wake.
+    { const ScopedWorkOnStack run; HoldUntilWorkEnds(close); }
+    DropHeldRequests();
+    { const ScopedWorkOnStack run; HoldUntilWorkEnds(close); }
+    EXPECT_EQ(g_wakes, 4);
+}
+
+// A run and a gesture both hold requests; only a run is the program's own work. A gesture with no
+// loop of its own (a menu bar's menu) holds them until the user ends it, past any run inside it.
+TEST_F(WorkOnStack, AGestureHoldsRequestsAsARunDoesButIsNoRun)
+{
+    const HeldRequest close{Window(5), 0x10, 0, 0};
+    struct Case {
+        const char* name;
+        bool scopedGesture;
+        bool probedGesture;
+        bool run;
+    } cases[] = {
+        {"a drag's own loop", true, false, false},
+        {"a menu in the program's loop", false, true, false},
+        {"a run", false, false, true},
+        {"a run inside a drag's loop", true, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_wakes = 0;
+        g_gesture = c.probedGesture;
+        {
+            std::optional<ScopedWorkOnStack> gesture, run;
+            if (c.scopedGesture)
+                gesture.emplace(WorkKind::kGesture);
+            if (c.run)
+                run.emplace();
+            EXPECT_TRUE(IsWorkOnStack());
+            EXPECT_EQ(IsRunOnStack(), c.run);
+            HoldUntilWorkEnds(close);
+            run.reset();
+            EXPECT_FALSE(IsRunOnStack());
+            if (c.scopedGesture || c.probedGesture)
+                EXPECT_TRUE(TakeHeldRequests().empty()) << "taken inside the gesture";
+        }
+        if (c.probedGesture) {
+            EXPECT_TRUE(IsWorkOnStack());
+            EXPECT_TRUE(TakeHeldRequests().empty()) << "taken while the menu is open";
+            g_gesture = false;
+        }
+        EXPECT_FALSE(IsWorkOnStack());
+        if (c.scopedGesture || c.probedGesture)
+            EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+        else
+            EXPECT_EQ(g_wakes, 1) << "the run's end did not wake the message loop";
+        TakeHeldRequests();
+        EXPECT_LE(g_wakes, 1);
+    }
 }
 
 }  // namespace

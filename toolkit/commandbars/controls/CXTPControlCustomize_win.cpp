@@ -104,37 +104,40 @@ BOOL CXTPControl::TrackCustomizeResize(CPoint point)
     bar->ClientToScreen(&screen);
     const int offset = (rightEdge ? start.right : start.left) - screen.x;
     BOOL accepted = FALSE;
-    while (::GetCapture() == barWindow) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            ::PostQuitMessage((int)msg.wParam);
-            break;
-        }
-        if (got == -1)
-            break;
-        if (msg.message == WM_MOUSEMOVE) {
-            CPoint at = FW_POINT(msg.lParam);
-            ::ClientToScreen(msg.hwnd, &at);
-            const int edge = WidthDragEdge(start, rightEdge, at.x, offset, minWidth);
-            if (edge != (rightEdge ? current.right : current.left)) {
-                if (dc)
-                    XTPDrawWidthTrackingFrame(dc, current);
-                (rightEdge ? current.right : current.left) = edge;
-                if (dc)
-                    XTPDrawWidthTrackingFrame(dc, current);
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        while (::GetCapture() == barWindow) {
+            MSG msg;
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                ::PostQuitMessage((int)msg.wParam);
+                break;
             }
-            continue;
+            if (got == -1)
+                break;
+            if (msg.message == WM_MOUSEMOVE) {
+                CPoint at = FW_POINT(msg.lParam);
+                ::ClientToScreen(msg.hwnd, &at);
+                const int edge = WidthDragEdge(start, rightEdge, at.x, offset, minWidth);
+                if (edge != (rightEdge ? current.right : current.left)) {
+                    if (dc)
+                        XTPDrawWidthTrackingFrame(dc, current);
+                    (rightEdge ? current.right : current.left) = edge;
+                    if (dc)
+                        XTPDrawWidthTrackingFrame(dc, current);
+                }
+                continue;
+            }
+            if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
+                break;
+            if (msg.message == WM_LBUTTONUP) {
+                accepted = TRUE;
+                break;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
         }
-        if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE)
-            break;
-        if (msg.message == WM_LBUTTONUP) {
-            accepted = TRUE;
-            break;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
     }
 
     if (dc)

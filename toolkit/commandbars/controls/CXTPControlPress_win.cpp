@@ -20,33 +20,36 @@ BOOL CXTPControl::TrackButtonPress(CRect rect)
 
     BOOL execute = FALSE, moved = FALSE;
     CPoint last(0, 0);
-    for (;;) {
-        const ScopedWorkOnStack tracking;  // a close or a command waits for the drag's end
-        MSG msg;
-        const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
-        if (got == 0) {
-            // The program's own loop must still see the quit request.
-            ::PostQuitMessage((int)msg.wParam);
-            break;
+    {
+        // A close or a command waits for the drag's end; raised once, so nothing wakes the loop.
+        const ScopedWorkOnStack tracking(WorkKind::kGesture);
+        for (;;) {
+            MSG msg;
+            const BOOL got = ::GetMessageA(&msg, nullptr, 0, 0);
+            if (got == 0) {
+                // The program's own loop must still see the quit request.
+                ::PostQuitMessage((int)msg.wParam);
+                break;
+            }
+            if (got == -1)
+                break;
+            if (msg.message == WM_LBUTTONUP) {
+                execute = m_selected != kSelectedNone && (!moved || rect.PtInRect(last));
+                break;
+            }
+            if (msg.message == WM_MOUSEMOVE && msg.hwnd == barWindow) {
+                moved = TRUE;
+                last = FW_POINT(msg.lParam);
+                const int state = m_controlRect.PtInRect(last) ? kSelectedByMouse : kSelectedNone;
+                if (SetSelected(state))
+                    bar->Invalidate(FALSE);
+                continue;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+            if (::GetCapture() != barWindow)
+                break;
         }
-        if (got == -1)
-            break;
-        if (msg.message == WM_LBUTTONUP) {
-            execute = m_selected != kSelectedNone && (!moved || rect.PtInRect(last));
-            break;
-        }
-        if (msg.message == WM_MOUSEMOVE && msg.hwnd == barWindow) {
-            moved = TRUE;
-            last = FW_POINT(msg.lParam);
-            const int state = m_controlRect.PtInRect(last) ? kSelectedByMouse : kSelectedNone;
-            if (SetSelected(state))
-                bar->Invalidate(FALSE);
-            continue;
-        }
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-        if (::GetCapture() != barWindow)
-            break;
     }
 
     if (::GetCapture() == barWindow)
