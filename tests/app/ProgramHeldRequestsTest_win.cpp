@@ -16,30 +16,6 @@ using namespace programtest;
 
 const WindowMatch kPopupMenu{"XTPPopupBarWindow", "", {}};
 
-// Real mouse input: the pointer moved to a screen point, then the button's change once it is there.
-void Mouse(POINT screen, DWORD button = 0)
-{
-    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
-    INPUT input[2] = {};
-    for (INPUT& i : input)
-        i.type = INPUT_MOUSE;
-    input[0].mi.dx = (screen.x * 65535 + w / 2) / w;
-    input[0].mi.dy = (screen.y * 65535 + h / 2) / h;
-    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    input[1].mi.dwFlags = button;
-    ::SendInput(1, &input[0], sizeof(INPUT));
-    if (!button)
-        return;
-    Poll(
-        [&] {
-            POINT at{};
-            ::GetCursorPos(&at);
-            return at.x == screen.x && at.y == screen.y;
-        },
-        5000);
-    ::SendInput(1, &input[1], sizeof(INPUT));
-}
-
 // The edge between the left panel and the view: the left-most of the frame's narrow, tall windows.
 HWND LeftPanelEdge(HWND main)
 {

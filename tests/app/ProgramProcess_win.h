@@ -619,6 +619,32 @@ inline void Ctrl(WORD key)
     SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
 }
 
+// Real mouse input at a screen point: a move, and once the pointer is there the button or the
+// wheel.
+inline void Mouse(POINT screen, DWORD flags = 0, DWORD data = 0)
+{
+    const int w = ::GetSystemMetrics(SM_CXSCREEN) - 1, h = ::GetSystemMetrics(SM_CYSCREEN) - 1;
+    INPUT input[2] = {};
+    for (INPUT& i : input)
+        i.type = INPUT_MOUSE;
+    input[0].mi.dx = (screen.x * 65535 + w / 2) / w;
+    input[0].mi.dy = (screen.y * 65535 + h / 2) / h;
+    input[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    input[1].mi.dwFlags = flags;
+    input[1].mi.mouseData = data;
+    ::SendInput(1, &input[0], sizeof(INPUT));
+    if (!flags)
+        return;
+    Poll(
+        [&] {
+            POINT at{};
+            ::GetCursorPos(&at);
+            return at.x == screen.x && at.y == screen.y;
+        },
+        5000);
+    ::SendInput(1, &input[1], sizeof(INPUT));
+}
+
 // Brings the window's top-level window to the front, where keys and clicks go; false when it
 // does not come.
 inline bool Foreground(HWND hwnd, DWORD timeoutMs = 10000)
