@@ -11,6 +11,7 @@ namespace {
 // list has a destructor, so it is thread-owned, not thread_local: a loader thread that waits
 // here ends safely.
 thread_local int t_depth = 0;
+thread_local int t_looks = 0;  // of t_depth, the short looks
 struct HeldRequests {
     std::vector<HeldRequest> items;
 };
@@ -36,6 +37,21 @@ ScopedWorkOnStack::~ScopedWorkOnStack()
 bool IsWorkOnStack()
 {
     return t_depth > 0;
+}
+
+ScopedShortLook::ScopedShortLook()
+{
+    ++t_looks;
+}
+
+ScopedShortLook::~ScopedShortLook()
+{
+    --t_looks;
+}
+
+bool IsWorkBeyondShortLooksOnStack()
+{
+    return t_depth > t_looks;
 }
 
 void HoldUntilWorkEnds(const HeldRequest& request)

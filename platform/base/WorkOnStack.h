@@ -30,6 +30,23 @@ public:
 // Whether a loop with work under it is running on this thread.
 bool IsWorkOnStack();
 
+// A short look at the queue that runs what other threads and programs sent (the focus catch-up,
+// the end of a modal box): a request is held under it as under any work, but no run goes on for
+// it, and a question answered there is answered as the idle program would.
+class ScopedShortLook {
+public:
+    ScopedShortLook();
+    ~ScopedShortLook();
+    ScopedShortLook(const ScopedShortLook&) = delete;
+    ScopedShortLook& operator=(const ScopedShortLook&) = delete;
+
+private:
+    ScopedWorkOnStack m_work;
+};
+
+// Whether work other than short looks is on this thread's stack: a run, a step, a wait, a drag.
+bool IsWorkBeyondShortLooksOnStack();
+
 // Kept for the message loop, in order of arrival; a request already held is held once (a close
 // asked twice asks its question once).
 void HoldUntilWorkEnds(const HeldRequest& request);

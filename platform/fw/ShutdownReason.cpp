@@ -63,11 +63,12 @@ bool IsDialogWindow(HWND window)
 
 // What shuts the main window out: a box that waits for an answer (a modal dialog, a message, a
 // file dialog), else a run, whose progress box is the only dialog over it that is not modal. Work
-// that lets messages through without shutting it out is a run as well.
+// that lets messages through without shutting it out is a run as well; a short look at the queue
+// with nothing under it is not.
 const wchar_t* ReasonFor(HWND main)
 {
     if (!IsShutOut(main))
-        return IsWorkOnStack() ? kRunReason : nullptr;
+        return IsWorkBeyondShortLooksOnStack() ? kRunReason : nullptr;
     struct Search {
         HWND main;
         bool asks;
@@ -117,7 +118,7 @@ void UpdateShutdownReason(HWND main)
         return;
     SetReason(main, ReasonFor(main));
     // Nothing tells the window when such work ends: it looks again once the work is over.
-    if (!IsShutOut(main) && IsWorkOnStack())
+    if (!IsShutOut(main) && IsWorkBeyondShortLooksOnStack())
         HoldUntilWorkEnds({main, RecheckMessage(), 0, 0});
 }
 
