@@ -10,8 +10,10 @@
 #include "image/names/FileEndings.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/WorkOnStack.h"
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -180,6 +182,10 @@ void CZELIMDoc::GoToStep(int target)
 {
     if (target == Step)
         return;
+    // A step change is one piece of work, from the loading through the runs it starts to the first
+    // preview: a close or a click the user makes meanwhile waits for all of it, not only for the
+    // part that happens to run as it comes.
+    const ScopedWorkOnStack step;
     if (target < kStepFiles || target > kStepEffects) {
         SetStep(Step);
         return;
@@ -210,6 +216,9 @@ void CZELIMDoc::GoToStep(int target)
 void CZELIMDoc::ContinueToNextStep()
 {
     DocOutputHooks& hooks = GetDocWindows().hooks;
+    std::optional<ScopedWorkOnStack> step;  // into the next step: one piece of work, as above
+    if (Step < kStepToneMap)
+        step.emplace();
     switch (Step) {
     case kStepFiles:
         if (!LoadForStepChange())
@@ -268,6 +277,13 @@ void CZELIMDoc::EnterAlignStep()
     if (Step != kStepAlign)
         return;
     OpenAlignEditor();
+    // The editor's automatic alignment runs here, once the editor is drawn, rather than from its
+    // window's timer once the step is over, where a close or a question could come first.
+    PumpMessages();
+    if (Step != kStepAlign)
+        return;
+    if (IDocView* view = View())
+        view->RunOpeningAlignment();
 }
 
 void CZELIMDoc::OpenAlignEditor()

@@ -50,6 +50,7 @@ public:
     void StartPointerAnimation(int fromX, int fromY, int toX, int toY) override;
     void StartTimer(int id, int milliseconds) override;
     void ShowAlignEditor() override;
+    void RunOpeningAlignment() override;
     void ShowGhostEditor() override;
     void CloseGhostEditor() override;
     SIZE GetClientSize() override;

@@ -467,6 +467,12 @@ void CZELIMView::ShowAlignEditor()
     AlignWindow->CreateOver(this, this);
 }
 
+void CZELIMView::RunOpeningAlignment()
+{
+    if (AlignWindow && AlignWindow->m_hWnd)
+        AlignWindow->RunOpeningAlignment();
+}
+
 void CZELIMView::CloseAlignEditor()
 {
     CZELIMDoc* doc = GetZelimDoc();

@@ -44,6 +44,8 @@ public:
     virtual void StartPointerAnimation(int fromX, int fromY, int toX, int toY) = 0;
     virtual void StartTimer(int id, int milliseconds) = 0;
     virtual void ShowAlignEditor() = 0;
+    // The automatic alignment the align editor's opening asked for, run now; nothing when none.
+    virtual void RunOpeningAlignment() = 0;
     virtual void ShowGhostEditor() = 0;
     virtual void CloseGhostEditor() = 0;  // the window; the document drops the editor
     virtual SIZE GetClientSize() = 0;

@@ -15,6 +15,7 @@ public:
     void StartPointerAnimation(int, int, int, int) override {}
     void StartTimer(int, int) override {}
     void ShowAlignEditor() override {}
+    void RunOpeningAlignment() override {}
     void ShowGhostEditor() override {}
     void CloseGhostEditor() override {}
     SIZE GetClientSize() override { return m_size; }

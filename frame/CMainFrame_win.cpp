@@ -335,8 +335,9 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     // A run or a modal box shuts the frame out. Its work cannot be cut off half done, nor
     // a question stacked over a box still waiting for its own answer. Work that lets messages
     // through without shutting the frame out is answered at once too: a question asked under it
-    // would wait for the work, and the system takes a program that does not answer as hung.
-    if (IsShutOut(m_hWnd) || IsWorkOnStack()) {
+    // would wait for the work, and the system takes a program that does not answer as hung. A
+    // short look at the queue with nothing under it is no such work: it is answered as idle.
+    if (IsShutOut(m_hWnd) || IsWorkBeyondShortLooksOnStack()) {
         UpdateShutdownReason(m_hWnd);  // what the system's shutdown screen says of the program
         return FALSE;
     }

@@ -61,6 +61,9 @@ public:
     // buffers at full size.
     void ApplyAlignmentToAll();
     void ShowHelpPage(const char* page) { m_host.ShowHelpPage(page); }
+    // The automatic alignment the opening asked for, run now instead of from its timer: the step
+    // that opened the editor runs it as part of its own work. Nothing when none waits.
+    void RunOpeningAlignment();
 
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
@@ -82,6 +85,8 @@ protected:
 
 private:
     void AllocateCrops();
+    // False when the editor was closed while the search answered messages.
+    bool AlignOnOpening();
     void ShowDragFrame();
 
     // A search under its progress box is running: another would pull the box from under it.

@@ -244,20 +244,36 @@ void CAlignDialog::OnSize(UINT type, int cx, int cy)
     }
 }
 
+void CAlignDialog::RunOpeningAlignment()
+{
+    if (!m_hWnd || !m_autoAlignWait)
+        return;
+    KillTimer(kAutoAlignTimer);
+    AlignOnOpening();
+}
+
+bool CAlignDialog::AlignOnOpening()
+{
+    m_state.CropX = m_state.CropY = 0;
+    if (m_state.Reference) {
+        m_state.CropImages(m_state.Reference, nullptr, false);
+        SelectImage();
+    }
+    const std::shared_ptr<bool> closed = m_closed;
+    PreciseAlignAll();
+    if (*closed)
+        return false;  // this editor is gone
+    m_autoAlignWait.reset();
+    return true;
+}
+
 void CAlignDialog::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
     if (id == kAutoAlignTimer) {
-        m_state.CropX = m_state.CropY = 0;
-        if (m_state.Reference) {
-            m_state.CropImages(m_state.Reference, nullptr, false);
-            SelectImage();
-        }
-        const std::shared_ptr<bool> closed = m_closed;
-        PreciseAlignAll();
-        if (*closed)
-            return;  // closed while the search answered messages: this editor is gone
-        m_autoAlignWait.reset();
+        // Once only: the step may have run it already.
+        if (m_autoAlignWait && !AlignOnOpening())
+            return;
     } else if (id == kResizeTimer && m_state.Reference && m_state.Current) {
         m_preview.Resizing = 0;
         m_preview.CreateDisplay();

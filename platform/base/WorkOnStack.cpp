@@ -12,6 +12,7 @@ namespace {
 // here ends safely.
 thread_local int t_runs = 0;
 thread_local int t_gestures = 0;
+thread_local int t_looks = 0;
 struct HeldRequests {
     std::vector<HeldRequest> items;
     bool woken = false;  // a wake is on its way to the message loop
@@ -21,25 +22,44 @@ HeldRequests& Held()
     return ThreadOwned<HeldRequests>();
 }
 HeldRequestWaker g_wake = nullptr;
-std::vector<GestureProbe> g_probes;
+// Added as the program's objects are made, during static initialisation too.
+std::vector<GestureProbe>& Probes()
+{
+    static std::vector<GestureProbe> probes;
+    return probes;
+}
 
 bool GestureGoesOn()
 {
     if (t_gestures > 0)
         return true;
-    return std::any_of(g_probes.begin(), g_probes.end(), [](GestureProbe probe) { return probe(); });
+    const std::vector<GestureProbe>& probes = Probes();
+    return std::any_of(probes.begin(), probes.end(), [](GestureProbe probe) { return probe(); });
+}
+
+int& Depth(WorkKind kind)
+{
+    switch (kind) {
+    case WorkKind::kGesture:
+        return t_gestures;
+    case WorkKind::kShortLook:
+        return t_looks;
+    case WorkKind::kRun:
+        break;
+    }
+    return t_runs;
 }
 
 }  // namespace
 
 ScopedWorkOnStack::ScopedWorkOnStack(WorkKind kind) : m_kind(kind)
 {
-    ++(kind == WorkKind::kRun ? t_runs : t_gestures);
+    ++Depth(kind);
 }
 
 ScopedWorkOnStack::~ScopedWorkOnStack()
 {
-    --(m_kind == WorkKind::kRun ? t_runs : t_gestures);
+    --Depth(m_kind);
     if (IsWorkOnStack() || !g_wake)
         return;
     HeldRequests& held = Held();
@@ -51,18 +71,24 @@ ScopedWorkOnStack::~ScopedWorkOnStack()
 
 void AddGestureProbe(GestureProbe probe)
 {
-    if (probe && std::find(g_probes.begin(), g_probes.end(), probe) == g_probes.end())
-        g_probes.push_back(probe);
+    std::vector<GestureProbe>& probes = Probes();
+    if (probe && std::find(probes.begin(), probes.end(), probe) == probes.end())
+        probes.push_back(probe);
 }
 
 bool IsWorkOnStack()
 {
-    return t_runs > 0 || GestureGoesOn();
+    return t_runs > 0 || t_looks > 0 || GestureGoesOn();
 }
 
 bool IsRunOnStack()
 {
     return t_runs > 0;
+}
+
+bool IsWorkBeyondShortLooksOnStack()
+{
+    return t_runs > 0 || GestureGoesOn();
 }
 
 void HoldUntilWorkEnds(const HeldRequest& request)

@@ -19,8 +19,10 @@ struct HeldRequest {
     bool operator==(const HeldRequest&) const = default;
 };
 
-// A run is the program's own work; a gesture waits for the user to end it (a menu, a drag).
-enum class WorkKind { kRun, kGesture };
+// A run is the program's own work; a gesture waits for the user to end it (a menu, a drag); a
+// short look at the queue runs what other threads and programs sent (the focus catch-up, the end
+// of a modal box) with no work of its own.
+enum class WorkKind { kRun, kGesture, kShortLook };
 
 // Raised by every loop that dispatches messages with work under it; nests. A loop raises it once
 // around the whole loop, not per message.
@@ -44,8 +46,19 @@ void AddGestureProbe(GestureProbe probe);
 // Whether work of either kind goes on on this thread.
 bool IsWorkOnStack();
 
-// Whether a run is under this thread's loops (not just a gesture of the user's).
+// Whether a run is under this thread's loops (not just a gesture of the user's or a look).
 bool IsRunOnStack();
+
+// A short look holds requests as any work does, but a question answered there is answered as the
+// idle program would.
+class ScopedShortLook : public ScopedWorkOnStack {
+public:
+    ScopedShortLook() : ScopedWorkOnStack(WorkKind::kShortLook) {}
+};
+
+// Whether work other than short looks is on this thread's stack: a run, a step, a wait, a drag,
+// a menu.
+bool IsWorkBeyondShortLooksOnStack();
 
 // Kept for the message loop, in order of arrival; a request already held is held once (a close
 // asked twice asks its question once).

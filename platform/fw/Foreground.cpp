@@ -374,7 +374,7 @@ void TakeInWindowSystemEvents()
     // window-system events, the focus moving to another program's window among them.
     MSG msg;
     const UINT nothing = WM_APP + 0x3FFF;
-    const ScopedWorkOnStack work;
+    const ScopedShortLook work;
     ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
 }
 
@@ -443,7 +443,7 @@ void CatchUpWithFocusChanges()
     static const UINT fresh = ::RegisterWindowMessageA("ZelimFreshMessageTime");
     // The look runs the messages other threads and programs sent (a close, the end of the
     // session) under whoever looks: a box hiding, a run ending.
-    const ScopedWorkOnStack work;
+    const ScopedShortLook work;
     MSG msg;
     if (::PostThreadMessageA(::GetCurrentThreadId(), fresh, 0, 0))
         ::PeekMessageA(&msg, reinterpret_cast<HWND>(-1), fresh, fresh, PM_REMOVE | PM_NOYIELD);

@@ -23,7 +23,7 @@ void ModalOwner::End(HWND window)
 {
     // The owner is enabled again before the box hides, and the looks below run sent messages:
     // a close sent then waits until the modal loop has returned.
-    const ScopedWorkOnStack work;
+    const ScopedShortLook work;
     Release();
     if (!::IsWindow(window))
         return;

@@ -181,7 +181,7 @@ void TakeInTheScreensOrder()
     // sent before; a look for a message that is never posted then takes them in.
     POINT pointer;
     ::GetCursorPos(&pointer);
-    const ScopedWorkOnStack work;  // the look runs what other programs sent meanwhile
+    const ScopedShortLook work;  // the look runs what other programs sent meanwhile
     MSG msg;
     const UINT nothing = WM_APP + 0x3FFE;
     ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);

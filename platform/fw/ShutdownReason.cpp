@@ -64,11 +64,13 @@ bool IsDialogWindow(HWND window)
 // What shuts the main window out: a box that waits for an answer (a modal dialog, a message, a
 // file dialog), else a run, whose progress box is the only dialog over it that is not modal. Work
 // that lets messages through without shutting it out is a run as well; a menu open or a drag
-// waits for the user.
+// waits for the user; a short look at the queue with nothing under it is neither.
 const wchar_t* ReasonFor(HWND main)
 {
     if (!IsShutOut(main))
-        return IsRunOnStack() ? kRunReason : IsWorkOnStack() ? kAnswerReason : nullptr;
+        return IsRunOnStack()                     ? kRunReason
+               : IsWorkBeyondShortLooksOnStack() ? kAnswerReason
+                                                 : nullptr;
     struct Search {
         HWND main;
         bool asks;
@@ -118,7 +120,7 @@ void UpdateShutdownReason(HWND main)
         return;
     SetReason(main, ReasonFor(main));
     // Nothing tells the window when such work ends: it looks again once the work is over.
-    if (!IsShutOut(main) && IsWorkOnStack())
+    if (!IsShutOut(main) && IsWorkBeyondShortLooksOnStack())
         HoldUntilWorkEnds({main, RecheckMessage(), 0, 0});
 }
 

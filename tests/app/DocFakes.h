@@ -79,6 +79,13 @@ public:
             onAlignEditor();
     }
     std::function<void()> onAlignEditor;
+    void RunOpeningAlignment() override
+    {
+        ++openingAlignments;
+        if (onOpeningAlignment)
+            onOpeningAlignment();
+    }
+    std::function<void()> onOpeningAlignment;
     void ShowGhostEditor() override { ++ghostShown; }
     void CloseGhostEditor() override { ++ghostClosed; }
     SIZE GetClientSize() override { return client; }
@@ -108,6 +115,7 @@ public:
 
     std::vector<std::string> notices;
     int browserClears = 0, hostedCloses = 0, zoomResets = 0, zoomFits = 0, alignShown = 0;
+    int openingAlignments = 0;
     int ghostShown = 0, ghostClosed = 0, invalidates = 0, redraws = 0, scrollUpdates = 0;
     int updates = 0, focus = 0;
     bool browserOpen = false;

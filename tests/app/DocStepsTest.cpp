@@ -249,6 +249,49 @@ TEST_F(DocSteps, ACloseRequestDuringAStepChangeWaitsForTheStepToEnd)
     }
 }
 
+// Entering the Align step, by Continue or by the step bar, runs the editor's automatic alignment
+// as part of the step, once the editor is shown and drawn: a close taken by the step's first pump
+// is still held while it runs, and only the message loop after the whole step carries it out.
+TEST_F(DocSteps, TheOpeningAlignmentRunsInsideTheStepsWork)
+{
+    constexpr UINT kClose = 0x10;
+    constexpr UINT kPaint = 0x0F;
+    for (const bool byContinue : {true, false}) {
+        SCOPED_TRACE(byContinue ? "Continue" : "the step bar");
+        view = FakeView{};
+        shell.dispatched.clear();
+        auto doc = MakeDoc();
+        LoadTwoExposures(*doc);
+        shell.queue = {kClose};
+        view.onAlignEditor = [&] { shell.queue.push_back(kPaint); };
+        int shownThen = 0;
+        bool drawnThen = false, workThen = false;
+        std::vector<HeldRequest> takenThen;
+        view.onOpeningAlignment = [&] {
+            shownThen = view.alignShown;
+            drawnThen = std::find(shell.dispatched.begin(), shell.dispatched.end(), kPaint) !=
+                        shell.dispatched.end();
+            workThen = IsWorkOnStack();
+            takenThen = TakeHeldRequests();  // what a loop running now would carry out
+        };
+        if (byContinue)
+            doc->ContinueToNextStep();
+        else
+            doc->GoToStep(kStepAlign);
+        view.onAlignEditor = nullptr;
+        view.onOpeningAlignment = nullptr;
+        ASSERT_EQ(doc->Step, kStepAlign);
+        ASSERT_EQ(view.openingAlignments, 1) << "the step left the alignment for later";
+        EXPECT_EQ(shownThen, 1) << "the alignment ran before the editor was shown";
+        EXPECT_TRUE(drawnThen) << "the alignment ran before the editor was drawn";
+        EXPECT_TRUE(workThen);
+        EXPECT_TRUE(takenThen.empty()) << "the close could come out in the middle of the step";
+        const std::vector<HeldRequest> held = TakeHeldRequests();
+        ASSERT_EQ(held.size(), 1u) << "the close was lost";
+        EXPECT_EQ(held[0].message, kClose);
+    }
+}
+
 // A click on the Load Files tab taken while a step change lets the panes paint: the Files step
 // comes, and the step change that was under way does nothing more.
 TEST_F(DocSteps, AStepChosenDuringAStepChangeTakesOver)

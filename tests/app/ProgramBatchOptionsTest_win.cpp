@@ -275,4 +275,47 @@ TEST_F(ProgramBatchOptions, CancelOnTheLoadingBoxCancelsTheBatch)
         << "the batch wrote on after its Cancel";
 }
 
+// Alt+F4 at the batch's merge box as it comes in place of the loading box, over the batch's own
+// box in sight all along: keys at a box the user sees are the box's, so the batch is cancelled,
+// and the program stays.
+TEST_F(ProgramBatchOptions, AltF4AtAStepsBoxThatJustReplacedAnotherCancelsTheBatch)
+{
+    std::vector<std::string> files;
+    for (const char* name : {"m1.jpg", "m2.jpg", "m3.jpg"})
+        files.push_back(WriteJpeg(name, 4000, 3000));
+    ASSERT_TRUE(Foreground(main)) << "keys go elsewhere";
+    HWND options = OpenBatchOptions(files);
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    const std::string out = PathIn("out");
+    ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM)out.c_str());
+    ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+
+    ASSERT_NE(program->WaitFor(ProgressBoxWindow("Loading files"), kStepTimeoutMs), nullptr)
+        << "shown:" << program->Shown();
+    HWND merging = program->WaitFor(ProgressBoxWindow("Creating HDR Image"), kStepTimeoutMs);
+    ASSERT_NE(merging, nullptr) << "shown:" << program->Shown();
+    SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}});
+
+    const WindowMatch cancelled = MessageBoxWindow("Cancelled"), finished = MessageBoxWindow("Finished");
+    const WindowMatch asking = MessageBoxWindow("Save changes");
+    HWND answer = nullptr;
+    ASSERT_TRUE(Poll(
+        [&] {
+            for (const WindowMatch* want : {&cancelled, &finished, &asking})
+                if ((answer = program->Find(*want)) != nullptr)
+                    return true;
+            return !program->Running();
+        },
+        kStepTimeoutMs))
+        << "shown:" << program->Shown();
+    ASSERT_NE(answer, nullptr) << "Alt+F4 at the box ended the program";
+    EXPECT_TRUE(Matches(answer, cancelled))
+        << (Matches(answer, finished) ? "the batch went on after Alt+F4 at its box"
+                                      : "Alt+F4 at the box closed the main window")
+        << "; shown:" << program->Shown();
+    EXPECT_TRUE(Answer(answer, Matches(answer, asking) ? IDCANCEL : IDOK));
+    EXPECT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+    EXPECT_TRUE(::IsWindow(main));
+}
+
 }  // namespace

@@ -618,9 +618,10 @@ TEST_F(ProgramSaveChanges, KeysOnTheQuestionKeepTheWorkUnlessNoIsChosen)
 namespace {
 
 // Alt+F4 pressed right behind a click that starts a step's work: the step bar's Align while the
-// file browser closes with its loader busy on large files, Continue as the HDR step's work draws
-// its panes and then merges under its box. The close waits for the work, then asks; the program
-// never goes down under it.
+// file browser closes with its loader busy on large files, Continue at Load Files as large photos
+// load at full size and the Align step aligns them, Continue as the HDR step's work draws its
+// panes and then merges under its box. The close waits for the whole of the step's work, its
+// alignment too, then asks; the program never goes down under it.
 TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
 {
     constexpr int kOpenBrowser = 1001;
@@ -628,21 +629,29 @@ TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
     struct Case {
         const char* name;
         bool browser;  // open on a folder of large photos, its loader busy
+        bool largeInputs;
         int walkTo;
+        bool aligns;  // the step the click goes to aligns the exposures on opening
     } cases[] = {
-        {"the step bar's Align while the browser loads", true, 0},
-        {"Continue at HDR Tuning", false, 2},
+        {"the step bar's Align while the browser loads", true, false, 0, true},
+        {"Continue at Load Files with large photos", false, true, 0, true},
+        {"Continue at HDR Tuning", false, false, 2, false},
     };
     const std::vector<std::string> exposures = WriteExposures();
     const std::string large = PathIn("large");
     ASSERT_TRUE(std::filesystem::create_directories(large));
     for (int i = 0; i < 6; ++i)
         WriteScene("large\\photo" + std::to_string(i) + ".jpg", 3000, 2000, i, 0, 1.0);
+    const std::vector<std::string> largeExposures = {
+        WriteScene("large-dark.jpg", 3000, 2000, 6, 0, 0.5),
+        WriteScene("large-middle.jpg", 3000, 2000, 0, 0, 1.0),
+        WriteScene("large-bright.jpg", 3000, 2000, -6, 0, 1.8),
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetProfileString("browser", "init", large);
         ASSERT_NO_FATAL_FAILURE(Start(true));
-        ASSERT_NO_FATAL_FAILURE(DropExposures(exposures));
+        ASSERT_NO_FATAL_FAILURE(DropExposures(c.largeInputs ? largeExposures : exposures));
         ASSERT_NO_FATAL_FAILURE(WalkTo(c.walkTo));
         if (c.browser) {
             ASSERT_NO_FATAL_FAILURE(Click(FindControl(main, kOpenBrowser)));
@@ -658,6 +667,14 @@ TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
         AltF4();
         HWND box = Question();
         ASSERT_NE(box, nullptr) << (program->Running() ? "the close was lost" : program->Ending());
+        if (c.aligns) {
+            // The pane shows the shift the alignment found, and no run goes on under the question.
+            HWND offsetX = FindControl(main, kOffsetXEdit);
+            ASSERT_NE(offsetX, nullptr) << "asked before the Align step came";
+            EXPECT_NE(TextOf(offsetX), "0") << "asked before the alignment";
+            EXPECT_EQ(program->Find(Dialog("Auto-Aligning MTB...")), nullptr)
+                << "asked during the alignment";
+        }
         ASSERT_NO_FATAL_FAILURE(AnswerBox(box, IDNO));
         EXPECT_EQ(program->WaitForExit(), 0);
         program.reset();

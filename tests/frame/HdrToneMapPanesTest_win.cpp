@@ -77,6 +77,7 @@ public:
     void StartPointerAnimation(int, int, int, int) override {}
     void StartTimer(int, int) override {}
     void ShowAlignEditor() override {}
+    void RunOpeningAlignment() override {}
     void ShowGhostEditor() override { ++ghostShown; }
     void CloseGhostEditor() override { ++ghostClosed; }
     SIZE GetClientSize() override { return SIZE{200, 150}; }

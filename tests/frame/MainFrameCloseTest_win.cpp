@@ -60,6 +60,7 @@ protected:
         frame->ShowWindow(SW_SHOW);
         frame->UpdateWindow();
         PumpPending();
+        BreakAfterEarlierBoxes();
     }
     void TearDown() override
     {
@@ -72,6 +73,15 @@ protected:
         GetDocWindows() = DocWindows{};
         ::RegDeleteTreeA(HKEY_CURRENT_USER, kProfileKey);
         app->m_pszProfileName = savedProfile;
+    }
+
+    // Long enough after the boxes of earlier tests or cases went that a box now does not take
+    // their place.
+    static void BreakAfterEarlierBoxes()
+    {
+        for (const DWORD start = ::GetTickCount();
+             ::GetTickCount() - start <= CProgressDlg::kReplacesWithinMs + 50;)
+            PumpPending();
     }
 
     // A close held under the run: the frame still there, and the message loop carries it out.
@@ -142,7 +152,8 @@ enum class Loop {
     kFocusCatchUp,
     kTrackingLoop,
     kPopupMenu,
-    kMenuBarMenu
+    kMenuBarMenu,
+    kLookWithNothingUnder
 };
 // What another program, the system or the user asks meanwhile.
 enum class Request { kPostedClose, kSentClose, kLogOff, kStepClick, kContinue, kMenuCommand };
@@ -199,7 +210,13 @@ void RunLoop(Loop loop, CFrameWnd* frame)
         ::CloseHandle(stop);
         break;
     }
-    case Loop::kFocusCatchUp:
+    case Loop::kFocusCatchUp: {
+        // A run's box ending catches up with the focus before it goes.
+        const ScopedWorkOnStack run;
+        CatchUpWithFocusChanges();
+        break;
+    }
+    case Loop::kLookWithNothingUnder:
         CatchUpWithFocusChanges();
         break;
     case Loop::kTrackingLoop: {
@@ -240,9 +257,9 @@ void RunLoop(Loop loop, CFrameWnd* frame)
 const char* LoopName(Loop loop)
 {
     static const char* const names[] = {"the document's pump", "a run after the pump",
-                                        "the browser's close", "the focus catch-up",
+                                        "the browser's close", "the focus catch-up in a run",
                                         "a tracking loop", "a drop-down's menu",
-                                        "the menu bar's menu"};
+                                        "the menu bar's menu", "a look with nothing under it"};
     return names[int(loop)];
 }
 
@@ -263,14 +280,15 @@ const char* RequestName(Request request)
 
 // Nothing that the work under a loop goes on with is destroyed or changed by a request let
 // through; the message loop carries a close or a command out once, after the work, and the
-// log-off query is answered at once with the reason.
+// log-off query is refused at once with the reason. A short look at the queue with nothing under
+// it holds the rest too, but answers the log-off as the idle program would.
 TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
 {
     CountingContinue continuing;
     SetContinueStepHandler(&continuing);
     for (Loop loop : {Loop::kDocumentPump, Loop::kRunAfterThePump, Loop::kBrowserClose,
                       Loop::kFocusCatchUp, Loop::kTrackingLoop, Loop::kPopupMenu,
-                      Loop::kMenuBarMenu})
+                      Loop::kMenuBarMenu, Loop::kLookWithNothingUnder})
         for (Request request : {Request::kPostedClose, Request::kSentClose, Request::kLogOff,
                                 Request::kStepClick, Request::kContinue, Request::kMenuCommand}) {
             SCOPED_TRACE(std::string(RequestName(request)) + " during " + LoopName(loop));
@@ -310,6 +328,7 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
                 send(WM_CLOSE, 0);
                 break;
             case Request::kLogOff:
+                ASSERT_FALSE(doc->IsModified()) << "nothing to ask about";
                 send(WM_QUERYENDSESSION, 0);
                 break;
             case Request::kStepClick:
@@ -343,10 +362,16 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
             if (request == Request::kLogOff) {
                 if (sender.joinable())
                     sender.join();
-                EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";
-                // The box's end looks at the reason again, with nothing shut out any more.
-                if (loop != Loop::kRunAfterThePump) {
-                    EXPECT_EQ(ShutdownReasonOf(frameWindow), ReasonDuring(loop));
+                if (loop == Loop::kLookWithNothingUnder) {
+                    // No run goes on: answered as the idle program answers, with nothing to ask.
+                    EXPECT_EQ(answer.load(), TRUE) << "a look refused the log-off";
+                    EXPECT_EQ(ShutdownReasonOf(frameWindow), L"");
+                } else {
+                    EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";
+                    // The box's end looks at the reason again, with nothing shut out any more.
+                    if (loop != Loop::kRunAfterThePump) {
+                        EXPECT_EQ(ShutdownReasonOf(frameWindow), ReasonDuring(loop));
+                    }
                 }
             }
 
@@ -468,8 +493,8 @@ TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAft
     {
         const ScopedWorkOnStack step;
         CProgressDlg box("Processing", frame);
-        const DWORD start = ::GetTickCount();
         ASSERT_TRUE(box.Create(frame));
+        const DWORD start = ::GetTickCount();  // shown: the box is in sight from now
         ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
         EXPECT_FALSE(box.CheckCancelButton()) << "keys meant for the frame cancelled the run";
         while (::GetTickCount() - start <= CProgressDlg::kUnseenMs + 50)
@@ -479,6 +504,77 @@ TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAft
         box.DestroyWindow();
     }
     ExpectClosedByTheMessageLoop("the keys pressed for the frame were lost");
+}
+
+// Boxes one after another or one over another, as a batch's steps open theirs over the batch's
+// own box: once a box has been in sight, Alt+F4 at a box is its Cancel, even at a box that has
+// just come in its place or over it. At the first box, over a box that has just come, or after a
+// break, the keys were meant for the frame: its close, after the work, though the box that took
+// them is owned by another box.
+TEST_F(MainFrameClose, AltF4AtABoxThatTookTheSeenPlaceOfAnotherIsItsCancel)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    enum class Before { kNothing, kSeenBoxStays, kSeenBoxGoes, kSeenBoxWentBeforeABreak, kNewBoxStays };
+    const struct {
+        const char* name;
+        Before before;
+        bool cancels;
+    } cases[] = {
+        {"the first box", Before::kNothing, false},
+        {"a box over one in sight", Before::kSeenBoxStays, true},
+        {"a box in place of one in sight", Before::kSeenBoxGoes, true},
+        {"a box after a break", Before::kSeenBoxWentBeforeABreak, false},
+        {"a box over one that has just come", Before::kNewBoxStays, false},
+    };
+    const auto keep = [](DWORD ms, const std::function<void()>& meanwhile) {
+        for (const DWORD start = ::GetTickCount(); ::GetTickCount() - start <= ms;)
+            meanwhile();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!docTemplate->GetFrame()) {
+            app->m_pMainWnd = nullptr;
+            ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+            frame = docTemplate->GetFrame();
+            frameWindow = frame->m_hWnd;
+            frame->ShowWindow(SW_SHOW);
+            PumpPending();
+        }
+        BreakAfterEarlierBoxes();
+        bool cancelled = false;
+        {
+            const ScopedWorkOnStack batch;
+            std::unique_ptr<CProgressDlg> first;
+            if (c.before != Before::kNothing) {
+                first = std::make_unique<CProgressDlg>("Batch Process", frame);
+                ASSERT_TRUE(first->Create(frame));
+                if (c.before != Before::kNewBoxStays)
+                    keep(CProgressDlg::kUnseenMs + 50, [&] { first->SetPos(10); });
+                if (c.before == Before::kSeenBoxGoes || c.before == Before::kSeenBoxWentBeforeABreak)
+                    first.reset();
+                if (c.before == Before::kSeenBoxWentBeforeABreak)
+                    keep(CProgressDlg::kReplacesWithinMs + 50, PumpPending);
+            }
+            CWnd* owner = first ? static_cast<CWnd*>(first.get()) : frame;
+            CProgressDlg box("Creating HDR Image", owner);
+            ASSERT_TRUE(box.Create(owner));
+            ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
+            cancelled = box.CheckCancelButton();
+            box.DestroyWindow();
+        }
+        EXPECT_EQ(cancelled, c.cancels);
+        PumpPending();
+        FwCarryOutHeldRequests();
+        PumpPending();
+        if (c.cancels) {
+            EXPECT_TRUE(::IsWindow(frameWindow)) << "the box's Cancel closed the frame";
+        } else {
+            EXPECT_FALSE(::IsWindow(frameWindow)) << "the keys pressed for the frame were lost";
+        }
+        MSG quit;
+        while (::PeekMessageA(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+        }
+    }
 }
 
 }  // namespace

@@ -10,18 +10,38 @@
 #include <algorithm>
 #include <commctrl.h>
 
+namespace {
+
+// The progress boxes in sight, and since when without a break. A box that opens over another,
+// or in place of one that has just gone, is in sight from the first one's coming: the user sees a
+// box there all along.
+struct BoxesInSight {
+    int count = 0;
+    DWORD since = 0;
+    DWORD lastGone = 0;
+    bool anyGone = false;
+};
+
+BoxesInSight& InSight()
+{
+    static BoxesInSight boxes;  // the interface thread's alone
+    return boxes;
+}
+
+}  // namespace
+
 CProgressDlg::CProgressDlg(const char* caption, CWnd* parent) : CBlackDlg(IDD_PROGRESS, parent), m_caption(caption) {}
 
 CProgressDlg::~CProgressDlg()
 {
     if (m_hWnd)
         DestroyWindow();
+    GoOutOfSight();  // a window its owner took along
 }
 
 BOOL CProgressDlg::Create(CWnd* parent)
 {
     HWND owner = GetSafeOwner(parent);
-    m_createdTick = ::GetTickCount();
     if (owner && !IsShutOut(owner)) {
         ::EnableWindow(owner, FALSE);
         m_owner = owner;
@@ -36,7 +56,33 @@ BOOL CProgressDlg::Create(CWnd* parent)
     }
     m_pParentWnd = parent;
     ShowUnasked(m_hWnd, SW_SHOW);
+    ComeIntoSight();
     return TRUE;
+}
+
+void CProgressDlg::ComeIntoSight()
+{
+    if (m_inSight || !m_hWnd || !::IsWindowVisible(m_hWnd))
+        return;  // a box that waits hidden for the program to come back comes into sight later
+    BoxesInSight& boxes = InSight();
+    const DWORD now = ::GetTickCount();
+    const bool replaces = boxes.anyGone && now - boxes.lastGone <= CProgressDlg::kReplacesWithinMs;
+    if (boxes.count == 0 && !replaces)
+        boxes.since = now;
+    ++boxes.count;
+    m_inSight = true;
+}
+
+void CProgressDlg::GoOutOfSight()
+{
+    if (!m_inSight)
+        return;
+    m_inSight = false;
+    BoxesInSight& boxes = InSight();
+    if (--boxes.count == 0) {
+        boxes.lastGone = ::GetTickCount();
+        boxes.anyGone = true;
+    }
 }
 
 BOOL CProgressDlg::DestroyWindow()
@@ -45,6 +91,7 @@ BOOL CProgressDlg::DestroyWindow()
     // in front: closing its box as if the program were in front would activate the owner.
     CatchUpWithFocusChanges();
     EnableWhatCreateDisabled();
+    GoOutOfSight();
     return CBlackDlg::DestroyWindow();
 }
 
@@ -132,6 +179,7 @@ void CProgressDlg::UpdatePercent(int position)
 void CProgressDlg::PumpMessages()
 {
     const ScopedWorkOnStack run;
+    ComeIntoSight();  // a box that waited hidden shows once the user comes back
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
         if (msg.message == WM_QUIT) {
@@ -152,12 +200,17 @@ bool CProgressDlg::HoldCloseMadeBeforeTheBox(const MSG& msg)
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown) || !m_hWnd)
         return false;
-    // Keys pressed in the box's first moments were meant for the window behind it: nobody closes
-    // a box before it could be seen. Later, Alt+F4 is the user's close of the box: its Cancel.
-    if (LONG(msg.time - m_createdTick) > LONG(kUnseenMs))
-        return false;
+    ComeIntoSight();
+    // Keys pressed at a box already in sight are the box's, even one that has just taken another's
+    // place, wherever the keys went: Alt+F4 there is its Cancel.
+    if (m_inSight && LONG(msg.time - InSight().since) > LONG(kUnseenMs)) {
+        OnCancel();
+        return true;
+    }
+    // Keys pressed before a box came, or in its first moments, were meant for the window behind
+    // it: nobody closes a box before it could be seen. The main window, over every box it owns.
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
-    const HWND main = owner ? ::GetAncestor(owner, GA_ROOT) : nullptr;
+    const HWND main = owner ? ::GetAncestor(owner, GA_ROOTOWNER) : nullptr;
     if (!main)
         return false;
     HoldUntilWorkEnds({main, WM_CLOSE, 0, 0});

@@ -8,8 +8,10 @@
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {
 public:
-    // How long after its start a box counts as not yet seen by the user.
+    // How long after boxes came into sight they count as not yet seen by the user.
     static constexpr DWORD kUnseenMs = 500;
+    // A box that comes this soon after another went takes its place: no break the user sees.
+    static constexpr DWORD kReplacesWithinMs = 250;
     explicit CProgressDlg(const char* caption, CWnd* parent = nullptr);
     ~CProgressDlg() override;
 
@@ -35,8 +37,11 @@ protected:
     void UpdatePercent(int position);
     // Alt+F4 pressed before the box came or in its first moments, which reaches the box only
     // because it took the keys since: the close of the window the keys were meant for, held for
-    // the end of the work.
+    // the end of the work. Pressed at a box in sight: the box's Cancel. True when taken.
     bool HoldCloseMadeBeforeTheBox(const MSG& msg);
+    // Counts the box among those in sight once it shows, and no more once it goes.
+    void ComeIntoSight();
+    void GoOutOfSight();
     // The owner that Create disabled is let in again.
     void EnableWhatCreateDisabled();
 
@@ -47,7 +52,7 @@ protected:
     BOOL m_cancel = 0;
     HWND m_owner = nullptr;
     BOOL m_ownerDisabled = 0;
-    DWORD m_createdTick = 0;
+    bool m_inSight = false;
     CMacProgressCtrl m_bar;
 };
 

@@ -164,4 +164,39 @@ TEST_F(WorkOnStack, AGestureHoldsRequestsAsARunDoesButIsNoRun)
     }
 }
 
+// A short look at the queue holds a request as any work does, but it is no run; a run under it
+// or started inside it is.
+TEST_F(WorkOnStack, AShortLookHoldsRequestsButIsNoRun)
+{
+    struct Case {
+        const char* name;
+        bool runUnder;
+        bool runInside;
+    } cases[] = {
+        {"a look alone", false, false},
+        {"a look in a run", true, false},
+        {"a run started in a look", false, true},
+    };
+    const HeldRequest close{Window(4), 0x10, 0, 0};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            std::optional<ScopedWorkOnStack> under;
+            if (c.runUnder)
+                under.emplace();
+            const ScopedShortLook look;
+            std::optional<ScopedWorkOnStack> inside;
+            if (c.runInside)
+                inside.emplace();
+            EXPECT_TRUE(IsWorkOnStack());
+            EXPECT_EQ(IsWorkBeyondShortLooksOnStack(), c.runUnder || c.runInside);
+            HoldUntilWorkEnds(close);
+            EXPECT_TRUE(TakeHeldRequests().empty()) << "carried out inside the look";
+        }
+        EXPECT_FALSE(IsWorkOnStack());
+        EXPECT_FALSE(IsWorkBeyondShortLooksOnStack());
+        EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+    }
+}
+
 }  // namespace
