@@ -66,7 +66,7 @@ void CProgressDlg::ComeIntoSight()
         return;  // a box that waits hidden for the program to come back comes into sight later
     BoxesInSight& boxes = InSight();
     const DWORD now = ::GetTickCount();
-    const bool replaces = boxes.anyGone && now - boxes.lastGone <= CProgressDlg::kReplacesWithinMs;
+    const bool replaces = boxes.anyGone && now - boxes.lastGone <= kReplacesWithinMs;
     if (boxes.count == 0 && !replaces)
         boxes.since = now;
     ++boxes.count;
