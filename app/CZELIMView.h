@@ -140,6 +140,9 @@ protected:
 
 private:
     CQuickBitmap* ViewImage() const;
+    // The client area less the strips of the dark scroll bars, which stand over its right and
+    // bottom edges: where the zoomed picture is fitted, centred and scrolled.
+    SIZE PictureSize() const;
     ScrollAxis AxisX() const;
     ScrollAxis AxisY() const;
     void HandleScroll(CBlackScrollBar& bar, int& offset, UINT code, int notified);

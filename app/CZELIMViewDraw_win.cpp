@@ -26,7 +26,9 @@ constexpr COLORREF kBoxFill = RGB(83, 148, 228);
 constexpr COLORREF kBoxTop = RGB(174, 205, 224);
 constexpr COLORREF kBoxBottom = RGB(68, 120, 183);
 constexpr int kLogoBandHeight = 275;
-constexpr int kStepImageShift = 7;  // steps 2 and 3 place the image this much up and left
+// Steps 2 and 3 place their fitted preview this much up and left, into the middle of the area
+// that the scroll bars leave.
+constexpr int kStepImageShift = 7;
 constexpr const char* kWaitingText = "Tone-Mapping Full Image.\nPlease Wait.";
 
 void DrawAtOwnSize(CDC& dc, const CQuickBitmap& bitmap, int left, int top)
@@ -156,8 +158,10 @@ void CZELIMView::DrawStep(CDC& dc, const RECT& client)
                 DrawLogo(dc, logo, client);
                 break;
             }
-            DrawAtOwnSize(dc, preview, (cw - preview.GetWidth()) / 2,
-                          (ch - preview.GetHeight()) / 2);
+            // The preview is cut to what the area beside the bars shows, and centred there.
+            const SIZE area = PictureSize();
+            DrawAtOwnSize(dc, preview, (area.cx - preview.GetWidth()) / 2,
+                          (area.cy - preview.GetHeight()) / 2);
             if (doc->EffectRenderMode == 3 && live.IsValid()) {
                 const int left = cw - 30 - live.GetWidth();
                 if (live.RoundMasked)
@@ -167,7 +171,7 @@ void CZELIMView::DrawStep(CDC& dc, const RECT& client)
             }
         } else {
             const CQuickBitmap& full = doc->GetViewImage();
-            const ScrollAxis fx{full.GetWidth(), cw, Zoom}, fy{full.GetHeight(), ch, Zoom};
+            const ScrollAxis fx = AxisX(), fy = AxisY();
             full.StretchDraw(dc, RECT{fx.Origin(ScrollX), fy.Origin(ScrollY),
                                       fx.Origin(ScrollX) + fx.Zoomed(),
                                       fy.Origin(ScrollY) + fy.Zoomed()});

@@ -14,6 +14,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -136,20 +137,24 @@ CQuickBitmap* CZELIMView::ViewImage() const
     return doc ? &doc->GetViewImage() : nullptr;
 }
 
-ScrollAxis CZELIMView::AxisX() const
+SIZE CZELIMView::PictureSize() const
 {
     CRect rc;
     GetClientRect(&rc);
+    return SIZE{std::max<LONG>(0, rc.Width() - kBarThickness),
+                std::max<LONG>(0, rc.Height() - kBarThickness)};
+}
+
+ScrollAxis CZELIMView::AxisX() const
+{
     const CQuickBitmap* image = ViewImage();
-    return ScrollAxis{image ? image->GetWidth() : 0, rc.Width(), Zoom};
+    return ScrollAxis{image ? image->GetWidth() : 0, int(PictureSize().cx), Zoom};
 }
 
 ScrollAxis CZELIMView::AxisY() const
 {
-    CRect rc;
-    GetClientRect(&rc);
     const CQuickBitmap* image = ViewImage();
-    return ScrollAxis{image ? image->GetHeight() : 0, rc.Height(), Zoom};
+    return ScrollAxis{image ? image->GetHeight() : 0, int(PictureSize().cy), Zoom};
 }
 
 BOOL CZELIMView::PreCreateWindow(CREATESTRUCTA& cs)
@@ -245,9 +250,9 @@ void CZELIMView::FitZoom()
     const CQuickBitmap* image = ViewImage();
     if (!image || !image->IsValid())
         return;
-    const SIZE client = GetClientSize();
+    const SIZE area = PictureSize();
     // A minimised view has no area: the zoom is kept rather than set to 0.
-    if (FitZoomValue(image->GetWidth(), image->GetHeight(), client.cx, client.cy, Zoom))
+    if (FitZoomValue(image->GetWidth(), image->GetHeight(), area.cx, area.cy, Zoom))
         UpdateScrollBars();
 }
 
@@ -315,9 +320,9 @@ POINT CZELIMView::ClientToImage(POINT p)
 
 void CZELIMView::GetVisibleImageArea(RECT& area, double& zoom)
 {
-    const SIZE client = GetClientSize();
+    const SIZE shown = PictureSize();
     const POINT topLeft = ClientToImage(POINT{0, 0});
-    const POINT bottomRight = ClientToImage(POINT{client.cx, client.cy});
+    const POINT bottomRight = ClientToImage(POINT{shown.cx, shown.cy});
     area = RECT{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
     zoom = Zoom;
 }

@@ -110,14 +110,45 @@ CSize CDC::GetTextExtent(const char* text, int count) const
     return CSize(size.cx, size.cy);
 }
 
+namespace {
+
+// The window whose next CPaintDC borrows a device context, and that context; taken once.
+struct PaintInto {
+    HWND window = nullptr;
+    HDC dc = nullptr;
+};
+thread_local PaintInto t_paintInto;
+
+}  // namespace
+
+ScopedPaintInto::ScopedPaintInto(HWND window, HDC dc)
+    : m_window(t_paintInto.window), m_dc(t_paintInto.dc)
+{
+    t_paintInto = PaintInto{window, dc};
+}
+
+ScopedPaintInto::~ScopedPaintInto()
+{
+    t_paintInto = PaintInto{m_window, m_dc};
+}
+
 CPaintDC::CPaintDC(CWnd* wnd) : m_hwnd(wnd->m_hWnd)
 {
+    if (m_hwnd && t_paintInto.window == m_hwnd && t_paintInto.dc) {
+        m_borrowed = true;
+        m_ps.hdc = t_paintInto.dc;
+        ::GetClientRect(m_hwnd, &m_ps.rcPaint);
+        t_paintInto = PaintInto{};
+        m_hDC = m_hAttribDC = m_ps.hdc;
+        return;
+    }
     m_hDC = m_hAttribDC = ::BeginPaint(m_hwnd, &m_ps);
 }
 
 CPaintDC::~CPaintDC()
 {
-    ::EndPaint(m_hwnd, &m_ps);
+    if (!m_borrowed)
+        ::EndPaint(m_hwnd, &m_ps);
     m_hDC = m_hAttribDC = nullptr;
 }
 

@@ -78,7 +78,8 @@ protected:
     bool m_owned = false;  // the handle is deleted with this object
 };
 
-// BeginPaint / EndPaint for one WM_PAINT.
+// BeginPaint / EndPaint for one WM_PAINT; while a ScopedPaintInto names the window, its device
+// context instead, the whole client area to paint.
 class CPaintDC : public CDC {
 public:
     explicit CPaintDC(CWnd* wnd);
@@ -87,6 +88,21 @@ public:
 
 private:
     HWND m_hwnd;
+    bool m_borrowed = false;
+};
+
+// While it lives, the next CPaintDC of the window draws into the given device context: the
+// window's paint handler answers WM_PRINTCLIENT so.
+class ScopedPaintInto {
+public:
+    ScopedPaintInto(HWND window, HDC dc);
+    ~ScopedPaintInto();
+    ScopedPaintInto(const ScopedPaintInto&) = delete;
+    ScopedPaintInto& operator=(const ScopedPaintInto&) = delete;
+
+private:
+    HWND m_window;
+    HDC m_dc;
 };
 
 // GetDC / ReleaseDC of a window's client area.

@@ -34,10 +34,12 @@ public:
     virtual BOOL OnPreparePrinting(CPrintInfo* info) { return DoPreparePrinting(info); }
     // The print dialog, or the default printer when direct; FALSE when there is no printer DC.
     BOOL DoPreparePrinting(CPrintInfo* info);
-    // One page: OnDraw straight into the printing device context, scaled to the page.
+    // One page: the view's picture straight into the printing device context, scaled to the page.
     BOOL PrintPage(HDC printer, const char* docName);
-    // The page's picture: OnDraw into the printing DC, the client area scaled to the page.
+    // The page's picture: DrawPicture into the printing DC, the client area scaled to the page.
     void DrawPrintPage(HDC printer, int pageWidth, int pageHeight);
+    // What the view shows, for a print: OnDraw, then the windows it hosts over its client area.
+    void DrawPicture(CDC* dc);
     virtual CWnd* GetScrollBarCtrl(int bar) const { return nullptr; }
 
     void OnFilePrint();

@@ -25,6 +25,34 @@ public:
     ~CPrintingDC() override { m_hDC = m_hAttribDC = nullptr; }
 };
 
+// Draws the window's shown children over what it drew, the lowest first, each at its place: a
+// window hosted over the client area (an editor, a browser) is what the screen shows there. The
+// parent itself may be hidden (the preview stands in its place). Scroll bars are left out.
+void DrawChildren(HWND parent, HDC dc, HWND leftOut1, HWND leftOut2)
+{
+    const HWND first = ::GetWindow(parent, GW_CHILD);
+    if (!first)
+        return;
+    for (HWND child = ::GetWindow(first, GW_HWNDLAST); child;
+         child = ::GetWindow(child, GW_HWNDPREV)) {
+        if (child == leftOut1 || child == leftOut2 ||
+            !(::GetWindowLongA(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        RECT rc{};
+        ::GetClientRect(child, &rc);
+        POINT at{0, 0};
+        ::MapWindowPoints(child, parent, &at, 1);
+        const int saved = ::SaveDC(dc);
+        ::OffsetWindowOrgEx(dc, -at.x, -at.y, nullptr);
+        ::IntersectClipRect(dc, 0, 0, rc.right, rc.bottom);
+        ::SendMessageA(child, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+        ::SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc),
+                       PRF_CLIENT | PRF_ERASEBKGND);
+        DrawChildren(child, dc, nullptr, nullptr);
+        ::RestoreDC(dc, saved);
+    }
+}
+
 constexpr int kPreviewPrintButton = 1;
 constexpr int kPreviewCloseButton = IDCANCEL;
 constexpr int kPreviewStripHeight = 32;
@@ -107,7 +135,7 @@ protected:
         HGDIOBJ old = ::SelectObject(memory, bitmap);
         {
             CPrintingDC picture(memory);
-            m_view->OnDraw(&picture);
+            m_view->DrawPicture(&picture);
         }
         ::SetStretchBltMode(dc, HALFTONE);
         ::StretchBlt(dc, page.left, page.top, int(vw * scale), int(vh * scale), memory, 0, 0, vw,
@@ -260,9 +288,17 @@ void CView::DrawPrintPage(HDC printer, int pageWidth, int pageHeight)
     }
     {
         CPrintingDC dc(printer);
-        OnDraw(&dc);
+        DrawPicture(&dc);
     }
     ::RestoreDC(printer, saved);
+}
+
+void CView::DrawPicture(CDC* dc)
+{
+    OnDraw(dc);
+    const CWnd* horz = GetScrollBarCtrl(SB_HORZ);
+    const CWnd* vert = GetScrollBarCtrl(SB_VERT);
+    DrawChildren(m_hWnd, dc->m_hDC, horz ? horz->m_hWnd : nullptr, vert ? vert->m_hWnd : nullptr);
 }
 
 void CView::OnFilePrint()

@@ -73,6 +73,18 @@ BOOL CWnd::OnWndMsg(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
         if (e->fn(this, msg, wParam, lParam, result))
             return TRUE;
     }
+    // Asked to draw into a given device context (a print of the window): the window's own paint
+    // handler draws there.
+    if (msg == WM_PRINTCLIENT && wParam) {
+        if (const MessageMapEntry* e =
+                FindEntry(GetMessageMap(), MessageEntryKind::Message, WM_PAINT, 0, 0)) {
+            const ScopedPaintInto into(m_hWnd, reinterpret_cast<HDC>(wParam));
+            LRESULT ignored = 0;
+            e->fn(this, WM_PAINT, 0, 0, &ignored);
+            *result = 0;
+            return TRUE;
+        }
+    }
     if (HWND child = ReflectTarget(m_hWnd, msg, wParam, lParam))
         return ReflectToChild(child, msg, wParam, lParam, result);
     return FALSE;

@@ -1,11 +1,18 @@
 // The main view's painting, checked on pixels: the step-0 logo band and panel, the notice box,
-// the fusion preview's line, the pointer arrow, the alpha-blended live preview and printing.
+// the fusion preview's line, the pointer arrow, the alpha-blended live preview, the fitted Effects
+// picture beside the scroll bars, and printing, with the windows the view hosts.
 #include "tests/app/MainViewTestSupport_win.h"
 
+#include "tests/align/AlignTestSupport.h"
+#include "align/windows/CAlignDialog.h"
+#include "align/windows/CPreviewAlignWnd.h"
 #include "image/CQuickBitmap.h"
+#include "platform/fw/CView.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -110,6 +117,57 @@ TEST_F(MainViewDraw, EditedLayerPreviewIsBlendedByItsAlpha)
     }
 }
 
+// Fitted, the Effects picture lies whole in the area that the dark scroll bars leave, centred
+// there: the bars stand over the client area's right and bottom edges.
+TEST_F(MainViewDraw, TheFittedEffectsPictureShowsWholeBesideTheBars)
+{
+    const SIZE client = view->GetClientSize();
+    RECT bar{};
+    view->VertBar.GetWindowRect(&bar);
+    ::MapWindowPoints(nullptr, view->m_hWnd, reinterpret_cast<POINT*>(&bar), 2);
+    RECT lower{};
+    view->HorzBar.GetWindowRect(&lower);
+    ::MapWindowPoints(nullptr, view->m_hWnd, reinterpret_cast<POINT*>(&lower), 2);
+    ASSERT_TRUE(view->VertBar.IsWindowVisible() && view->HorzBar.IsWindowVisible());
+    const int areaW = bar.left, areaH = lower.top;
+    ASSERT_GT(areaW, 100);
+    ASSERT_GT(areaH, 100);
+    const struct {
+        const char* what;
+        int width, height;
+    } cases[] = {{"wider than the view", 4 * areaW, areaH}, {"taller", areaW, 4 * areaH},
+                 {"smaller", areaW / 2, areaH / 3}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FillBitmap(doc->ToneMapper.ToneMappedResult, c.width, c.height, RGB(0, 200, 0));
+        doc->Step = kStepEffects;
+        view->ResetZoom();
+        view->FitZoom();
+        doc->RenderEffects(0);
+        const double zoom = std::min(double(areaW) / c.width, double(areaH) / c.height);
+        EXPECT_DOUBLE_EQ(view->Zoom, zoom);
+        const int w = int(c.width * zoom), h = int(c.height * zoom);
+        const RECT expected{(areaW - w) / 2, (areaH - h) / 2, (areaW - w) / 2 + w,
+                            (areaH - h) / 2 + h};
+        auto painted = Paint(view);
+        RECT drawn{client.cx, client.cy, -1, -1};
+        for (int y = 0; y < painted->height; ++y)
+            for (int x = 0; x < painted->width; ++x)
+                if (painted->Pixel(x, y) == RGB(0, 200, 0)) {
+                    drawn.left = std::min<LONG>(drawn.left, x);
+                    drawn.top = std::min<LONG>(drawn.top, y);
+                    drawn.right = std::max<LONG>(drawn.right, x + 1);
+                    drawn.bottom = std::max<LONG>(drawn.bottom, y + 1);
+                }
+        EXPECT_NEAR(drawn.left, expected.left, 1);
+        EXPECT_NEAR(drawn.top, expected.top, 1);
+        EXPECT_NEAR(drawn.right, expected.right, 1);
+        EXPECT_NEAR(drawn.bottom, expected.bottom, 1);
+        EXPECT_LE(drawn.right, bar.left) << "the right-most column lies under the bar";
+        EXPECT_LE(drawn.bottom, lower.top) << "the last row lies under the bar";
+    }
+}
+
 TEST_F(MainViewDraw, PrintingDrawsOnDrawStraightIntoThePrintingDC)
 {
     FillBitmap(doc->LogoBitmap, 442, 196, RGB(200, 40, 40));
@@ -119,6 +177,115 @@ TEST_F(MainViewDraw, PrintingDrawsOnDrawStraightIntoThePrintingDC)
     // The page is the view scaled two times: the panel fill at twice its place.
     EXPECT_EQ(RgbText(page.Pixel(2 * 15, 2 * 300)), RgbText(kPanelFill));
     EXPECT_EQ(RgbText(page.Pixel(client.cx, 2 * 137)), RgbText(RGB(200, 40, 40)));
+}
+
+namespace {
+
+bool Near(COLORREF a, COLORREF b, int tolerance)
+{
+    return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance &&
+           std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+// The white sheet in a picture of the print preview: the desk around it is grey.
+RECT SheetIn(const DibSurface& s)
+{
+    constexpr COLORREF kDesk = RGB(128, 128, 128), kWhite = RGB(255, 255, 255);
+    RECT sheet{-1, -1, -1, -1};
+    // The picture fills the sheet's top: its lowest row is white from edge to edge.
+    int y = s.height - 1;
+    while (y > 0 && s.Pixel(s.width / 2, y) != kWhite)
+        --y;
+    sheet.bottom = y + 1;
+    int x = s.width / 2;
+    while (x > 0 && s.Pixel(x - 1, y) == kWhite)
+        --x;
+    sheet.left = x;
+    x = s.width / 2;
+    while (x < s.width && s.Pixel(x, y) == kWhite)
+        ++x;
+    sheet.right = x;
+    // From the desk down the sheet's left column: where the grey ends, the sheet begins.
+    int top = 0;
+    while (top < s.height && s.Pixel(sheet.left, top) != kDesk)
+        ++top;
+    while (top < s.height && s.Pixel(sheet.left, top) == kDesk)
+        ++top;
+    sheet.top = top;
+    return sheet;
+}
+
+}  // namespace
+
+// At the Align step the view shows the alignment editor it hosts: a print, and the print
+// preview's page, carry the editor's picture where the view's dark background lies beneath it.
+TEST_F(MainViewDraw, PrintsOfTheAlignStepCarryTheEditorsPicture)
+{
+    std::vector<aligntest::Record> shots;
+    for (float ev : {-1.0f, 1.0f}) {
+        shots.emplace_back(320, 240, ev);
+        BYTE* rgb = shots.back().Make8();
+        for (size_t i = 0; i < shots.back().Samples(); i += 3) {
+            rgb[i] = 40;
+            rgb[i + 1] = BYTE(ev < 0 ? 120 : 200);
+            rgb[i + 2] = 230;
+        }
+        doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
+    }
+    doc->Step = kStepAlign;
+    doc->NeedRealign = 0;
+    doc->OpenAlignEditor();
+    ASSERT_NE(view->AlignWindow, nullptr);
+    const HWND picture = ::GetDlgItem(view->AlignWindow->m_hWnd, kAlignPreviewId);
+    ASSERT_NE(picture, nullptr);
+    const auto screen = CaptureClient(picture);
+    RECT place{0, 0, screen->width, screen->height};
+    ::MapWindowPoints(picture, view->m_hWnd, reinterpret_cast<POINT*>(&place), 2);
+    // The exposures at their size in the middle, the marker's cross over their centre.
+    const POINT middle{screen->width / 2 + 40, screen->height / 2 + 30};
+    const COLORREF shown = screen->Pixel(middle.x, middle.y);
+    ASSERT_FALSE(Near(shown, kBackground, 20)) << "the editor shows nothing to tell apart";
+
+    // The view's picture: pixel for pixel what the screen shows.
+    const SIZE client = view->GetClientSize();
+    DibSurface picturePage(client.cx, client.cy);
+    view->DrawPicture(&picturePage.dc);
+    int differing = 0;
+    for (int y = 0; y < screen->height; ++y)
+        for (int x = 0; x < screen->width; ++x)
+            differing += picturePage.Pixel(place.left + x, place.top + y) != screen->Pixel(x, y);
+    EXPECT_EQ(differing, 0) << "of " << screen->width * screen->height << " pixels";
+    // A printer's page, twice the view's size.
+    DibSurface page(2 * client.cx, 2 * client.cy);
+    view->DrawPrintPage(page.dc.m_hDC, page.width, page.height);
+    EXPECT_EQ(RgbText(page.Pixel(2 * (place.left + middle.x), 2 * (place.top + middle.y))),
+              RgbText(shown));
+
+    // The preview's page: the view's picture from the sheet's top left, scaled to its width.
+    SendCommand(kPrintPreviewCommand);
+    const HWND preview = ::FindWindowExA(frame->m_hWnd, nullptr, nullptr, "Print Preview");
+    ASSERT_NE(preview, nullptr);
+    // The stand-in frame lays out its view only: the preview is put in the view's place.
+    RECT viewPlace{};
+    view->GetWindowRect(&viewPlace);
+    ::MapWindowPoints(nullptr, frame->m_hWnd, reinterpret_cast<POINT*>(&viewPlace), 2);
+    ::MoveWindow(preview, viewPlace.left, viewPlace.top, viewPlace.right - viewPlace.left,
+                 viewPlace.bottom - viewPlace.top, TRUE);
+    const auto shot = CaptureClient(preview);
+    const RECT sheet = SheetIn(*shot);
+    ASSERT_GT(sheet.right - sheet.left, 100);
+    ASSERT_LT(sheet.top, shot->height / 2);
+    const double scale = std::min(double(sheet.right - sheet.left) / client.cx,
+                                  double(sheet.bottom - sheet.top) / client.cy);
+    const COLORREF printed = shot->Pixel(sheet.left + int((place.left + middle.x) * scale),
+                                         sheet.top + int((place.top + middle.y) * scale));
+    EXPECT_TRUE(Near(printed, shown, 24)) << RgbText(printed) << " for " << RgbText(shown);
+    // The page's lower half stays white.
+    EXPECT_EQ(RgbText(shot->Pixel((sheet.left + sheet.right) / 2, sheet.bottom - 3)),
+              RgbText(RGB(255, 255, 255)));
+    frame->EndPrintPreview();
+    doc->CloseHostedWindows();
 }
 
 namespace {

@@ -33,8 +33,9 @@ TEST_F(MainView, ZoomKeysActInTheEffectsStepAndOnTheGhostEditorOnly)
     EXPECT_TRUE(PressKey(WM_KEYDOWN, '1', true));
     EXPECT_DOUBLE_EQ(view->Zoom, 1.0);
     EXPECT_TRUE(PressKey(WM_KEYDOWN, '0', true));
+    // Fitted into the area that the bars over the right and bottom edges leave.
     const SIZE client = view->GetClientSize();
-    EXPECT_DOUBLE_EQ(view->Zoom, std::min(client.cx / 3000.0, client.cy / 2000.0));
+    EXPECT_DOUBLE_EQ(view->Zoom, std::min((client.cx - 13) / 3000.0, (client.cy - 13) / 2000.0));
 
     // Step 2: the keys go to the ghost-mask editor, the view's zoom stays.
     doc->Step = kStepHDR;
@@ -78,8 +79,9 @@ TEST_F(MainView, DarkBarsAndHandDragsMoveTheOffsets)
     doc->Step = kStepToneMap;
     doc->DisplayPreview.Create(3000, 2500);
     view->ResetZoom();
+    // The picture scrolls in the area the bars leave: 13 pixels less each way.
     const SIZE client = view->GetClientSize();
-    const int slackX = (3000 - client.cx) / 2;
+    const int slackX = (3000 - (client.cx - 13)) / 2;
     int lo = 0, hi = 0;
     ::GetScrollRange(view->HorzBar.m_hWnd, SB_CTL, &lo, &hi);
     EXPECT_EQ(lo, -slackX);

@@ -18,6 +18,7 @@ namespace {
 using namespace programtest;
 
 constexpr int kJpegWithExif = 178;
+constexpr int kOtherTypes = 179;
 constexpr int kLayeredPsd = 181;
 constexpr int kCopyExifTags = 143;
 constexpr int kEnhancedSampling = 144;
@@ -215,4 +216,28 @@ TEST_F(ProgramSaveFinal, ANameOfAnotherKindGetsTheChosenKindsExtension)
     ASSERT_NO_FATAL_FAILURE(
         SaveAs(options, PathIn("photo.jpeg"), PathIn("photo.jpeg"), kJpegHead, kJpegEnd));
     EXPECT_FALSE(std::filesystem::exists(PathIn("photo.jpeg.jpg")));
+}
+
+// The first click into a fresh dialog, once it is in front, acts: on a radio and on
+// a check box, each the first click of its own opening.
+TEST_F(ProgramSaveFinal, TheFirstClickIntoTheDrawnDialogActs)
+{
+    const struct {
+        const char* what;
+        int id;
+        bool checkedAfter;
+    } cases[] = {{"Other file types", kOtherTypes, true},
+                 {"Copy EXIF tags", kCopyExifTags, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND options = OpenOptions();
+        ASSERT_NE(options, nullptr);
+        ASSERT_EQ(Checked(options, c.id), !c.checkedAfter);
+        ClickRadio(options, c.id);
+        EXPECT_TRUE(Poll([&] { return Checked(options, c.id) == c.checkedAfter; }))
+            << "the first click did nothing";
+        ::PostMessageA(::GetDlgItem(options, IDCANCEL), BM_CLICK, 0, 0);
+        ASSERT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+        WaitIdle();
+    }
 }
