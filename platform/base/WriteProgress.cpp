@@ -1,8 +1,16 @@
 #include "platform/base/WriteProgress.h"
 
 #include <algorithm>
+#include <atomic>
 
-WriteProgress::WriteProgress(IProgressSink* sink) : m_sink(sink)
+namespace {
+
+std::atomic<long long> g_lookIntervalMs{WriteProgress::kLookInterval.count()};
+
+}  // namespace
+
+WriteProgress::WriteProgress(IProgressSink* sink)
+    : m_sink(sink), m_interval(std::chrono::milliseconds(g_lookIntervalMs.load()))
 {
     if (m_sink)
         m_sink->SetRange(0, kSteps);
@@ -12,6 +20,11 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
 {
     if (!m_sink || m_stopped)
         return !m_stopped;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_looked && done < total && now - m_lastLook < m_interval)
+        return true;
+    m_looked = true;
+    m_lastLook = now;
     const unsigned long long at = total ? std::min(done, total) * kSteps / total : 0;
     m_sink->SetPos(int(at));
     if (m_sink->CheckCancelButton())
@@ -22,4 +35,9 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
 BOOL WriteProgress::Thunk(void* context, UINT done, UINT total)
 {
     return static_cast<WriteProgress*>(context)->Report(done, total) ? TRUE : FALSE;
+}
+
+std::chrono::milliseconds WriteProgress::SetLookInterval(std::chrono::milliseconds interval)
+{
+    return std::chrono::milliseconds(g_lookIntervalMs.exchange(interval.count()));
 }

@@ -3,11 +3,17 @@
 
 #include "platform/base/IProgressSink.h"
 
-// Drives the sink's whole range (it is set here); each report moves the bar and looks at Cancel,
-// which lets the box's messages through. Without a sink, reports do nothing and never stop.
+#include <chrono>
+
+// Drives the sink's whole range (it is set here). A report moves the bar and looks at Cancel,
+// which lets the box's messages through; a look costs a repaint of the box, so reports that come
+// sooner than the look interval after the last look are passed over, except the first and the
+// last. Without a sink, reports do nothing and never stop.
 class WriteProgress {
 public:
     static constexpr int kSteps = 1000;
+    // Often enough that the box, its Cancel and the system's questions are answered at once.
+    static constexpr std::chrono::milliseconds kLookInterval{25};
 
     explicit WriteProgress(IProgressSink* sink);
     WriteProgress(const WriteProgress&) = delete;
@@ -21,7 +27,14 @@ public:
     // The form the imaging library's writers call, context being a WriteProgress.
     static BOOL Thunk(void* context, UINT done, UINT total);
 
+    // The interval of the writes started from now on (tests look at every report with zero);
+    // returns the one before.
+    static std::chrono::milliseconds SetLookInterval(std::chrono::milliseconds interval);
+
 private:
     IProgressSink* m_sink;
+    std::chrono::steady_clock::duration m_interval;
+    std::chrono::steady_clock::time_point m_lastLook;
+    bool m_looked = false;
     bool m_stopped = false;
 };
