@@ -41,3 +41,8 @@ std::chrono::milliseconds WriteProgress::SetLookInterval(std::chrono::millisecon
 {
     return std::chrono::milliseconds(g_lookIntervalMs.exchange(interval.count()));
 }
+
+std::chrono::milliseconds WriteProgress::LookInterval()
+{
+    return std::chrono::milliseconds(g_lookIntervalMs.load());
+}

@@ -30,6 +30,7 @@ public:
     // The interval of the writes started from now on (tests look at every report with zero);
     // returns the one before.
     static std::chrono::milliseconds SetLookInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds LookInterval();
 
 private:
     IProgressSink* m_sink;
