@@ -124,7 +124,7 @@ void BM_ExportOther(benchmark::State& state, const char* extension)
         state.SkipWithError("no input: run through bench/export.sh");
         return;
     }
-    const std::string path = OutputFolder() + "/export-ours." + extension;
+    const std::string path = OutputFolder() + "/export-ours-other." + extension;
     CountingBox box;
     for (auto _ : state) {
         WriteProgress progress(state.range(0) ? &box : nullptr);

@@ -171,6 +171,21 @@ int main(int argc, char** argv)
              return hdr.WriteRadiance(out("timing.hdr").c_str(), &progress) == 0;
          }},
     };
+    // The box's own part of each cost: opened, shown, painted and closed with nothing under it.
+    double boxAlone = 1e12;
+    for (int n = 0; n < kWrites; ++n) {
+        const Clock::time_point t0 = Clock::now();
+        {
+            CProgressDlg box("Processing Full Image");
+            if (!box.Create())
+                return 1;
+            box.SetRange(0, 1000);
+            box.SetPos(1000);
+            box.CheckCancelButton();
+        }
+        boxAlone = std::min(boxAlone, MsSince(t0));
+    }
+    std::printf("the box alone, opened, shown and closed: %.0f ms\n", boxAlone);
     std::printf("%-16s %10s %10s %8s %6s %12s %10s\n", "kind", "alone ms", "box ms", "cost",
                 "looks", "longest ms", "peak MiB");
     for (const auto& k : kinds) {
