@@ -21,9 +21,12 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
     if (!m_sink || m_stopped)
         return !m_stopped;
     const auto now = std::chrono::steady_clock::now();
-    if (m_looked && done < total && now - m_lastLook < m_interval)
+    // The last rows are looked at once; the pieces of a write after them keep to the interval.
+    const bool last = done >= total && !m_lookedAtTheEnd;
+    if (m_looked && !last && now - m_lastLook < m_interval)
         return true;
     m_looked = true;
+    m_lookedAtTheEnd = m_lookedAtTheEnd || done >= total;
     m_lastLook = now;
     const unsigned long long at = total ? std::min(done, total) * kSteps / total : 0;
     m_sink->SetPos(int(at));

@@ -8,12 +8,12 @@
 // Drives the sink's whole range (it is set here). A report moves the bar and looks at Cancel,
 // which lets the box's messages through; a look costs a repaint of the box, so reports that come
 // sooner than the look interval after the last look are passed over, except the first and the
-// last. Without a sink, reports do nothing and never stop.
+// first of the last rows. Without a sink, reports do nothing and never stop.
 class WriteProgress {
 public:
     static constexpr int kSteps = 1000;
     // Often enough that the box, its Cancel and the system's questions are answered at once.
-    static constexpr std::chrono::milliseconds kLookInterval{25};
+    static constexpr std::chrono::milliseconds kLookInterval{100};
 
     explicit WriteProgress(IProgressSink* sink);
     WriteProgress(const WriteProgress&) = delete;
@@ -37,5 +37,6 @@ private:
     std::chrono::steady_clock::duration m_interval;
     std::chrono::steady_clock::time_point m_lastLook;
     bool m_looked = false;
+    bool m_lookedAtTheEnd = false;
     bool m_stopped = false;
 };

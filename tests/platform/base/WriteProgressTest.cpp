@@ -62,6 +62,9 @@ TEST_F(WriteProgressTest, ReportsWithinTheIntervalPassOverTheBoxButNotTheFirstAn
     WriteProgress progress(&box);
     for (unsigned done = 1; done <= 500; ++done)
         EXPECT_TRUE(progress.Report(done, 500));
+    // The pieces of a large write after its last row report the end again.
+    for (int piece = 0; piece < 3; ++piece)
+        EXPECT_TRUE(progress.Report(500, 500));
     EXPECT_EQ(box.positions, (std::vector<int>{2, 1000}));
     EXPECT_EQ(box.looks, 2);
 }
