@@ -4,11 +4,13 @@
 
 #include "image/CISImageEx.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <new>
 
@@ -107,7 +109,8 @@ struct CPSDWrite4::Plane {
 class CPSDWrite4::Steps {
 public:
     Steps(IProgressSink* sink, long long totalRows)
-        : m_sink(sink), m_scale(totalRows / kMaxPosition + 1)
+        : m_sink(sink), m_scale(totalRows / kMaxPosition + 1), m_total(totalRows),
+          m_interval(WriteProgress::LookInterval())
     {
         if (m_sink)
             m_sink->SetRange(0, int(totalRows / m_scale));
@@ -118,9 +121,14 @@ public:
             m_sink->SetStatus(text);
         return Go();
     }
+    // A look at the box repaints it: rows done sooner than the look interval after the last
+    // look pass it over, the last rows never.
     bool Rows(int n)
     {
         m_done += n;
+        if (m_sink && m_looked && m_done < m_total &&
+            std::chrono::steady_clock::now() - m_lastLook < m_interval)
+            return !m_cancelled;
         if (m_sink)
             m_sink->SetPos(int(m_done / m_scale));
         return Go();
@@ -132,6 +140,8 @@ private:
 
     bool Go()
     {
+        m_looked = true;
+        m_lastLook = std::chrono::steady_clock::now();
         if (m_sink && !m_cancelled && m_sink->CheckCancelButton())
             m_cancelled = true;
         return !m_cancelled;
@@ -139,7 +149,11 @@ private:
 
     IProgressSink* m_sink;
     long long m_scale;
+    long long m_total;
     long long m_done = 0;
+    std::chrono::steady_clock::duration m_interval;
+    std::chrono::steady_clock::time_point m_lastLook;
+    bool m_looked = false;
     bool m_cancelled = false;
 };
 

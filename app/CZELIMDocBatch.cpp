@@ -12,6 +12,8 @@
 #include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ProgressShare.h"
+#include "platform/base/WriteProgress.h"
 #include "ui/controls/BitmapFont.h"
 
 #include <algorithm>
@@ -89,7 +91,8 @@ CString BatchSetName(const BatchSet& set, size_t index)
 }
 
 bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& preview,
-                      const CString& reference, const CString& path, const BatchOptions& options)
+                      const CString& reference, const CString& path, const BatchOptions& options,
+                      WriteProgress& progress)
 {
     if (!finalImage.IsValid())
         return false;
@@ -97,13 +100,13 @@ bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& previe
         CISImageEx image;
         return image.CopyFromDIB32(finalImage.GetBits(), UINT(finalImage.GetWidth()),
                                    UINT(finalImage.GetHeight())) == kImageOk &&
-               image.SaveFile(path, kFileTypePng) == kImageOk;
+               image.SaveFile(path, kFileTypePng, &progress) == kImageOk;
     }
     CQuickBitmap thumbnail;
     MakeExifThumbnail(preview, thumbnail);
     return WriteJpegWithExif(reference, path, thumbnail, finalImage, 1, kBatchJpegDpi, "", "",
-                             options.ExifCopyright, options.ExifDescription,
-                             options.CopyExif) == 0;
+                             options.ExifCopyright, options.ExifDescription, options.CopyExif,
+                             &progress) == 0;
 }
 
 // While a batch runs, the boxes that its steps open ("Loading files", "Creating HDR Image")
@@ -423,7 +426,16 @@ void CZELIMDoc::RunBatch()
         const CString path = BatchOutputPath(reference, options.OutputFolder,
                                              options.FileNameSuffix, options.OutputFormat,
                                              overwrite, OutputOs::FileExists, written);
-        if (!WriteBatchOutput(finalImage, DisplayPreview, reference, path, options)) {
+        // The write reports on the batch's box within this set's place on its bar; its Cancel
+        // stops the write with no file left, and the batch.
+        const auto setShare =
+            progress ? std::make_unique<ProgressShare>(*progress, int(i), int(i) + 1) : nullptr;
+        WriteProgress writing(setShare.get());
+        const bool saved =
+            WriteBatchOutput(finalImage, DisplayPreview, reference, path, options, writing);
+        if (writing.Stopped())
+            return stopCancelled();
+        if (!saved) {
             skipped.push_back(setName);
             continue;
         }

@@ -15,6 +15,7 @@
 #include "platform/base/IMessageSink.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/base/ProgressShare.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/fw/CFileDialog.h"
 
 #include <memory>
@@ -28,10 +29,11 @@ constexpr const char* kJpegWriteProblem =
     "Error\nProblem saving the file.\nIt may be in use or you have no writing access";
 constexpr int kHDRThumbWidth = 200;
 constexpr int kHDRThumbHeight = 150;
-// The layered save's box in tenths of a percent: an effect render before it takes the first
-// share (the packing and writing of every layer take several times as long).
-constexpr int kLayeredBarSteps = 1000;
+// The save's box in tenths of a percent: a tone map or an effect render before the write takes
+// the first share (coding and writing a full-size picture take several times as long).
+constexpr int kSaveBarSteps = 1000;
 constexpr int kRenderShare = 200;
+constexpr const char* kSavingLabel = "Saving:";
 
 enum FinalFileType : int { kFinalJpeg = 0, kFinalOther = 1, kFinalTiff16 = 2, kFinalPsd = 3 };
 
@@ -118,17 +120,18 @@ SaveFileRequest FinalImageRequest(int fileType, const CString& proposal)
 }
 
 // The format the name's extension says, at the resolution the JPEG kind writes.
-bool WriteOtherType(const CQuickBitmap& result, const CString& path, int dpi)
+bool WriteOtherType(const CQuickBitmap& result, const CString& path, int dpi,
+                    WriteProgress& progress)
 {
     CISImageEx image;
     if (image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()), UINT(result.GetHeight())) !=
         kImageOk)
         return false;
     image.WriteResolution = LibraryResolution{double(dpi), double(dpi), kResolutionInch};
-    return image.SaveFile(path, OtherTypeFormat(path)) == kImageOk;
+    return image.SaveFile(path, OtherTypeFormat(path), &progress) == kImageOk;
 }
 
-bool WriteTiff16Result(const CQuickBitmap& result, const char* path)
+bool WriteTiff16Result(const CQuickBitmap& result, const char* path, WriteProgress& progress)
 {
     const size_t count = size_t(result.GetWidth()) * size_t(result.GetHeight()) * 3;
     std::unique_ptr<WORD[]> samples(new (std::nothrow) WORD[count]);
@@ -136,13 +139,27 @@ bool WriteTiff16Result(const CQuickBitmap& result, const char* path)
         return false;
     if (!result.ExportRGB16(samples.get(), result.GetWidth(), result.GetHeight()))
         return false;
-    return WriteTiff16(path, samples.get(), result.GetWidth(), result.GetHeight()) == 1;
+    return WriteTiff16(path, samples.get(), result.GetWidth(), result.GetHeight(), &progress) == 1;
 }
 
 // A share of the box's bar; null without a box.
 std::unique_ptr<ProgressShare> ShareOf(IProgressSink* box, int from, int to)
 {
     return box ? std::make_unique<ProgressShare>(*box, from, to) : nullptr;
+}
+
+// The save's box, up from the first step of a save to its last byte: it keeps the program
+// answering (the system's questions too) and its Cancel stops the save with no file left.
+std::unique_ptr<IProgressSink> OpenSaveBox(const CString& path)
+{
+    IProgressDialogFactory* factory = Services().progressDialogs;
+    std::unique_ptr<IProgressSink> box = factory ? factory->Open(kFullImageCaption, nullptr) : nullptr;
+    if (box) {
+        box->SetRange(0, kSaveBarSteps);
+        box->SetFileName(kSavingLabel);
+        box->SetStatus(FileNameOfPath(path));
+    }
+    return box;
 }
 
 }  // namespace
@@ -182,38 +199,36 @@ void CZELIMDoc::SaveFinalImage(int source)
         WriteOutputProfileString("Document", "outPath", FolderOfPath(chosen));
         CQuickBitmap rendered;
         const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
-        // The layered save runs for many seconds on a large bracket, and the full-size tone map
-        // before any kind for a second or more: one box, from the tone map or the effect render
-        // to the last byte written, keeps the program answering.
+        // The full-size tone map or effect render, then coding and writing, run for seconds on a
+        // large bracket: one box from the first of them to the last byte written.
         const bool toneMap = source == 0 && NeedToneMap;
-        const bool layered = options.FileType == kFinalPsd;
-        std::unique_ptr<IProgressSink> box;
-        if (IProgressDialogFactory* factory = Services().progressDialogs;
-            factory && (layered || toneMap))
-            box = factory->Open(kFullImageCaption, nullptr);
-        if (box)
-            box->SetRange(0, kLayeredBarSteps);
-        const int saveFrom = !layered ? kLayeredBarSteps : source == 1 || toneMap ? kRenderShare : 0;
-        if (toneMap) {
-            if (box) {
-                box->SetFileName("Saving:");
-                box->SetStatus(FileNameOfPath(chosen));
-            }
-            ToneMapFullImage(ShareOf(box.get(), 0, saveFrom).get());
-        }
+        std::unique_ptr<IProgressSink> box = OpenSaveBox(chosen);
+        const int writeFrom = source == 1 || toneMap ? kRenderShare : 0;
+        if (toneMap)
+            ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get());
         if (source == 1) {
-            RenderFullEffects(rendered, ShareOf(box.get(), 0, saveFrom).get());
+            RenderFullEffects(rendered, ShareOf(box.get(), 0, writeFrom).get());
             result = &rendered;
         }
+        if (box && writeFrom > 0) {
+            // A Cancel pressed while the picture was made stops the save before any file.
+            if (box->CheckCancelButton())
+                return;
+            box->SetFileName(kSavingLabel);
+            box->SetStatus(FileNameOfPath(chosen));
+        }
+        const auto writing = ShareOf(box.get(), writeFrom, kSaveBarSteps);
+        WriteProgress progress(writing.get());
         SaveMessageCounter messages;
         bool written = false;
         if (result->IsValid()) {
             switch (options.FileType) {
-            case kFinalOther: written = WriteOtherType(*result, chosen, options.Dpi); break;
-            case kFinalTiff16: written = WriteTiff16Result(*result, chosen); break;
+            case kFinalOther:
+                written = WriteOtherType(*result, chosen, options.Dpi, progress);
+                break;
+            case kFinalTiff16: written = WriteTiff16Result(*result, chosen, progress); break;
             case kFinalPsd: {
-                const auto share = ShareOf(box.get(), saveFrom, kLayeredBarSteps);
-                const int psd = WriteLayeredPsd(SourceImages, *result, chosen, share.get());
+                const int psd = WriteLayeredPsd(SourceImages, *result, chosen, writing.get());
                 // Stopped by the user: no file, and nothing to tell.
                 if (psd == kPsdCancelled)
                     return;
@@ -225,11 +240,13 @@ void CZELIMDoc::SaveFinalImage(int source)
                                             options.EnhancedSampling, options.Dpi,
                                             options.UserComment, options.InputName,
                                             options.Copyright, options.Description,
-                                            options.CopyExifTags) == 0;
+                                            options.CopyExifTags, &progress) == 0;
                 break;
             }
         }
         box.reset();
+        if (progress.Stopped())
+            return;
         if (!written) {
             if (messages.Count() == 0)
                 ShowEngineMessage(options.FileType == kFinalJpeg ? kJpegWriteProblem : kSaveProblem);
@@ -275,9 +292,14 @@ void CZELIMDoc::SaveHDR()
     extension.MakeLower();
     SaveMessageCounter messages;
     bool written = false;
+    std::unique_ptr<IProgressSink> box = HDRImage.HasData() ? OpenSaveBox(chosen) : nullptr;
+    WriteProgress progress(box.get());
     if (HDRImage.HasData())
-        written = extension == "qvh" ? HDRImage.WriteRGBEPng(chosen) == 1
-                                     : HDRImage.WriteRadiance(chosen) == 0;
+        written = extension == "qvh" ? HDRImage.WriteRGBEPng(chosen, &progress) == 1
+                                     : HDRImage.WriteRadiance(chosen, &progress) == 0;
+    box.reset();
+    if (progress.Stopped())
+        return;
     if (!written) {
         if (messages.Count() == 0)
             ShowEngineMessage(kSaveProblem);

@@ -6,6 +6,7 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/is6/is6Files.h"
 
 #include <algorithm>
@@ -155,7 +156,7 @@ ScopedGlobal BuildBlock(HIS6EXIFWRITER writer, UINT& length, UINT& error)
 
 // Codes the picture into path with the pending markers.
 Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSampling, int dpi,
-                   UINT& error)
+                   WriteProgress* progress, UINT& error)
 {
     _is6_SetDebugMessageLevel(-1);
     HIS6DEST dest = _is6_OpenFileDest(path, 0);
@@ -163,6 +164,8 @@ Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSamp
         error = LastError();
         return Attempt::NotWritten;
     }
+    if (progress)
+        _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
     static const int kFullSampling[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     if (enhancedSampling == 1)
         _is6_SetJPGDownsampleFactors(kFullSampling, kFullSampling);
@@ -187,7 +190,8 @@ Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSamp
 // markers go into the file too.
 Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
                     const CQuickBitmap& image, const std::vector<BYTE>& thumbnail,
-                    const ExifTexts& texts, int enhancedSampling, int dpi, UINT& error)
+                    const ExifTexts& texts, int enhancedSampling, int dpi,
+                    WriteProgress* progress, UINT& error)
 {
     ScopedWriter writer(_is6_EXIFCreateWriter(0));
     if (!writer || (reader && !_is6_EXIFCopyTagsToWriter(writer.get(), reader, 0)) ||
@@ -208,13 +212,13 @@ Attempt WriteTagged(HIS6SOURCE src, HIS6EXIFREADER reader, const char* path,
         error = LastError();
         return Attempt::NotWritten;
     }
-    return EncodeFile(path, image, enhancedSampling, dpi, error);
+    return EncodeFile(path, image, enhancedSampling, dpi, progress, error);
 }
 
 // Every tag and marker of the reference JPEG, then the program's tags over them.
 Attempt WriteCopyingTags(const CString& referencePath, const char* path, const CQuickBitmap& image,
                          const std::vector<BYTE>& thumbnail, const ExifTexts& texts,
-                         int enhancedSampling, int dpi, UINT& error)
+                         int enhancedSampling, int dpi, WriteProgress* progress, UINT& error)
 {
     ScopedSource src(referencePath.IsEmpty() ? nullptr : _is6_OpenFileSource(referencePath));
     ScopedReader reader(src ? _is6_EXIFCreateReader(src.get(), 0, 1) : nullptr);
@@ -223,17 +227,18 @@ Attempt WriteCopyingTags(const CString& referencePath, const char* path, const C
         return Attempt::NotWritten;
     }
     return WriteTagged(src.get(), reader.get(), path, image, thumbnail, texts, enhancedSampling,
-                       dpi, error);
+                       dpi, progress, error);
 }
 
 // The image model's own JPEG, without EXIF.
-Attempt WriteWithoutExif(const char* path, const CQuickBitmap& image, UINT& error)
+Attempt WriteWithoutExif(const char* path, const CQuickBitmap& image, WriteProgress* progress,
+                         UINT& error)
 {
     CISImageEx rgb;
     int status = rgb.CopyFromDIB32(image.GetBits(), UINT(image.GetWidth()),
                                    UINT(image.GetHeight()));
     if (status == kImageOk)
-        status = rgb.SaveFile(path, kFileTypeJpeg);
+        status = rgb.SaveFile(path, kFileTypeJpeg, progress);
     if (status != kImageOk) {
         error = UINT(status);
         return Attempt::Failed;
@@ -243,7 +248,7 @@ Attempt WriteWithoutExif(const char* path, const CQuickBitmap& image, UINT& erro
 
 int WriteAll(const CString& referencePath, const CString& outputPath,
              const CQuickBitmap& thumbnail, const CQuickBitmap& image, int enhancedSampling,
-             int dpi, const ExifTexts& texts, int copyTags)
+             int dpi, const ExifTexts& texts, int copyTags, WriteProgress* progress)
 {
     if (!image.IsValid())
         return kIs6ErrBadArgument;
@@ -255,15 +260,15 @@ int WriteAll(const CString& referencePath, const CString& outputPath,
     Attempt attempt = Attempt::NotWritten;
     if (copyTags)
         attempt = WriteCopyingTags(referencePath, out.TempPath(), image, thumb, texts,
-                                   enhancedSampling, dpi, error);
+                                   enhancedSampling, dpi, progress, error);
     if (attempt == Attempt::NotWritten)
         attempt = WriteTagged(nullptr, nullptr, out.TempPath(), image, thumb, texts,
-                              enhancedSampling, dpi, error);
+                              enhancedSampling, dpi, progress, error);
     // Nothing pending may reach the fallback or a later JPEG of this thread.
     _is6_ClearJPGOutputMarkers();
     _is6_ClearJPGOutputText();
     if (attempt == Attempt::NotWritten)
-        attempt = WriteWithoutExif(out.TempPath(), image, error);
+        attempt = WriteWithoutExif(out.TempPath(), image, progress, error);
     if (attempt != Attempt::Written)
         return int(error ? error : UINT(kIs6ErrWrite));
     return out.Commit() ? 0 : int(kIs6ErrOpen);
@@ -285,13 +290,14 @@ std::unique_ptr<BYTE[]> MakeExifAsciiComment(const char* text, UINT& length)
 int WriteJpegWithExif(const CString& referencePath, const CString& outputPath,
                       const CQuickBitmap& thumbnail, const CQuickBitmap& image,
                       int enhancedSampling, int dpi, CString userComment, CString documentName,
-                      CString copyright, CString description, int copyTags)
+                      CString copyright, CString description, int copyTags,
+                      WriteProgress* progress)
 {
     try {
         const ExifTexts texts{"ZELIM v.6, " + userComment, "ZELIM6:" + documentName, copyright,
                               description.IsEmpty() ? CString("Tone-Mapped Image") : description};
         return WriteAll(referencePath, outputPath, thumbnail, image, enhancedSampling, dpi, texts,
-                        copyTags);
+                        copyTags, progress);
     } catch (const std::bad_alloc&) {
         return kIs6ErrOutOfMemory;
     }

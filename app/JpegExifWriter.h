@@ -8,6 +8,7 @@
 #include <memory>
 
 class CQuickBitmap;
+class WriteProgress;
 
 // The EXIF user-comment form of text: "ASCII", three zero bytes, then the text without a
 // terminator; length receives the text's length + 8.
@@ -19,7 +20,10 @@ std::unique_ptr<BYTE[]> MakeExifAsciiComment(const char* text, UINT& length);
 // main and thumbnail directories all state the resolution dpi. Returns 0 when the complete
 // file stands at outputPath; otherwise the library's code of the failure, and the file that
 // stood at outputPath before is untouched. Shows no message: the caller reports a failure.
+// With progress, the coder reports to it between bands of rows and stops when it says so
+// (kIs6ErrStopped, no file left).
 int WriteJpegWithExif(const CString& referencePath, const CString& outputPath,
                       const CQuickBitmap& thumbnail, const CQuickBitmap& image,
                       int enhancedSampling, int dpi, CString userComment, CString documentName,
-                      CString copyright, CString description, int copyTags);
+                      CString copyright, CString description, int copyTags,
+                      WriteProgress* progress = nullptr);

@@ -4,6 +4,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteProgress.h"
 
 #include <algorithm>
 #include <bit>
@@ -34,8 +35,8 @@ constexpr int kDateTime = 1052;
 constexpr int kArtist = 1072;
 
 constexpr size_t kBytesPerPixel = 6;
-// Rows are handed to the file in runs of about this many bytes.
-constexpr size_t kWriteChunk = size_t(4) << 20;
+// Rows are handed to the file, and reported, in runs of about this many bytes.
+constexpr size_t kWriteChunk = size_t(1) << 20;
 
 void PutLe16(BYTE* p, unsigned v)
 {
@@ -82,7 +83,8 @@ void PutText(BYTE* header, int at, const char* text)
     std::memcpy(header + at, text, std::strlen(text));
 }
 
-bool WriteFile(const char* path, const BYTE* header, const WORD* samples, int width, int height)
+bool WriteFile(const char* path, const BYTE* header, const WORD* samples, int width, int height,
+               WriteProgress* progress)
 {
     ScopedFile file(std::fopen(path, "wb"));
     if (!file || std::fwrite(header, 1, kTiff16HeaderSize, file.get()) != kTiff16HeaderSize)
@@ -93,6 +95,8 @@ bool WriteFile(const char* path, const BYTE* header, const WORD* samples, int wi
     for (size_t y = 0; y < size_t(height); y += rowsPerChunk) {
         const size_t rows = std::min(rowsPerChunk, size_t(height) - y);
         if (std::fwrite(bytes + y * rowBytes, 1, rows * rowBytes, file.get()) != rows * rowBytes)
+            return false;
+        if (progress && !progress->Report(y + rows, size_t(height)))
             return false;
     }
     return std::fclose(file.release()) == 0;
@@ -147,7 +151,8 @@ void BuildTiff16Header(BYTE* header, int width, int height)
     PutText(header, kSoftware, "Zelimar 6");
 }
 
-int WriteTiff16(const char* path, const WORD* samples, int width, int height)
+int WriteTiff16(const char* path, const WORD* samples, int width, int height,
+                WriteProgress* progress)
 {
     if (!samples || width <= 0 || height <= 0)
         return 0;
@@ -159,7 +164,7 @@ int WriteTiff16(const char* path, const WORD* samples, int width, int height)
     BYTE header[kTiff16HeaderSize];
     BuildTiff16Header(header, width, height);
     ReplacingFile out(path);
-    if (out.TempPath().IsEmpty() || !WriteFile(out.TempPath(), header, samples, width, height))
+    if (out.TempPath().IsEmpty() || !WriteFile(out.TempPath(), header, samples, width, height, progress))
         return 0;
     return out.Commit() ? 1 : 0;
 }

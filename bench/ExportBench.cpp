@@ -1,15 +1,18 @@
-// Writing a 24-megapixel final image as JPEG with EXIF, 16-bit TIFF and a 4-layer PSD, and the
+// Writing a 24-megapixel final image as JPEG with EXIF, each of the other kinds, 16-bit TIFF, a
+// 4-layer PSD and a Radiance file, each alone (argument 0) and under a box (argument 1), and the
 // whole layered save (three aligned inputs copied into layers, then the writer) under a box.
 // bench/export.sh runs this beside cjpeg and a libtiff program on the same picture.
 #include "app/CPSDWrite4.h"
 #include "app/JpegExifWriter.h"
 #include "app/LayeredPsdExport.h"
 #include "app/Tiff16Writer.h"
+#include "hdr/CHDRIFIle.h"
 #include "image/CISImageEx.h"
 #include "image/CQuickBitmap.h"
 #include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/WriteProgress.h"
 
 #include <benchmark/benchmark.h>
 
@@ -59,6 +62,22 @@ const Picture& Input()
     return pic;
 }
 
+// A save's box as the writers see it: every look counted, never cancelled. Under it a writer
+// pays for its reports; the real box's message pumping comes on top (SaveBoxTiming_win).
+class CountingBox : public IProgressSink {
+public:
+    void SetRange(int, int) override {}
+    int SetPos(int) override { return 0; }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override
+    {
+        ++looks;
+        return FALSE;
+    }
+    long looks = 0;
+};
+
 // The final image as the document holds it: a display bitmap with hundredths.
 const CQuickBitmap& Final()
 {
@@ -71,6 +90,7 @@ const CQuickBitmap& Final()
     return bitmap;
 }
 
+// Argument 1: under a box (the looks are counted); 0: the writer alone.
 void Jpeg(benchmark::State& state, int enhancedSampling)
 {
     const CQuickBitmap& image = Final();
@@ -81,16 +101,73 @@ void Jpeg(benchmark::State& state, int enhancedSampling)
     CQuickBitmap thumb;
     thumb.Create(160, 107);
     const std::string path = OutputFolder() + "/export-ours.jpg";
-    for (auto _ : state)
+    CountingBox box;
+    for (auto _ : state) {
+        WriteProgress progress(state.range(0) ? &box : nullptr);
         if (WriteJpegWithExif("", path.c_str(), thumb, image, enhancedSampling, 300, "", "x.jpg",
-                              "", "", 0) != 0) {
+                              "", "", 0, &progress) != 0) {
             state.SkipWithError("write failed");
             return;
         }
+    }
+    state.counters["looks"] = double(box.looks);
 }
 
 void BM_ExportJpeg(benchmark::State& s) { Jpeg(s, 0); }
 void BM_ExportJpegNoSubsampling(benchmark::State& s) { Jpeg(s, 1); }
+
+// "Other file types": the final image copied to 24 bits and written in the kind its name says.
+void BM_ExportOther(benchmark::State& state, const char* extension)
+{
+    const CQuickBitmap& image = Final();
+    if (!image.IsValid()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    const std::string path = OutputFolder() + "/export-ours-other." + extension;
+    CountingBox box;
+    for (auto _ : state) {
+        WriteProgress progress(state.range(0) ? &box : nullptr);
+        CISImageEx rgb;
+        if (rgb.CopyFromDIB32(image.GetBits(), UINT(image.GetWidth()), UINT(image.GetHeight())) !=
+                kImageOk ||
+            rgb.SaveFile(path.c_str(), kFileTypeNone, &progress) != kImageOk) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+    state.counters["looks"] = double(box.looks);
+}
+
+// The Radiance file of an HDR image of the picture's size.
+void BM_ExportHdr(benchmark::State& state)
+{
+    const Picture& pic = Input();
+    if (pic.rgb.empty()) {
+        state.SkipWithError("no input: run through bench/export.sh");
+        return;
+    }
+    static CHDRIFIle hdr;
+    if (!hdr.HasData() && hdr.Create(pic.width, pic.height)) {
+        BYTE* p = hdr.GetData();
+        for (size_t i = 0, n = size_t(pic.width) * pic.height; i < n; ++i) {
+            p[i * 4 + 0] = pic.rgb[i * 3 + 0];
+            p[i * 4 + 1] = pic.rgb[i * 3 + 1];
+            p[i * 4 + 2] = pic.rgb[i * 3 + 2];
+            p[i * 4 + 3] = 128;
+        }
+    }
+    const std::string path = OutputFolder() + "/export-ours.hdr";
+    CountingBox box;
+    for (auto _ : state) {
+        WriteProgress progress(state.range(0) ? &box : nullptr);
+        if (hdr.WriteRadiance(path.c_str(), &progress) != 0) {
+            state.SkipWithError("write failed");
+            return;
+        }
+    }
+    state.counters["looks"] = double(box.looks);
+}
 
 // The samples as the peer makes them (v x 257), made once as the peer does, so both sides
 // write the same bytes from the same buffer write after write.
@@ -115,11 +192,15 @@ void BM_ExportTiff16(benchmark::State& state)
         return;
     }
     const std::string path = OutputFolder() + "/export-ours.tif";
-    for (auto _ : state)
-        if (WriteTiff16(path.c_str(), samples.data(), pic.width, pic.height) != 1) {
+    CountingBox box;
+    for (auto _ : state) {
+        WriteProgress progress(state.range(0) ? &box : nullptr);
+        if (WriteTiff16(path.c_str(), samples.data(), pic.width, pic.height, &progress) != 1) {
             state.SkipWithError("write failed");
             return;
         }
+    }
+    state.counters["looks"] = double(box.looks);
 }
 
 // Three aligned inputs (exposures a stop apart: the picture darker and lighter) and the final
@@ -237,9 +318,15 @@ void BM_ExportLayeredSave(benchmark::State& state)
 
 // One write per repetition: bench/export.sh keeps the best single write, as it does for the
 // peers (means over writes of 100+ MB mostly measure the page cache's writeback).
-BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ExportJpeg)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExportJpegNoSubsampling)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ExportOther, Png, "png")->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ExportOther, Bmp, "bmp")->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ExportOther, Tga, "tga")->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ExportOther, Tif8, "tif")->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK_CAPTURE(BM_ExportOther, Psd, "psd")->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExportTiff16)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
+BENCHMARK(BM_ExportHdr)->Unit(benchmark::kMillisecond)->Iterations(1)->Arg(0)->Arg(1);
 BENCHMARK(BM_ExportPsd4Layers)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_ExportLayeredSave)->Unit(benchmark::kMillisecond)->Iterations(1);
 

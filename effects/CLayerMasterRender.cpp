@@ -76,6 +76,9 @@ void CLayerMaster::RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inpu
         }
         if (makePreviews)
             layer->SetPreview(source ? *source : output);
+        // Each step of a layer takes a while at full size: the box answers between them.
+        if (progress)
+            progress->SetPos(position);
 
         if (!layer->IsMaskLayer()) {
             if (maskPending) {

@@ -11,6 +11,7 @@
 class CPtrArray;
 class IProgressSink;
 class RadianceReader;
+class WriteProgress;
 struct SourceImage;
 
 // What the Radiance header reader picks up.
@@ -75,14 +76,18 @@ public:
                        const float* customWeighting, int responseMode,
                        const float* customResponse);
 
-    int WriteRadiance(const char* path);
+    // With progress, the writers report to it as the rows go out and stop when it says so:
+    // WriteRadiance then gives kWriteStopped and WriteRGBEPng 0, without a message or a file.
+    static constexpr int kWriteStopped = -2;
+    int WriteRadiance(const char* path, WriteProgress* progress = nullptr);
     int ReadRadiance(const char* path);
-    int WriteRGBEPng(const char* path);
+    int WriteRGBEPng(const char* path, WriteProgress* progress = nullptr);
     int ReadRGBEPng(const char* path);
 
     static int ReadRadianceHeader(RadianceHeader& header, RadianceReader& stream);
     static int ReadRadianceScanlines(RadianceReader& stream, BYTE* buffer, int width, int height);
-    static int WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height);
+    static int WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height,
+                                      WriteProgress* progress = nullptr);
     // Appends the run-length code of one component row to out.
     static int WriteRleComponent(std::vector<BYTE>& out, const BYTE* bytes, int length);
 

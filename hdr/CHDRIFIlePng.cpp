@@ -5,6 +5,7 @@
 #include "platform/base/SaveTarget.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/is6/is6Files.h"
 
 #include <cstring>
@@ -12,7 +13,8 @@
 
 namespace {
 
-bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* path)
+bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* path,
+                      WriteProgress* progress)
 {
     if (!pixels || !path || !IsReplaceableTarget(path))
         return false;
@@ -22,6 +24,8 @@ bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* pat
     HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
     if (!dest)
         return false;
+    if (progress)
+        _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
     _is6_ClearPNGOutputText();
     bool ok = _is6_AddPNGOutputText("Zelimar", "Software", 0) &&
               _is6_AddPNGOutputText("HDR RGBE PNG", "Description", 0);
@@ -37,10 +41,10 @@ bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* pat
 // 1 once the file is written; 0 when it could not be (nothing opened, a write or close that
 // failed, no memory). The bytes go to a temporary beside the target, which replaces it only when
 // complete, so a failed save leaves an existing file untouched.
-int CHDRIFIle::WriteRGBEPng(const char* path)
+int CHDRIFIle::WriteRGBEPng(const char* path, WriteProgress* progress)
 {
     try {
-        return WriteRgbePngFile(Pixels, Width, Height, path) ? 1 : 0;
+        return WriteRgbePngFile(Pixels, Width, Height, path, progress) ? 1 : 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

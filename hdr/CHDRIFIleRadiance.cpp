@@ -7,6 +7,7 @@
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteProgress.h"
 
 #include <algorithm>
 #include <atomic>
@@ -280,7 +281,8 @@ int CHDRIFIle::WriteRleComponent(std::vector<BYTE>& out, const BYTE* bytes, int 
     return 0;
 }
 
-int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height)
+int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height,
+                                      WriteProgress* progress)
 {
     const size_t lineBytes = static_cast<size_t>(width) * 4;
     if (width < kMinRleWidth || width > kMaxRleWidth) {
@@ -325,6 +327,8 @@ int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int widt
             if (std::fwrite(coded[r].data(), 1, coded[r].size(), stream) != coded[r].size())
                 return -1;
         }
+        if (progress && !progress->Report(y0 + rows, height))
+            return kWriteStopped;
     }
     return 0;
 }
@@ -333,7 +337,7 @@ namespace {
 
 // The file through a temporary beside the target, which replaces it only after every byte went
 // out and the file closed cleanly: a failed save (a full disk) leaves an existing file untouched.
-bool WriteRadianceFile(const CHDRIFIle& image, const char* path)
+bool WriteRadianceFile(const CHDRIFIle& image, const char* path, WriteProgress* progress)
 {
     if (!path || !IsReplaceableTarget(path))
         return false;
@@ -347,7 +351,7 @@ bool WriteRadianceFile(const CHDRIFIle& image, const char* path)
     try {
         if (ok && image.HasData())
             ok = CHDRIFIle::WriteRadianceScanlines(file, image.GetData(), image.GetWidth(),
-                                                   image.GetHeight()) == 0;
+                                                   image.GetHeight(), progress) == 0;
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -357,13 +361,15 @@ bool WriteRadianceFile(const CHDRIFIle& image, const char* path)
 
 }  // namespace
 
-int CHDRIFIle::WriteRadiance(const char* path)
+int CHDRIFIle::WriteRadiance(const char* path, WriteProgress* progress)
 {
     bool ok = false;
     try {
-        ok = WriteRadianceFile(*this, path);
+        ok = WriteRadianceFile(*this, path, progress);
     } catch (const std::bad_alloc&) {
     }
+    if (!ok && progress && progress->Stopped())
+        return kWriteStopped;
     if (!ok) {
         ShowEngineMessage("Can't save the file");
         return -1;

@@ -7,6 +7,8 @@
 #include "platform/is6/is6.h"
 #include "platform/is6/is6Files.h"
 
+class WriteProgress;
+
 // Results of the image's operations. Codes not listed are the imaging library's last error.
 enum ImageStatus : int {
     kImageOk = 0,
@@ -140,8 +142,9 @@ public:
     // fileType 27 detects the type from the contents; after a read with the default flags the
     // image is 24 bits.
     int LoadFile(const char* path, int fileType, int readIndex);
-    // fileType 27 takes the type from the extension. The image is not changed.
-    int SaveFile(const char* path, int fileType) const;
+    // fileType 27 takes the type from the extension. The image is not changed. With progress,
+    // the writer reports to it between bands of rows and stops when it says so (no file left).
+    int SaveFile(const char* path, int fileType, WriteProgress* progress = nullptr) const;
     static int GetFileTypeFromExtension(const char* path);
     void SetDecodeSizeHint(int width, int height);
     // Exposure bias in EV from the file's EXIF (0 without); model receives the camera model.

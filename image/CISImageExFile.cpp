@@ -6,6 +6,7 @@
 #include "image/CJpegOrientation.h"
 #include "platform/base/SaveTarget.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteProgress.h"
 #include "image/raw/RawBridge.h"
 
 #include "platform/base/ScopedGuards.h"
@@ -229,7 +230,7 @@ int CISImageEx::LoadFileUnguarded(const char* path, int fileType, int readIndex)
     return status;
 }
 
-int CISImageEx::SaveFile(const char* path, int fileType) const
+int CISImageEx::SaveFile(const char* path, int fileType, WriteProgress* progress) const
 {
     if (IsEmpty())
         return kImageEmpty;
@@ -252,6 +253,8 @@ int CISImageEx::SaveFile(const char* path, int fileType) const
         HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
         if (!dest)
             return LibraryStatus();
+        if (progress)
+            _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
         int status;
         try {
             status = WriteByType(dest, fileType);

@@ -301,6 +301,8 @@ SIZE_T _is6_WriteBMP(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
                 o[1] = s[1];
                 o[2] = s[0];
             }
+            if (!dest->Rows(y + 1, height, width))
+                return (Fail(kIs6ErrStopped), 0);
         }
     }
     const uint32_t offset = 14 + 40 + 4 * entries;

@@ -100,12 +100,52 @@ BOOL _is6_Seek(HIS6SOURCE src, LONGLONG offset, UINT origin)
 
 // ---- Destinations ---------------------------------------------------------------------------
 
+// A large write is handed to the file in pieces with a report between them, so that a writer
+// that builds its whole file in memory first still reports while the disk takes it.
+constexpr size_t kReportedPiece = size_t(4) << 20;
+
+bool Is6Dest::Report(UINT done, UINT total)
+{
+    reportedRows = done;
+    reportedTotal = total;
+    if (!report || failed)
+        return !failed;
+    if (!report(reportContext, done, total)) {
+        stopped = failed = true;
+        return false;
+    }
+    return true;
+}
+
+bool Is6Dest::Rows(UINT done, UINT total, UINT width)
+{
+    if (failed)
+        return false;
+    if (!report)
+        return true;
+    const UINT band = std::max<UINT>(1, kIs6ReportPixels / std::max<UINT>(1, width));
+    if (done < total && done >= reportedRows && done - reportedRows < band)
+        return true;
+    return Report(done, total);
+}
+
 bool Is6Dest::Write(const void* src, size_t bytes)
 {
     if (failed)
         return false;
     if (file) {
-        failed = std::fwrite(src, 1, bytes, file) != bytes;
+        const BYTE* from = static_cast<const BYTE*>(src);
+        while (bytes > kReportedPiece && report) {
+            if (std::fwrite(from, 1, kReportedPiece, file) != kReportedPiece) {
+                failed = true;
+                return false;
+            }
+            from += kReportedPiece;
+            bytes -= kReportedPiece;
+            if (!Report(reportedRows, reportedTotal))
+                return false;
+        }
+        failed = std::fwrite(from, 1, bytes, file) != bytes;
         return !failed;
     }
     if (pos > capacity || bytes > capacity - pos) {
@@ -199,6 +239,15 @@ HIS6DEST _is6_OpenMemoryDest(BYTE* buffer, SIZE_T size, UINT flags)
     return dest;
 }
 
+BOOL _is6_SetDestReport(HIS6DEST dest, IS6WRITEREPORT report, void* context)
+{
+    if (!dest)
+        return Fail(kIs6ErrBadArgument);
+    dest->report = report;
+    dest->reportContext = context;
+    return Succeed();
+}
+
 SIZE_T _is6_CloseDest(HIS6DEST dest)
 {
     if (!dest)
@@ -207,9 +256,10 @@ SIZE_T _is6_CloseDest(HIS6DEST dest)
     if (dest->file && std::fclose(dest->file) != 0)
         length = 0;
     const bool failed = dest->failed;
+    const bool stopped = dest->stopped;
     delete dest;
     if (failed)
-        return (Fail(kIs6ErrWrite), 0);
+        return (Fail(stopped ? kIs6ErrStopped : kIs6ErrWrite), 0);
     Succeed();
     return SIZE_T(length);
 }
@@ -385,7 +435,7 @@ BYTE* Deliver(Decoded& d, UINT bits, RGBQUAD* palette, UINT* width, UINT* height
 SIZE_T WriteAll(HIS6DEST dest, const std::vector<BYTE>& bytes)
 {
     if (!dest->Write(bytes.data(), bytes.size()))
-        return (Fail(kIs6ErrWrite), 0);
+        return (Fail(dest->stopped ? kIs6ErrStopped : kIs6ErrWrite), 0);
     Succeed();
     return bytes.size();
 }

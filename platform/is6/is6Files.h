@@ -21,6 +21,7 @@ enum : UINT {
     kIs6ErrFormat = 53,      // not this format, or damaged data
     kIs6ErrNotFound = 54,    // no such tag, page or marker
     kIs6ErrTooLarge = 55,    // dimensions past what the library decodes
+    kIs6ErrStopped = 56,     // the destination's report stopped the write
 };
 
 typedef struct Is6Source* HIS6SOURCE;
@@ -41,6 +42,15 @@ HIS6DEST _is6_OpenFileDest(const char* path, UINT flags);
 HIS6DEST _is6_OpenMemoryDest(BYTE* buffer, SIZE_T size, UINT flags);
 // Finishes and releases the destination; returns its length in bytes (0 after a failure).
 SIZE_T _is6_CloseDest(HIS6DEST dest);
+
+// Called by a writer between bands of rows with the rows done of the picture's total, and between
+// the pieces of a large write with the last count again; FALSE stops the write, which fails with
+// kIs6ErrStopped. A report may take as long as it likes (it may let window messages through).
+typedef BOOL (*IS6WRITEREPORT)(void* context, UINT done, UINT total);
+// Rows of a band: about this many pixels, so that a wide picture reports as often as a narrow one.
+constexpr UINT kIs6ReportPixels = 1u << 16;
+// Every writer of this destination reports to report from now on; null reports nothing.
+BOOL _is6_SetDestReport(HIS6DEST dest, IS6WRITEREPORT report, void* context);
 
 // ---- Type guessing --------------------------------------------------------------------------
 

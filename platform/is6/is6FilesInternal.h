@@ -33,12 +33,23 @@ struct Is6Dest {
     uint64_t pos = 0;              // memory position
     uint64_t length = 0;           // memory high-water mark
     bool failed = false;
+    IS6WRITEREPORT report = nullptr;
+    void* reportContext = nullptr;
+    UINT reportedRows = 0;
+    UINT reportedTotal = 0;
+    bool stopped = false;          // the report said stop: the write failed on purpose
 
     bool Write(const void* src, size_t bytes);
+    // A writer's rows done of total, reported a band of rows (kIs6ReportPixels) at a time and
+    // at the last row; false once the report stopped the write (the destination has failed).
+    bool Rows(UINT done, UINT total, UINT width);
     bool Seek(int64_t offset, int origin);
     uint64_t Tell() const;
     size_t Read(void* dst, size_t bytes);   // libtiff reads back what it wrote
     uint64_t Length() const;
+
+private:
+    bool Report(UINT done, UINT total);
 };
 
 namespace is6 {

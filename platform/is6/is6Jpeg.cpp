@@ -349,6 +349,8 @@ void RunEncode(WriteJob& job, jpeg_compress_struct& cinfo)
             rows[i] = const_cast<BYTE*>(job.pixels) + size_t(job.rowBytes) * stored;
         }
         jpeg_write_scanlines(&cinfo, rows, n);
+        if (!job.dest->Rows(cinfo.next_scanline, job.height, job.width))
+            ERREXIT(&cinfo, JERR_FILE_WRITE);
     }
     jpeg_finish_compress(&cinfo);
 }
@@ -490,7 +492,7 @@ SIZE_T _is6_WriteJPG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         return (Fail(kIs6ErrTooLarge), 0);
     WriteJob job{dest, pixels, width, height, bits, rowBytes, quality, res, flags, 0, {}, {}};
     if (!Encode(job))
-        return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
+        return (Fail(dest->stopped ? kIs6ErrStopped : dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
     Succeed();
     return SIZE_T(job.written);
 }

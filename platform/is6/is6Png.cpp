@@ -327,8 +327,11 @@ void RunWrite(PngWriteJob& job, png_structp png, png_infop info)
     if (!texts.empty())
         png_set_text(png, info, texts.data(), int(texts.size()));
     png_write_info(png, info);
-    for (UINT y = 0; y < job.height; ++y)
+    for (UINT y = 0; y < job.height; ++y) {
         png_write_row(png, job.pixels + size_t(job.rowBytes) * y);
+        if (!job.dest->Rows(y + 1, job.height, job.width))
+            png_error(png, "stopped");
+    }
     png_write_end(png, info);
 }
 
@@ -450,6 +453,7 @@ SIZE_T _is6_WritePNG(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         const UINT error = job.noMemory ? UINT(kIs6ErrOutOfMemory)
+                           : dest->stopped ? UINT(kIs6ErrStopped)
                            : dest->failed ? UINT(kIs6ErrWrite)
                                           : UINT(kIs6ErrFormat);
         return (Fail(error), 0);

@@ -286,6 +286,8 @@ SIZE_T _is6_WritePSD(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
             const size_t at = countsAt + 2 * (size_t(c) * height + y);
             out[at] = BYTE(n >> 8);
             out[at + 1] = BYTE(n);
+            if (!dest->Rows(c * height + y + 1, channels * height, width))
+                return (Fail(kIs6ErrStopped), 0);
         }
     return WriteAll(dest, out);
 }

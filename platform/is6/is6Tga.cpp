@@ -208,15 +208,17 @@ SIZE_T _is6_WriteTGA(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height,
         const BYTE* s = pixels + size_t(rowBytes) * y;
         if (bits == 8) {
             out.insert(out.end(), s, s + width);
-            continue;
+        } else {
+            for (UINT x = 0; x < width; ++x, s += bpp) {
+                out.push_back(s[2]);
+                out.push_back(s[1]);
+                out.push_back(s[0]);
+                if (bpp == 4)
+                    out.push_back(s[3]);
+            }
         }
-        for (UINT x = 0; x < width; ++x, s += bpp) {
-            out.push_back(s[2]);
-            out.push_back(s[1]);
-            out.push_back(s[0]);
-            if (bpp == 4)
-                out.push_back(s[3]);
-        }
+        if (!dest->Rows(y + 1, height, width))
+            return (Fail(kIs6ErrStopped), 0);
     }
     // Version 2 footer: lets the type be recognised without the file's name.
     PutLe32(out, 0);

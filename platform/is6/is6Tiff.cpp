@@ -346,6 +346,8 @@ SIZE_T _is6_WriteTIFF(HIS6DEST dest, const BYTE* pixels, UINT width, UINT height
         std::copy_n(pixels + size_t(rowBytes) * y, line.size(), line.data());
         if (TIFFWriteScanline(t, line.data(), y, 0) < 0)
             return (Fail(dest->failed ? kIs6ErrWrite : kIs6ErrFormat), 0);
+        if (!dest->Rows(y + 1, height, width))
+            return (Fail(kIs6ErrStopped), 0);
     }
     if (!TIFFWriteDirectory(t) || dest->failed)
         return (Fail(kIs6ErrWrite), 0);

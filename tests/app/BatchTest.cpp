@@ -211,19 +211,39 @@ TEST_F(BatchRun, OverwriteExistingReplacesOlderFilesNeverASetOfTheSameRun)
     EXPECT_EQ(Outputs(), both);
 }
 
+// Cancel between two sets keeps what was written; Cancel during a set's write stops it with no
+// file left, and the batch.
 TEST_F(BatchRun, CancelMidRunKeepsWhatWasWritten)
 {
     AddSet("first", {0});
     AddSet("second", {-1, 1});
-    // Five checks a set: the sixth is the second set's first.
-    batchDialogs.cancelAt = 6;
-    doc->RunBatch();
-    EXPECT_EQ(Outputs(), std::vector<std::string>{"first0_zelim.jpg"});
-    EXPECT_EQ(questions.texts, std::vector<std::string>{"Cancelled\nBatch Has Been Cancelled"});
-    EXPECT_EQ(doc->BatchRunning, 0);
-    EXPECT_GT(view.updates, 0);
-    // The set being processed stays loaded as far as it got.
-    EXPECT_EQ(doc->InputFiles.size(), 2u);
+    const struct {
+        const char* name;
+        int check;
+        std::vector<std::string> written;
+        size_t loaded;
+    } cases[] = {
+        // Six checks a set, the last while its file is written.
+        {"at the second set's first check", 7, {"first0_zelim.jpg"}, 2},
+        {"while the first set's file is written", 6, {}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(out);
+        fs::create_directory(out);
+        questions.texts.clear();
+        BatchDialogs cancelling;
+        cancelling.cancelAt = c.check;
+        Services().progressDialogs = &cancelling;
+        doc->RunBatch();
+        Services().progressDialogs = &batchDialogs;
+        EXPECT_EQ(Outputs(), c.written);
+        EXPECT_EQ(questions.texts, std::vector<std::string>{"Cancelled\nBatch Has Been Cancelled"});
+        EXPECT_EQ(doc->BatchRunning, 0);
+        EXPECT_GT(view.updates, 0);
+        // The set being processed stays loaded as far as it got.
+        EXPECT_EQ(doc->InputFiles.size(), c.loaded);
+    }
 }
 
 // A step's box during a batch stands for the batch: its Cancel (found at its own checks, at

@@ -2,6 +2,7 @@
 // psd-tools (layer count, names, blend keys, visibility, opacity and pixels), and the progress
 // box heard all through a write and obeyed when it cancels.
 #include "app/CPSDWrite4.h"
+#include "platform/base/WriteProgress.h"
 
 #include "tests/app/ExportTestSupport.h"
 #include "image/CISImageEx.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -341,6 +343,8 @@ protected:
     static constexpr int kHeight = kPsdProgressPixels / kWidth + 60;
     void SetUp() override
     {
+        // Every band looks at the box, however fast the machine writes.
+        m_lookInterval = WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
         MakeImage(m_input, kWidth, kHeight, 24, 5);
         MakeImage(m_final, kWidth, kHeight, 24, 6);
         m_layers[0] = {&m_input, 0, 0, "IMG_0001.JPG", 0};
@@ -354,8 +358,10 @@ protected:
             psd.Layers.push_back(&l);
         return psd.Write(path.c_str(), m_final.GetPixels(), kWidth, kHeight, 3);
     }
+    void TearDown() override { WriteProgress::SetLookInterval(m_lookInterval); }
     CISImageEx m_input, m_final;
     PSDLayer m_layers[2];
+    std::chrono::milliseconds m_lookInterval{};
 };
 
 TEST_F(CPSDWrite4ProgressTest, TheBoxHearsOfEveryBandAndTheBytesStayTheSame)
@@ -385,6 +391,15 @@ TEST_F(CPSDWrite4ProgressTest, TheBoxHearsOfEveryBandAndTheBytesStayTheSame)
     EXPECT_GE(box.positions.size(), size_t(2 * 2 * (2 * 4 + 3)));
     EXPECT_GE(box.looks, int(box.positions.size()));
     EXPECT_EQ(box.statuses, (std::vector<std::string>{"IMG_0001.JPG", "ZELIM 6", "Merged Image"}));
+
+    // Bands done within the look interval pass the box over: it is looked at for each status
+    // and at the last rows only.
+    WriteProgress::SetLookInterval(std::chrono::hours(1));
+    RecordingBox sparse;
+    ASSERT_EQ(Write(m_folder.Path("sparse.psd"), &sparse), kPsdWritten);
+    EXPECT_EQ(ReadBytes(m_folder.Path("sparse.psd")), ReadBytes(quiet));
+    EXPECT_EQ(sparse.positions, std::vector<int>{rows});
+    EXPECT_EQ(sparse.looks, 4);
 }
 
 TEST_F(CPSDWrite4ProgressTest, CancelStopsAtOnceAndKeepsTheOldFile)

@@ -3,6 +3,7 @@
 
 #include "tests/app/DocFakes.h"
 #include "tests/app/OutputFakes.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/fw/CFileDialog.h"
 
 // The document fixture with the output services installed around each test.
@@ -16,9 +17,12 @@ protected:
         services.dialogs = &dialogs;
         services.profile = &profile;
         services.programFolder = "";
+        // The writers look at the box at every report: how often does not hang on the speed.
+        m_lookInterval = WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
     }
     void TearDown() override
     {
+        WriteProgress::SetLookInterval(m_lookInterval);
         GetOutputServices() = m_saved;
         DocFixture::TearDown();
     }
@@ -33,4 +37,5 @@ protected:
 
 private:
     OutputServices m_saved;
+    std::chrono::milliseconds m_lookInterval{};
 };

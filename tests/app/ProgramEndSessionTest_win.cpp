@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -32,6 +33,7 @@ constexpr int kAddImages = 1140;
 constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
 constexpr UINT kSaveToneMapped = 32928;
 constexpr UINT kSaveFinalEffect = 32931;
+constexpr int kOtherTypesRadio = 179;
 constexpr int kLayeredPsdRadio = 181;
 constexpr LRESULT kNoAnswer = -1;
 // Where the pane layout of a closing program is kept.
@@ -56,7 +58,11 @@ public:
     // watched: a window of the program whose showing is taken the moment the answer comes.
     explicit SessionQuery(HWND main, HWND watched = nullptr) : m_state(std::make_shared<State>())
     {
-        std::thread([main, watched, state = m_state] {
+        // A new thread starts on the process's first desktop, not necessarily the one the
+        // program's windows are on: there every window of the program reads as hidden.
+        const HDESK desktop = ::GetThreadDesktop(::GetCurrentThreadId());
+        std::thread([main, watched, desktop, state = m_state] {
+            ::SetThreadDesktop(desktop);
             const DWORD start = ::GetTickCount();
             DWORD_PTR result = 0;
             if (::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL,
@@ -136,6 +142,31 @@ bool CompleteLayeredPsd(const std::string& path, int width, int height, int laye
     }
     why = std::to_string(size) + " bytes, " + std::to_string(end) + " announced";
     return size == end;
+}
+
+// The percentage a progress box shows; -1 once it has gone.
+int Percent(HWND box)
+{
+    if (!::IsWindow(box))
+        return -1;
+    return std::atoi(TextOf(::GetDlgItem(box, IDC_PROGRESS_PERCENT)).c_str());
+}
+
+// The box's bar past the share of the picture's making, or the box gone; false after the timeout.
+bool WaitForTheWrite(HWND box, int percent)
+{
+    return Poll([&] { return Percent(box) >= percent || !::IsWindow(box); }, kStepTimeoutMs) &&
+           ::IsWindow(box);
+}
+
+// Temporaries left in the folder by a save.
+std::vector<std::string> Temporaries(const std::string& folder)
+{
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".tmp")
+            names.push_back(entry.path().filename().string());
+    return names;
 }
 
 // The profile value a closing program writes, as text; empty when it is missing.
@@ -390,13 +421,13 @@ TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
     }
 }
 
-// The layered save of a bracket of several megapixels runs for seconds, from the tone-mapped
+// The layered save of a bracket of sixteen megapixels runs for seconds, from the tone-mapped
 // image and after the effect render: its box shows from the start to the last byte written, and
-// the query is refused at once, with the box up and no question. When the box goes, the file is
-// whole.
+// the query, sent while the layers are written, is refused at once, with the box up and no
+// question. When the box goes, the file is whole.
 TEST_F(ProgramEndSession, ALongLayeredSaveRefusesTheQueryAtOnceAndKeepsItsBoxToTheEnd)
 {
-    constexpr int kWidth = 3000, kHeight = 2000;
+    constexpr int kWidth = 4900, kHeight = 3300;
     // The layered kind, as the last save chose it: the options dialog starts there.
     WriteTree({{std::string(kProfileKey) + "\\EXIF\\Type",
                 {REG_DWORD, std::string("\3\0\0\0", 4)}}});
@@ -431,11 +462,14 @@ TEST_F(ProgramEndSession, ALongLayeredSaveRefusesTheQueryAtOnceAndKeepsItsBoxToT
 
         HWND box = program->WaitFor(ProgressBoxWindow("Processing Full Image"), kStepTimeoutMs);
         ASSERT_NE(box, nullptr) << "the save shows no box; shown:" << program->Shown();
+        // Past the render's fifth of the bar: the writer's own rows are going out.
+        ASSERT_TRUE(WaitForTheWrite(box, 30)) << "the box went before the layers were written";
         SessionQuery query(main, box);
         EXPECT_EQ(query.Answer(), FALSE);
         EXPECT_LT(query.Ms(), 1000u) << "the query waited for the save";
-        EXPECT_TRUE(query.WatchedExists())
-            << "the box had gone when the query was answered, after " << query.Ms() << " ms";
+        EXPECT_TRUE(query.WatchedShown())
+            << "the box was not shown when the query was answered, after " << query.Ms()
+            << " ms; it exists: " << query.WatchedExists();
         EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr);
 
         // Looked at as soon as the box goes: a file written after its box closed is not there
@@ -446,6 +480,103 @@ TEST_F(ProgramEndSession, ALongLayeredSaveRefusesTheQueryAtOnceAndKeepsItsBoxToT
         std::string why;
         EXPECT_TRUE(CompleteLayeredPsd(path, kWidth, kHeight, 4, why)) << why;
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+// A save of another kind from the Effects step, on a bracket of sixteen megapixels: the full-size
+// effect render and the PNG coding run for seconds under one box that comes at once and stays up
+// to the last byte. The log-off query, sent while the file is written, is refused within half a
+// second with the box shown. Cancel pressed while the file is written stops the save: the file
+// that stood under the name stays as it was, no temporary is left, and nothing is told.
+TEST_F(ProgramEndSession, AnEffectsSaveOfAnotherKindKeepsItsBoxToTheLastByteAndItsCancelWorks)
+{
+    constexpr int kWidth = 4900, kHeight = 3300;
+    // "Other file types", as the last save chose it: the options dialog starts there.
+    WriteTree({{std::string(kProfileKey) + "\\EXIF\\Type",
+                {REG_DWORD, std::string("\1\0\0\0", 4)}}});
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    std::vector<std::string> shots;
+    for (int i = 0; i < 3; ++i)
+        shots.push_back(
+            WriteScene("e" + std::to_string(i) + ".jpg", kWidth, kHeight, 0, 0, 0.5 + 0.4 * i));
+    ASSERT_NO_FATAL_FAILURE(DropImages(shots));
+    const std::string earlier = "an earlier file";
+    const std::string pngEnd("IEND\xAE\x42\x60\x82", 8);
+
+    const struct {
+        const char* file;
+        bool cancel;
+    } cases[] = {{"effects.png", false}, {"cancelled.png", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = PathIn(c.file);
+        if (c.cancel)
+            std::ofstream(path, std::ios::binary) << earlier;
+        ::PostMessageA(main, WM_COMMAND, kSaveFinalEffect, 0);
+        HWND options = program->WaitFor(Dialog("Save Final Image", {kOtherTypesRadio, {}, {}}),
+                                        kStepTimeoutMs);
+        ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+        DWORD_PTR checked = 0;
+        ASSERT_TRUE(::SendMessageTimeoutA(::GetDlgItem(options, kOtherTypesRadio), BM_GETCHECK, 0,
+                                          0, 0, kStepTimeoutMs, &checked));
+        ASSERT_EQ(checked, DWORD_PTR(BST_CHECKED)) << "another kind than the other types";
+        ASSERT_TRUE(Answer(options, IDOK, kStepTimeoutMs));
+        HWND dialog = program->WaitFor(FileDialogWindow("Save Final Image"), kStepTimeoutMs);
+        ASSERT_NE(dialog, nullptr) << "shown:" << program->Shown();
+        HWND name = FileNameBox(dialog);
+        ASSERT_NE(name, nullptr);
+        ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+        ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                       (LPARAM)::GetDlgItem(dialog, IDOK));
+        if (c.cancel) {
+            // The file dialog's own question before it lets an existing file be replaced.
+            HWND replace = program->WaitFor(Dialog("Save Final Image", {IDYES, "Button", {}}),
+                                            kStepTimeoutMs);
+            ASSERT_NE(replace, nullptr) << "shown:" << program->Shown();
+            ASSERT_TRUE(Answer(replace, IDYES, kStepTimeoutMs));
+        }
+        ASSERT_TRUE(WaitUntilGone(dialog, kStepTimeoutMs));
+        const DWORD named = ::GetTickCount();
+
+        HWND box = program->WaitFor(ProgressBoxWindow("Processing Full Image"), kStepTimeoutMs);
+        ASSERT_NE(box, nullptr) << "the save shows no box; shown:" << program->Shown();
+        ASSERT_TRUE(Poll([&] { return ::IsWindowVisible(box) || !::IsWindow(box); },
+                         kStepTimeoutMs));
+        EXPECT_LT(::GetTickCount() - named, 1000u) << "the box came late";
+        ASSERT_TRUE(WaitForTheWrite(box, 30)) << "the box went before the file was written";
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_PROGRESS_LABEL)), "Saving:");
+        EXPECT_EQ(TextOf(::GetDlgItem(box, IDC_PROGRESS_STATUS)), c.file);
+        if (c.cancel) {
+            HWND cancel = ::GetDlgItem(box, IDCANCEL);
+            ASSERT_NE(cancel, nullptr);
+            ::PostMessageA(cancel, BM_CLICK, 0, 0);
+        } else {
+            SessionQuery query(main, box);
+            EXPECT_EQ(query.Answer(), FALSE);
+            EXPECT_LT(query.Ms(), 500u) << "the query waited for the write";
+            EXPECT_TRUE(query.WatchedShown())
+                << "the box was not shown when the query was answered, after " << query.Ms()
+                << " ms";
+            EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr);
+        }
+
+        // Looked at as soon as the box goes: a file written after its box closed is not there
+        // yet, or not whole.
+        ASSERT_TRUE(Poll([&] { return !::IsWindow(box) || !::IsWindowVisible(box); },
+                         kStepTimeoutMs))
+            << "the box stays";
+        const std::string bytes = FileText(path);
+        if (c.cancel) {
+            EXPECT_EQ(bytes, earlier) << "the earlier file was touched";
+        } else {
+            ASSERT_GT(bytes.size(), size_t(1000));
+            EXPECT_EQ(bytes.substr(0, 4), "\x89PNG");
+            EXPECT_EQ(bytes.substr(bytes.size() - pngEnd.size()), pngEnd) << "not whole";
+        }
+        EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        EXPECT_EQ(program->Find(MessageBoxWindow("Error")), nullptr) << "shown:" << program->Shown();
     }
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }

@@ -407,7 +407,7 @@ TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
         int type;
         const char* name;
         int toneMapTo;  // where the tone map's share of the bar ends
-    } cases[] = {{0, "toned.jpg", 1000}, {2, "toned.tif", 1000}, {3, "toned.psd", 200}};
+    } cases[] = {{0, "toned.jpg", 200}, {2, "toned.tif", 200}, {3, "toned.psd", 200}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         doc->ToneMapper.ToneMappedResult.Free();
@@ -446,6 +446,92 @@ TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
         ASSERT_GE(toneMap.size(), 3u) << "the tone map did not report on the box";
         EXPECT_EQ(toneMap.back(), c.toneMapTo);
         EXPECT_TRUE(questions.texts.empty());
+    }
+}
+
+// Every kind, from the tone-mapped result or after the effect render, runs under one box from
+// its first step to the last byte: the writer moves the bar and looks at Cancel as it goes, and
+// the box closes only over the complete file. Cancel during the write leaves no file, or the file
+// that stood under the name as it was, and nothing to tell.
+TEST_F(SaveCommands, EveryKindWritesUnderItsBoxAndItsCancelLeavesNoFile)
+{
+    // Large enough for the writers to report many bands of rows.
+    constexpr int kWidth = 1600, kHeight = 1200;
+    MakeBitmap(doc->ToneMapper.ToneMappedResult, kWidth, kHeight, 21);
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{0, "w.jpg"}, {1, "w.png"}, {1, "w.bmp"}, {1, "w.tga"},
+                 {1, "w.tif"}, {1, "w.psd"}, {2, "w16.tif"}};
+    const FileBytes earlier{'o', 'l', 'd'};
+    for (const auto& kind : kinds) {
+        for (const int source : {0, 1}) {
+            SCOPED_TRACE(std::string(kind.name) + (source ? " after the effect render" : ""));
+            dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = kind.type; };
+            const std::string path = folder.Path(kind.name);
+            fs::remove(path);
+            chosenPath = path;
+            progress.log.clear();
+            progress.timeline.clear();
+            progress.boxes.looks = 0;
+            shell.sounds.clear();
+            questions.texts.clear();
+            FileBytes atClose;
+            progress.boxes.onClose = [&] { atClose = ReadBytes(path); };
+            doc->SaveFinalImage(source);
+            progress.boxes.onClose = nullptr;
+            const FileBytes written = ReadBytes(path);
+            ASSERT_GT(written.size(), 1000u);
+            EXPECT_TRUE(atClose == written) << "the box closed before the file was complete";
+            EXPECT_EQ(std::count(progress.log.begin(), progress.log.end(),
+                                 "open Processing Full Image"), 1);
+            EXPECT_EQ(progress.boxes.open, 0);
+            // The write's own share of the bar: after the render's fifth, or all of it.
+            const int writeFrom = source ? 200 : 0;
+            int previous = 0, duringTheWrite = 0;
+            for (const std::string& line : progress.timeline)
+                if (line.rfind("pos ", 0) == 0) {
+                    const int at = std::stoi(line.substr(4));
+                    EXPECT_GE(at, previous) << "the bar went back";
+                    previous = at;
+                    duringTheWrite += at > writeFrom && at < 1000;
+                }
+            EXPECT_EQ(previous, 1000);
+            EXPECT_GE(duringTheWrite, 5) << "the write did not report on the box";
+            const int looks = progress.boxes.looks;
+            EXPECT_GE(looks, 6) << "the write did not look at Cancel as it went";
+            EXPECT_TRUE(questions.texts.empty());
+            EXPECT_EQ(shell.sounds.size(), 1u);
+
+            // Pressed in the middle of the write, and, after the render, at the first look
+            // once the picture is made: over an earlier file, and where there was none.
+            std::vector<int> presses{looks / 2};
+            if (source)
+                presses.push_back(1);
+            for (const int press : presses)
+                for (const bool existing : {true, false}) {
+                    SCOPED_TRACE("Cancel at look " + std::to_string(press) +
+                                 (existing ? " over an earlier file" : ""));
+                    fs::remove(path);
+                    if (existing)
+                        WriteBytes(path, earlier);
+                    progress.boxes.looks = 0;
+                    progress.boxes.cancelAtLook = press;
+                    shell.sounds.clear();
+                    doc->SaveFinalImage(source);
+                    progress.boxes.cancelAtLook = 0;
+                    EXPECT_EQ(progress.boxes.looks, press) << "the save went on after Cancel";
+                    EXPECT_EQ(progress.boxes.open, 0);
+                    EXPECT_EQ(fs::exists(path), existing);
+                    if (existing)
+                        EXPECT_TRUE(ReadBytes(path) == earlier) << "the earlier file was touched";
+                    EXPECT_TRUE(questions.texts.empty());
+                    EXPECT_TRUE(shell.sounds.empty());
+                }
+            fs::remove(path);
+            std::vector<std::string> left = folder.Names();
+            EXPECT_EQ(left, std::vector<std::string>{"program"}) << "a temporary was left";
+        }
     }
 }
 
@@ -586,4 +672,52 @@ TEST_F(SaveHDRCommand, RefusalsAndFailures)
     EXPECT_EQ(fileDialogs.requests.size(), 1u);
     EXPECT_EQ(questions.texts, std::vector<std::string>{
                                    "No HDR file\nYou didn't even load input images yet..."});
+}
+
+// Both kinds are written under the save's box, which closes over the complete file; its Cancel
+// leaves the file that stood under the name as it was, and no thumbnail, sound or message.
+TEST_F(SaveHDRCommand, TheWriteRunsUnderABoxWhoseCancelLeavesNoFile)
+{
+    // Large enough for several bands of rows.
+    ASSERT_TRUE(doc->HDRImage.Create(900, 700));
+    BYTE* p = doc->HDRImage.GetData();
+    for (int i = 0; i < 900 * 700; ++i) {
+        p[i * 4 + 0] = BYTE(40 + i % 150);
+        p[i * 4 + 1] = BYTE(i / 900);
+        p[i * 4 + 2] = 90;
+        p[i * 4 + 3] = 128;
+    }
+    const FileBytes earlier{'o', 'l', 'd'};
+    for (const char* name : {"scene.hdr", "scene.qvh"}) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.Path(name);
+        chosenPath = path;
+        progress.log.clear();
+        progress.boxes.looks = 0;
+        FileBytes atClose;
+        progress.boxes.onClose = [&] { atClose = ReadBytes(path); };
+        doc->SaveHDR();
+        progress.boxes.onClose = nullptr;
+        const FileBytes written = ReadBytes(path);
+        ASSERT_GT(written.size(), 1000u);
+        EXPECT_TRUE(atClose == written) << "the box closed before the file was complete";
+        EXPECT_EQ(std::count(progress.log.begin(), progress.log.end(),
+                             "open Processing Full Image"), 1);
+        const int looks = progress.boxes.looks;
+        EXPECT_GE(looks, 4) << "the write did not look at Cancel as it went";
+
+        WriteBytes(path, earlier);
+        const std::string thumb = path.substr(0, path.size() - 1) + "p";
+        fs::remove(thumb);
+        questions.texts.clear();
+        progress.boxes.looks = 0;
+        progress.boxes.cancelAtLook = looks / 2;
+        doc->SaveHDR();
+        progress.boxes.cancelAtLook = 0;
+        EXPECT_EQ(progress.boxes.looks, looks / 2) << "the write went on after Cancel";
+        EXPECT_EQ(progress.boxes.open, 0);
+        EXPECT_TRUE(ReadBytes(path) == earlier) << "the earlier file was touched";
+        EXPECT_FALSE(fs::exists(thumb));
+        EXPECT_TRUE(questions.texts.empty());
+    }
 }

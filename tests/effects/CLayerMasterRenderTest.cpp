@@ -198,7 +198,8 @@ TEST(LayerRender, ProgressNamesEachVisibleLayerAndPreviewsAreKept)
     AddSolid(r.stack, RGB(4, 5, 6));
     RecordingProgress progress;
     r.Render(nullptr, 1, &progress);
-    EXPECT_EQ(progress.positions, (std::vector<int>{0, 2}));
+    // Each visible layer's position, given again between its steps: the box answers meanwhile.
+    EXPECT_EQ(progress.positions, (std::vector<int>{0, 0, 2, 2}));
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Tone-Mapped (Main)", "Test Solid"}));
     // Visible layers keep their input fitted into 500 x 500; hidden ones are skipped.
     EXPECT_EQ(r.stack.GetLayer(2)->GetPreview().GetWidth(), 500);

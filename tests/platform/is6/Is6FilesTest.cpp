@@ -1,6 +1,6 @@
 // The imaging library's file functions on memory sources and destinations: per-thread JPEG
 // scale, markers and PNG texts, samples passed unchanged, type guessing, Photo CD, and the
-// destination's limits.
+// destination's limits and reports.
 #include "platform/is6/is6Files.h"
 #include "platform/is6/is6JpegResolution.h"
 
@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -485,6 +486,126 @@ TEST(Is6Files, WritersRefuseBadArguments)
     EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteTGA(d, px.data(), 4, 4, 16, 8, nullptr, nullptr, 0); }));
     EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WritePCX(d, px.data(), 4, 4, 1, 1, palette, nullptr, 0); }));
     EXPECT_TRUE(refused([&](HIS6DEST d) { return _is6_WriteWBMP(d, px.data(), 4, 4, 3, 0); }));
+}
+
+// What a destination's report heard, and the report after which it says stop (0: never).
+struct Reports {
+    std::vector<std::pair<UINT, UINT>> heard;
+    size_t stopAt = 0;
+
+    static BOOL Take(void* context, UINT done, UINT total)
+    {
+        auto* r = static_cast<Reports*>(context);
+        r->heard.emplace_back(done, total);
+        return r->heard.size() != r->stopAt;
+    }
+};
+
+// Every writer the saves use reports its rows a band at a time up to the last, writes the same
+// bytes as without a report, and stops at the report that says so, failing as stopped and
+// reporting no more.
+TEST(Is6Files, WritersReportTheirRowsAndStopWhenTold)
+{
+    constexpr UINT kWidth = 300, kHeight = 700;   // a band is 218 rows of this width
+    const Bytes px = Rgb(kWidth, kHeight);
+    using Writer = SIZE_T (*)(HIS6DEST, const Bytes&);
+    const struct {
+        const char* name;
+        Writer write;
+        UINT totalRows;
+    } writers[] = {
+        {"JPEG", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WriteJPG(d, p.data(), kWidth, kHeight, 24, kWidth * 3, 90, nullptr, 0);
+         }, kHeight},
+        {"PNG", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WritePNG(d, p.data(), kWidth, kHeight, kWidth * 3, 8, 0, nullptr,
+                                  kPngRgb, 0.0, nullptr, 0);
+         }, kHeight},
+        {"TIFF", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WriteTIFF(d, p.data(), kWidth, kHeight, 24, kWidth * 3, nullptr, 1,
+                                   nullptr, 0);
+         }, kHeight},
+        {"BMP", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WriteBMP(d, p.data(), kWidth, kHeight, 24, kWidth * 3, 0, nullptr,
+                                  nullptr, 0);
+         }, kHeight},
+        {"TGA", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WriteTGA(d, p.data(), kWidth, kHeight, 24, kWidth * 3, nullptr, nullptr,
+                                  0);
+         }, kHeight},
+        {"PSD", [](HIS6DEST d, const Bytes& p) {
+             return _is6_WritePSD(d, p.data(), kWidth, kHeight, 24, kWidth * 3, nullptr, 0);
+         }, 3 * kHeight},
+    };
+    for (const auto& w : writers) {
+        SCOPED_TRACE(w.name);
+        const Bytes plain = WriteToMemory([&](HIS6DEST d) { return w.write(d, px); });
+        ASSERT_FALSE(plain.empty());
+
+        Reports all;
+        const Bytes reported = WriteToMemory([&](HIS6DEST d) {
+            EXPECT_TRUE(_is6_SetDestReport(d, Reports::Take, &all));
+            return w.write(d, px);
+        });
+        EXPECT_TRUE(reported == plain) << "the report changed the file";
+        ASSERT_GE(all.heard.size(), size_t(w.totalRows / (kIs6ReportPixels / kWidth)));
+        UINT previous = 0;
+        for (const auto& [done, total] : all.heard) {
+            EXPECT_EQ(total, w.totalRows);
+            EXPECT_GE(done, previous) << "the rows went back";
+            // The JPEG coder takes its rows 16 at a time.
+            EXPECT_LE(done - previous, kIs6ReportPixels / kWidth + 16) << "a band went unreported";
+            previous = done;
+        }
+        EXPECT_EQ(all.heard.back().first, w.totalRows);
+
+        Reports stopping;
+        stopping.stopAt = 2;
+        Bytes buffer(1 << 22);
+        HIS6DEST dest = _is6_OpenMemoryDest(buffer.data(), buffer.size(), 0);
+        ASSERT_TRUE(_is6_SetDestReport(dest, Reports::Take, &stopping));
+        EXPECT_EQ(w.write(dest, px), 0u);
+        EXPECT_EQ(_is6_GetLastError(), UINT(kIs6ErrStopped));
+        EXPECT_EQ(_is6_CloseDest(dest), 0u);
+        EXPECT_EQ(_is6_GetLastError(), UINT(kIs6ErrStopped));
+        EXPECT_EQ(stopping.heard.size(), 2u) << "the writer went on after the stop";
+    }
+}
+
+// A writer that builds its file in memory first reports again between the pieces the disk takes,
+// and can be stopped there, after its last row.
+TEST(Is6Files, ALargeWriteToAFileReportsBetweenItsPieces)
+{
+    constexpr UINT kSide = 1600;   // 7.7 MB of BMP: one full piece and the rest
+    const Bytes px = Rgb(kSide, kSide);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "is6-pieces.bmp").string();
+    for (const bool stopInPieces : {false, true}) {
+        SCOPED_TRACE(stopInPieces ? "stopped between the pieces" : "written whole");
+        Reports reports;
+        const size_t rowReports = kSide / (kIs6ReportPixels / kSide);
+        reports.stopAt = stopInPieces ? rowReports + 1 : 0;
+        HIS6DEST dest = _is6_OpenFileDest(path.c_str(), 0);
+        ASSERT_NE(dest, nullptr);
+        _is6_SetDestReport(dest, Reports::Take, &reports);
+        const SIZE_T written =
+            _is6_WriteBMP(dest, px.data(), kSide, kSide, 24, kSide * 3, 0, nullptr, nullptr, 0);
+        const SIZE_T closed = _is6_CloseDest(dest);
+        const auto pieces = std::count(reports.heard.begin(), reports.heard.end(),
+                                       std::pair<UINT, UINT>(kSide, kSide));
+        if (stopInPieces) {
+            EXPECT_EQ(written, 0u);
+            EXPECT_EQ(closed, 0u);
+            EXPECT_EQ(_is6_GetLastError(), UINT(kIs6ErrStopped));
+            EXPECT_EQ(reports.heard.size(), reports.stopAt);
+        } else {
+            EXPECT_EQ(written, closed);
+            EXPECT_EQ(closed, 54u + size_t(kSide) * kSide * 3);
+            EXPECT_EQ(reports.heard.size(), rowReports + 1);
+            EXPECT_EQ(pieces, 2) << "the last row, then once after the full piece";
+        }
+    }
+    std::filesystem::remove(path);
 }
 
 }  // namespace

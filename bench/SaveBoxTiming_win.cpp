@@ -1,0 +1,225 @@
+// What the save's box costs each kind of file on Windows: a final image of 24 MP by default
+// written by each writer alone, then under a real progress box that the writer reports to and
+// that lets the messages through at each look, best of a few writes each; the box's looks, the
+// longest stretch between two of them and the peak memory after each kind. Windows only; run it
+// under Wine on the disk the program saves to:
+//   xvfb-run -a scripts/wine-run build/win64/bench/SaveBoxTiming_win.exe [width height [folder]]
+#include "app/CPSDWrite4.h"
+#include "app/JpegExifWriter.h"
+#include "app/LayeredPsdExport.h"
+#include "app/Tiff16Writer.h"
+#include "hdr/CHDRIFIle.h"
+#include "image/CISImageEx.h"
+#include "image/CQuickBitmap.h"
+#include "image/SourceImage.h"
+#include "platform/base/CPtrArray.h"
+#include "platform/base/WriteProgress.h"
+#include "platform/fw/CWinApp.h"
+#include "ui/controls/CProgressDlg.h"
+
+#include <windows.h>
+#include <psapi.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kWrites = 3;
+
+double MsSince(Clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+double PeakMiB()
+{
+    PROCESS_MEMORY_COUNTERS counters{};
+    counters.cb = sizeof counters;
+    ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+    return double(counters.PeakWorkingSetSize) / (1 << 20);
+}
+
+// The real box, with its looks timed.
+class TimedBox : public IProgressSink {
+public:
+    explicit TimedBox(IProgressSink& box) : m_box(box) {}
+    void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
+    int SetPos(int position) override { return m_box.SetPos(position); }
+    void SetStatus(const char* text) override { m_box.SetStatus(text); }
+    void SetFileName(const char* text) override { m_box.SetFileName(text); }
+    BOOL CheckCancelButton() override
+    {
+        const Clock::time_point now = Clock::now();
+        if (looks++)
+            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        return m_box.CheckCancelButton();
+    }
+    long looks = 0;
+    double longest = 0;
+
+private:
+    IProgressSink& m_box;
+    Clock::time_point last;
+};
+
+// A smooth scene with some grain, brighter by gain.
+void MakePicture(CISImageEx& image, int width, int height, double gain, unsigned seed)
+{
+    image.Create(width, height, 24);
+    BYTE* p = image.GetPixels();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x, p += 3) {
+            seed = seed * 1103515245u + 12345u;
+            const int grain = int(seed >> 28) - 8;
+            const double base = 40.0 + 120.0 * x / width + 60.0 * y / height;
+            for (int c = 0; c < 3; ++c)
+                p[c] = BYTE(std::clamp(int(base * gain * (1.0 - 0.1 * c)) + grain, 0, 255));
+        }
+}
+
+using Write = std::function<bool(IProgressSink* box)>;
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    CWinApp app("ZELIM");
+    const int width = argc > 2 ? std::atoi(argv[1]) : 6000;
+    const int height = argc > 2 ? std::atoi(argv[2]) : 4000;
+    const std::filesystem::path folder =
+        argc > 3 ? std::filesystem::path(argv[3]) : std::filesystem::temp_directory_path();
+    auto out = [&](const char* name) { return (folder / name).string(); };
+
+    CISImageEx rgb;
+    MakePicture(rgb, width, height, 1.2, 11u);
+    CQuickBitmap final;
+    final.EnableFraction(TRUE);
+    final.FromRGB(rgb.GetPixels(), width, height);
+    CQuickBitmap thumb;
+    thumb.Create(160, 107);
+    CISImageEx inputs[3];
+    SourceImage records[3];   // their buffers stay the pictures'
+    CPtrArray sources;
+    for (int i = 0; i < 3; ++i) {
+        MakePicture(inputs[i], width, height, 0.5 * (i + 1), 7u + i);
+        records[i].FileName = "IMG_000" + CString(char('1' + i)) + ".JPG";
+        records[i].AlignedRgb8 = inputs[i].GetPixels();
+        records[i].AlignedWidth = width;
+        records[i].AlignedHeight = height;
+        sources.Add(&records[i]);
+    }
+    CHDRIFIle hdr;
+    if (hdr.Create(width, height)) {
+        const BYTE* s = rgb.GetPixels();
+        BYTE* d = hdr.GetData();
+        for (size_t i = 0, n = size_t(width) * height; i < n; ++i, s += 3, d += 4) {
+            d[0] = s[0];
+            d[1] = s[1];
+            d[2] = s[2];
+            d[3] = 128;
+        }
+    }
+    std::printf("each kind at %d x %d (%.1f MP) to %s, best of %d writes; peak before %.0f MiB\n",
+                width, height, double(width) * height / 1e6, folder.string().c_str(), kWrites,
+                PeakMiB());
+
+    auto other = [&](const char* name) {
+        return [&, name](IProgressSink* box) {
+            WriteProgress progress(box);
+            CISImageEx copy;
+            return copy.CopyFromDIB32(final.GetBits(), UINT(width), UINT(height)) == kImageOk &&
+                   copy.SaveFile(out(name).c_str(), kFileTypeNone, &progress) == kImageOk;
+        };
+    };
+    const struct {
+        const char* kind;
+        Write write;
+    } kinds[] = {
+        {"JPEG with EXIF", [&](IProgressSink* box) {
+             WriteProgress progress(box);
+             return WriteJpegWithExif("", out("timing.jpg").c_str(), thumb, final, 1, 300, "",
+                                      "x.jpg", "", "", 0, &progress) == 0;
+         }},
+        {"PNG", other("timing.png")},
+        {"BMP", other("timing.bmp")},
+        {"TGA", other("timing.tga")},
+        {"8-bit TIFF", other("timing.tif")},
+        {"simple PSD", other("timing.psd")},
+        {"16-bit TIFF", [&](IProgressSink* box) {
+             WriteProgress progress(box);
+             std::vector<WORD> samples(size_t(width) * height * 3);
+             return final.ExportRGB16(samples.data(), width, height) &&
+                    WriteTiff16(out("timing16.tif").c_str(), samples.data(), width, height,
+                                &progress) == 1;
+         }},
+        {"layered PSD", [&](IProgressSink* box) {
+             return WriteLayeredPsd(sources, final, out("timing-layers.psd").c_str(), box) ==
+                    kPsdWritten;
+         }},
+        {"Radiance .hdr", [&](IProgressSink* box) {
+             WriteProgress progress(box);
+             return hdr.WriteRadiance(out("timing.hdr").c_str(), &progress) == 0;
+         }},
+    };
+    // The box's own part of each cost: opened, shown, painted and closed with nothing under it.
+    double boxAlone = 1e12;
+    for (int n = 0; n < kWrites; ++n) {
+        const Clock::time_point t0 = Clock::now();
+        {
+            CProgressDlg box("Processing Full Image");
+            if (!box.Create())
+                return 1;
+            box.SetRange(0, 1000);
+            box.SetPos(1000);
+            box.CheckCancelButton();
+        }
+        boxAlone = std::min(boxAlone, MsSince(t0));
+    }
+    std::printf("the box alone, opened, shown and closed: %.0f ms\n", boxAlone);
+    std::printf("%-16s %10s %10s %8s %6s %12s %10s\n", "kind", "alone ms", "box ms", "cost",
+                "looks", "longest ms", "peak MiB");
+    for (const auto& k : kinds) {
+        double alone = 1e12, boxed = 1e12, longest = 0;
+        long looks = 0;
+        for (int n = 0; n < kWrites; ++n) {
+            Clock::time_point t0 = Clock::now();
+            if (!k.write(nullptr)) {
+                std::printf("%-16s the write failed\n", k.kind);
+                return 1;
+            }
+            alone = std::min(alone, MsSince(t0));
+            t0 = Clock::now();
+            // Opened and closed within the time, as the save does.
+            {
+                CProgressDlg box("Processing Full Image");
+                if (!box.Create())
+                    return 1;
+                box.SetRange(0, 1000);
+                TimedBox timed(box);
+                if (!k.write(&timed)) {
+                    std::printf("%-16s the write under the box failed\n", k.kind);
+                    return 1;
+                }
+                looks = timed.looks;
+                longest = std::max(longest, timed.longest);
+            }
+            boxed = std::min(boxed, MsSince(t0));
+        }
+        std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %10.0f\n", k.kind, alone, boxed,
+                    100 * (boxed - alone) / alone, looks, longest, PeakMiB());
+    }
+    for (const char* name : {"timing.jpg", "timing.png", "timing.bmp", "timing.tga", "timing.tif",
+                             "timing.psd", "timing16.tif", "timing-layers.psd", "timing.hdr"})
+        std::filesystem::remove(out(name));
+    return 0;
+}

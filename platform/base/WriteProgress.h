@@ -1,0 +1,42 @@
+// A file writer's reports to a progress box: how far the write is, and whether Cancel stopped it.
+#pragma once
+
+#include "platform/base/IProgressSink.h"
+
+#include <chrono>
+
+// Drives the sink's whole range (it is set here). A report moves the bar and looks at Cancel,
+// which lets the box's messages through; a look costs a repaint of the box, so reports that come
+// sooner than the look interval after the last look are passed over, except the first and the
+// first of the last rows. Without a sink, reports do nothing and never stop.
+class WriteProgress {
+public:
+    static constexpr int kSteps = 1000;
+    // Often enough that the box, its Cancel and the system's questions are answered at once.
+    static constexpr std::chrono::milliseconds kLookInterval{100};
+
+    explicit WriteProgress(IProgressSink* sink);
+    WriteProgress(const WriteProgress&) = delete;
+    WriteProgress& operator=(const WriteProgress&) = delete;
+
+    // done of total (any unit); false once Cancel was pressed, and from then on.
+    bool Report(unsigned long long done, unsigned long long total);
+    // Cancel was pressed during the write: the writer stopped, and the caller tells nothing.
+    bool Stopped() const { return m_stopped; }
+
+    // The form the imaging library's writers call, context being a WriteProgress.
+    static BOOL Thunk(void* context, UINT done, UINT total);
+
+    // The interval of the writes started from now on (tests look at every report with zero);
+    // returns the one before.
+    static std::chrono::milliseconds SetLookInterval(std::chrono::milliseconds interval);
+    static std::chrono::milliseconds LookInterval();
+
+private:
+    IProgressSink* m_sink;
+    std::chrono::steady_clock::duration m_interval;
+    std::chrono::steady_clock::time_point m_lastLook;
+    bool m_looked = false;
+    bool m_lookedAtTheEnd = false;
+    bool m_stopped = false;
+};
