@@ -25,24 +25,6 @@ constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane, docked on th
 constexpr int kQuickHelpText = 102;      // in the Quick Help pane, docked under it
 constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
 
-// A point on the caption of the docked pane that holds the control: the band of the pane's
-// window, a child of the main window, above the page inside it.
-bool PaneCaptionPoint(HWND main, HWND control, POINT& at)
-{
-    HWND page = control;
-    while (page && ::GetParent(page) && ::GetParent(::GetParent(page)) != main)
-        page = ::GetParent(page);
-    if (!page || !::GetParent(page))
-        return false;
-    RECT pane, inner;
-    ::GetWindowRect(::GetParent(page), &pane);
-    ::GetWindowRect(page, &inner);
-    if (inner.top - pane.top < 8)
-        return false;
-    at = {inner.left + 60, (pane.top + inner.top) / 2};
-    return true;
-}
-
 // What the screen shows along a line across the window's client area, at 60% of its height:
 // the Images pane's list.
 std::vector<COLORREF> LineAcross(HWND window)
