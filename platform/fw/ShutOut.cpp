@@ -171,19 +171,28 @@ bool OnlyOwnWindowsAbove(HWND owner, std::vector<HWND>& above)
     return onlyOwn;
 }
 
+// The nearest shown window above the window in the system's order, or null.
+HWND ShownWindowAbove(HWND window)
+{
+    HWND w = ::GetWindow(window, GW_HWNDPREV);
+    while (w && !::IsWindowVisible(w))
+        w = ::GetWindow(w, GW_HWNDPREV);
+    return w;
+}
+
 // Puts the owner's floating windows that lie below it back right over it, in the system's order
-// only, the highest first, each under those put back before it. None goes to the top: there a
-// window system would also raise it on the screen, over whatever another program shows. An owner
-// with nothing over it goes under them instead. Wine passes a move to the X server only for a
-// window that lands on the very top, so the screen can keep the owner over them until the user
-// comes back to the program.
+// only, the highest first, each under those put back before it. None goes to the top of the shown
+// windows: there a window system would also raise it on the screen, over whatever another program
+// shows (Wine passes a move to the X server only for a window that lands with no shown window
+// above it). An owner with no shown window over it goes under them instead. The screen can then
+// keep the owner over them until the user comes back to the program.
 void PutFloatingWindowsBackInOrder(HWND owner)
 {
     const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
     const std::vector<HWND> below = FloatingWindowsBelow(owner);
     for (HWND w : below) {
-        if (const HWND prev = ::GetWindow(owner, GW_HWNDPREV))
-            ::SetWindowPos(w, prev, 0, 0, 0, 0, flags);
+        if (const HWND over = ShownWindowAbove(owner))
+            ::SetWindowPos(w, over, 0, 0, 0, 0, flags);
         else
             ::SetWindowPos(owner, w, 0, 0, 0, 0, flags);
     }
@@ -255,6 +264,10 @@ void KeepFloatingWindowsOver(HWND owner)
         RaiseOnScreen(*it, marker);
     for (auto it = above.rbegin(); it != above.rend(); ++it)
         RaiseOnScreen(*it, marker);
+    // Sent to the window system now: Wine holds its requests until the thread next looks at its
+    // queue, and a run that computes meanwhile would raise the windows on the screen only then,
+    // over the window that the user may have gone to since. A look at the queue sends them.
+    CatchUpWithFocusChanges();
 }
 
 void WatchFocusForFloatingWindow(bool made)
