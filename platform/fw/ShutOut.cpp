@@ -1,7 +1,7 @@
 #include "platform/fw/ShutOut.h"
 
 #include "platform/fw/CMiniFrameWnd.h"
-#include "platform/base/WorkOnStack.h"
+#include "platform/fw/Foreground.h"
 
 #include <vector>
 
@@ -171,20 +171,33 @@ bool OnlyOwnWindowsAbove(HWND owner, std::vector<HWND>& above)
     return onlyOwn;
 }
 
-// Takes in the events the window system sent up to now. Wine raises a window that takes the focus
-// (or the window holding it) above every other on the screen, floating windows included, and
-// follows that in its own order only when it reads the screen's report of the newly uncovered
-// part, without a word to the program: only then is the order there to be put right.
-void TakeInTheScreensOrder()
+// The nearest shown window above the window in the system's order, or null.
+HWND ShownWindowAbove(HWND window)
 {
-    // Asking where the pointer is waits for the window system's answer, and so for every event it
-    // sent before; a look for a message that is never posted then takes them in.
-    POINT pointer;
-    ::GetCursorPos(&pointer);
-    const ScopedShortLook work;  // the look runs what other programs sent meanwhile
-    MSG msg;
-    const UINT nothing = WM_APP + 0x3FFE;
-    ::PeekMessageA(&msg, nullptr, nothing, nothing, PM_NOREMOVE | PM_NOYIELD);
+    HWND w = ::GetWindow(window, GW_HWNDPREV);
+    while (w && !::IsWindowVisible(w))
+        w = ::GetWindow(w, GW_HWNDPREV);
+    return w;
+}
+
+// Puts the owner's floating windows that lie below it back right over it, in the system's order
+// only, the highest first, each under those put back before it. None goes to the top of the shown
+// windows: there a window system would also raise it on the screen, over whatever another program
+// shows (Wine passes a move to the X server only for a window that lands with no shown window
+// above it). An owner with no shown window over it goes under them instead. The screen can then
+// keep the owner over them until the user comes back to the program.
+void PutFloatingWindowsBackInOrder(HWND owner)
+{
+    const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
+    const std::vector<HWND> below = FloatingWindowsBelow(owner);
+    for (HWND w : below) {
+        if (const HWND over = ShownWindowAbove(owner))
+            ::SetWindowPos(w, over, 0, 0, 0, 0, flags);
+        else
+            ::SetWindowPos(owner, w, 0, 0, 0, 0, flags);
+    }
+    if (!below.empty())
+        ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
 }
 
 // A focus change: the window system raises the window that holds the new focus over everything,
@@ -219,30 +232,28 @@ void KeepFloatingWindowsOver(HWND owner)
 {
     if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
         return;
-    TakeInTheScreensOrder();
+    // Asked afresh, which also takes in the events the window system sent up to now. Wine raises a
+    // window that takes the focus (or the window holding it) above every other on the screen,
+    // floating windows included, and follows that in its own order only when it reads the screen's
+    // report of the newly uncovered part, without a word to the program: only then is the order
+    // there to be put right. The system's order holds only the windows of the programs it runs
+    // (another program's X window is not in Wine's): nothing of another program above the owner
+    // there says nothing of the screen, and only the front says whether the program may come up.
+    const bool inFront = IsForegroundProcess();
     std::vector<HWND> above;
+    const bool onlyOwnAbove = OnlyOwnWindowsAbove(owner, above);
     // Active, the owner belongs on top (the system brings an activated window up; Wine leaves
     // it where it was in its order).
-    const bool front = ::GetActiveWindow() == owner || ::GetForegroundWindow() == owner;
-    if (!OnlyOwnWindowsAbove(owner, above) && !front) {
-        // The highest first: each goes right over the owner, under those put back before it.
-        // Wine passes such a move to the X server only for a window that lands on the very
-        // top: the screen can keep the owner over them until it comes to the top itself.
-        const UINT flags = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER;
-        const std::vector<HWND> below = FloatingWindowsBelow(owner);
-        for (HWND w : below) {
-            const HWND prev = ::GetWindow(owner, GW_HWNDPREV);
-            ::SetWindowPos(w, prev ? prev : HWND_TOP, 0, 0, 0, 0, flags);
-        }
-        if (!below.empty())
-            ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
+    const bool active = ::GetActiveWindow() == owner || ::GetForegroundWindow() == owner;
+    if (!inFront || (!onlyOwnAbove && !active)) {
+        PutFloatingWindowsBackInOrder(owner);
         return;
     }
-    // Nothing of another program over the owner: its floating windows are raised to the top,
-    // the lowest first, so that they keep their order, and then the windows that lay over the
-    // owner (its boxes), in their order, so that a box stays over the floating windows. (Through
-    // the topmost band, Wine's rule for owned windows can leave a floating window topmost, over
-    // the program's boxes and every other program.)
+    // The program in front, nothing of another program over the owner: its floating windows are
+    // raised to the top, the lowest first, so that they keep their order, and then the windows
+    // that lay over the owner (its boxes), in their order, so that a box stays over the floating
+    // windows. (Through the topmost band, Wine's rule for owned windows can leave a floating
+    // window topmost, over the program's boxes and every other program.)
     ::RemovePropA(owner, kOrderUnsureProp);
     std::vector<HWND> floating;
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
@@ -253,6 +264,10 @@ void KeepFloatingWindowsOver(HWND owner)
         RaiseOnScreen(*it, marker);
     for (auto it = above.rbegin(); it != above.rend(); ++it)
         RaiseOnScreen(*it, marker);
+    // Sent to the window system now: Wine holds its requests until the thread next looks at its
+    // queue, and a run that computes meanwhile would raise the windows on the screen only then,
+    // over the window that the user may have gone to since. A look at the queue sends them.
+    CatchUpWithFocusChanges();
 }
 
 void WatchFocusForFloatingWindow(bool made)

@@ -34,7 +34,8 @@ void FollowOwner(HWND owner);
 // every system does. Wine raises the window that takes the focus over every other on the screen,
 // its floating windows too, and then takes that order as its own without a word to the program:
 // the events the window system sent are taken in first, so that the order is put right after
-// that, not before it.
+// that, not before it. Only while the program is in front are they raised on the screen; else
+// they go back right over the window in the system's order alone, never over another program.
 void KeepFloatingWindowsOver(HWND owner);
 // Whether some of the window's floating windows lie below it, or were put over it only in the
 // system's order while another window lay over it, which a screen can still show otherwise.

@@ -4,6 +4,7 @@
 // still over the main window, drawn as before. Whatever the user does in the main window (a click
 // in a docked pane or on the view, a box, a dialog, the print preview, a step change), the pane
 // stays drawn over the main window, during each box too.
+#include "tests/app/OtherXWindow_win.h"
 #include "tests/app/ProgramTest_win.h"
 #include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,24 +26,6 @@ constexpr int kAddImages = 1140;
 constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane, docked on the right
 constexpr int kQuickHelpText = 102;      // in the Quick Help pane, docked under it
 constexpr const char* kAboutCaption = "ZELIM 6 (64-bit build)";
-
-// A point on the caption of the docked pane that holds the control: the band of the pane's
-// window, a child of the main window, above the page inside it.
-bool PaneCaptionPoint(HWND main, HWND control, POINT& at)
-{
-    HWND page = control;
-    while (page && ::GetParent(page) && ::GetParent(::GetParent(page)) != main)
-        page = ::GetParent(page);
-    if (!page || !::GetParent(page))
-        return false;
-    RECT pane, inner;
-    ::GetWindowRect(::GetParent(page), &pane);
-    ::GetWindowRect(page, &inner);
-    if (inner.top - pane.top < 8)
-        return false;
-    at = {inner.left + 60, (pane.top + inner.top) / 2};
-    return true;
-}
 
 // What the screen shows along a line across the window's client area, at 60% of its height:
 // the Images pane's list.
@@ -418,6 +402,166 @@ TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowThroughAStepChangeAndARun
     EXPECT_TRUE(Poll([&] { return IsAbove(pane, main) && LineAcross(pane) == files; }))
         << "after the step change the pane is not over the main window as it was: "
         << PaneState(pane, main, files);
+}
+
+// A point on the main window's caption that no window of the program covers.
+bool FreeCaptionPoint(HWND main, POINT& at)
+{
+    RECT r{};
+    ::GetWindowRect(main, &r);
+    for (LONG x = r.left + 40; x < r.right - 120; x += 40)
+        for (LONG y = r.top + 2; y < r.top + 40; y += 4) {
+            const POINT p{x, y};
+            DWORD_PTR hit = 0;
+            if (::WindowFromPoint(p) == main &&
+                ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit) &&
+                hit == HTCAPTION) {
+                at = p;
+                return true;
+            }
+        }
+    return false;
+}
+
+// The captions of the program's top-level windows that wait hidden (a box waiting for the user).
+std::string WaitingBoxes(const Program& program)
+{
+    struct Search {
+        DWORD pid;
+        std::string found;
+    } search{program.info.dwProcessId, {}};
+    ::EnumWindows(
+        [](HWND w, LPARAM param) -> BOOL {
+            auto* s = reinterpret_cast<Search*>(param);
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == s->pid && !::IsWindowVisible(w) && ClassOf(w) == kDialogClass)
+                s->found += " \"" + Title(w) + "\"";
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Another program's window on the screen, which the system's order does not hold, brought over
+// the floated pane once each act of the user's has come to rest on the screen: a box that ends
+// while it is in front, the step change with its run, and a run within the step. Neither the pane
+// nor any box comes over it, nor takes its keys, during the act or after it; when the user comes
+// back to the main window, the pane is over it again.
+TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "another program's window of the X display";
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("float-other"));
+    const int moves[][2] = {{5, -3}, {0, 0}, {-4, 6}};
+    std::vector<std::string> shots;
+    for (int i = 0; i < 3; ++i)
+        shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400, moves[i][0],
+                                   moves[i][1], 0.5 + 0.4 * i));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
+    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const std::string paneName = Title(pane);
+    ASSERT_FALSE(paneName.empty()) << "the floated pane has no caption to be known by on the screen";
+    OtherXWindow other(PathIn("other"), RECT{0, 0, 8, 8});
+    ASSERT_TRUE(other.started) << "the other program's window did not show";
+    ASSERT_TRUE(other.GoBack());
+
+    auto paneMiddle = [&] {
+        RECT r;
+        ::GetWindowRect(pane, &r);
+        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    // The user comes back: a click on the main window's caption. The pane is then over the main
+    // window, on the screen too, over where the other window lay.
+    auto comeBack = [&] {
+        POINT caption{};
+        ASSERT_TRUE(FreeCaptionPoint(main, caption)) << "no free part of the main window's caption";
+        SendLeftClick(caption);
+        ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; }))
+            << "the main window did not come to the front; shown:" << program->Shown();
+        std::string top;
+        EXPECT_TRUE(Poll([&] {
+            return IsAbove(pane, main) && (top = other.TopAt(paneMiddle())) == paneName;
+        })) << "back at the main window, the pane is not over it: \"" << top << "\" shows at its middle; "
+            << PaneState(pane, main, drawn);
+    };
+    auto clickIn = [&](int id) {
+        HWND control = FindControl(pane, id);
+        if (!control)
+            control = FindControl(main, id);
+        EXPECT_NE(control, nullptr) << "no control " << id;
+        if (control)
+            SendLeftClick(CentreOf(control));
+    };
+    auto noProgressBox = [&] { return program->Find(ProgressBoxWindow()) == nullptr; };
+    auto runBox = [&]() -> HWND {
+        HWND box = program->WaitFor(ProgressBoxWindow(kRunCaption), kStepTimeoutMs);
+        EXPECT_NE(box, nullptr) << "the run did not start; shown:" << program->Shown();
+        return box;
+    };
+    HWND about = nullptr;
+    const struct {
+        const char* name;
+        std::function<HWND()> begin;  // the user's act, with the program in front; the box it brings up
+        std::function<void()> meanwhile;  // what the program does while the other window is in front
+        std::function<bool()> over;
+    } acts[] = {
+        {"a box that ends while the other program is in front",
+         [&] {
+             ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0);
+             about = program->WaitFor(Dialog(kAboutCaption), kPollTimeoutMs);
+             EXPECT_TRUE(about && Poll([&] { return ::GetForegroundWindow() == about; })) << "no About box in front";
+             return about;
+         },
+         [&] { ::PostMessageA(about, WM_COMMAND, IDOK, 0); },
+         [&] { return !::IsWindow(about); }},
+        {"the step change with its run",
+         [&] {
+             clickIn(kContinueButton);
+             return runBox();
+         },
+         nullptr, [&] { return noProgressBox() && FindControl(pane, kPreciseAlignAll) != nullptr; }},
+        {"a run within the step",
+         [&] {
+             clickIn(kPreciseAlignAll);
+             return runBox();
+         },
+         nullptr, noProgressBox},
+    };
+    for (const auto& act : acts) {
+        SCOPED_TRACE(act.name);
+        ASSERT_NO_FATAL_FAILURE(comeBack());
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        HWND box = act.begin();
+        ASSERT_FALSE(HasFatalFailure());
+        // Over the middle of the pane, and over the box too while it is up.
+        RECT place;
+        ::GetWindowRect(pane, &place);
+        ::InflateRect(&place, -(place.right - place.left) / 4, -(place.bottom - place.top) / 4);
+        RECT boxRect;
+        if (box && ::IsWindowVisible(box) && ::GetWindowRect(box, &boxRect))
+            ::UnionRect(&place, &place, &boxRect);
+        // The user moves on once the act has come to rest on the screen: the window that the
+        // program put in front holds the keys there.
+        std::string keys;
+        ASSERT_TRUE(Poll([&] {
+            const HWND front = ::GetForegroundWindow();
+            return act.over() || (front && (keys = other.KeysAt()) == Title(front));
+        }, kStepTimeoutMs)) << "the keys stay with \"" << keys << "\", not with the program's window in front";
+        ASSERT_TRUE(other.ComeOver(place)) << "the other program's window did not answer";
+        if (act.meanwhile)
+            act.meanwhile();
+        ASSERT_TRUE(Poll(act.over, kStepTimeoutMs)) << "the act does not end; shown:" << program->Shown()
+                                                     << "\nwaiting:" << WaitingBoxes(*program);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        const OtherXWindow::Seen seen = other.Look();
+        EXPECT_EQ(seen.covered, 0) << "a window of the program came over the other program's: \""
+                                   << seen.firstOver << "\"";
+        EXPECT_EQ(seen.keysTaken, 0) << "a window of the program took the other program's keys";
+        EXPECT_NE(other.TopAt(paneMiddle()), paneName) << "the pane is over the other program's window";
+    }
+    ASSERT_NO_FATAL_FAILURE(comeBack());
 }
 
 }  // namespace

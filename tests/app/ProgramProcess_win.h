@@ -592,6 +592,24 @@ inline void ClickStepTab(HWND main, int step)
     SendLeftClick(p);
 }
 
+// A point on the caption of the docked pane that holds the control: the band of the pane's
+// window, a child of the main window, above the page inside it.
+inline bool PaneCaptionPoint(HWND main, HWND control, POINT& at)
+{
+    HWND page = control;
+    while (page && ::GetParent(page) && ::GetParent(::GetParent(page)) != main)
+        page = ::GetParent(page);
+    if (!page || !::GetParent(page))
+        return false;
+    RECT pane, inner;
+    ::GetWindowRect(::GetParent(page), &pane);
+    ::GetWindowRect(page, &inner);
+    if (inner.top - pane.top < 8)
+        return false;
+    at = {inner.left + 60, (pane.top + inner.top) / 2};
+    return true;
+}
+
 // Sent: returns once the program has handled it, work and all.
 inline bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
 {

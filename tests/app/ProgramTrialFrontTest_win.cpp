@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -78,11 +79,16 @@ std::vector<HWND> BoxesHolding(const Program& program, int control, const std::s
 class XSide {
 public:
     explicit XSide(std::string dir) : m_dir(std::move(dir)) {}
-    // True once the click is made and the focus moved.
-    bool ClickThenMoveFocus(POINT at, int delayMs)
+    // True once the click is made and the focus moved. With a place given, the other window is
+    // first moved there (under the program's windows) and comes over them there.
+    bool ClickThenMoveFocus(POINT at, int delayMs, const RECT& place = {})
     {
         std::filesystem::remove(Path("moved"));
-        Write("click", std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(delayMs));
+        std::string request = std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(delayMs);
+        if (!::IsRectEmpty(&place))
+            request += " " + std::to_string(place.left) + " " + std::to_string(place.top) + " " +
+                       std::to_string(place.right - place.left) + " " + std::to_string(place.bottom - place.top);
+        Write("click", request);
         return Poll([&] { return std::filesystem::exists(Path("moved")); }, 60000);
     }
     // Ends the watch, types a key for the other window; what the watch saw.
@@ -121,8 +127,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         ClearProfile();
         ASSERT_NO_FATAL_FAILURE(MakeFolder("trial-front"));
+        // ZELIM_TRIAL_SIZE (WIDTHxHEIGHT) makes the runs longer.
+        int width = 1600, height = 1200;
+        if (const char* size = std::getenv("ZELIM_TRIAL_SIZE"))
+            std::sscanf(size, "%dx%d", &width, &height);
         for (int i = 0; i < 3; ++i)
-            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 1600, 1200, 3 * i,
+            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", width, height, 3 * i,
                                        -2 * i, 0.6 + 0.3 * i, {1.0, 0.9, 0.8}));
     }
 
@@ -172,7 +182,8 @@ protected:
 
     // One run: the click made by the X side, the focus moved after the delay, the run waited for
     // until over, then the row: what the other window met, and the boxes left waiting.
-    void Run(const char* scenario, int delayMs, HWND target, const std::function<bool()>& over)
+    void Run(const char* scenario, int delayMs, HWND target, const std::function<bool()>& over,
+             const RECT& place = {})
     {
         ASSERT_NE(target, nullptr) << scenario;
         ASSERT_TRUE(Foreground(target));
@@ -181,7 +192,7 @@ protected:
         ASSERT_TRUE(Settled(::GetAncestor(target, GA_ROOT))) << scenario << ": the window keeps moving";
         XSide x(TrialDir());
         const POINT at = CentreOf(target);
-        ASSERT_TRUE(x.ClickThenMoveFocus(at, delayMs)) << "the X side did not answer";
+        ASSERT_TRUE(x.ClickThenMoveFocus(at, delayMs, place)) << "the X side did not answer";
         const bool ended = Poll([&] { return !program->Running() || over(); }, kStepTimeoutMs);
         // Time for what the run's end does to show.
         ::Sleep(1500);
@@ -220,6 +231,43 @@ TEST_F(ProgramTrialFront, DISABLED_ContinueToAlign)
             return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox() &&
                    program->Idle(main);
         });
+    }
+}
+
+// The Adjustment pane floated as a user floats it (the layout unlocked, a double-click on its
+// caption), and the other window put over the middle of the pane rather than of the screen.
+TEST_F(ProgramTrialFront, DISABLED_FloatedPaneContinueToAlign)
+{
+    constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        HWND control = FindControl(main, kFullAutoDeveloper);
+        POINT caption{};
+        ASSERT_TRUE(control && PaneCaptionPoint(main, control, caption)) << "the Adjustment pane shows no caption";
+        ASSERT_TRUE(Foreground(main));
+        SendLeftClick(caption);
+        SendLeftClick(caption);
+        HWND pane = nullptr;
+        ASSERT_TRUE(Poll([&] {
+            pane = ::GetAncestor(control, GA_ROOT);
+            return pane && pane != main && ::IsWindowVisible(pane);
+        })) << "the double-click did not float the pane; shown:" << program->Shown();
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_TRUE(Settled(pane));
+        RECT place{};
+        ::GetWindowRect(pane, &place);
+        const int w = place.right - place.left, h = place.bottom - place.top;
+        ::InflateRect(&place, -w / 4, -h / 4);
+        HWND next = FindControl(main, kContinueButton);
+        ASSERT_NE(next, nullptr);
+        const POINT at = CentreOf(next);
+        ASSERT_FALSE(::PtInRect(&place, at)) << "the other window would lie over Continue";
+        Run("floated-pane-continue-to-align", delay, next, [&] {
+            return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox() &&
+                   program->Idle(main);
+        }, place);
     }
 }
 
