@@ -43,23 +43,6 @@ HWND WindowOf(const Program& program, const char* caption)
     return nullptr;
 }
 
-// A point on the main window's caption that no other window covers.
-bool FreeCaptionPoint(HWND main, POINT& at)
-{
-    RECT r{};
-    ::GetWindowRect(main, &r);
-    for (LONG x = r.left + 40; x < r.right - 120; x += 40)
-        for (LONG y = r.top + 2; y < r.top + 40; y += 4) {
-            const POINT p{x, y};
-            if (::WindowFromPoint(p) == main &&
-                ::SendMessageA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCAPTION) {
-                at = p;
-                return true;
-            }
-        }
-    return false;
-}
-
 class ProgramBehindAnotherProgram : public ProgramTest {
 };
 

@@ -94,6 +94,19 @@ class ProgramFloatingPane : public ProgramTest {
 protected:
     // Starts the program, floats the Images pane as a user does and takes what it shows once it
     // has settled over the main window.
+    // Large exposures of one scene, each moved, so that each run shows its box for a while,
+    // dropped on the floated Images pane.
+    void StartWithMovedExposuresDropped()
+    {
+        const int moves[][2] = {{5, -3}, {0, 0}, {-4, 6}};
+        std::vector<std::string> shots;
+        for (int i = 0; i < 3; ++i)
+            shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400,
+                                       moves[i][0], moves[i][1], 0.5 + 0.4 * i));
+        ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
+        ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
     void StartWithTheImagesPaneFloated()
     {
         ClearProfile();
@@ -331,15 +344,7 @@ TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowThroughAStepChangeAndARun
     if (!UnderWine())
         GTEST_SKIP() << "the files lie on drive Z:";
     ASSERT_NO_FATAL_FAILURE(MakeFolder("float-run"));
-    // Large exposures of one scene, each moved, so that each run shows its box for a while.
-    const int moves[][2] = {{5, -3}, {0, 0}, {-4, 6}};
-    std::vector<std::string> shots;
-    for (int i = 0; i < 3; ++i)
-        shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400, moves[i][0],
-                                   moves[i][1], 0.5 + 0.4 * i));
-    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(StartWithMovedExposuresDropped());
     // The pane's list now shows the files: what it shows, taken where the screen surely shows
     // the pane.
     ASSERT_TRUE(ScreenShowedThePane()) << PaneState(pane, main, drawn);
@@ -404,25 +409,6 @@ TEST_F(ProgramFloatingPane, StaysDrawnOverTheMainWindowThroughAStepChangeAndARun
         << PaneState(pane, main, files);
 }
 
-// A point on the main window's caption that no window of the program covers.
-bool FreeCaptionPoint(HWND main, POINT& at)
-{
-    RECT r{};
-    ::GetWindowRect(main, &r);
-    for (LONG x = r.left + 40; x < r.right - 120; x += 40)
-        for (LONG y = r.top + 2; y < r.top + 40; y += 4) {
-            const POINT p{x, y};
-            DWORD_PTR hit = 0;
-            if (::WindowFromPoint(p) == main &&
-                ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit) &&
-                hit == HTCAPTION) {
-                at = p;
-                return true;
-            }
-        }
-    return false;
-}
-
 // The captions of the program's top-level windows that wait hidden (a box waiting for the user).
 std::string WaitingBoxes(const Program& program)
 {
@@ -453,14 +439,7 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
     if (!UnderWine())
         GTEST_SKIP() << "another program's window of the X display";
     ASSERT_NO_FATAL_FAILURE(MakeFolder("float-other"));
-    const int moves[][2] = {{5, -3}, {0, 0}, {-4, 6}};
-    std::vector<std::string> shots;
-    for (int i = 0; i < 3; ++i)
-        shots.push_back(WriteScene("shot" + std::to_string(i) + ".jpg", 3200, 2400, moves[i][0],
-                                   moves[i][1], 0.5 + 0.4 * i));
-    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), shots));
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(StartWithMovedExposuresDropped());
     const std::string paneName = Title(pane);
     ASSERT_FALSE(paneName.empty()) << "the floated pane has no caption to be known by on the screen";
     OtherXWindow other(PathIn("other"), RECT{0, 0, 8, 8});

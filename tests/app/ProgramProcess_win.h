@@ -637,6 +637,25 @@ inline void Ctrl(WORD key)
     SendKeys({{VK_CONTROL, true}, {key, true}, {key, false}, {VK_CONTROL, false}});
 }
 
+// A point on the main window's caption that no other window covers.
+inline bool FreeCaptionPoint(HWND main, POINT& at)
+{
+    RECT r{};
+    ::GetWindowRect(main, &r);
+    for (LONG x = r.left + 40; x < r.right - 120; x += 40)
+        for (LONG y = r.top + 2; y < r.top + 40; y += 4) {
+            const POINT p{x, y};
+            DWORD_PTR hit = 0;
+            if (::WindowFromPoint(p) == main &&
+                ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit) &&
+                hit == HTCAPTION) {
+                at = p;
+                return true;
+            }
+        }
+    return false;
+}
+
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the
 // wheel.
 inline void Mouse(POINT screen, DWORD flags = 0, DWORD data = 0)
