@@ -250,7 +250,8 @@ TEST(CArchiveObjectsTest, MappedObjectsTakeTheNextIndex)
 
 TEST(CCmdTargetTest, LastReleaseDeletes)
 {
-    static int finals = 0;
+    static int finals;
+    finals = 0;
     class Counted : public CCmdTarget {
     protected:
         void OnFinalRelease() override
