@@ -19,6 +19,7 @@ namespace {
 constexpr long long kMaxBands = 64;
 
 thread_local bool t_insideBand = false;
+thread_local ScopedRowLooks* t_looks = nullptr;
 std::atomic<int> g_threadOverride{0};
 
 int HardwareThreads()
@@ -36,34 +37,56 @@ public:
         return pool;
     }
 
-    void Run(int bands, RowBody<void(int)> band, int threads)
+    // With looks, the caller leaves every band to the workers (one more of them) and looks up
+    // while it waits.
+    void Run(int bands, RowBody<void(int)> band, int threads, ScopedRowLooks* looks)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
+        const int wanted = looks ? threads : threads - 1;
         // Workers that cannot be started (no memory, no threads) leave the work to fewer.
         try {
-            EnsureWorkers(threads - 1);
+            EnsureWorkers(wanted);
         } catch (...) {
         }
-        threads = std::min(threads, static_cast<int>(m_workers.size()) + 1);
+        const int workers = std::min(wanted, static_cast<int>(m_workers.size()));
+        const bool waitAndLook = looks && workers > 0;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &band;
             m_bands = bands;
             m_next = 0;
             m_pending = bands;
-            m_active = threads - 1;
+            m_active = workers;
             ++m_generation;
         }
         m_wake.notify_all();
-        Work();
+        if (!waitAndLook)
+            Work();
+        std::exception_ptr lookFailure;
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [&] { return m_pending == 0; });
+        if (waitAndLook) {
+            while (!m_done.wait_for(lock, looks->Interval(), [&] { return m_pending == 0; })) {
+                lock.unlock();
+                // The bands go on meanwhile and reference the caller's frame: they end first.
+                try {
+                    looks->LookIfDue();
+                } catch (...) {
+                    if (!lookFailure)
+                        lookFailure = std::current_exception();
+                }
+                lock.lock();
+            }
+        } else {
+            m_done.wait(lock, [&] { return m_pending == 0; });
+        }
         m_job = nullptr;
         // A band's exception (out of memory) reaches the caller, as it would without threads.
-        if (std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
-            lock.unlock();
+        std::exception_ptr failure = std::exchange(m_failure, nullptr);
+        lock.unlock();
+        if (failure)
             std::rethrow_exception(failure);
-        }
+        if (lookFailure)
+            std::rethrow_exception(lookFailure);
     }
 
 private:
@@ -173,13 +196,52 @@ void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int widt
         if (y0 < y1)
             body(b, y0, y1);
     };
-    const int threads = std::min(ParallelThreadCount(), bands);
-    if (threads <= 1 || t_insideBand) {
-        for (int b = 0; b < bands; ++b)
+    ScopedRowLooks* looks = t_insideBand ? nullptr : t_looks;
+    const int cores = ParallelThreadCount();
+    const int threads = std::min(cores, bands);
+    // With looks, even one band goes to a worker, unless everything runs on this thread.
+    if (t_insideBand || cores <= 1 || (threads <= 1 && !looks)) {
+        for (int b = 0; b < bands; ++b) {
             band(b);
+            if (looks)
+                looks->LookIfDue();
+        }
         return;
     }
-    RowPool::Instance().Run(bands, band, threads);
+    RowPool::Instance().Run(bands, band, threads, looks);
+    // Short jobs one after another hold the thread as long as one long one.
+    if (looks)
+        looks->LookIfDue();
+}
+
+ScopedRowLooks::ScopedRowLooks(std::function<void()> look, std::chrono::milliseconds interval)
+    : m_look(std::move(look)), m_interval(interval), m_last(std::chrono::steady_clock::now()),
+      m_outer(std::exchange(t_looks, this))
+{
+}
+
+ScopedRowLooks::~ScopedRowLooks() { t_looks = m_outer; }
+
+void ScopedRowLooks::LookIfDue()
+{
+    if (m_looking || std::chrono::steady_clock::now() - m_last < m_interval)
+        return;
+    // What the look splits runs on this thread: the pool's job is this thread's own.
+    struct Looking {
+        ScopedRowLooks& looks;
+        bool inside;
+        explicit Looking(ScopedRowLooks& l) : looks(l), inside(std::exchange(t_insideBand, true))
+        {
+            looks.m_looking = true;
+        }
+        ~Looking()
+        {
+            t_insideBand = inside;
+            looks.m_looking = false;
+            looks.m_last = std::chrono::steady_clock::now();
+        }
+    } looking(*this);
+    m_look();
 }
 
 void ParallelRows(int height, RowBody<void(int, int)> body, int width, int minPixels)
