@@ -37,43 +37,43 @@ public:
         return pool;
     }
 
-    // With looks, the caller leaves every band to the workers (one more of them) and looks up
-    // while it waits.
+    // With looks, the caller looks up between the bands it takes and while it waits for the
+    // last ones of the others.
     void Run(int bands, RowBody<void(int)> band, int threads, ScopedRowLooks* looks)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
-        const int wanted = looks ? threads : threads - 1;
         // Workers that cannot be started (no memory, no threads) leave the work to fewer.
         try {
-            EnsureWorkers(wanted);
+            EnsureWorkers(threads - 1);
         } catch (...) {
         }
-        const int workers = std::min(wanted, static_cast<int>(m_workers.size()));
-        const bool waitAndLook = looks && workers > 0;
+        threads = std::min(threads, static_cast<int>(m_workers.size()) + 1);
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &band;
             m_bands = bands;
             m_next = 0;
             m_pending = bands;
-            m_active = workers;
+            m_active = threads - 1;
             ++m_generation;
         }
         m_wake.notify_all();
-        if (!waitAndLook)
-            Work();
         std::exception_ptr lookFailure;
+        // The bands go on meanwhile and reference the caller's frame: they end first.
+        const std::function<void()> look = [&] {
+            try {
+                looks->LookIfDue();
+            } catch (...) {
+                if (!lookFailure)
+                    lookFailure = std::current_exception();
+            }
+        };
+        Work(looks ? &look : nullptr);
         std::unique_lock<std::mutex> lock(m_mutex);
-        if (waitAndLook) {
+        if (looks) {
             while (!m_done.wait_for(lock, looks->Interval(), [&] { return m_pending == 0; })) {
                 lock.unlock();
-                // The bands go on meanwhile and reference the caller's frame: they end first.
-                try {
-                    looks->LookIfDue();
-                } catch (...) {
-                    if (!lookFailure)
-                        lookFailure = std::current_exception();
-                }
+                look();
                 lock.lock();
             }
         } else {
@@ -124,7 +124,8 @@ private:
         }
     }
 
-    void Work()
+    // afterBand: called on this thread after each band it ran.
+    void Work(const std::function<void()>* afterBand = nullptr)
     {
         t_insideBand = true;
         for (;;) {
@@ -143,11 +144,15 @@ private:
             } catch (...) {
                 failure = std::current_exception();
             }
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (failure && !m_failure)
-                m_failure = failure;
-            if (--m_pending == 0)
-                m_done.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (failure && !m_failure)
+                    m_failure = failure;
+                if (--m_pending == 0)
+                    m_done.notify_all();
+            }
+            if (afterBand)
+                (*afterBand)();
         }
         t_insideBand = false;
     }
@@ -197,10 +202,8 @@ void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int widt
             body(b, y0, y1);
     };
     ScopedRowLooks* looks = t_insideBand ? nullptr : t_looks;
-    const int cores = ParallelThreadCount();
-    const int threads = std::min(cores, bands);
-    // With looks, even one band goes to a worker, unless everything runs on this thread.
-    if (t_insideBand || cores <= 1 || (threads <= 1 && !looks)) {
+    const int threads = std::min(ParallelThreadCount(), bands);
+    if (threads <= 1 || t_insideBand) {
         for (int b = 0; b < bands; ++b) {
             band(b);
             if (looks)

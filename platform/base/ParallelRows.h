@@ -44,10 +44,10 @@ void ParallelRowsIndexed(int height, RowBody<void(int band, int y0, int y1)> bod
                          int width = 1, int minPixels = 16384);
 
 // While one lives, the work this thread splits over the cores looks up (calls look) at most
-// every interval: the thread waits for the other threads' bands instead of taking bands itself,
-// so no band, however long, holds it; on one thread the look comes between bands. The rows and
-// their bands are the same as without it. A look may let a box's messages through: what it
-// splits in turn runs on this thread, without looks. Nests; the innermost is used.
+// every interval: between the bands this thread takes, while it waits for the others' last
+// bands, and after each split. The rows and their bands are the same as without it. A look may
+// let a box's messages through: what it splits in turn runs on this thread, without looks.
+// Nests; the innermost is used.
 class ScopedRowLooks {
 public:
     static constexpr std::chrono::milliseconds kInterval{100};
