@@ -1,8 +1,8 @@
 // How long the full-size effect render holds the save's box between two of its looks: each
 // built-in layer type at its defaults over the main layer, rendered as a save renders it, on a
-// 16 MP picture by default; the whole render's time, its looks and the longest stretch with no
-// look (from the render's start to its end). A plain program for both builds; run it on the
-// cores a user's machine would give it, e.g.
+// 16 MP picture by default; the whole render's time, its looks, the longest stretch with no look
+// (from the render's start to its end) and a fingerprint of the rendered bytes. A plain program
+// for both builds; run it on the cores a user's machine would give it, e.g.
 //   taskset -c 4,5 build/bench/bench/EffectRenderTiming [width height [type...]]
 //   taskset -c 4,5 scripts/wine-run build/win64/bench/EffectRenderTiming.exe [width height [type...]]
 #include "effects/CLayerMaster.h"
@@ -29,6 +29,21 @@ constexpr int kMatchType = 27;
 constexpr int kBrContrastType = 16;
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+// FNV-1a over the render's bytes and hundredths: two builds that render alike print the same.
+unsigned long long Fingerprint(const CQuickBitmap& bitmap)
+{
+    unsigned long long h = 14695981039346656037ull;
+    auto add = [&](const BYTE* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            h = (h ^ p[i]) * 1099511628211ull;
+    };
+    const size_t pixels = size_t(bitmap.GetWidth()) * size_t(bitmap.GetHeight());
+    add(bitmap.GetBits(), pixels * 4);
+    if (bitmap.GetFraction())
+        add(bitmap.GetFraction(), pixels * 3);
+    return h;
+}
 
 // A box that does nothing but note when it was looked at (each call lets messages through in
 // the real one).
@@ -118,7 +133,8 @@ int main(int argc, char** argv)
 
     std::printf("each layer type at its defaults over the main layer, %d x %d (%.1f MP)\n", width,
                 height, double(width) * height / 1e6);
-    std::printf("%-5s %-24s %10s %6s %12s\n", "type", "layer", "render ms", "looks", "longest ms");
+    std::printf("%-5s %-24s %10s %6s %12s  %s\n", "type", "layer", "render ms", "looks",
+                "longest ms", "bytes");
     for (const int type : types) {
         CLayerMaster stack;
         stack.InitMainLayer();
@@ -143,8 +159,9 @@ int main(int argc, char** argv)
         sink.Start();
         stack.Render(toneMapped, inputRgb.data(), width, height, output, 1.0, 0, &sink);
         sink.Finish();
-        std::printf("%-5d %-24s %10.0f %6ld %12.0f\n", type, layer->Name.GetString(),
-                    Ms(Clock::now() - t0), sink.looks, sink.longest);
+        const double ms = Ms(Clock::now() - t0);
+        std::printf("%-5d %-24s %10.0f %6ld %12.0f  %016llx\n", type, layer->Name.GetString(), ms,
+                    sink.looks, sink.longest, Fingerprint(output));
         std::fflush(stdout);
     }
     std::filesystem::remove(texture);
