@@ -57,7 +57,8 @@ public:
     ScopedRowLooks(const ScopedRowLooks&) = delete;
     ScopedRowLooks& operator=(const ScopedRowLooks&) = delete;
 
-    // Called by the splitting when the interval has passed; false inside a look.
+    // Looks when the interval has passed since the last look (or the start), never from inside
+    // a look; the splitting calls it.
     void LookIfDue();
     std::chrono::milliseconds Interval() const { return m_interval; }
 
