@@ -200,8 +200,13 @@ TEST(LayerRender, ProgressNamesEachVisibleLayerAndPreviewsAreKept)
     AddSolid(r.stack, RGB(4, 5, 6));
     RecordingProgress progress;
     r.Render(nullptr, 1, &progress);
-    // Each visible layer's position, given again between its steps: the box answers meanwhile.
-    EXPECT_EQ(progress.positions, (std::vector<int>{0, 0, 2, 2}));
+    // Each visible layer's position, given again between its steps: the box answers meanwhile
+    // (and, on a slow machine, while the steps' rows run).
+    std::vector<int> distinct = progress.positions;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct, (std::vector<int>{0, 2}));
+    EXPECT_GE(std::count(progress.positions.begin(), progress.positions.end(), 0), 2);
+    EXPECT_GE(std::count(progress.positions.begin(), progress.positions.end(), 2), 2);
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Tone-Mapped (Main)", "Test Solid"}));
     // Visible layers keep their input fitted into 500 x 500; hidden ones are skipped.
     EXPECT_EQ(r.stack.GetLayer(2)->GetPreview().GetWidth(), 500);
