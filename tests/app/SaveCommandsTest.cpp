@@ -776,8 +776,9 @@ TEST_F(SaveCommands, TheCopyBeforeTheCoderReportsItsRowsAndItsCancelStopsTheSave
             EXPECT_EQ(progress.boxes.open, 0);
             EXPECT_EQ(folder.Names(), existing ? (std::vector<std::string>{kind.name, "program"})
                                                : std::vector<std::string>{"program"});
-            if (existing)
+            if (existing) {
                 EXPECT_TRUE(ReadBytes(path) == earlier) << "the earlier file was touched";
+            }
             EXPECT_TRUE(questions.texts.empty());
             EXPECT_TRUE(shell.sounds.empty());
             fs::remove(path);
