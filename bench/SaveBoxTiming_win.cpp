@@ -2,7 +2,7 @@
 // written by each writer alone, then under a real progress box that the writer reports to and
 // that lets the messages through at each look, best of a few writes each; the box's looks, the
 // longest stretch with no look from the write's start to its end (the copy into the coder's
-// form included) and the peak memory after each kind. Windows only; run it
+// form included) with where the bar stood when it began, and the peak memory after each kind. Windows only; run it
 // under Wine on the disk the program saves to:
 //   xvfb-run -a scripts/wine-run build/win64/bench/SaveBoxTiming_win.exe [width height [folder]]
 #include "app/CPSDWrite4.h"
@@ -55,7 +55,11 @@ public:
     // The first stretch runs from the start of the write.
     explicit TimedBox(IProgressSink& box) : m_box(box), last(Clock::now()) {}
     void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
-    int SetPos(int position) override { return m_box.SetPos(position); }
+    int SetPos(int position) override
+    {
+        at = position;
+        return m_box.SetPos(position);
+    }
     void SetStatus(const char* text) override { m_box.SetStatus(text); }
     void SetFileName(const char* text) override { m_box.SetFileName(text); }
     BOOL CheckCancelButton() override
@@ -68,11 +72,19 @@ public:
     void Stretch()
     {
         const Clock::time_point now = Clock::now();
-        longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        const double stretch = std::chrono::duration<double, std::milli>(now - last).count();
+        if (stretch > longest) {
+            longest = stretch;
+            longestFrom = lookedAt;
+        }
         last = now;
+        lookedAt = at;
     }
     long looks = 0;
     double longest = 0;
+    int longestFrom = 0;   // where the bar stood when the longest stretch began
+    int at = 0;
+    int lookedAt = 0;
 
 private:
     IProgressSink& m_box;
@@ -201,11 +213,12 @@ int main(int argc, char** argv)
         boxAlone = std::min(boxAlone, MsSince(t0));
     }
     std::printf("the box alone, opened, shown and closed: %.0f ms\n", boxAlone);
-    std::printf("%-16s %10s %10s %8s %6s %12s %10s\n", "kind", "alone ms", "box ms", "cost",
-                "looks", "longest ms", "peak MiB");
+    std::printf("%-16s %10s %10s %8s %6s %12s %8s %10s\n", "kind", "alone ms", "box ms", "cost",
+                "looks", "longest ms", "from", "peak MiB");
     for (const auto& k : kinds) {
         double alone = 1e12, boxed = 1e12, longest = 0;
         long looks = 0;
+        int longestFrom = 0;
         for (int n = 0; n < kWrites; ++n) {
             Clock::time_point t0 = Clock::now();
             if (!k.write(nullptr)) {
@@ -227,12 +240,16 @@ int main(int argc, char** argv)
                 }
                 timed.Stretch();
                 looks = timed.looks;
-                longest = std::max(longest, timed.longest);
+                if (timed.longest > longest) {
+                    longest = timed.longest;
+                    longestFrom = timed.longestFrom;
+                }
             }
             boxed = std::min(boxed, MsSince(t0));
         }
-        std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %10.0f\n", k.kind, alone, boxed,
-                    100 * (boxed - alone) / alone, looks, longest, PeakMiB());
+        std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %7.1f%% %10.0f\n", k.kind, alone,
+                    boxed, 100 * (boxed - alone) / alone, looks, longest, longestFrom / 10.0,
+                    PeakMiB());
     }
     for (const char* name : {"timing.jpg", "timing.png", "timing.bmp", "timing.tga", "timing.tif",
                              "timing.psd", "timing16.tif", "timing-layers.psd", "timing.hdr"})
