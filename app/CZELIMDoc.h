@@ -117,7 +117,7 @@ public:
     // Sending the result to other programs (CZELIMDocSendTo.cpp).
     void SendToProgram(int commandId);
     void SendToQuorrelix();
-    bool SendToCorvanel();  // false when its files could not be written
+    bool SendToCorvanel();  // false when its files could not be written or Cancel stopped them
 
     // Lists.
     void AddInputFile(const CISImageEx* thumbnail, const char* path, double ev, const char* info);
@@ -271,8 +271,10 @@ public:
 private:
     // The send commands' common start; false when the command must end.
     bool PrepareSend();
-    // The image a send hands over, as 24-bit pixels; false when there is none.
-    bool MakeSendImage(CISImageEx& image);
+    // The picture a send hands over, made and written as a bitmap at path under the save's box;
+    // a failure is told, a Cancel in the box is not.
+    enum class SendWrite { Written, Failed, Cancelled };
+    SendWrite WriteSendImage(const char* path);
     bool m_notATemplate = false;  // the last template read found a wrong magic
     // Editor edits made before the last save: no longer unsaved, still to reach the images.
     bool m_savedAlignmentToApply = false;

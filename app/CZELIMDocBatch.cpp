@@ -98,9 +98,12 @@ bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& previe
         return false;
     if (options.OutputFormat == kBatchFormatPng) {
         CISImageEx image;
-        return image.CopyFromDIB32(finalImage.GetBits(), UINT(finalImage.GetWidth()),
-                                   UINT(finalImage.GetHeight())) == kImageOk &&
-               image.SaveFile(path, kFileTypePng, &progress) == kImageOk;
+        progress.SetPart(0, WriteProgress::kCopySteps);
+        if (image.CopyFromDIB32(finalImage.GetBits(), UINT(finalImage.GetWidth()),
+                                UINT(finalImage.GetHeight()), &progress) != kImageOk)
+            return false;
+        progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
+        return image.SaveFile(path, kFileTypePng, &progress) == kImageOk;
     }
     CQuickBitmap thumbnail;
     MakeExifThumbnail(preview, thumbnail);

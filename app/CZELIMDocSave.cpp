@@ -29,11 +29,6 @@ constexpr const char* kJpegWriteProblem =
     "Error\nProblem saving the file.\nIt may be in use or you have no writing access";
 constexpr int kHDRThumbWidth = 200;
 constexpr int kHDRThumbHeight = 150;
-// The save's box in tenths of a percent: a tone map or an effect render before the write takes
-// the first share (coding and writing a full-size picture take several times as long).
-constexpr int kSaveBarSteps = 1000;
-constexpr int kRenderShare = 200;
-constexpr const char* kSavingLabel = "Saving:";
 
 enum FinalFileType : int { kFinalJpeg = 0, kFinalOther = 1, kFinalTiff16 = 2, kFinalPsd = 3 };
 
@@ -124,9 +119,11 @@ bool WriteOtherType(const CQuickBitmap& result, const CString& path, int dpi,
                     WriteProgress& progress)
 {
     CISImageEx image;
-    if (image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()), UINT(result.GetHeight())) !=
-        kImageOk)
+    progress.SetPart(0, WriteProgress::kCopySteps);
+    if (image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()), UINT(result.GetHeight()),
+                            &progress) != kImageOk)
         return false;
+    progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
     image.WriteResolution = LibraryResolution{double(dpi), double(dpi), kResolutionInch};
     return image.SaveFile(path, OtherTypeFormat(path), &progress) == kImageOk;
 }
@@ -137,19 +134,20 @@ bool WriteTiff16Result(const CQuickBitmap& result, const char* path, WriteProgre
     std::unique_ptr<WORD[]> samples(new (std::nothrow) WORD[count]);
     if (!samples)
         return false;
-    if (!result.ExportRGB16(samples.get(), result.GetWidth(), result.GetHeight()))
+    progress.SetPart(0, WriteProgress::kCopySteps);
+    if (!result.ExportRGB16(samples.get(), result.GetWidth(), result.GetHeight(), &progress))
         return false;
+    progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
     return WriteTiff16(path, samples.get(), result.GetWidth(), result.GetHeight(), &progress) == 1;
 }
 
-// A share of the box's bar; null without a box.
+}  // namespace
+
 std::unique_ptr<ProgressShare> ShareOf(IProgressSink* box, int from, int to)
 {
     return box ? std::make_unique<ProgressShare>(*box, from, to) : nullptr;
 }
 
-// The save's box, up from the first step of a save to its last byte: it keeps the program
-// answering (the system's questions too) and its Cancel stops the save with no file left.
 std::unique_ptr<IProgressSink> OpenSaveBox(const CString& path)
 {
     IProgressDialogFactory* factory = Services().progressDialogs;
@@ -161,8 +159,6 @@ std::unique_ptr<IProgressSink> OpenSaveBox(const CString& path)
     }
     return box;
 }
-
-}  // namespace
 
 void CZELIMDoc::SaveFinalImage(int source)
 {

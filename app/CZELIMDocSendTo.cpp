@@ -6,10 +6,12 @@
 #include "platform/base/ArchiveFile.h"
 #include "app/CShellReg.h"
 #include "app/HandOff.h"
+#include "app/OutputNames.h"
 #include "app/SendToList.h"
 #include "effects/CLayer.h"
 #include "platform/base/CArchive.h"
 #include "platform/base/EngineServices.h"
+#include "platform/base/WriteProgress.h"
 
 namespace {
 
@@ -25,16 +27,6 @@ void ShowSendNotWritten(const char* path)
     CString text = "Error\nThe image for the other program could not be written to\n";
     text += path;
     ShowEngineMessage(text, MB_OK | MB_ICONWARNING);
-}
-
-// Old output goes first, so a failed write never hands over the previous send's file.
-bool WriteSendBitmap(bool made, const CISImageEx& image, const char* path)
-{
-    if (!RemoveOldOutput(path) || !made || image.SaveFile(path, kFileTypeBmp) != kImageOk) {
-        ShowSendNotWritten(path);
-        return false;
-    }
-    return true;
 }
 
 // The sibling's archive: the image's path and the reference input's, nothing else.
@@ -72,24 +64,49 @@ bool CZELIMDoc::PrepareSend()
     return true;
 }
 
-bool CZELIMDoc::MakeSendImage(CISImageEx& image)
+// The full-size tone map or effect render, the copy and the coder run for seconds on a large
+// bracket: all under the save's box. Old output goes before the write, so a failed write never
+// hands over the previous send's file.
+CZELIMDoc::SendWrite CZELIMDoc::WriteSendImage(const char* path)
 {
-    int status = kImageOutOfMemory;
-    if (Step == kStepToneMap) {
-        if (NeedToneMap)
-            ToneMapFullImage();
-        const CQuickBitmap& result = ToneMapper.ToneMappedResult;
-        if (result.IsValid())
-            status = image.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
-                                         UINT(result.GetHeight()));
-    } else {
-        CQuickBitmap rendered;
-        RenderFullEffects(rendered);
-        if (rendered.IsValid())
-            status = image.CopyFromDIB32(rendered.GetBits(), UINT(rendered.GetWidth()),
-                                         UINT(rendered.GetHeight()));
+    std::unique_ptr<IProgressSink> box = OpenSaveBox(path);
+    const bool toneMapStep = Step == kStepToneMap;
+    const int writeFrom = !toneMapStep || NeedToneMap ? kRenderShare : 0;
+    CQuickBitmap rendered;
+    const CQuickBitmap* result = &ToneMapper.ToneMappedResult;
+    if (!toneMapStep) {
+        RenderFullEffects(rendered, ShareOf(box.get(), 0, writeFrom).get());
+        result = &rendered;
+    } else if (NeedToneMap) {
+        ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get());
     }
-    return status == kImageOk;
+    if (box && writeFrom > 0) {
+        // A Cancel pressed while the picture was made stops the send before any file.
+        if (box->CheckCancelButton())
+            return SendWrite::Cancelled;
+        box->SetFileName(kSavingLabel);
+        box->SetStatus(FileNameOfPath(path));
+    }
+    const auto writing = ShareOf(box.get(), writeFrom, kSaveBarSteps);
+    WriteProgress progress(writing.get());
+    bool written = false;
+    if (RemoveOldOutput(path) && result->IsValid()) {
+        CISImageEx image;
+        progress.SetPart(0, WriteProgress::kCopySteps);
+        if (image.CopyFromDIB32(result->GetBits(), UINT(result->GetWidth()),
+                                UINT(result->GetHeight()), &progress) == kImageOk) {
+            progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
+            written = image.SaveFile(path, kFileTypeBmp, &progress) == kImageOk;
+        }
+    }
+    box.reset();
+    if (progress.Stopped())
+        return SendWrite::Cancelled;
+    if (!written) {
+        ShowSendNotWritten(path);
+        return SendWrite::Failed;
+    }
+    return SendWrite::Written;
 }
 
 void CZELIMDoc::SendToProgram(int commandId)
@@ -111,10 +128,8 @@ void CZELIMDoc::SendToProgram(int commandId)
         if (!SendToCorvanel())
             return;
     } else {
-        CISImageEx image;
         argument = MakeTempFilePath(kSendToImageName);
-        const bool made = MakeSendImage(image);
-        if (!WriteSendBitmap(made, image, argument))
+        if (WriteSendImage(argument) != SendWrite::Written)
             return;
     }
     ShellRequest start;
@@ -134,11 +149,9 @@ void CZELIMDoc::SendToQuorrelix()
 {
     if (!PrepareSend())
         return;
-    CISImageEx image;
     const CString imagePath = MakeTempFilePath(kQuorrelixImageName);
     const CString exchangePath = MakeTempFilePath(kQuorrelixExchangeName);
-    const bool made = MakeSendImage(image);
-    if (!WriteSendBitmap(made, image, imagePath))
+    if (WriteSendImage(imagePath) != SendWrite::Written)
         return;
     CShellReg exchange;
     exchange.AddPair("input", imagePath);
@@ -166,11 +179,9 @@ bool CZELIMDoc::SendToCorvanel()
 {
     if (!PrepareSend())
         return false;
-    CISImageEx image;
     const CString archivePath = MakeTempFilePath(kCorvanelArchiveName);
     const CString imagePath = MakeTempFilePath(kCorvanelImageName);
-    const bool made = MakeSendImage(image);
-    if (!WriteSendBitmap(made, image, imagePath))
+    if (WriteSendImage(imagePath) != SendWrite::Written)
         return false;
     return WriteSiblingArchive(archivePath, imagePath, GetReferenceFileName());
 }

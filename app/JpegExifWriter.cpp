@@ -235,8 +235,12 @@ Attempt WriteWithoutExif(const char* path, const CQuickBitmap& image, WriteProgr
                          UINT& error)
 {
     CISImageEx rgb;
+    if (progress)
+        progress->SetPart(0, WriteProgress::kCopySteps);
     int status = rgb.CopyFromDIB32(image.GetBits(), UINT(image.GetWidth()),
-                                   UINT(image.GetHeight()));
+                                   UINT(image.GetHeight()), progress);
+    if (progress)
+        progress->SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
     if (status == kImageOk)
         status = rgb.SaveFile(path, kFileTypeJpeg, progress);
     if (status != kImageOk) {

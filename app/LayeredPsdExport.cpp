@@ -9,6 +9,7 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/base/ProgressShare.h"
+#include "platform/base/WriteProgress.h"
 
 #include <memory>
 #include <new>
@@ -22,6 +23,7 @@ constexpr const char* kSavingLabel = "Saving:";
 // copies are memory-bound and fast beside the packing and writing of every plane.
 constexpr int kBarSteps = 1000;
 constexpr int kCopiesShare = 50;
+constexpr int kFinalCopyShare = 25;   // the final image's copy, the first of them
 
 }  // namespace
 
@@ -36,15 +38,24 @@ int WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const 
         }
         auto cancelled = [&] { return progress && progress->CheckCancelButton(); };
         CISImageEx finalImage;
-        if (finalImage.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
-                                     UINT(result.GetHeight())) != kImageOk)
-            return kPsdFailed;
+        {
+            std::unique_ptr<ProgressShare> share;
+            if (progress)
+                share = std::make_unique<ProgressShare>(*progress, 0, kFinalCopyShare);
+            WriteProgress copying(share.get());
+            const int copied = finalImage.CopyFromDIB32(result.GetBits(), UINT(result.GetWidth()),
+                                                        UINT(result.GetHeight()), &copying);
+            if (copying.Stopped())
+                return kPsdCancelled;
+            if (copied != kImageOk)
+                return kPsdFailed;
+        }
         const int count = int(sources.GetSize());
         std::vector<std::unique_ptr<CISImageEx>> images;
         std::vector<std::unique_ptr<PSDLayer>> layers;
         for (int i = 0; i < count; ++i) {
             if (progress)
-                progress->SetPos(kCopiesShare * i / count);
+                progress->SetPos(kFinalCopyShare + (kCopiesShare - kFinalCopyShare) * i / count);
             if (cancelled())
                 return kPsdCancelled;
             const auto* rec = RecordAt(sources, i);

@@ -1,7 +1,8 @@
 // What the save's box costs each kind of file on Windows: a final image of 24 MP by default
 // written by each writer alone, then under a real progress box that the writer reports to and
 // that lets the messages through at each look, best of a few writes each; the box's looks, the
-// longest stretch between two of them and the peak memory after each kind. Windows only; run it
+// longest stretch with no look from the write's start to its end (the copy into the coder's
+// form included) with where the bar stood when it began, and the peak memory after each kind. Windows only; run it
 // under Wine on the disk the program saves to:
 //   xvfb-run -a scripts/wine-run build/win64/bench/SaveBoxTiming_win.exe [width height [folder]]
 #include "app/CPSDWrite4.h"
@@ -51,21 +52,39 @@ double PeakMiB()
 // The real box, with its looks timed.
 class TimedBox : public IProgressSink {
 public:
-    explicit TimedBox(IProgressSink& box) : m_box(box) {}
+    // The first stretch runs from the start of the write.
+    explicit TimedBox(IProgressSink& box) : m_box(box), last(Clock::now()) {}
     void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
-    int SetPos(int position) override { return m_box.SetPos(position); }
+    int SetPos(int position) override
+    {
+        at = position;
+        return m_box.SetPos(position);
+    }
     void SetStatus(const char* text) override { m_box.SetStatus(text); }
     void SetFileName(const char* text) override { m_box.SetFileName(text); }
     BOOL CheckCancelButton() override
     {
-        const Clock::time_point now = Clock::now();
-        if (looks++)
-            longest = std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
+        Stretch();
+        ++looks;
         return m_box.CheckCancelButton();
+    }
+    // The stretch from the last look to the end of the write.
+    void Stretch()
+    {
+        const Clock::time_point now = Clock::now();
+        const double stretch = std::chrono::duration<double, std::milli>(now - last).count();
+        if (stretch > longest) {
+            longest = stretch;
+            longestFrom = lookedAt;
+        }
+        last = now;
+        lookedAt = at;
     }
     long looks = 0;
     double longest = 0;
+    int longestFrom = 0;   // where the bar stood when the longest stretch began
+    int at = 0;
+    int lookedAt = 0;
 
 private:
     IProgressSink& m_box;
@@ -137,8 +156,12 @@ int main(int argc, char** argv)
         return [&, name](IProgressSink* box) {
             WriteProgress progress(box);
             CISImageEx copy;
-            return copy.CopyFromDIB32(final.GetBits(), UINT(width), UINT(height)) == kImageOk &&
-                   copy.SaveFile(out(name).c_str(), kFileTypeNone, &progress) == kImageOk;
+            progress.SetPart(0, WriteProgress::kCopySteps);
+            if (copy.CopyFromDIB32(final.GetBits(), UINT(width), UINT(height), &progress) !=
+                kImageOk)
+                return false;
+            progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
+            return copy.SaveFile(out(name).c_str(), kFileTypeNone, &progress) == kImageOk;
         };
     };
     const struct {
@@ -157,9 +180,13 @@ int main(int argc, char** argv)
         {"simple PSD", other("timing.psd")},
         {"16-bit TIFF", [&](IProgressSink* box) {
              WriteProgress progress(box);
-             std::vector<WORD> samples(size_t(width) * height * 3);
-             return final.ExportRGB16(samples.data(), width, height) &&
-                    WriteTiff16(out("timing16.tif").c_str(), samples.data(), width, height,
+             // Not cleared, as the save's own buffer.
+             std::unique_ptr<WORD[]> samples(new WORD[size_t(width) * height * 3]);
+             progress.SetPart(0, WriteProgress::kCopySteps);
+             if (!final.ExportRGB16(samples.get(), width, height, &progress))
+                 return false;
+             progress.SetPart(WriteProgress::kCopySteps, WriteProgress::kSteps);
+             return WriteTiff16(out("timing16.tif").c_str(), samples.get(), width, height,
                                 &progress) == 1;
          }},
         {"layered PSD", [&](IProgressSink* box) {
@@ -186,11 +213,12 @@ int main(int argc, char** argv)
         boxAlone = std::min(boxAlone, MsSince(t0));
     }
     std::printf("the box alone, opened, shown and closed: %.0f ms\n", boxAlone);
-    std::printf("%-16s %10s %10s %8s %6s %12s %10s\n", "kind", "alone ms", "box ms", "cost",
-                "looks", "longest ms", "peak MiB");
+    std::printf("%-16s %10s %10s %8s %6s %12s %8s %10s\n", "kind", "alone ms", "box ms", "cost",
+                "looks", "longest ms", "from", "peak MiB");
     for (const auto& k : kinds) {
         double alone = 1e12, boxed = 1e12, longest = 0;
         long looks = 0;
+        int longestFrom = 0;
         for (int n = 0; n < kWrites; ++n) {
             Clock::time_point t0 = Clock::now();
             if (!k.write(nullptr)) {
@@ -210,13 +238,18 @@ int main(int argc, char** argv)
                     std::printf("%-16s the write under the box failed\n", k.kind);
                     return 1;
                 }
+                timed.Stretch();
                 looks = timed.looks;
-                longest = std::max(longest, timed.longest);
+                if (timed.longest > longest) {
+                    longest = timed.longest;
+                    longestFrom = timed.longestFrom;
+                }
             }
             boxed = std::min(boxed, MsSince(t0));
         }
-        std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %10.0f\n", k.kind, alone, boxed,
-                    100 * (boxed - alone) / alone, looks, longest, PeakMiB());
+        std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %7.1f%% %10.0f\n", k.kind, alone,
+                    boxed, 100 * (boxed - alone) / alone, looks, longest, longestFrom / 10.0,
+                    PeakMiB());
     }
     for (const char* name : {"timing.jpg", "timing.png", "timing.bmp", "timing.tga", "timing.tif",
                              "timing.psd", "timing16.tif", "timing-layers.psd", "timing.hdr"})

@@ -5,6 +5,7 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/CException.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ParallelRows.h"
 
 #include <algorithm>
 #include <memory>
@@ -49,6 +50,12 @@ void CLayerMaster::RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inpu
                                 int inputWidth, int inputHeight, CQuickBitmap& output,
                                 double scale, int makePreviews, IProgressSink* progress)
 {
+    // A heavy layer's step runs for seconds at full size: the box answers while its rows are
+    // split over the cores, at the layer's own position.
+    int shown = 0;
+    std::unique_ptr<ScopedRowLooks> looks;
+    if (progress)
+        looks = std::make_unique<ScopedRowLooks>([&] { progress->SetPos(shown); });
     output.Fill(kBlack, kOpaque);
     CQuickBitmap sourceImage, inputImage, maskImage, beforeImage;
     bool maskPending = false;
@@ -57,6 +64,7 @@ void CLayerMaster::RenderLayers(const CQuickBitmap& toneMapped, const BYTE* inpu
         CLayer* layer = GetLayer(position);
         if (!layer || !layer->Visible)
             continue;
+        shown = position;
         if (progress) {
             progress->SetPos(position);
             progress->SetStatus(layer->Name);

@@ -19,6 +19,7 @@ enum ImageStatus : int {
     kImageEmpty = 5,           // no pixels, argument not accepted, or unknown file type
     kImageEmptySource = 6,     // Copy from an image without pixels
     kImageUnsupportedDepth = 28,
+    kImageStopped = kIs6ErrStopped,  // the write's progress asked to stop
 };
 
 // ImageFileType codes.
@@ -105,7 +106,9 @@ public:
     // Pixel exchange.
     int CopyFromRGB(const BYTE* rgb, UINT width, UINT height);
     int CopyFromGray8(const BYTE* grey, UINT width, UINT height);
-    int CopyFromDIB32(const BYTE* bgra, UINT width, UINT height);
+    // With progress, the rows are reported to it as they are copied; a stop it asks for leaves
+    // this image empty (kImageStopped).
+    int CopyFromDIB32(const BYTE* bgra, UINT width, UINT height, WriteProgress* progress = nullptr);
     int CopyToDIB32(BYTE* bgra, UINT width, UINT height) const;
 
     // Geometry.

@@ -4,6 +4,7 @@
 
 #include "image/C2PassScale.h"
 #include "platform/base/ParallelRows.h"
+#include "platform/base/WriteProgress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,7 @@ int CISImageEx::CopyFromGray8(const BYTE* grey, UINT width, UINT height)
     return kImageOk;
 }
 
-int CISImageEx::CopyFromDIB32(const BYTE* bgra, UINT width, UINT height)
+int CISImageEx::CopyFromDIB32(const BYTE* bgra, UINT width, UINT height, WriteProgress* progress)
 {
     Free();
     if (!bgra)
@@ -74,7 +75,7 @@ int CISImageEx::CopyFromDIB32(const BYTE* bgra, UINT width, UINT height)
     if (status != kImageOk)
         return status;
     BYTE* pixels = GetPixels();
-    ParallelRows(int(height), [&](int y0, int y1) {
+    const bool copied = ParallelRowsReported(int(height), [&](int y0, int y1) {
         for (int i = y0; i < y1; ++i) {
             const BYTE* s = bgra + size_t(height - 1 - UINT(i)) * width * 4;
             BYTE* d = pixels + size_t(i) * width * 3;
@@ -84,7 +85,11 @@ int CISImageEx::CopyFromDIB32(const BYTE* bgra, UINT width, UINT height)
                 d[2] = s[0];
             }
         }
-    }, int(width));
+    }, int(width), progress);
+    if (!copied) {
+        Free();
+        return kImageStopped;
+    }
     return kImageOk;
 }
 

@@ -4,6 +4,8 @@
 #include "WinTypes.h"
 #include "platform/base/CString.h"
 
+class WriteProgress;
+
 class CQuickBitmap {
 public:
     CQuickBitmap();
@@ -47,7 +49,9 @@ public:
     void FromRGBAFit(const BYTE* bgra, int width, int height, int boxWidth, int boxHeight);
     void GetRGB16(WORD* dst, int width, int height) const;
     void SetRGB16(const WORD* src, int width, int height);
-    int ExportRGB16(WORD* dst, int width, int height) const;
+    // Top-down 16-bit R, G, B with the hundredths; 0 when the size is not the bitmap's, or when
+    // progress, told the rows as they go, asks to stop.
+    int ExportRGB16(WORD* dst, int width, int height, WriteProgress* progress = nullptr) const;
     void Resize(int newWidth, int newHeight);
     void Copy(const CQuickBitmap& src);
     void CopyPixels(const CQuickBitmap* src);

@@ -4,6 +4,7 @@
 #include "image/QuickBitmapLevels.h"
 #include "platform/base/CException.h"
 #include "platform/base/ParallelRows.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/is6/is6.h"
 
 #include <algorithm>
@@ -167,12 +168,12 @@ void CQuickBitmap::SetRGB16(const WORD* src, int width, int height)
     }
 }
 
-int CQuickBitmap::ExportRGB16(WORD* dst, int width, int height) const
+int CQuickBitmap::ExportRGB16(WORD* dst, int width, int height, WriteProgress* progress) const
 {
     if (!IsValid() || !dst || width != Width || height != Height)
         return 0;
     const BYTE zero[3] = {0, 0, 0};
-    ParallelRows(height, [&](int y0, int y1) {
+    return ParallelRowsReported(height, [&](int y0, int y1) {
         for (int y = y0; y < y1; ++y) {
             const size_t row = size_t(height - 1 - y) * width;
             WORD* d = dst + size_t(y) * width * 3;
@@ -184,8 +185,7 @@ int CQuickBitmap::ExportRGB16(WORD* dst, int width, int height) const
                 d[2] = To16(p[0], h[0]);
             }
         }
-    }, width);
-    return 1;
+    }, width, progress) ? 1 : 0;
 }
 
 void CQuickBitmap::Resize(int newWidth, int newHeight)

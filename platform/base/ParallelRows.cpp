@@ -19,6 +19,7 @@ namespace {
 constexpr long long kMaxBands = 64;
 
 thread_local bool t_insideBand = false;
+thread_local ScopedRowLooks* t_looks = nullptr;
 std::atomic<int> g_threadOverride{0};
 
 int HardwareThreads()
@@ -36,7 +37,9 @@ public:
         return pool;
     }
 
-    void Run(int bands, RowBody<void(int)> band, int threads)
+    // With looks, the caller looks up between the bands it takes and while it waits for the
+    // last ones of the others.
+    void Run(int bands, RowBody<void(int)> band, int threads, ScopedRowLooks* looks)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
         // Workers that cannot be started (no memory, no threads) leave the work to fewer.
@@ -55,15 +58,35 @@ public:
             ++m_generation;
         }
         m_wake.notify_all();
-        Work();
+        std::exception_ptr lookFailure;
+        // The bands go on meanwhile and reference the caller's frame: they end first.
+        const std::function<void()> look = [&] {
+            try {
+                looks->LookIfDue();
+            } catch (...) {
+                if (!lookFailure)
+                    lookFailure = std::current_exception();
+            }
+        };
+        Work(looks ? &look : nullptr);
         std::unique_lock<std::mutex> lock(m_mutex);
-        m_done.wait(lock, [&] { return m_pending == 0; });
+        if (looks) {
+            while (!m_done.wait_for(lock, looks->Interval(), [&] { return m_pending == 0; })) {
+                lock.unlock();
+                look();
+                lock.lock();
+            }
+        } else {
+            m_done.wait(lock, [&] { return m_pending == 0; });
+        }
         m_job = nullptr;
         // A band's exception (out of memory) reaches the caller, as it would without threads.
-        if (std::exception_ptr failure = std::exchange(m_failure, nullptr)) {
-            lock.unlock();
+        std::exception_ptr failure = std::exchange(m_failure, nullptr);
+        lock.unlock();
+        if (failure)
             std::rethrow_exception(failure);
-        }
+        if (lookFailure)
+            std::rethrow_exception(lookFailure);
     }
 
 private:
@@ -101,7 +124,8 @@ private:
         }
     }
 
-    void Work()
+    // afterBand: called on this thread after each band it ran.
+    void Work(const std::function<void()>* afterBand = nullptr)
     {
         t_insideBand = true;
         for (;;) {
@@ -120,11 +144,15 @@ private:
             } catch (...) {
                 failure = std::current_exception();
             }
-            std::lock_guard<std::mutex> lock(m_mutex);
-            if (failure && !m_failure)
-                m_failure = failure;
-            if (--m_pending == 0)
-                m_done.notify_all();
+            {
+                std::lock_guard<std::mutex> lock(m_mutex);
+                if (failure && !m_failure)
+                    m_failure = failure;
+                if (--m_pending == 0)
+                    m_done.notify_all();
+            }
+            if (afterBand)
+                (*afterBand)();
         }
         t_insideBand = false;
     }
@@ -173,13 +201,50 @@ void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int widt
         if (y0 < y1)
             body(b, y0, y1);
     };
+    ScopedRowLooks* looks = t_insideBand ? nullptr : t_looks;
     const int threads = std::min(ParallelThreadCount(), bands);
     if (threads <= 1 || t_insideBand) {
-        for (int b = 0; b < bands; ++b)
+        for (int b = 0; b < bands; ++b) {
             band(b);
+            if (looks)
+                looks->LookIfDue();
+        }
         return;
     }
-    RowPool::Instance().Run(bands, band, threads);
+    RowPool::Instance().Run(bands, band, threads, looks);
+    // Short jobs one after another hold the thread as long as one long one.
+    if (looks)
+        looks->LookIfDue();
+}
+
+ScopedRowLooks::ScopedRowLooks(std::function<void()> look, std::chrono::milliseconds interval)
+    : m_look(std::move(look)), m_interval(interval), m_last(std::chrono::steady_clock::now()),
+      m_outer(std::exchange(t_looks, this))
+{
+}
+
+ScopedRowLooks::~ScopedRowLooks() { t_looks = m_outer; }
+
+void ScopedRowLooks::LookIfDue()
+{
+    if (m_looking || std::chrono::steady_clock::now() - m_last < m_interval)
+        return;
+    // What the look splits runs on this thread: the pool's job is this thread's own.
+    struct Looking {
+        ScopedRowLooks& looks;
+        bool inside;
+        explicit Looking(ScopedRowLooks& l) : looks(l), inside(std::exchange(t_insideBand, true))
+        {
+            looks.m_looking = true;
+        }
+        ~Looking()
+        {
+            t_insideBand = inside;
+            looks.m_looking = false;
+            looks.m_last = std::chrono::steady_clock::now();
+        }
+    } looking(*this);
+    m_look();
 }
 
 void ParallelRows(int height, RowBody<void(int, int)> body, int width, int minPixels)

@@ -1,6 +1,7 @@
 // Splits a row range over the machine's cores.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -41,6 +42,33 @@ void ParallelRows(int height, RowBody<void(int y0, int y1)> body, int width = 1,
 int ParallelBandCount(int height, int width = 1, int minPixels = 16384);
 void ParallelRowsIndexed(int height, RowBody<void(int band, int y0, int y1)> body,
                          int width = 1, int minPixels = 16384);
+
+// While one lives, the work this thread splits over the cores looks up (calls look) at most
+// every interval: between the bands this thread takes, while it waits for the others' last
+// bands, and after each split. The rows and their bands are the same as without it. A look may
+// let a box's messages through: what it splits in turn runs on this thread, without looks.
+// Nests; the innermost is used.
+class ScopedRowLooks {
+public:
+    static constexpr std::chrono::milliseconds kInterval{100};
+
+    explicit ScopedRowLooks(std::function<void()> look, std::chrono::milliseconds interval = kInterval);
+    ~ScopedRowLooks();
+    ScopedRowLooks(const ScopedRowLooks&) = delete;
+    ScopedRowLooks& operator=(const ScopedRowLooks&) = delete;
+
+    // Looks when the interval has passed since the last look (or the start), never from inside
+    // a look; the splitting calls it.
+    void LookIfDue();
+    std::chrono::milliseconds Interval() const { return m_interval; }
+
+private:
+    std::function<void()> m_look;
+    std::chrono::milliseconds m_interval;
+    std::chrono::steady_clock::time_point m_last;
+    ScopedRowLooks* m_outer;
+    bool m_looking = false;
+};
 
 // Worker count used by ParallelRows; 1 forces serial execution (tests, benchmarks).
 int ParallelThreadCount();

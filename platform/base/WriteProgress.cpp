@@ -28,11 +28,20 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
     m_looked = true;
     m_lookedAtTheEnd = m_lookedAtTheEnd || done >= total;
     m_lastLook = now;
-    const unsigned long long at = total ? std::min(done, total) * kSteps / total : 0;
-    m_sink->SetPos(int(at));
+    const unsigned long long span = (unsigned long long)(m_partTo - m_partFrom);
+    const unsigned long long at = total ? std::min(done, total) * span / total : 0;
+    m_sink->SetPos(m_partFrom + int(at));
     if (m_sink->CheckCancelButton())
         m_stopped = true;
     return !m_stopped;
+}
+
+void WriteProgress::SetPart(int from, int to)
+{
+    m_partFrom = std::clamp(from, 0, kSteps);
+    m_partTo = std::clamp(to, m_partFrom, kSteps);
+    // The next part's last rows are looked at too.
+    m_lookedAtTheEnd = false;
 }
 
 BOOL WriteProgress::Thunk(void* context, UINT done, UINT total)
@@ -48,4 +57,18 @@ std::chrono::milliseconds WriteProgress::SetLookInterval(std::chrono::millisecon
 std::chrono::milliseconds WriteProgress::LookInterval()
 {
     return std::chrono::milliseconds(g_lookIntervalMs.load());
+}
+
+bool ParallelRowsReported(int height, RowBody<void(int, int)> body, int width,
+                          WriteProgress* progress)
+{
+    const int rows = int(std::clamp<long long>(kReportedBandPixels / std::max(width, 1), 1,
+                                               std::max(height, 1)));
+    for (int y0 = 0; y0 < height; y0 += rows) {
+        const int y1 = std::min(height, y0 + rows);
+        ParallelRows(y1 - y0, [&](int a, int b) { body(y0 + a, y0 + b); }, width);
+        if (progress && !progress->Report((unsigned long long)y1, (unsigned long long)height))
+            return false;
+    }
+    return true;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ParallelRows.h"
 
 #include <chrono>
 
@@ -12,6 +13,9 @@
 class WriteProgress {
 public:
     static constexpr int kSteps = 1000;
+    // The bar's part for a copy of the picture into the form its coder takes, ahead of the coder
+    // (it takes a tenth of the time or less).
+    static constexpr int kCopySteps = 100;
     // Often enough that the box, its Cancel and the system's questions are answered at once.
     static constexpr std::chrono::milliseconds kLookInterval{100};
 
@@ -21,6 +25,9 @@ public:
 
     // done of total (any unit); false once Cancel was pressed, and from then on.
     bool Report(unsigned long long done, unsigned long long total);
+    // The reports from now on fill [from, to] of the bar's kSteps instead of all of it: a write
+    // made of a copy and a coder, each reporting its own rows, keeps the bar going forward.
+    void SetPart(int from, int to);
     // Cancel was pressed during the write: the writer stopped, and the caller tells nothing.
     bool Stopped() const { return m_stopped; }
 
@@ -34,9 +41,19 @@ public:
 
 private:
     IProgressSink* m_sink;
+    int m_partFrom = 0;
+    int m_partTo = kSteps;
     std::chrono::steady_clock::duration m_interval;
     std::chrono::steady_clock::time_point m_lastLook;
     bool m_looked = false;
     bool m_lookedAtTheEnd = false;
     bool m_stopped = false;
 };
+
+// Rows [0, height) of a picture in bands of about kBandPixels, each band split over the cores
+// as ParallelRows splits it, with the rows done reported to progress after each band. False
+// once progress says stop: the rows after the band are not done. Without progress, the same
+// rows in the same bands.
+constexpr long long kReportedBandPixels = 1 << 18;
+bool ParallelRowsReported(int height, RowBody<void(int y0, int y1)> body, int width,
+                          WriteProgress* progress);

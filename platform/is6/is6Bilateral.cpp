@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -28,12 +29,29 @@ struct Plane {
 
 void CopyRows(const Plane& p)
 {
-    for (int y = 0; y < p.height; ++y) {
-        const BYTE* s = p.src + (size_t)y * p.srcRow + p.channel;
-        BYTE* d = p.dst + (size_t)y * p.dstRow + p.channel;
-        for (int x = 0; x < p.width; ++x)
-            d[(size_t)x * p.step] = s[(size_t)x * p.step];
-    }
+    ParallelRows(p.height, [&](int y0, int y1) {
+        for (int y = y0; y < y1; ++y) {
+            const BYTE* s = p.src + (size_t)y * p.srcRow + p.channel;
+            BYTE* d = p.dst + (size_t)y * p.dstRow + p.channel;
+            for (int x = 0; x < p.width; ++x)
+                d[(size_t)x * p.step] = s[(size_t)x * p.step];
+        }
+    }, p.width);
+}
+
+// dst = src (or zeros without src) over n floats, split over the cores: a full-size grid is
+// hundreds of megabytes.
+void CopyFloats(float* dst, const float* src, size_t n)
+{
+    constexpr size_t kPiece = 1 << 16;
+    const int pieces = (int)((n + kPiece - 1) / kPiece);
+    ParallelRows(pieces, [&](int a, int b) {
+        const size_t from = (size_t)a * kPiece, to = std::min(n, (size_t)b * kPiece);
+        if (src)
+            std::memcpy(dst + from, src + from, (to - from) * sizeof(float));
+        else
+            std::fill(dst + from, dst + to, 0.0f);
+    }, (int)kPiece);
 }
 
 void DirectWindow(const Plane& p, double sigmaS, double sigmaR)
@@ -85,13 +103,16 @@ public:
         m_gw = (int)((width - 1) / sigmaS) + 1 + 2 * kGridPad;
         m_gh = (int)((height - 1) / sigmaS) + 1 + 2 * kGridPad;
         m_gd = (int)(255 / sigmaR) + 1 + 2 * kGridPad;
-        m_cells.resize((size_t)m_gw * m_gh * m_gd * 2);
-        m_scratch.resize(m_cells.size());
+        // Not cleared here: each run clears the cells over the cores, and the scratch copy is
+        // written whole before it is read.
+        m_size = (size_t)m_gw * m_gh * m_gd * 2;
+        m_cells.reset(new float[m_size]);
+        m_scratch.reset(new float[m_size]);
     }
 
     void Run(const Plane& p)
     {
-        std::fill(m_cells.begin(), m_cells.end(), 0.0f);
+        CopyFloats(m_cells.get(), nullptr, m_size);
         Splat(p);
         Blur();
         Slice(p);
@@ -108,17 +129,29 @@ private:
         int gz[256];
         for (int v = 0; v < 256; ++v)
             gz[v] = (int)(v / m_sigmaR + 0.5) + kGridPad;
-        for (int y = 0; y < p.height; ++y) {
-            const int gy = (int)(y / m_sigmaS + 0.5) + kGridPad;
-            const BYTE* s = p.src + (size_t)y * p.srcRow + p.channel;
-            for (int x = 0; x < p.width; ++x) {
-                const int v = s[(size_t)x * p.step];
-                float* cell = &m_cells[Cell(gx[x], gy, gz[v])];
-                cell[0] += (float)v;
-                cell[1] += 1.0f;
+        // The rows of one grid row add into that grid row's cells only: bands of whole grid
+        // rows add every cell's values in the same order as one pass down the picture.
+        std::vector<int> firstRow((size_t)m_gh + 1, p.height);
+        for (int y = p.height - 1; y >= 0; --y)
+            firstRow[(size_t)GridRow(y)] = y;
+        for (int g = m_gh - 1; g >= 0; --g)
+            firstRow[(size_t)g] = std::min(firstRow[(size_t)g], firstRow[(size_t)g + 1]);
+        const int rowsPerCell = std::max(1, (int)std::ceil(m_sigmaS));
+        ParallelRows(m_gh, [&](int g0, int g1) {
+            for (int y = firstRow[(size_t)g0]; y < firstRow[(size_t)g1]; ++y) {
+                const int gy = GridRow(y);
+                const BYTE* s = p.src + (size_t)y * p.srcRow + p.channel;
+                for (int x = 0; x < p.width; ++x) {
+                    const int v = s[(size_t)x * p.step];
+                    float* cell = &m_cells[Cell(gx[x], gy, gz[v])];
+                    cell[0] += (float)v;
+                    cell[1] += 1.0f;
+                }
             }
-        }
+        }, p.width * rowsPerCell);
     }
+
+    int GridRow(int y) const { return (int)(y / m_sigmaS + 0.5) + kGridPad; }
 
     // [1 4 6 4 1] / 16 along each axis: a Gaussian of one cell, i.e. sigmaS and sigmaR.
     void Blur()
@@ -131,9 +164,9 @@ private:
     void BlurAxis(size_t stride, int length)
     {
         const size_t total = (size_t)m_gw * m_gh * m_gd;
-        std::memcpy(m_scratch.data(), m_cells.data(), m_cells.size() * sizeof(float));
-        const float* in = m_scratch.data();
-        float* out = m_cells.data();
+        CopyFloats(m_scratch.get(), m_cells.get(), m_size);
+        const float* in = m_scratch.get();
+        float* out = m_cells.get();
         const int span = m_gh * m_gd;  // one band unit: a row of x cells in a (y, z) pair
         ParallelRows(span, [&](int r0, int r1) {
             for (size_t i = (size_t)r0 * m_gw; i < (size_t)r1 * m_gw && i < total; ++i) {
@@ -171,7 +204,7 @@ private:
             fz[v] = (float)(g - iz[v]);
         }
         const size_t dx = 2, dy = (size_t)m_gw * 2, dz = (size_t)m_gw * m_gh * 2;
-        const float* cells = m_cells.data();
+        const float* cells = m_cells.get();
         ParallelRows(p.height, [&](int y0, int y1) {
             for (int y = y0; y < y1; ++y) {
                 const double gyd = y / m_sigmaS + kGridPad;
@@ -203,7 +236,8 @@ private:
 
     double m_sigmaS, m_sigmaR;
     int m_gw = 0, m_gh = 0, m_gd = 0;
-    std::vector<float> m_cells, m_scratch;
+    size_t m_size = 0;
+    std::unique_ptr<float[]> m_cells, m_scratch;
 };
 
 // Spatial and range sigmas, and whether the call copies, for the two argument orders.

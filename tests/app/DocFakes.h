@@ -227,6 +227,7 @@ struct FakeBoxes {
     int looks = 0;
     int cancelAtLook = 0;  // 0: never pressed
     std::function<void()> onClose;
+    std::function<void()> onLook;  // at each look, before Cancel is read
 };
 
 class FakeProgress : public IProgressSink {
@@ -261,6 +262,8 @@ public:
     void SetFileName(const char* text) override { m_log->push_back(std::string("label ") + text); }
     BOOL CheckCancelButton() override
     {
+        if (m_boxes && m_boxes->onLook)
+            m_boxes->onLook();
         return m_boxes && ++m_boxes->looks == m_boxes->cancelAtLook;
     }
 

@@ -6,7 +6,10 @@
 #include "app/HandOff.h"
 #include "app/SendToList.h"
 #include "tests/support/ArchiveBytes.h"
+#include "platform/base/WriteProgress.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -430,3 +433,87 @@ TEST_F(HandOff, NoInputsShowTheHintAndSendNothing)
 }
 
 }  // namespace
+
+// The send's picture is made and written under the save's box, from the first step to the last
+// byte, in the tone-mapping step and after the effect render; the box closes over the complete
+// file. Its Cancel, while the picture is made or written, starts nothing, tells nothing and
+// leaves no file for the other program.
+TEST_F(HandOff, TheSentFileIsWrittenUnderTheSaveBoxWhoseCancelLeavesNoFile)
+{
+    TwentyCharTempFolder temp;
+    // The writers look at the box at every report.
+    struct EveryReportLooks {
+        std::chrono::milliseconds before = WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
+        ~EveryReportLooks() { WriteProgress::SetLookInterval(before); }
+    } everyReport;
+    constexpr int kWidth = 900, kHeight = 600;
+    CQuickBitmap& result = doc->ToneMapper.ToneMappedResult;
+    result.Create(kWidth, kHeight);
+    for (int y = 0; y < kHeight; y += 7)
+        for (int x = 0; x < kWidth; x += 5)
+            result.SetPixel(x, y, x % 256, y % 256, 90.0);
+    list.ProgramPaths.Add(MakeProgram(temp.path + "p", "p.exe").c_str());
+    list.MenuLabels.Add("P");
+    const struct {
+        const char* name;
+        int step;
+        int command;  // 0: Quorrelix
+        const char* file;
+    } cases[] = {
+        {"program, tone-mapping step", kStepToneMap, kSendToFirstCommand, "zelimoutput.bmp"},
+        {"program, effects step", kStepEffects, kSendToFirstCommand, "zelimoutput.bmp"},
+        {"Quorrelix, effects step", kStepEffects, 0, "zelimoutp.bmp"},
+    };
+    auto send = [&](int command) {
+        if (command)
+            doc->OnSendTo(command);
+        else
+            doc->OnSendToCompanion();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->Step = c.step;
+        const std::string path = temp.path + c.file;
+        progress.log.clear();
+        progress.boxes.looks = 0;
+        size_t atClose = 0;
+        progress.boxes.onClose = [&] {
+            atClose = fs::exists(path) ? size_t(fs::file_size(path)) : 0;
+        };
+        {
+            ShellRecorder shellCalls;
+            send(c.command);
+            EXPECT_EQ(shellCalls.calls.size(), 1u);
+        }
+        progress.boxes.onClose = nullptr;
+        ASSERT_TRUE(fs::exists(path));
+        EXPECT_EQ(atClose, size_t(fs::file_size(path))) << "the box closed before the file was complete";
+        ASSERT_GE(progress.log.size(), 3u);
+        EXPECT_EQ(progress.log[0], "open Processing Full Image");
+        EXPECT_EQ(std::count(progress.log.begin(), progress.log.end(), "open Processing Full Image"), 1);
+        EXPECT_EQ(progress.log.back(), std::string("status ") + c.file);
+        const int looks = progress.boxes.looks;
+        EXPECT_GE(looks, 4) << "the write did not look at Cancel as it went";
+        EXPECT_TRUE(questions.texts.empty());
+
+        // At the first look (after the render, where there is one) and in the middle of the write.
+        for (const int press : {1, looks / 2}) {
+            SCOPED_TRACE("Cancel at look " + std::to_string(press));
+            for (const auto& entry : fs::directory_iterator(temp.path))
+                if (entry.is_regular_file())
+                    fs::remove(entry.path());
+            progress.boxes.looks = 0;
+            progress.boxes.cancelAtLook = press;
+            ShellRecorder shellCalls;
+            send(c.command);
+            progress.boxes.cancelAtLook = 0;
+            EXPECT_EQ(progress.boxes.looks, press) << "the send went on after Cancel";
+            EXPECT_EQ(progress.boxes.open, 0);
+            EXPECT_TRUE(shellCalls.calls.empty());
+            EXPECT_TRUE(questions.texts.empty());
+            EXPECT_FALSE(fs::exists(path));
+            for (const auto& entry : fs::directory_iterator(temp.path))
+                EXPECT_FALSE(entry.is_regular_file()) << "left: " << entry.path();
+        }
+    }
+}

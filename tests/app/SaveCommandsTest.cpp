@@ -721,3 +721,68 @@ TEST_F(SaveHDRCommand, TheWriteRunsUnderABoxWhoseCancelLeavesNoFile)
         EXPECT_TRUE(questions.texts.empty());
     }
 }
+
+// The copy of the picture into the form its coder takes runs for a while on a large picture: it
+// reports its rows on the box before the coder opens a file, and a Cancel there stops the save
+// before any file is made, leaving an earlier file under the name as it was.
+TEST_F(SaveCommands, TheCopyBeforeTheCoderReportsItsRowsAndItsCancelStopsTheSave)
+{
+    constexpr int kWidth = 1600, kHeight = 1200;
+    MakeBitmap(doc->ToneMapper.ToneMappedResult, kWidth, kHeight, 21);
+    const struct {
+        int type;
+        const char* name;
+    } kinds[] = {{1, "c.png"}, {1, "c.bmp"}, {2, "c16.tif"}, {3, "c.psd"}};
+    const FileBytes earlier{'o', 'l', 'd'};
+    for (const auto& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        dialogs.editOptions = [&](SaveFinalOptions& o) { o.FileType = kind.type; };
+        const std::string path = folder.Path(kind.name);
+        chosenPath = path;
+        progress.timeline.clear();
+        progress.boxes.looks = 0;
+        // The layered kind writes its file last: its copy is what comes before the first source
+        // layer's name.
+        int looksBeforeTheCoder = 0;
+        bool coderStarted = false;
+        std::vector<std::string> before = folder.Names();
+        progress.boxes.onLook = [&] {
+            coderStarted = coderStarted || folder.Names() != before ||
+                           std::count(progress.timeline.begin(), progress.timeline.end(),
+                                      "status IMG_0041.JPG") > 0;
+            looksBeforeTheCoder += !coderStarted;
+        };
+        doc->SaveFinalImage(0);
+        ASSERT_GT(ReadBytes(path).size(), 1000u);
+        EXPECT_GE(looksBeforeTheCoder, 4) << "the copy did not report its rows";
+        fs::remove(path);
+
+        for (const bool existing : {false, true}) {
+            SCOPED_TRACE(existing ? "over an earlier file" : "no file before");
+            if (existing)
+                WriteBytes(path, earlier);
+            before = folder.Names();
+            progress.timeline.clear();
+            coderStarted = false;
+            looksBeforeTheCoder = 0;
+            progress.boxes.looks = 0;
+            progress.boxes.cancelAtLook = 2;
+            shell.sounds.clear();
+            questions.texts.clear();
+            doc->SaveFinalImage(0);
+            progress.boxes.cancelAtLook = 0;
+            EXPECT_EQ(progress.boxes.looks, 2) << "the save went on after Cancel";
+            EXPECT_EQ(looksBeforeTheCoder, 2);
+            EXPECT_EQ(progress.boxes.open, 0);
+            EXPECT_EQ(folder.Names(), existing ? (std::vector<std::string>{kind.name, "program"})
+                                               : std::vector<std::string>{"program"});
+            if (existing) {
+                EXPECT_TRUE(ReadBytes(path) == earlier) << "the earlier file was touched";
+            }
+            EXPECT_TRUE(questions.texts.empty());
+            EXPECT_TRUE(shell.sounds.empty());
+            fs::remove(path);
+        }
+        progress.boxes.onLook = nullptr;
+    }
+}

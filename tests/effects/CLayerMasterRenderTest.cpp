@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -198,13 +200,38 @@ TEST(LayerRender, ProgressNamesEachVisibleLayerAndPreviewsAreKept)
     AddSolid(r.stack, RGB(4, 5, 6));
     RecordingProgress progress;
     r.Render(nullptr, 1, &progress);
-    // Each visible layer's position, given again between its steps: the box answers meanwhile.
-    EXPECT_EQ(progress.positions, (std::vector<int>{0, 0, 2, 2}));
+    // Each visible layer's position, given again between its steps: the box answers meanwhile
+    // (and, on a slow machine, while the steps' rows run).
+    std::vector<int> distinct = progress.positions;
+    distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+    EXPECT_EQ(distinct, (std::vector<int>{0, 2}));
+    EXPECT_GE(std::count(progress.positions.begin(), progress.positions.end(), 0), 2);
+    EXPECT_GE(std::count(progress.positions.begin(), progress.positions.end(), 2), 2);
     EXPECT_EQ(progress.statuses, (std::vector<std::string>{"Tone-Mapped (Main)", "Test Solid"}));
     // Visible layers keep their input fitted into 500 x 500; hidden ones are skipped.
     EXPECT_EQ(r.stack.GetLayer(2)->GetPreview().GetWidth(), 500);
     EXPECT_EQ(r.stack.GetLayer(2)->GetPreview().GetHeight(), 300);
     EXPECT_EQ(r.stack.GetLayer(1)->GetPreview().GetWidth(), 0);
+}
+
+// A layer whose rows take long (three rows of 200 ms): the box is given the layer's position
+// again while they run, on one thread between the rows, on more while they run, and the render
+// is the same.
+TEST(LayerRender, ALongLayerStepGivesItsPositionAgainWhileItsRowsRun)
+{
+    TestLayerTypeScope scope;
+    for (const int threads : {1, 2}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        SetParallelThreadCount(threads);
+        Rendered r;
+        AddSolid(r.stack, RGB(4, 5, 6))->slowRow = std::chrono::milliseconds(200);
+        RecordingProgress progress;
+        r.Render(nullptr, 0, &progress);
+        SetParallelThreadCount(0);
+        EXPECT_GE(std::count(progress.positions.begin(), progress.positions.end(), 1), 4)
+            << "no look while the rows ran";
+        EXPECT_EQ(PixelAt(r.output, 2, 1).g, 5);
+    }
 }
 
 }  // namespace

@@ -4,10 +4,13 @@
 #include "effects/CLayer.h"
 #include "effects/CLayerMaster.h"
 #include "image/CQuickBitmap.h"
+#include "platform/base/ParallelRows.h"
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <thread>
 
 struct Rgb {
     double r, g, b;
@@ -77,11 +80,17 @@ public:
         ++applied;
         lastScale = scale;
         const int c = int(GetParamValue(0));
-        for (int y = 0; y < bitmap.Height; ++y)
-            for (int x = 0; x < bitmap.Width; ++x)
-                bitmap.SetPixel(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+        // A row at a time over the cores, each row as slow as asked.
+        ParallelRows(bitmap.Height, [&](int y0, int y1) {
+            for (int y = y0; y < y1; ++y) {
+                std::this_thread::sleep_for(slowRow);
+                for (int x = 0; x < bitmap.Width; ++x)
+                    bitmap.SetPixel(x, y, c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+            }
+        }, bitmap.Width, 1);
         return 1;
     }
+    std::chrono::milliseconds slowRow{0};
     int applied = 0;
     double lastScale = -1;
 };

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <new>
 #include <numeric>
 #include <random>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -114,3 +116,47 @@ TEST(ParallelRows, ABandsExceptionReachesTheCaller)
     EXPECT_EQ(rows.load(), 64);
     SetParallelThreadCount(0);
 }
+
+namespace {
+
+// Under looks, the calling thread looks up between the bands it runs, however long the whole
+// split takes; what a look splits runs on the looking thread at once; the rows come out as
+// without looks.
+TEST(ParallelRows, LooksComeFromTheCallerBetweenLongBands)
+{
+    const struct {
+        int threads, rows;
+    } cases[] = {{1, 4}, {2, 8}, {4, 16}};
+    for (const auto c : cases) {
+        SCOPED_TRACE(testing::Message() << c.threads << " threads, " << c.rows << " rows");
+        SetParallelThreadCount(c.threads);
+        const std::thread::id caller = std::this_thread::get_id();
+        int looks = 0, nestedRows = 0;
+        bool elsewhere = false;
+        std::vector<int> rows(size_t(c.rows), 0);
+        {
+            ScopedRowLooks scope(
+                [&] {
+                    ++looks;
+                    elsewhere = elsewhere || std::this_thread::get_id() != caller;
+                    ParallelRows(10, [&](int a, int b) { nestedRows += b - a; });
+                },
+                std::chrono::milliseconds(20));
+            // A band of a row takes two intervals.
+            ParallelRows(c.rows, [&](int y0, int y1) {
+                for (int y = y0; y < y1; ++y) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
+                    rows[size_t(y)] += y + 1;
+                }
+            }, 1, 1);
+        }
+        SetParallelThreadCount(0);
+        EXPECT_GE(looks, 3);
+        EXPECT_FALSE(elsewhere);
+        EXPECT_EQ(nestedRows, 10 * looks);
+        for (int y = 0; y < c.rows; ++y)
+            EXPECT_EQ(rows[size_t(y)], y + 1);
+    }
+}
+
+}  // namespace
