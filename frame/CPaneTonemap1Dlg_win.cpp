@@ -5,6 +5,7 @@
 #include "app/CZELIMDoc.h"
 #include "app/RadioExchange.h"
 #include "platform/fw/CScrollBar.h"
+#include "platform/fw/TimerRuns.h"
 #include "resources/resource.h"
 #include "ui/controls/ControlPlacement.h"
 
@@ -188,9 +189,11 @@ void CPaneTonemap1Dlg::OnHScroll(UINT code, UINT pos, CScrollBar* bar)
 void CPaneTonemap1Dlg::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    if (id == kToneMapRenderTimer) {
+    if (id == kToneMapRenderTimer && TimerMayStartRun(m_hWnd, id, kToneMapRenderDelayMs)) {
         if (CZELIMDoc* doc = GetActiveDoc()) {
-            doc->RunToneMapping(kTargetPreview, 1);
+            // A step left meanwhile drew its own picture from the settings.
+            if (doc->Step == kStepToneMap)
+                doc->RunToneMapping(kTargetPreview, 1);
             doc->ToneMapper.SaveSnapshot();
         }
     }

@@ -13,6 +13,7 @@
 #include "platform/base/NumberCasts.h"
 #include "platform/fw/CFrameWnd.h"
 #include "platform/fw/CScrollBar.h"
+#include "platform/fw/TimerRuns.h"
 #include "platform/fw/CWinApp.h"
 #include "resources/resource.h"
 #include "ui/controls/CBlackEdit.h"
@@ -364,12 +365,14 @@ void CPaneTonemap2Dlg::OnLiveUpdate()
 void CPaneTonemap2Dlg::OnTimer(UINT_PTR id)
 {
     KillTimer(id);
-    if (id == kToneMapRenderTimer) {
+    if (id == kToneMapRenderTimer && TimerMayStartRun(m_hWnd, id, kToneMapRenderDelayMs)) {
         if (CZELIMDoc* doc = GetActiveDoc()) {
-            doc->RunToneMapping(kTargetPreview, 1);
+            // A step left meanwhile drew its own picture from the settings.
+            if (doc->Step == kStepToneMap)
+                doc->RunToneMapping(kTargetPreview, 1);
             m_presetList.HideSelection();
         }
-    } else if (id == kTm2GammaTypingTimer) {
+    } else if (id == kTm2GammaTypingTimer && TimerMayStartRun(m_hWnd, id, kTm2GammaTypingDelayMs)) {
         ApplyGamma();
     }
     CDialog::OnTimer(id);

@@ -5,6 +5,7 @@
 #include "align/AlignSearch.h"
 #include "image/SourceImage.h"
 #include "platform/fw/CScrollBar.h"
+#include "platform/fw/TimerRuns.h"
 #include "ui/controls/CProgressDlg.h"
 
 BEGIN_MESSAGE_MAP(CAlignDialog, CBlackDlg)
@@ -272,7 +273,7 @@ void CAlignDialog::OnTimer(UINT_PTR id)
     KillTimer(id);
     if (id == kAutoAlignTimer) {
         // Once only: the step may have run it already.
-        if (m_autoAlignWait && !AlignOnOpening())
+        if (m_autoAlignWait && TimerMayStartRun(m_hWnd, id, kAutoAlignDelayMs) && !AlignOnOpening())
             return;
     } else if (id == kResizeTimer && m_state.Reference && m_state.Current) {
         m_preview.Resizing = 0;

@@ -882,36 +882,45 @@ double JpegMean(const std::string& path)
     return count ? sum / double(count) : -1;
 }
 
-// The test plug-in and a magenta picture of its own in the program folder's "Plugins", for as
-// long as the object lives.
+// The program in a folder of the test's own (the program hard-linked, its data files copied),
+// with the test plug-in and its picture in its "Plugins": test runs of the same build side by side
+// must not share the plug-in, whose end would take it from under the other run's program, which
+// loads it when the layer is made.
 class InstalledTestPlugin {
 public:
-    InstalledTestPlugin()
+    explicit InstalledTestPlugin(const std::string& under)
     {
-        const std::string program = ProgramPath();
-        folder = program.substr(0, program.find_last_of('\\')) + "\\Plugins";
-        madeFolder = !std::filesystem::exists(folder);
-        std::filesystem::create_directories(folder);
-        dll = folder + "\\ZelimTestPlugin.dll";
-        picture = folder + "\\ZelimTestPlugin.png";
+        namespace fs = std::filesystem;
+        const fs::path built = fs::path(ProgramPath()).parent_path();
+        const fs::path own = fs::path(under) / "program";
+        std::error_code error;
+        fs::create_directories(own / "Plugins", error);
+        for (const fs::directory_entry& entry : fs::directory_iterator(built, error)) {
+            const fs::path name = entry.path().filename();
+            if (name == "CMakeFiles" || name == "Plugins" || name.extension() == ".cmake" ||
+                name == "CTestTestfile.cmake")
+                continue;
+            if (name == "ZELIM6.exe")
+                fs::create_hard_link(entry.path(), own / name, error);
+            if (name != "ZELIM6.exe" || error)  // copied where it cannot be linked
+                fs::copy(entry.path(), own / name, fs::copy_options::recursive, error);
+            if (error)
+                return;
+        }
+        program = (own / "ZELIM6.exe").string();
+        const std::string plugins = (own / "Plugins").string();
         copied = ::CopyFileA((ModuleFolder() + "\\Plugins\\ZelimTestPlugin.dll").c_str(),
-                             dll.c_str(), FALSE) != 0;
+                             (plugins + "\\ZelimTestPlugin.dll").c_str(), FALSE) != 0;
         Bytes magenta(size_t(32) * 32 * 3);
         for (size_t i = 0; i < magenta.size(); i += 3)
             magenta[i] = 255, magenta[i + 1] = 0, magenta[i + 2] = 255;
         CISImageEx image;
+        const std::string picture = plugins + "\\ZelimTestPlugin.png";
         pictured = image.CopyFromRGB(magenta.data(), 32, 32) == kImageOk &&
                    image.SaveFile(picture.c_str(), kFileTypePng) == kImageOk;
     }
-    ~InstalledTestPlugin()
-    {
-        ::DeleteFileA(dll.c_str());
-        ::DeleteFileA(picture.c_str());
-        if (madeFolder)
-            ::RemoveDirectoryA(folder.c_str());
-    }
-    std::string folder, dll, picture;
-    bool madeFolder = false, copied = false, pictured = false;
+    std::string program;
+    bool copied = false, pictured = false;
 };
 
 // Where a screen rectangle shows magenta, the test plug-in's picture; false when nowhere.
@@ -931,13 +940,14 @@ bool FindMagenta(const RECT& area, POINT& at)
 
 TEST_F(Workflow, APlugInFromTheProgramFolderIsListedRendersAndKeepsInATemplate)
 {
-    InstalledTestPlugin plugin;
+    InstalledTestPlugin plugin(folder);
+    ASSERT_FALSE(plugin.program.empty()) << "the program's folder was not copied";
     ASSERT_TRUE(plugin.copied) << "the test plug-in DLL is not built";
     ASSERT_TRUE(plugin.pictured);
     const std::string shot = folder + "\\shot.jpg";
     WriteExposure(shot, 0, 0, 0);
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Start(false, {}, plugin.program));
     WaitIdle();
     HWND addImages = FindControl(main, kAddImages, "Add Images");
     ASSERT_NE(addImages, nullptr);

@@ -572,6 +572,7 @@ TEST_F(HdrToneMapPanes, ChangesWithinTheDelayRenderOnce)
     CPaneTonemap1Dlg page;
     Open(page);
     AddSources(1);
+    doc->Step = kStepToneMap;
     frame.NotifyPanes(kPaneToneMap, 5, 0);
     const int snapshots = doc->ToneMapper.GetUndoCount();
     ChooseRadio(page, IDC_TM_METHOD_FIRST, IDC_TM_METHOD_LAST, IDC_TM_METHOD_FIRST + 1);
@@ -584,6 +585,24 @@ TEST_F(HdrToneMapPanes, ChangesWithinTheDelayRenderOnce)
     EXPECT_EQ(doc->ToneMapRunMode, kTargetPreview);
     EXPECT_EQ(doc->ToneMapper.GetUndoCount(), snapshots + 1);
     EXPECT_EQ(doc->ToneMapper.PseudoHDR, 1);
+}
+
+// The step was left before the render's moment: the step that came drew its own picture, which
+// the tone-mapping preview must not replace; the choice is kept for undo all the same.
+TEST_F(HdrToneMapPanes, AChoiceWhoseStepWasLeftWithinTheDelayRendersNothing)
+{
+    CPaneTonemap1Dlg page;
+    Open(page);
+    AddSources(1);
+    doc->Step = kStepToneMap;
+    frame.NotifyPanes(kPaneToneMap, 5, 0);
+    const int snapshots = doc->ToneMapper.GetUndoCount();
+    ChooseRadio(page, IDC_TM_METHOD_FIRST, IDC_TM_METHOD_LAST, IDC_TM_METHOD_FIRST + 1);
+    doc->Step = kStepEffects;
+    ASSERT_TRUE(PumpUntil([&] { return doc->ToneMapper.GetUndoCount() > snapshots; }, 3000))
+        << "the timer never came";
+    EXPECT_EQ(view.redraws, 0);
+    EXPECT_EQ(doc->ToneMapper.Method, kMethodUltraContrast);
 }
 
 // Tone-mapping presets page.
@@ -644,6 +663,7 @@ TEST_F(HdrToneMapPresets, LoadingRendersAfterTheDelayAndRefreshesBothPages)
     Open(method);
     CPaneTonemap2Dlg page;
     OpenPresets(page);
+    doc->Step = kStepToneMap;
     const int snapshots = doc->ToneMapper.GetUndoCount();
     page.PresetList().SetCurSel(0);
     Scroll(page, page.PresetList().m_hWnd, 8);
@@ -667,6 +687,7 @@ TEST_F(HdrToneMapPresets, DamagedPresetIsReportedAndChangesNothing)
     doc->ToneMapper.Gamma = 1.3;
     frame.NotifyPanes(kPaneToneMap, 5, 0);
     const auto before = StoreToBytes(doc->ToneMapper);
+    doc->Step = kStepToneMap;
     const int snapshots = doc->ToneMapper.GetUndoCount();
     page.PresetList().SetCurSel(0);
     Scroll(page, page.PresetList().m_hWnd, 8);
