@@ -7,6 +7,8 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/ParallelRows.h"
 
+#include "bench/Pictures.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,17 +66,10 @@ void LoadBase(CQuickBitmap& bitmap)
 // A 640 x 400 picture file for the Texture File and Match Colors layers.
 std::string PictureFile(int channels)
 {
-    const std::string path = std::string(std::getenv("ZELIM_BENCH_OUT") ? std::getenv("ZELIM_BENCH_OUT") : ".") +
-                             (channels == 4 ? "/effects-texture.png" : "/effects-reference.png");
-    CISImageEx image;
-    image.Create(640, 400, UINT(channels * 8));
-    for (UINT y = 0; y < 400; ++y)
-        for (UINT x = 0; x < 640; ++x)
-            for (int c = 0; c < channels; ++c)
-                image.GetPixels()[y * image.GetRowBytes() + x * channels + c] =
-                    BYTE(c == 3 ? (x + y) % 256 : (x * (c + 1) + y) % 256);
-    image.SaveFile(path.c_str(), channels == 4 ? int(kFileTypePng32) : int(kFileTypePng));
-    return path;
+    const char* out = std::getenv("ZELIM_BENCH_OUT");
+    return bench::WritePatternFile(std::string(out ? out : ".") + (channels == 4 ? "/effects-texture.png"
+                                                                                 : "/effects-reference.png"),
+                                   channels);
 }
 
 std::unique_ptr<CLayer> MakeLayer(int type)

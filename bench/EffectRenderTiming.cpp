@@ -10,6 +10,8 @@
 #include "image/CQuickBitmap.h"
 #include "platform/base/IProgressSink.h"
 
+#include "bench/Pictures.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -82,30 +84,14 @@ private:
 void MakePicture(std::vector<BYTE>& rgb, int width, int height, unsigned seed)
 {
     rgb.resize(size_t(width) * height * 3);
-    BYTE* p = rgb.data();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, p += 3) {
-            seed = seed * 1103515245u + 12345u;
-            const int grain = int(seed >> 28) - 8;
-            const double base = 40.0 + 120.0 * x / width + 60.0 * y / height;
-            for (int c = 0; c < 3; ++c)
-                p[c] = BYTE(std::clamp(int(base * (1.0 - 0.1 * c)) + grain, 0, 255));
-        }
+    bench::FillScene(rgb.data(), width, height, 1.0, seed);
 }
 
 std::string PictureFile(const std::filesystem::path& folder, int channels)
 {
-    const std::string path =
-        (folder / (channels == 4 ? "render-texture.png" : "render-reference.png")).string();
-    CISImageEx image;
-    image.Create(640, 400, UINT(channels * 8));
-    for (UINT y = 0; y < 400; ++y)
-        for (UINT x = 0; x < 640; ++x)
-            for (int c = 0; c < channels; ++c)
-                image.GetPixels()[y * image.GetRowBytes() + x * channels + c] =
-                    BYTE(c == 3 ? (x + y) % 256 : (x * (c + 1) + y) % 256);
-    image.SaveFile(path.c_str(), channels == 4 ? int(kFileTypePng32) : int(kFileTypePng));
-    return path;
+    return bench::WritePatternFile(
+        (folder / (channels == 4 ? "render-texture.png" : "render-reference.png")).string(),
+        channels);
 }
 
 }  // namespace

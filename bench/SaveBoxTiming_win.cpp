@@ -18,6 +18,8 @@
 #include "platform/fw/CWinApp.h"
 #include "ui/controls/CProgressDlg.h"
 
+#include "bench/Pictures.h"
+
 #include <windows.h>
 #include <psapi.h>
 
@@ -95,15 +97,7 @@ private:
 void MakePicture(CISImageEx& image, int width, int height, double gain, unsigned seed)
 {
     image.Create(width, height, 24);
-    BYTE* p = image.GetPixels();
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x, p += 3) {
-            seed = seed * 1103515245u + 12345u;
-            const int grain = int(seed >> 28) - 8;
-            const double base = 40.0 + 120.0 * x / width + 60.0 * y / height;
-            for (int c = 0; c < 3; ++c)
-                p[c] = BYTE(std::clamp(int(base * gain * (1.0 - 0.1 * c)) + grain, 0, 255));
-        }
+    bench::FillScene(image.GetPixels(), width, height, gain, seed);
 }
 
 using Write = std::function<bool(IProgressSink* box)>;
