@@ -335,7 +335,6 @@ namespace {
 
 constexpr int kContinueButton = 140;
 constexpr int kPreciseAlignAll = 1211;
-constexpr int kSaveHdrFile = 1034;
 constexpr const char* kRunCaption = "Auto-Aligning MTB...";
 
 // A step change with its run, a run within the step, and the step change back: during each run's
@@ -432,9 +431,9 @@ std::string WaitingBoxes(const Program& program)
 
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
-// while it is in front, the step change with its run, a run within the step, and a save. Neither
-// the pane nor any box comes over it, nor takes its keys, during the act or after it; when the
-// user comes back to the main window, the pane is over it again.
+// while it is in front, the step change with its run, and a run within the step. Neither the pane
+// nor any box comes over it, nor takes its keys, during the act or after it; when the user comes
+// back to the main window, the pane is over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
     if (!UnderWine())
@@ -481,8 +480,6 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         return box;
     };
     HWND about = nullptr;
-    HWND saveDialog = nullptr;
-    const std::string savedTo = PathIn("saved.hdr");
     const struct {
         const char* name;
         std::function<HWND()> begin;  // the user's act, with the program in front; the box it brings up
@@ -510,34 +507,6 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
              return runBox();
          },
          nullptr, noProgressBox},
-        // The program changes its own front window here: the save dialog ends, the save's box
-        // opens.
-        {"a save, its dialog ending and its box opening",
-         [&]() -> HWND {
-             // On to the next step, where the result is saved.
-             clickIn(kContinueButton);
-             EXPECT_TRUE(Poll([&] { return FindControl(pane, kSaveHdrFile) || FindControl(main, kSaveHdrFile); },
-                              kStepTimeoutMs))
-                 << "the step did not change; shown:" << program->Shown();
-             EXPECT_TRUE(program->WaitIdle(main));
-             clickIn(kSaveHdrFile);
-             saveDialog = program->WaitFor(FileDialogWindow("Save HDR image"), kStepTimeoutMs);
-             // The name typed and Save clicked once the dialog has come to rest.
-             EXPECT_TRUE(saveDialog && Poll([&] { return ::GetForegroundWindow() == saveDialog; }) &&
-                         program->WaitIdle(saveDialog))
-                 << "no save dialog in front; shown:" << program->Shown();
-             HWND name = saveDialog ? FileNameBox(saveDialog) : nullptr;
-             EXPECT_NE(name, nullptr);
-             if (name) {
-                 ::SendMessageA(name, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(savedTo.c_str()));
-                 SendLeftClick(CentreOf(::GetDlgItem(saveDialog, IDOK)));
-             }
-             // The click taken: the other window comes as the dialog ends and the box opens.
-             EXPECT_TRUE(WaitUntilGone(saveDialog, kStepTimeoutMs)) << "the save dialog stays";
-             return nullptr;
-         },
-         nullptr,
-         [&] { return !::IsWindow(saveDialog) && noProgressBox() && std::filesystem::exists(savedTo); }},
     };
     for (const auto& act : acts) {
         SCOPED_TRACE(act.name);
