@@ -866,7 +866,21 @@ inline bool AnswerFileDialog(HWND dialog, const std::string& path,
     HWND name = FileNameBox(dialog);
     if (!name)
         return false;
-    ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+    // A dialog still starting may put its own proposal into the box after the typed name: the
+    // name is typed again until it has held through a few round trips to the dialog.
+    const DWORD start = ::GetTickCount();
+    for (int held = 0; held < 5; ::Sleep(20)) {
+        if (TextOf(name) == path) {
+            ++held;
+        } else {
+            ::SendMessageA(name, WM_SETTEXT, 0, (LPARAM)path.c_str());
+            held = 0;
+        }
+        DWORD_PTR result = 0;
+        if (!::SendMessageTimeoutA(dialog, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, timeoutMs, &result) ||
+            ::GetTickCount() - start > timeoutMs)
+            return false;
+    }
     ::PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    (LPARAM)::GetDlgItem(dialog, IDOK));
     return WaitUntilGone(dialog, timeoutMs);
