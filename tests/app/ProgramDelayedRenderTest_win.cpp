@@ -26,33 +26,11 @@ constexpr int kView = 0xE900;
 // it) read as 0.
 std::vector<DWORD> PixelsAround(const RECT& rc, const RECT& hidden)
 {
-    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-    std::vector<DWORD> pixels;
-    if (w <= 0 || h <= 0)
-        return pixels;
-    HDC screen = ::GetDC(nullptr);
-    HDC mem = ::CreateCompatibleDC(screen);
-    BITMAPINFO bi{};
-    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(mem, dib);
-    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-    ::GdiFlush();
-    if (bits) {
-        const auto* px = static_cast<const DWORD*>(bits);
-        pixels.assign(px, px + size_t(w) * h);
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x)
-                if (::PtInRect(&hidden, POINT{rc.left + x, rc.top + y}))
-                    pixels[size_t(y) * w + x] = 0;
-                else
-                    pixels[size_t(y) * w + x] &= 0xFFFFFF;
-    }
-    ::SelectObject(mem, old);
-    ::DeleteObject(dib);
-    ::DeleteDC(mem);
-    ::ReleaseDC(nullptr, screen);
+    std::vector<DWORD> pixels = ScreenPixels(rc);
+    const int w = rc.right - rc.left;
+    for (size_t i = 0; i < pixels.size(); ++i)
+        if (::PtInRect(&hidden, POINT{rc.left + int(i % w), rc.top + int(i / w)}))
+            pixels[i] = 0;
     return pixels;
 }
 

@@ -72,26 +72,6 @@ protected:
         SendLeftClick({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2});
     }
     HWND Editor() { return FindControl(main, kCopyMerge); }
-    // The screen's pixels inside the rectangle (screen coordinates), as 0x00RRGGBB.
-    static std::vector<DWORD> ScreenPixels(const RECT& rc)
-    {
-        const int w = rc.right - rc.left, h = rc.bottom - rc.top;
-        HDC screen = ::GetDC(nullptr);
-        HDC mem = ::CreateCompatibleDC(screen);
-        BITMAPINFO bi{};
-        bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ old = ::SelectObject(mem, dib);
-        ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
-        const auto* px = static_cast<const DWORD*>(bits);
-        std::vector<DWORD> pixels(px, px + size_t(w) * h);
-        ::SelectObject(mem, old);
-        ::DeleteObject(dib);
-        ::DeleteDC(mem);
-        ::ReleaseDC(nullptr, screen);
-        return pixels;
-    }
     static int Differences(const std::vector<DWORD>& a, const std::vector<DWORD>& b)
     {
         int count = 0;

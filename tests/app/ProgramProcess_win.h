@@ -859,6 +859,36 @@ inline bool Answer(HWND dialog, int button, DWORD timeoutMs = kStartTimeoutMs)
     return WaitUntilGone(dialog, timeoutMs);
 }
 
+// The screen's pixels inside the rectangle (screen coordinates), as 0x00RRGGBB; empty for an
+// empty rectangle.
+inline std::vector<DWORD> ScreenPixels(const RECT& rc)
+{
+    const int w = rc.right - rc.left, h = rc.bottom - rc.top;
+    std::vector<DWORD> pixels;
+    if (w <= 0 || h <= 0)
+        return pixels;
+    HDC screen = ::GetDC(nullptr);
+    HDC mem = ::CreateCompatibleDC(screen);
+    BITMAPINFO bi{};
+    bi.bmiHeader = {sizeof(BITMAPINFOHEADER), w, -h, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HBITMAP dib = ::CreateDIBSection(mem, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = ::SelectObject(mem, dib);
+    ::BitBlt(mem, 0, 0, w, h, screen, rc.left, rc.top, SRCCOPY);
+    ::GdiFlush();
+    if (bits) {
+        const auto* px = static_cast<const DWORD*>(bits);
+        pixels.assign(px, px + size_t(w) * h);
+        for (DWORD& pixel : pixels)
+            pixel &= 0xFFFFFF;
+    }
+    ::SelectObject(mem, old);
+    ::DeleteObject(dib);
+    ::DeleteDC(mem);
+    ::ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
 // Types the path into the file dialog's name box and confirms it; false when the dialog stays.
 inline bool AnswerFileDialog(HWND dialog, const std::string& path,
                              DWORD timeoutMs = kStartTimeoutMs)
