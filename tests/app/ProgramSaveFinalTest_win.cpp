@@ -20,6 +20,8 @@ using namespace programtest;
 constexpr int kJpegWithExif = 178;
 constexpr int kOtherTypes = 179;
 constexpr int kLayeredPsd = 181;
+constexpr int kFirstKind = 178;
+constexpr int kKindCount = 4;
 constexpr int kCopyExifTags = 143;
 constexpr int kEnhancedSampling = 144;
 constexpr UINT kSaveToneMapped = 32928;
@@ -33,6 +35,17 @@ bool Checked(HWND dialog, int id)
 }
 
 // A click of the real mouse on the round mark of a radio, at its left end.
+// The kind is the only one checked. A clicked radio shows as checked a moment before the dialog
+// clears the others (the button looks at the front in between, which answers the test's sent
+// questions), and an OK posted then would be taken before any click still queued behind it.
+bool OnlyKind(HWND dialog, int id)
+{
+    for (int kind = kFirstKind; kind < kFirstKind + kKindCount; ++kind)
+        if (Checked(dialog, kind) != (kind == id))
+            return false;
+    return true;
+}
+
 void ClickRadio(HWND dialog, int id)
 {
     RECT rc;
@@ -174,11 +187,11 @@ TEST_F(ProgramSaveFinal, AClickOnTheChosenJpegKindKeepsTheExposureAndFullColour)
     // once the last shows, the first was handled.
     ClickRadio(options, kJpegWithExif);
     ClickRadio(options, kLayeredPsd);
-    ASSERT_TRUE(Poll([&] { return Checked(options, kLayeredPsd); }));
+    ASSERT_TRUE(Poll([&] { return OnlyKind(options, kLayeredPsd); }));
     EXPECT_TRUE(Checked(options, kCopyExifTags));
     EXPECT_TRUE(Checked(options, kEnhancedSampling));
     ClickRadio(options, kJpegWithExif);
-    ASSERT_TRUE(Poll([&] { return Checked(options, kJpegWithExif); }));
+    ASSERT_TRUE(Poll([&] { return OnlyKind(options, kJpegWithExif); }));
     EXPECT_TRUE(Checked(options, kCopyExifTags));
     EXPECT_TRUE(Checked(options, kEnhancedSampling));
 
@@ -197,7 +210,7 @@ TEST_F(ProgramSaveFinal, ANameOfAnotherKindGetsTheChosenKindsExtension)
     HWND options = OpenOptions();
     ASSERT_NE(options, nullptr);
     ClickRadio(options, kLayeredPsd);
-    ASSERT_TRUE(Poll([&] { return Checked(options, kLayeredPsd); }));
+    ASSERT_TRUE(Poll([&] { return OnlyKind(options, kLayeredPsd); }));
     ASSERT_NO_FATAL_FAILURE(SaveAs(options, PathIn("name.jpg"), PathIn("name.jpg.psd"), kPsdHead));
     EXPECT_FALSE(std::filesystem::exists(PathIn("name.jpg"))) << "a PSD under a .jpg name";
 
@@ -212,7 +225,7 @@ TEST_F(ProgramSaveFinal, ANameOfAnotherKindGetsTheChosenKindsExtension)
     options = OpenOptions();
     ASSERT_NE(options, nullptr);
     ClickRadio(options, kJpegWithExif);
-    ASSERT_TRUE(Poll([&] { return Checked(options, kJpegWithExif); }));
+    ASSERT_TRUE(Poll([&] { return OnlyKind(options, kJpegWithExif); }));
     ASSERT_NO_FATAL_FAILURE(
         SaveAs(options, PathIn("photo.jpeg"), PathIn("photo.jpeg"), kJpegHead, kJpegEnd));
     EXPECT_FALSE(std::filesystem::exists(PathIn("photo.jpeg.jpg")));
