@@ -12,7 +12,9 @@
 #include "platform/base/CDocumentState.h"
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CStringArray.h"
+#include "platform/base/ParallelRows.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -258,6 +260,8 @@ public:
     int NeedRealign = 1;
     int NeedNewHDR = 1;
     int NeedToneMap = 1;
+    // How often a save's box is looked at while the full-size tone map's rows run.
+    std::chrono::milliseconds BoxLookInterval = ScopedRowLooks::kInterval;
     int ViewWidth = 0;
     int ViewHeight = 0;
     int WeightingPreset = 0;
