@@ -13,6 +13,7 @@
 #include "platform/base/CPtrArray.h"
 #include "platform/base/CStringArray.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -258,6 +259,9 @@ public:
     int NeedRealign = 1;
     int NeedNewHDR = 1;
     int NeedToneMap = 1;
+    // How often a save's box is looked at while the full-size tone map's rows run: half the
+    // layers' interval, as what cannot be split (freeing the stages' planes) comes on top.
+    std::chrono::milliseconds BoxLookInterval{50};
     int ViewWidth = 0;
     int ViewHeight = 0;
     int WeightingPreset = 0;

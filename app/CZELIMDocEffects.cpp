@@ -8,6 +8,7 @@
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
 #include "platform/base/IProgressStrip.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"
 
 #include <algorithm>
@@ -35,11 +36,18 @@ int ToneMapTarget(int viewSize, int margin)
 class StripOnBox : public IProgressStrip {
 public:
     explicit StripOnBox(IProgressSink& box) : m_box(box) { m_box.SetRange(0, 100); }
-    void SetPercent(int percent) override { m_box.SetPos(percent); }
+    void SetPercent(int percent) override
+    {
+        m_percent = percent;
+        m_box.SetPos(percent);
+    }
     void SetStatusText(const char* text) override { m_box.SetStatus(text); }
+    // Lets the box answer where the bar stands.
+    void Look() { m_box.SetPos(m_percent); }
 
 private:
     IProgressSink& m_box;
+    int m_percent = 0;
 };
 
 }  // namespace
@@ -129,11 +137,16 @@ void CZELIMDoc::ToneMapFullImage(IProgressSink* box)
                    ToneMapTarget(ViewHeight, kFullToneMapMargin), true);
     IProgressStrip* const strip = ToneMapper.Progress;
     std::unique_ptr<StripOnBox> onBox;
+    std::unique_ptr<ScopedRowLooks> looks;
     if (box) {
         onBox = std::make_unique<StripOnBox>(*box);
         ToneMapper.Progress = onBox.get();
+        // A stage runs for seconds at full size: the box answers while its rows are split over
+        // the cores, not only between the stages.
+        looks = std::make_unique<ScopedRowLooks>([&] { onBox->Look(); }, BoxLookInterval);
     }
     ToneMapper.Process(kTargetFull);
+    looks.reset();
     ToneMapper.Progress = strip;
     NeedToneMap = 0;
     if (view) {

@@ -2,10 +2,14 @@
 // written by each writer alone, then under a real progress box that the writer reports to and
 // that lets the messages through at each look, best of a few writes each; the box's looks, the
 // longest stretch with no look from the write's start to its end (the copy into the coder's
-// form included) with where the bar stood when it began, and the peak memory after each kind. Windows only; run it
+// form included) with where the bar stood when it began, and the peak memory after each kind.
+// Then a save from the tone-mapping step with each method: the full-size tone map and the
+// layered PSD under one box, as the save runs them, the longest stretch of each side counted in
+// the one run (the fusion's own box over the save's counts as looks too). Windows only; run it
 // under Wine on the disk the program saves to:
 //   xvfb-run -a scripts/wine-run build/win64/bench/SaveBoxTiming_win.exe [width height [folder]]
 #include "app/CPSDWrite4.h"
+#include "app/CZELIMDoc.h"
 #include "app/JpegExifWriter.h"
 #include "app/LayeredPsdExport.h"
 #include "app/Tiff16Writer.h"
@@ -14,6 +18,8 @@
 #include "image/CQuickBitmap.h"
 #include "image/SourceImage.h"
 #include "platform/base/CPtrArray.h"
+#include "platform/base/EngineServices.h"
+#include "platform/base/ProgressShare.h"
 #include "platform/base/WriteProgress.h"
 #include "platform/fw/CWinApp.h"
 #include "ui/controls/CProgressDlg.h"
@@ -27,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -51,26 +58,11 @@ double PeakMiB()
     return double(counters.PeakWorkingSetSize) / (1 << 20);
 }
 
-// The real box, with its looks timed.
-class TimedBox : public IProgressSink {
-public:
+// The stretches between the looks at the boxes of one save.
+struct Stretches {
     // The first stretch runs from the start of the write.
-    explicit TimedBox(IProgressSink& box) : m_box(box), last(Clock::now()) {}
-    void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
-    int SetPos(int position) override
-    {
-        at = position;
-        return m_box.SetPos(position);
-    }
-    void SetStatus(const char* text) override { m_box.SetStatus(text); }
-    void SetFileName(const char* text) override { m_box.SetFileName(text); }
-    BOOL CheckCancelButton() override
-    {
-        Stretch();
-        ++looks;
-        return m_box.CheckCancelButton();
-    }
-    // The stretch from the last look to the end of the write.
+    Stretches() : last(Clock::now()) {}
+    // A look, or the end of the write.
     void Stretch()
     {
         const Clock::time_point now = Clock::now();
@@ -84,14 +76,79 @@ public:
     }
     long looks = 0;
     double longest = 0;
-    int longestFrom = 0;   // where the bar stood when the longest stretch began
+    int longestFrom = 0;   // where the save's bar stood when the longest stretch began
     int at = 0;
     int lookedAt = 0;
-
-private:
-    IProgressSink& m_box;
     Clock::time_point last;
 };
+
+// The real box, with its looks timed: a move of its bar lets the messages through as a look
+// at Cancel does.
+class TimedBox : public IProgressSink {
+public:
+    // bar: the save's own box, whose bar the stretches place.
+    TimedBox(IProgressSink& box, Stretches& stretches, bool bar = true)
+        : m_box(box), m_stretches(stretches), m_bar(bar)
+    {
+    }
+    void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
+    int SetPos(int position) override
+    {
+        if (m_bar)
+            m_stretches.at = position;
+        Look();
+        return m_box.SetPos(position);
+    }
+    void SetStatus(const char* text) override { m_box.SetStatus(text); }
+    void SetFileName(const char* text) override { m_box.SetFileName(text); }
+    BOOL CheckCancelButton() override
+    {
+        Look();
+        return m_box.CheckCancelButton();
+    }
+
+private:
+    void Look()
+    {
+        m_stretches.Stretch();
+        ++m_stretches.looks;
+    }
+    IProgressSink& m_box;
+    Stretches& m_stretches;
+    bool m_bar;
+};
+
+// Boxes a run opens of its own over the save's (the fusion's), timed with it.
+class TimedBoxes : public IProgressDialogFactory {
+public:
+    explicit TimedBoxes(Stretches*& stretches) : m_stretches(stretches) {}
+    std::unique_ptr<IProgressSink> Open(const char* caption, HWND parent) override
+    {
+        auto box = std::make_unique<Owned>();
+        box->dialog = m_factory.Open(caption, parent);
+        if (!box->dialog || !m_stretches)
+            return std::move(box->dialog);
+        box->timed = std::make_unique<TimedBox>(*box->dialog, *m_stretches, false);
+        return box;
+    }
+
+private:
+    struct Owned : IProgressSink {
+        std::unique_ptr<IProgressSink> dialog;
+        std::unique_ptr<TimedBox> timed;
+        void SetRange(int lower, int upper) override { timed->SetRange(lower, upper); }
+        int SetPos(int position) override { return timed->SetPos(position); }
+        void SetStatus(const char* text) override { timed->SetStatus(text); }
+        void SetFileName(const char* text) override { timed->SetFileName(text); }
+        BOOL CheckCancelButton() override { return timed->CheckCancelButton(); }
+    };
+    CProgressDlgFactory m_factory;
+    Stretches*& m_stretches;
+};
+
+const char* const kMethodNames[kMethodCount] = {
+    "Eye Catching", "Ultra Contrast",  "Enhancer",    "Fusion", "Smooth Compressor",
+    "Auto Adaptive", "Negative Film", "Vivid Film", "Helix"};
 
 // A smooth scene with some grain, brighter by gain.
 void MakePicture(CISImageEx& image, int width, int height, double gain, unsigned seed)
@@ -227,16 +284,17 @@ int main(int argc, char** argv)
                 if (!box.Create())
                     return 1;
                 box.SetRange(0, 1000);
-                TimedBox timed(box);
+                Stretches stretches;
+                TimedBox timed(box, stretches);
                 if (!k.write(&timed)) {
                     std::printf("%-16s the write under the box failed\n", k.kind);
                     return 1;
                 }
-                timed.Stretch();
-                looks = timed.looks;
-                if (timed.longest > longest) {
-                    longest = timed.longest;
-                    longestFrom = timed.longestFrom;
+                stretches.Stretch();
+                looks = stretches.looks;
+                if (stretches.longest > longest) {
+                    longest = stretches.longest;
+                    longestFrom = stretches.longestFrom;
                 }
             }
             boxed = std::min(boxed, MsSince(t0));
@@ -244,6 +302,82 @@ int main(int argc, char** argv)
         std::printf("%-16s %10.0f %10.0f %7.1f%% %6ld %12.0f %7.1f%% %10.0f\n", k.kind, alone,
                     boxed, 100 * (boxed - alone) / alone, looks, longest, longestFrom / 10.0,
                     PeakMiB());
+    }
+
+    // From the tone-mapping step: the tone map at full size, then the layered PSD, one box.
+    {
+        CZELIMDoc doc;
+        struct Borrowed {
+            CPtrArray& list;
+            ~Borrowed() { list.RemoveAll(); }  // the records stay the bench's
+        } borrowed{doc.SourceImages};
+        for (auto& record : records)
+            doc.SourceImages.Add(&record);
+        // The picture over about six stops.
+        if (!doc.HDRImage.Create(width, height))
+            return 1;
+        std::memcpy(doc.HDRImage.GetData(), hdr.GetData(), size_t(width) * height * 4);
+        BYTE* d = doc.HDRImage.GetData();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, d += 4)
+                d[3] = BYTE(125 + 6 * x / width);
+        doc.ViewWidth = 1400;
+        doc.ViewHeight = 900;
+        doc.ToneMapper.PreviewWidth = 1240;
+        doc.ToneMapper.PreviewHeight = 790;
+        doc.ToneMapper.SourceImages = &doc.SourceImages;
+        doc.ToneMapper.HDRImage = &doc.HDRImage;
+        Stretches* current = nullptr;
+        TimedBoxes ownBoxes(current);
+        IProgressDialogFactory* const factory = Services().progressDialogs;
+        Services().progressDialogs = &ownBoxes;
+        constexpr int kToneMapShare = 200;  // as the save shares its bar
+        std::printf("\nlayered PSD saved from the tone-mapping step, tone map and write under one box\n");
+        std::printf("%-18s %8s %6s %12s %6s %9s %12s %6s %9s\n", "method", "tone ms", "looks",
+                    "longest ms", "from", "write ms", "longest ms", "from", "peak MiB");
+        for (int method = 0; method < kMethodCount; ++method) {
+            doc.ToneMapper.SetMethod(method);
+            doc.NeedToneMap = 1;
+            Stretches tone, write;
+            double toneMs = 0, writeMs = 0;
+            {
+                CProgressDlg box("Processing Full Image");
+                if (!box.Create())
+                    return 1;
+                box.SetRange(0, 1000);
+                current = &tone;
+                TimedBox timedTone(box, tone);
+                Clock::time_point t0 = Clock::now();
+                tone.last = t0;
+                {
+                    ProgressShare share(timedTone, 0, kToneMapShare);
+                    doc.ToneMapFullImage(&share);
+                }
+                toneMs = MsSince(t0);
+                // The save's look at Cancel ends the tone map's side.
+                timedTone.CheckCancelButton();
+                current = &write;
+                write.last = Clock::now();
+                write.at = write.lookedAt = kToneMapShare;
+                TimedBox timedWrite(box, write);
+                t0 = Clock::now();
+                ProgressShare writing(timedWrite, kToneMapShare, 1000);
+                if (WriteLayeredPsd(sources, doc.ToneMapper.ToneMappedResult,
+                                    out("timing-layers.psd").c_str(), &writing) != kPsdWritten) {
+                    std::printf("%-18s the write failed\n", kMethodNames[method]);
+                    return 1;
+                }
+                write.Stretch();
+                writeMs = MsSince(t0);
+                current = nullptr;
+            }
+            std::printf("%-18s %8.0f %6ld %12.0f %5.1f%% %9.0f %12.0f %5.1f%% %9.0f\n",
+                        kMethodNames[method], toneMs, tone.looks, tone.longest,
+                        tone.longestFrom / 10.0, writeMs, write.longest, write.longestFrom / 10.0,
+                        PeakMiB());
+            std::fflush(stdout);
+        }
+        Services().progressDialogs = factory;
     }
     for (const char* name : {"timing.jpg", "timing.png", "timing.bmp", "timing.tga", "timing.tif",
                              "timing.psd", "timing16.tif", "timing-layers.psd", "timing.hdr"})

@@ -1,8 +1,11 @@
 #include "image/CHistogram.h"
 
+#include "platform/base/ParallelRows.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 CHistogram::~CHistogram() { delete[] Bins; }
 
@@ -27,16 +30,52 @@ void CHistogram::Fill(float value)
         std::fill(Bins, Bins + Count, value);
 }
 
-void CHistogram::Add(float value, float weight)
+int CHistogram::BinOf(float value) const
 {
     if (!Bins || !(value >= Min) || value > Max)
-        return;
+        return -1;
     const float t = Max == Min ? 0.0f : (value - Min) / (Max - Min);
-    int k = static_cast<int>(float(Count - 1) * t);
-    k = std::clamp(k, 0, Count - 1);
+    const int k = static_cast<int>(float(Count - 1) * t);
+    return std::clamp(k, 0, Count - 1);
+}
+
+void CHistogram::Add(float value, float weight)
+{
+    const int k = BinOf(value);
+    if (k < 0)
+        return;
     Bins[k] += weight;
     LowestUsed = std::min(LowestUsed, k);
     HighestUsed = std::max(HighestUsed, k);
+}
+
+void CHistogram::AddEach(const float* values, int width, int height)
+{
+    if (!Bins || !values || width <= 0 || height <= 0)
+        return;
+    // Counted exactly per band and merged: a float bin adding ones stops at 2^24.
+    constexpr double kFloatCountLimit = 16777216.0;
+    const int bands = ParallelBandCount(height, width);
+    std::vector<std::vector<int64_t>> counts(size_t(bands), std::vector<int64_t>(size_t(Count), 0));
+    ParallelRowsIndexed(height, [&](int band, int y0, int y1) {
+        int64_t* c = counts[size_t(band)].data();
+        for (size_t i = size_t(y0) * width; i < size_t(y1) * width; ++i) {
+            const int k = BinOf(values[i]);
+            if (k >= 0)
+                ++c[k];
+        }
+    }, width);
+    for (int k = 0; k < Count; ++k) {
+        int64_t added = 0;
+        for (const auto& c : counts)
+            added += c[size_t(k)];
+        if (added == 0)
+            continue;
+        Bins[k] = float(std::min(double(Bins[k]) + double(added),
+                                 std::max(kFloatCountLimit, double(Bins[k]))));
+        LowestUsed = std::min(LowestUsed, k);
+        HighestUsed = std::max(HighestUsed, k);
+    }
 }
 
 void CHistogram::ClipAndRedistribute(float factor)

@@ -14,6 +14,9 @@ public:
     void Fill(float value);
     // Values outside Min..Max (or not a number) are not counted; Max itself is.
     void Add(float value, float weight);
+    // Add(v, 1) for each of the width x height values in turn, over the cores: the same bins,
+    // a whole count stopping at 2^24 as a float count does, on bins that hold whole counts.
+    void AddEach(const float* values, int width, int height);
     // Contrast limiting: bins above total x factor / Count are cut there and the excess is
     // spread over the bins below the limit.
     void ClipAndRedistribute(float factor);
@@ -36,6 +39,8 @@ public:
 
 private:
     float Percentile(double threshold) const;
+    // The bin Add counts value in; -1 for a value it does not count.
+    int BinOf(float value) const;
 
     float* Bins = nullptr;
     float Min = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 using tonemap::ScopedPlane;
@@ -81,9 +82,9 @@ void Print(const FloatPlane& R, const FloatPlane& G, const FloatPlane& B, BYTE* 
 // A mask's blend weight: 0 everywhere when the mask has no range.
 struct MaskRange {
     float low = 0, scale = 0;
-    MaskRange(const std::vector<BYTE>& mask)
+    MaskRange(const BYTE* mask, size_t n)
     {
-        const auto [mn, mx] = std::minmax_element(mask.begin(), mask.end());
+        const auto [mn, mx] = std::minmax_element(mask, mask + n);
         low = *mn;
         scale = *mx > *mn ? 1.0f / (float)(*mx - *mn) : 0.0f;
     }
@@ -139,8 +140,10 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
     const float ge = gamma - kOutputGammaOffset;
     ScopedPlane R(w, h), G(w, h), B(w, h), L(w, h);
     const size_t n = L.Size();
-    std::vector<BYTE> centerPrint(n * 3), dodgePrint(n * 3), burnPrint(n * 3);
-    std::vector<BYTE> dodgeMask(n), burnMask(n);
+    // Every byte is written before it is read: left uncleared, the pages are first touched
+    // by the split rows rather than all at once here.
+    const std::unique_ptr<BYTE[]> centerPrint(new BYTE[n * 3]), dodgePrint(new BYTE[n * 3]),
+        burnPrint(new BYTE[n * 3]), dodgeMask(new BYTE[n]), burnMask(new BYTE[n]);
 
     const float a = std::min(saturation, 1.0f);
     const float boost = saturation > 1 ? saturation - 1 : 0.0f;
@@ -152,12 +155,12 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
     ReportProgress(20);
 
     PhotoreceptorExposure(R, G, B, L, center, a, stats.logMax, stats.logMin, stats.average);
-    Print(R, G, B, centerPrint.data());
+    Print(R, G, B, centerPrint.get());
     DecodeRGBEPlanes(source, R, G, B, L);
     ReportProgress(30);
 
     PhotoreceptorExposure(R, G, B, L, dodge, a, stats.logMax, stats.logMin, stats.average);
-    Print(R, G, B, dodgePrint.data());
+    Print(R, G, B, dodgePrint.get());
     ParallelRows(h, [&](int y0, int y1) {
         for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
             const double luma = (tonemap::kLumaRed * 255) * R.cells[i] +
@@ -170,7 +173,7 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
     ReportProgress(40);
 
     PhotoreceptorExposure(R, G, B, L, burn, a, stats.logMax, stats.logMin, stats.average);
-    Print(R, G, B, burnPrint.data());
+    Print(R, G, B, burnPrint.get());
     ParallelRows(h, [&](int y0, int y1) {
         for (size_t i = (size_t)y0 * w; i < (size_t)y1 * w; ++i) {
             const BYTE* p = &burnPrint[i * 3];
@@ -181,11 +184,11 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
     }, w, tonemap::kMinBandPixels);
     ReportProgress(50);
 
-    const MaskRange dodgeRange(dodgeMask), burnRange(burnMask);
+    const MaskRange dodgeRange(dodgeMask.get(), n), burnRange(burnMask.get(), n);
     CGaussianRecBlur blur;
-    blur.RecursiveBlurGray8(dodgeMask.data(), w, h, blurSize);
+    blur.RecursiveBlurGray8(dodgeMask.get(), w, h, blurSize);
     ReportProgress(60);
-    blur.RecursiveBlurGray8(burnMask.data(), w, h, blurSize);
+    blur.RecursiveBlurGray8(burnMask.get(), w, h, blurSize);
     ReportProgress(70);
 
     ParallelRows(h, [&](int y0, int y1) {
@@ -207,8 +210,7 @@ void CToneMappingProc::SmoothCompressorFromHDR(CQuickBitmap& dest, const CHDRIFI
     }, w, tonemap::kMinBandPixels);
     CHistogram histogram;
     histogram.Create(kHistogramBins, 0, 255);
-    for (size_t i = 0; i < n; ++i)
-        histogram.Add(L.cells[i], 1);
+    histogram.AddEach(L.cells, w, h);
     ReportProgress(80);
 
     // Equal percentiles leave the luminance unstretched (gain 1).

@@ -73,22 +73,26 @@ void TiledHistogramEqualize(FloatPlane& source, FloatPlane& destination, float t
 
     const auto [lo, hi] = std::minmax_element(S, S + n);
     const float smallest = *lo, range = *hi - *lo;
-    if (range > 0) {
-        for (size_t i = 0; i < n; ++i) {
-            const float v = (S[i] - smallest) / range * 255;
-            S[i] = v > 0 ? v : 0;
-        }
-    }
     // Rows or columns the bands do not reach keep the normalised source.
-    std::copy(S, S + n, D);
+    ParallelRows(H, [&](int y0, int y1) {
+        for (size_t i = (size_t)y0 * W; i < (size_t)y1 * W; ++i) {
+            if (range > 0) {
+                const float v = (S[i] - smallest) / range * 255;
+                S[i] = v > 0 ? v : 0;
+            }
+            D[i] = S[i];
+        }
+    }, W);
 
     const float th = TileSize(H, tileDivisor), tw = TileSize(W, tileDivisor);
     const int nx = TileCount(W, tw), ny = TileCount(H, th);
 
+    // Each tile's map is made whole by one band, its cells counted in the same order.
     std::vector<std::unique_ptr<CHistogram>> maps((size_t)nx * ny);
-    CHistogram hist;
-    for (int ty = 0; ty < ny; ++ty)
-        for (int tx = 0; tx < nx; ++tx) {
+    ParallelRows(nx * ny, [&](int t0, int t1) {
+        CHistogram hist;
+        for (int t = t0; t < t1; ++t) {
+            const int ty = t / nx, tx = t % nx;
             hist.Create(kBins, 0, 255);
             hist.Fill(0);
             for (int fy = 0; fy < th; ++fy) {
@@ -107,8 +111,9 @@ void TiledHistogramEqualize(FloatPlane& source, FloatPlane& destination, float t
             auto map = std::make_unique<CHistogram>();
             map->BuildEqualizeMap(hist, 0, 1);
             map->BlendWithIdentity(strength);
-            maps[(size_t)ty * nx + tx] = std::move(map);
+            maps[(size_t)t] = std::move(map);
         }
+    }, std::max(1, (int)(tw * th)));
 
     const std::vector<Band> rowBands = MakeBands(ny, th), colBands = MakeBands(nx, tw);
     for (const Band& rb : rowBands) {

@@ -21,6 +21,7 @@ constexpr long long kMaxBands = 64;
 thread_local bool t_insideBand = false;
 thread_local ScopedRowLooks* t_looks = nullptr;
 std::atomic<int> g_threadOverride{0};
+std::atomic<long long> g_splits{0};
 
 int HardwareThreads()
 {
@@ -37,24 +38,26 @@ public:
         return pool;
     }
 
-    // With looks, the caller looks up between the bands it takes and while it waits for the
-    // last ones of the others.
+    // With looks, the caller leaves the bands to as many workers as there are threads and
+    // only looks while they run, so a long band never holds its looks back; without workers
+    // it looks between the bands it runs.
     void Run(int bands, RowBody<void(int)> band, int threads, ScopedRowLooks* looks)
     {
         std::unique_lock<std::mutex> runLock(m_runMutex);  // one parallel job at a time
+        const int wanted = looks ? std::min(threads, bands) : threads - 1;
         // Workers that cannot be started (no memory, no threads) leave the work to fewer.
         try {
-            EnsureWorkers(threads - 1);
+            EnsureWorkers(wanted);
         } catch (...) {
         }
-        threads = std::min(threads, static_cast<int>(m_workers.size()) + 1);
+        const int workers = std::min(wanted, static_cast<int>(m_workers.size()));
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             m_job = &band;
             m_bands = bands;
             m_next = 0;
             m_pending = bands;
-            m_active = threads - 1;
+            m_active = workers;
             ++m_generation;
         }
         m_wake.notify_all();
@@ -68,10 +71,13 @@ public:
                     lookFailure = std::current_exception();
             }
         };
-        Work(looks ? &look : nullptr);
+        if (!looks || workers == 0)
+            Work(looks ? &look : nullptr);
         std::unique_lock<std::mutex> lock(m_mutex);
         if (looks) {
-            while (!m_done.wait_for(lock, looks->Interval(), [&] { return m_pending == 0; })) {
+            // Until the next look is due, not for an interval: a wait that ends a little early
+            // would otherwise put the look off by a whole interval.
+            while (!m_done.wait_until(lock, looks->NextDue(), [&] { return m_pending == 0; })) {
                 lock.unlock();
                 look();
                 lock.lock();
@@ -180,6 +186,8 @@ int ParallelThreadCount()
     return forced > 0 ? forced : HardwareThreads();
 }
 
+long long ParallelSplitCount() { return g_splits.load(); }
+
 void SetParallelThreadCount(int threads) { g_threadOverride.store(std::max(0, threads)); }
 
 int ParallelBandCount(int height, int width, int minPixels)
@@ -202,6 +210,8 @@ void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int widt
             body(b, y0, y1);
     };
     ScopedRowLooks* looks = t_insideBand ? nullptr : t_looks;
+    if (!t_insideBand)
+        ++g_splits;
     const int threads = std::min(ParallelThreadCount(), bands);
     if (threads <= 1 || t_insideBand) {
         for (int b = 0; b < bands; ++b) {

@@ -44,10 +44,11 @@ void ParallelRowsIndexed(int height, RowBody<void(int band, int y0, int y1)> bod
                          int width = 1, int minPixels = 16384);
 
 // While one lives, the work this thread splits over the cores looks up (calls look) at most
-// every interval: between the bands this thread takes, while it waits for the others' last
-// bands, and after each split. The rows and their bands are the same as without it. A look may
-// let a box's messages through: what it splits in turn runs on this thread, without looks.
-// Nests; the innermost is used.
+// every interval: while the bands run on the workers (this thread takes none then, however long
+// a band is), between the bands where it runs them itself (one thread), and after each split.
+// The rows and their bands are the same as without it. A look may let a box's messages
+// through: what it splits in turn runs on this thread, without looks. Nests; the innermost is
+// used.
 class ScopedRowLooks {
 public:
     static constexpr std::chrono::milliseconds kInterval{100};
@@ -61,6 +62,8 @@ public:
     // a look; the splitting calls it.
     void LookIfDue();
     std::chrono::milliseconds Interval() const { return m_interval; }
+    // When the next look is due: the interval after the last look (or the start).
+    std::chrono::steady_clock::time_point NextDue() const { return m_last + m_interval; }
 
 private:
     std::function<void()> m_look;
@@ -69,6 +72,10 @@ private:
     ScopedRowLooks* m_outer;
     bool m_looking = false;
 };
+
+// How many splits of rows have begun outside any band, since the process started: what runs
+// between two looks can be counted in splits.
+long long ParallelSplitCount();
 
 // Worker count used by ParallelRows; 1 forces serial execution (tests, benchmarks).
 int ParallelThreadCount();

@@ -5,6 +5,7 @@
 #include "tests/app/ExportTestSupport.h"
 #include "image/SourceImage.h"
 #include "image/CISImageEx.h"
+#include "platform/base/ParallelRows.h"
 
 #include <gtest/gtest.h>
 
@@ -446,6 +447,76 @@ TEST_F(SaveCommands, AToneMapBeforeTheSaveRunsOnTheSavesBox)
         ASSERT_GE(toneMap.size(), 3u) << "the tone map did not report on the box";
         EXPECT_EQ(toneMap.back(), c.toneMapTo);
         EXPECT_TRUE(questions.texts.empty());
+    }
+}
+
+namespace {
+
+// A box that counts the splits of rows run between two of its looks (each of its calls lets
+// the messages through in the real one).
+class SplitCountingBox : public IProgressSink {
+public:
+    SplitCountingBox() : m_last(ParallelSplitCount()) {}
+    void SetRange(int, int) override {}
+    int SetPos(int) override
+    {
+        Look();
+        return 0;
+    }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override
+    {
+        Look();
+        return FALSE;
+    }
+    void Look()
+    {
+        const long long now = ParallelSplitCount();
+        most = std::max(most, now - m_last);
+        splits += now - m_last;
+        m_last = now;
+        ++looks;
+    }
+    long long most = 0;  // the most splits between two looks
+    long long splits = 0;
+    int looks = 0;
+
+private:
+    long long m_last;
+};
+
+}  // namespace
+
+// Each stage of the full-size tone map runs for seconds on a large picture: under a save's box
+// the box is looked at while every split of rows runs, whichever method, not only between the
+// stages.
+TEST_F(SaveCommands, TheToneMapBeforeTheSaveLooksAtTheBoxAtEverySplitOfRows)
+{
+    ASSERT_TRUE(doc->HDRImage.Create(kResultWidth, kResultHeight));
+    BYTE* p = doc->HDRImage.GetData();
+    for (int y = 0; y < kResultHeight; ++y)
+        for (int x = 0; x < kResultWidth; ++x, p += 4) {
+            p[0] = BYTE(40 + 2 * x);
+            p[1] = BYTE(60 + y + x);
+            p[2] = BYTE(200 - 2 * y);
+            p[3] = BYTE(126 + 4 * x / kResultWidth);
+        }
+    doc->ToneMapper.SourceImages = &doc->SourceImages;
+    doc->ToneMapper.HDRImage = &doc->HDRImage;
+    // Looked at whenever it can be: how often does not hang on the speed.
+    doc->BoxLookInterval = std::chrono::milliseconds(0);
+    for (int method = 0; method < kMethodCount; ++method) {
+        SCOPED_TRACE(testing::Message() << "method " << method);
+        doc->ToneMapper.SetMethod(method);
+        doc->ToneMapper.ToneMappedResult.Free();
+        doc->NeedToneMap = 1;
+        SplitCountingBox box;
+        doc->ToneMapFullImage(&box);
+        box.Look();
+        ASSERT_TRUE(doc->ToneMapper.ToneMappedResult.IsValid());
+        EXPECT_GE(box.splits, 4) << "the tone map split no rows";
+        EXPECT_LE(box.most, 1) << "the box was not looked at while the rows ran";
     }
 }
 

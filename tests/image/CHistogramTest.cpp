@@ -60,6 +60,44 @@ TEST(CHistogramTest, CreateAndAdd)
     EXPECT_EQ(Bins(h), (std::vector<float>{1, 0, 0, 0}));
 }
 
+// Counting a picture over the cores gives the bins and used range that adding its values one
+// by one gives, values it does not count and whole counts past 2^24 (where a float count stops)
+// included.
+TEST(CHistogramTest, AddEachCountsAsAddingOneByOne)
+{
+    constexpr int kWidth = 300, kHeight = 200;
+    std::vector<float> values(size_t(kWidth) * kHeight);
+    for (size_t i = 0; i < values.size(); ++i)
+        values[i] = float(i % 997) * 0.3f - 20;  // below, inside and above 0..255
+    values[5] = NAN;
+    values[7] = 255;
+    const struct {
+        const char* name;
+        float first;  // weight already in bin 0 (0: none)
+    } cases[] = {{"fresh", 0}, {"crossing 2^24", 16777100}, {"at 2^24", 16777216},
+                 {"past 2^24", 33554432}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CHistogram one, each;
+        for (CHistogram* h : {&one, &each}) {
+            h->Create(256, 0, 255);
+            if (c.first > 0)
+                h->Add(0, c.first);
+        }
+        for (float v : values)
+            one.Add(v, 1);
+        each.AddEach(values.data(), kWidth, kHeight);
+        EXPECT_EQ(Bins(each), Bins(one));
+        EXPECT_EQ(each.GetLowestUsed(), one.GetLowestUsed());
+        EXPECT_EQ(each.GetHighestUsed(), one.GetHighestUsed());
+    }
+    CHistogram untouched;
+    untouched.Create(8, 0, 1);
+    untouched.AddEach(values.data(), kWidth, 0);
+    EXPECT_EQ(Bins(untouched), std::vector<float>(8, 0));
+    EXPECT_EQ(untouched.GetLowestUsed(), 8);
+}
+
 TEST(CHistogramTest, ClipAndRedistribute)
 {
     struct Case {

@@ -119,9 +119,9 @@ TEST(ParallelRows, ABandsExceptionReachesTheCaller)
 
 namespace {
 
-// Under looks, the calling thread looks up between the bands it runs, however long the whole
-// split takes; what a look splits runs on the looking thread at once; the rows come out as
-// without looks.
+// Under looks, the calling thread looks up however long the whole split takes: with workers
+// it leaves every band to them and only looks, alone it looks between the bands it runs; what a
+// look splits runs on the looking thread at once; the rows come out as without looks.
 TEST(ParallelRows, LooksComeFromTheCallerBetweenLongBands)
 {
     const struct {
@@ -133,6 +133,7 @@ TEST(ParallelRows, LooksComeFromTheCallerBetweenLongBands)
         const std::thread::id caller = std::this_thread::get_id();
         int looks = 0, nestedRows = 0;
         bool elsewhere = false;
+        std::atomic<int> callerRows{0};
         std::vector<int> rows(size_t(c.rows), 0);
         {
             ScopedRowLooks scope(
@@ -148,9 +149,12 @@ TEST(ParallelRows, LooksComeFromTheCallerBetweenLongBands)
                     std::this_thread::sleep_for(std::chrono::milliseconds(40));
                     rows[size_t(y)] += y + 1;
                 }
+                if (std::this_thread::get_id() == caller)
+                    callerRows += y1 - y0;
             }, 1, 1);
         }
         SetParallelThreadCount(0);
+        EXPECT_EQ(callerRows.load(), c.threads == 1 ? c.rows : 0);
         EXPECT_GE(looks, 3);
         EXPECT_FALSE(elsewhere);
         EXPECT_EQ(nestedRows, 10 * looks);
