@@ -49,7 +49,9 @@ BOOL CSelectorListBase::CreateInPlace(CWnd* parent, CWnd* placeholder)
     if (!m_hWnd) {
         static const char* cls = [] {
             WNDCLASSA wc{};
-            wc.style = CS_DBLCLKS;
+            // Drawn whole on any new size: the scroll track sits on the right edge and the
+            // search bar spans the width, so a narrower list has no uncovered part to paint.
+            wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
             wc.lpfnWndProc = ::DefWindowProcA;
             wc.hInstance = ::GetModuleHandleA(nullptr);
             wc.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));

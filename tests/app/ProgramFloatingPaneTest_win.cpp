@@ -71,9 +71,20 @@ std::string PaneState(HWND pane, HWND main, const std::vector<COLORREF>& drawn)
     size_t differ = now.size() == drawn.size() ? 0 : now.size();
     std::string first;
     for (size_t i = 0; i < now.size() && i < drawn.size(); ++i) {
-        if (now[i] != drawn[i] && !differ++)
+        if (now[i] != drawn[i] && !differ++) {
+            // The window drawn there, by its class and id.
+            RECT rc;
+            ::GetClientRect(pane, &rc);
+            POINT p{8 + 8 * int(i), rc.bottom * 6 / 10};
+            ::ClientToScreen(pane, &p);
+            const HWND under = ::WindowFromPoint(p);
+            char name[64] = {};
+            if (under)
+                ::GetClassNameA(under, name, sizeof name);
             first = " (the first at x = " + std::to_string(8 + 8 * i) + ": " + RgbText(drawn[i]) +
-                    " before, " + RgbText(now[i]) + " now)";
+                    " before, " + RgbText(now[i]) + " now, in " + name + " " +
+                    std::to_string(under ? ::GetDlgCtrlID(under) : 0) + ")";
+        }
     }
     std::string state = "above the main window " + std::to_string(IsAbove(pane, main)) + ", " +
                         std::to_string(differ) + " of " + std::to_string(drawn.size()) +

@@ -248,3 +248,27 @@ TEST(CMultipleSelectorWinTest, DropBandAtTheLastRowStretchesAndHintsAtCtrlPastTh
     auto left = CaptureClient(f.list.m_hWnd);
     EXPECT_NE(RGB(116, 84, 92), left->Pixel(30, lastTop + 30 + 2));
 }
+
+// Its right edge carries the scroll track and its width the search bar: a list made narrower or
+// wider (a pane floated or docked) draws itself whole again, not only what the change uncovered.
+TEST(CMultipleSelectorWinTest, ANewWidthOrHeightDrawsTheWholeListAgain)
+{
+    ListFixture<CMultipleSelector> f(CRect(10, 10, 310, 260));
+    f.Create();
+    f.list.AddItem(nullptr, "Natural", "", "Natural", 0, FALSE);
+    const struct {
+        const char* what;
+        int width, height;
+    } cases[] = {{"narrower", 260, 250}, {"wider", 290, 250}, {"lower", 290, 200}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::RedrawWindow(f.list.m_hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ::ValidateRect(f.list.m_hWnd, nullptr);
+        ::SetWindowPos(f.list.m_hWnd, nullptr, 0, 0, c.width, c.height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        HRGN update = ::CreateRectRgn(0, 0, 0, 0);
+        ::GetUpdateRgn(f.list.m_hWnd, update, FALSE);
+        for (POINT p : {POINT{c.width - 5, c.height / 2}, POINT{5, 5}, POINT{c.width / 2, c.height - 3}})
+            EXPECT_TRUE(::PtInRegion(update, p.x, p.y)) << "(" << p.x << ", " << p.y << ") is left as it was";
+        ::DeleteObject(update);
+    }
+}
