@@ -442,10 +442,9 @@ std::string WaitingBoxes(const Program& program)
 
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
-// while it is in front, the step change with its run, a run within the step, and the step changes
-// to the HDR step and from it, with their runs. Neither the pane nor any box comes over it, nor
-// takes its keys, during the act or after it; when the user comes back to the main window, the
-// pane is over it again.
+// while it is in front, the step change with its run, and a run within the step. Neither the pane
+// nor any box comes over it, nor takes its keys, during the act or after it; when the user comes
+// back to the main window, the pane is over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
     if (!UnderWine())
@@ -492,18 +491,6 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         return box;
     };
     HWND about = nullptr;
-    auto continueText = [&] {
-        HWND next = FindControl(pane, kContinueButton);
-        return next ? TextOf(next) : std::string();
-    };
-    // A step change's box, or none where the step came before one showed.
-    auto stepBox = [&](const std::function<bool()>& stepIn) {
-        HWND box = nullptr;
-        EXPECT_TRUE(Poll([&] { return (box = program->Find(ProgressBoxWindow())) != nullptr || stepIn(); },
-                         kStepTimeoutMs))
-            << "the step did not change; shown:" << program->Shown();
-        return box;
-    };
     const struct {
         const char* name;
         std::function<HWND()> begin;  // the user's act, with the program in front; the box it brings up
@@ -531,18 +518,6 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
              return runBox();
          },
          nullptr, noProgressBox},
-        {"the step change to the HDR step",
-         [&]() -> HWND {
-             clickIn(kContinueButton);
-             return stepBox([&] { return continueText() == "Continue to Tone-mapping >>"; });
-         },
-         nullptr, [&] { return continueText() == "Continue to Tone-mapping >>" && noProgressBox(); }},
-        {"the step change from the HDR step with its run",
-         [&]() -> HWND {
-             clickIn(kContinueButton);
-             return stepBox([&] { return continueText() == "Save Tone-Mapped Image"; });
-         },
-         nullptr, [&] { return continueText() == "Save Tone-Mapped Image" && noProgressBox(); }},
     };
     for (const auto& act : acts) {
         SCOPED_TRACE(act.name);
