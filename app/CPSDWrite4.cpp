@@ -133,6 +133,8 @@ public:
             m_sink->SetPos(int(m_done / m_scale));
         return Go();
     }
+    // A look with no rows done: between the file's close and its move over the target.
+    bool Look() { return Go(); }
     bool Cancelled() const { return m_cancelled; }
 
 private:
@@ -457,6 +459,10 @@ int CPSDWrite4::Write(const char* path, const BYTE* merged, int width, int heigh
             return kPsdCancelled;
         if (!written || std::fclose(file.release()) != 0)
             return kPsdFailed;
+        // The close and the move each take a moment on a file of hundreds of megabytes; a Cancel
+        // still leaves the earlier file as it was.
+        if (!steps.Look())
+            return kPsdCancelled;
         return target.Commit() ? kPsdWritten : kPsdFailed;
     } catch (const std::bad_alloc&) {
         return kPsdFailed;

@@ -54,8 +54,9 @@ int WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const 
         std::vector<std::unique_ptr<CISImageEx>> images;
         std::vector<std::unique_ptr<PSDLayer>> layers;
         for (int i = 0; i < count; ++i) {
+            const int from = kFinalCopyShare + (kCopiesShare - kFinalCopyShare) * i / count;
             if (progress)
-                progress->SetPos(kFinalCopyShare + (kCopiesShare - kFinalCopyShare) * i / count);
+                progress->SetPos(from);
             if (cancelled())
                 return kPsdCancelled;
             const auto* rec = RecordAt(sources, i);
@@ -66,8 +67,17 @@ int WriteLayeredPsd(const CPtrArray& sources, const CQuickBitmap& result, const 
             if (progress)
                 progress->SetStatus(layer->name);
             auto image = std::make_unique<CISImageEx>();
-            if (image->CopyFromRGB(rec->AlignedRgb8, UINT(rec->AlignedWidth),
-                                   UINT(rec->AlignedHeight)) != kImageOk)
+            // A layer's copy is hundreds of milliseconds at full size: it reports its rows too.
+            std::unique_ptr<ProgressShare> share;
+            if (progress)
+                share = std::make_unique<ProgressShare>(
+                    *progress, from, kFinalCopyShare + (kCopiesShare - kFinalCopyShare) * (i + 1) / count);
+            WriteProgress copying(share.get());
+            const int copied = image->CopyFromRGB(rec->AlignedRgb8, UINT(rec->AlignedWidth),
+                                                  UINT(rec->AlignedHeight), &copying);
+            if (copying.Stopped())
+                return kPsdCancelled;
+            if (copied != kImageOk)
                 return kPsdFailed;
             layer->image = image.get();
             images.push_back(std::move(image));

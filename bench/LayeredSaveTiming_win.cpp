@@ -61,15 +61,23 @@ public:
     void Look()
     {
         const Clock::time_point now = Clock::now();
-        if (looks++)
-            longest =
-                std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        if (looks++) {
+            const double gap = std::chrono::duration<double, std::milli>(now - last).count();
+            if (gap > longest) {
+                longest = gap;
+                longestAfter = marks.empty() ? std::string() : marks.back().first;
+                longestAt = looks;
+            }
+        }
         last = now;
     }
     std::vector<std::pair<std::string, Clock::time_point>> marks;
     Clock::time_point last;
     double longest = 0;
     long looks = 0;
+    // Where the longest stretch ended: the text shown then, and the look's number.
+    std::string longestAfter;
+    long longestAt = 0;
 };
 
 // An exposure of a smooth scene with some grain, brighter by gain.
@@ -133,8 +141,11 @@ int main(int argc, char** argv)
                 "%.0f ms (%.0f%%)\n",
                 whole, size, copies, 100 * copies / whole, layers, 100 * layers / whole, merged,
                 100 * merged / whole);
-    std::printf("  the box was looked at %ld times, at most %.0f ms apart; peak %.0f MiB\n",
-                box.looks, box.longest, PeakMiB());
+    std::printf("  the box was looked at %ld times, at most %.0f ms apart, the last %.0f ms before "
+                "the save's end; peak %.0f MiB\n",
+                box.looks, box.longest, ms(box.last, end), PeakMiB());
+    std::printf("  the longest stretch ended at look %ld, with \"%s\" shown\n", box.longestAt,
+                box.longestAfter.c_str());
 
     // The writer alone on layers already made, as the export bench runs it.
     CISImageEx finalLayer;

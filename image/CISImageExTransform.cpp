@@ -39,7 +39,7 @@ int RotationCode(int angle)
 
 }  // namespace
 
-int CISImageEx::CopyFromRGB(const BYTE* rgb, UINT width, UINT height)
+int CISImageEx::CopyFromRGB(const BYTE* rgb, UINT width, UINT height, WriteProgress* progress)
 {
     Free();
     if (!rgb)
@@ -47,7 +47,15 @@ int CISImageEx::CopyFromRGB(const BYTE* rgb, UINT width, UINT height)
     const int status = Create(width, height, 24);
     if (status != kImageOk)
         return status;
-    std::memcpy(GetPixels(), rgb, size_t(width) * height * 3);
+    BYTE* pixels = GetPixels();
+    const size_t row = size_t(width) * 3;
+    const bool copied = ParallelRowsReported(int(height), [&](int y0, int y1) {
+        std::memcpy(pixels + row * size_t(y0), rgb + row * size_t(y0), row * size_t(y1 - y0));
+    }, int(width), progress);
+    if (!copied) {
+        Free();
+        return kImageStopped;
+    }
     return kImageOk;
 }
 

@@ -392,14 +392,14 @@ TEST_F(CPSDWrite4ProgressTest, TheBoxHearsOfEveryBandAndTheBytesStayTheSame)
     EXPECT_GE(box.looks, int(box.positions.size()));
     EXPECT_EQ(box.statuses, (std::vector<std::string>{"IMG_0001.JPG", "ZELIM 6", "Merged Image"}));
 
-    // Bands done within the look interval pass the box over: it is looked at for each status
-    // and at the last rows only.
+    // Bands done within the look interval pass the box over: it is looked at for each status,
+    // at the last rows and once the file is closed, before it takes the name.
     WriteProgress::SetLookInterval(std::chrono::hours(1));
     RecordingBox sparse;
     ASSERT_EQ(Write(m_folder.Path("sparse.psd"), &sparse), kPsdWritten);
     EXPECT_EQ(ReadBytes(m_folder.Path("sparse.psd")), ReadBytes(quiet));
     EXPECT_EQ(sparse.positions, std::vector<int>{rows});
-    EXPECT_EQ(sparse.looks, 4);
+    EXPECT_EQ(sparse.looks, 5);
 }
 
 TEST_F(CPSDWrite4ProgressTest, CancelStopsAtOnceAndKeepsTheOldFile)

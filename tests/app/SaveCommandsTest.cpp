@@ -6,10 +6,12 @@
 #include "image/SourceImage.h"
 #include "image/CISImageEx.h"
 #include "platform/base/ParallelRows.h"
+#include "platform/base/WriteProgress.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <sys/stat.h>
@@ -390,6 +392,80 @@ TEST_F(SaveCommands, TheLayeredSaveRunsUnderOneBoxToItsEnd)
     progress.boxes.cancelAtLook = 0;
     EXPECT_EQ(folder.Names(),
               (std::vector<std::string>{"layers0.psd", "layers1.psd", "program"}));
+}
+
+// Each source layer of the layered save is copied in bands of rows, each reported to the box,
+// and a Cancel during a copy stops the save: no file, an earlier one under the name untouched.
+// The box's last look comes after the file is closed, before it replaces the earlier one.
+TEST_F(SaveCommands, TheLayeredSaveCopiesEachSourceLayerInReportedRows)
+{
+    constexpr int kWidth = 1600, kHeight = 1200;
+    // Every report looks at the box, however quick the copy.
+    struct EveryReportLooks {
+        std::chrono::milliseconds before = WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
+        ~EveryReportLooks() { WriteProgress::SetLookInterval(before); }
+    } everyReportLooks;
+    const std::vector<std::string> sources{"IMG_0041.JPG", "IMG_0042.JPG"};
+    for (int i = 0; i < doc->SourceImages.GetSize(); ++i) {
+        auto* rec = static_cast<SourceImage*>(doc->SourceImages[i]);
+        delete[] rec->AlignedRgb8;
+        rec->AlignedRgb8 = new BYTE[size_t(kWidth) * kHeight * 3];
+        std::memset(rec->AlignedRgb8, 40 + 50 * i, size_t(kWidth) * kHeight * 3);
+        rec->AlignedWidth = kWidth;
+        rec->AlignedHeight = kHeight;
+    }
+    dialogs.editOptions = [](SaveFinalOptions& o) { o.FileType = 3; };
+    const std::string path = folder.Path("sources.psd");
+    chosenPath = path;
+    // A look in a source's copy: its name is the last status shown, for the first time (the
+    // writer shows it again later, as it writes that layer).
+    auto isStatus = [](const std::string& l) { return l.rfind("status ", 0) == 0; };
+    std::vector<int> looksInCopy(sources.size(), 0);
+    std::vector<int> firstLookInCopy(sources.size(), 0);
+    bool fileAtLastLook = false;
+    uintmax_t tempBytesAtLastLook = 0;
+    progress.boxes.onLook = [&] {
+        const auto& t = progress.timeline;
+        for (size_t k = 0; k < sources.size(); ++k) {
+            const auto shown = std::find(t.begin(), t.end(), "status " + sources[k]);
+            if (shown != t.end() && std::none_of(shown + 1, t.end(), isStatus)) {
+                firstLookInCopy[k] = firstLookInCopy[k] ? firstLookInCopy[k] : progress.boxes.looks + 1;
+                ++looksInCopy[k];
+            }
+        }
+        fileAtLastLook = fs::exists(path);
+        tempBytesAtLastLook = 0;
+        for (const auto& entry : fs::directory_iterator(folder.Path("")))
+            if (entry.path().filename().string().rfind("sources.psd.", 0) == 0)
+                tempBytesAtLastLook += entry.file_size();
+    };
+    progress.timeline.clear();
+    progress.boxes.looks = 0;
+    doc->SaveFinalImage(0);
+    ASSERT_GT(ReadBytes(path).size(), 1000u);
+    for (size_t k = 0; k < sources.size(); ++k)
+        EXPECT_GE(looksInCopy[k], 4) << sources[k] << ": its copy did not report its rows";
+    EXPECT_FALSE(fileAtLastLook) << "the box's last look came after the file took the name";
+    EXPECT_EQ(tempBytesAtLastLook, ReadBytes(path).size()) << "the box's last look came before the file was whole";
+    const int looksOfTheSave = progress.boxes.looks;
+
+    const FileBytes earlier{'o', 'l', 'd'};
+    for (const int look : {firstLookInCopy[1] + 2, looksOfTheSave}) {
+        SCOPED_TRACE("Cancel at look " + std::to_string(look) + " of " + std::to_string(looksOfTheSave));
+        WriteBytes(path, earlier);
+        progress.boxes.looks = 0;
+        progress.boxes.cancelAtLook = look;
+        shell.sounds.clear();
+        doc->SaveFinalImage(0);
+        progress.boxes.cancelAtLook = 0;
+        EXPECT_EQ(progress.boxes.looks, look) << "the save went on after Cancel";
+        EXPECT_EQ(progress.boxes.open, 0);
+        EXPECT_TRUE(ReadBytes(path) == earlier) << "the earlier file was touched";
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"program", "sources.psd"}));
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_TRUE(shell.sounds.empty());
+    }
+    progress.boxes.onLook = nullptr;
 }
 
 // The tone-mapped result still to be made at full size: the tone map runs on the save's box, not
