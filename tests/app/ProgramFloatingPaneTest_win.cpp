@@ -347,6 +347,24 @@ namespace {
 constexpr int kContinueButton = 140;
 constexpr int kPreciseAlignAll = 1211;
 constexpr const char* kRunCaption = "Auto-Aligning MTB...";
+constexpr const char* kToToneMapping = "Continue to Tone-mapping >>";
+constexpr const char* kSaveToneMappedText = "Save Tone-Mapped Image";
+constexpr const char* kSaveCaption = "Save Final Image";
+constexpr const char* kFullImageCaption = "Processing Full Image";
+constexpr int kJpegWithExif = 178;  // the first of the save's four kinds
+constexpr int kKindCount = 4;
+
+// The kind is the only one of the save's kinds checked.
+bool OnlyKind(HWND dialog, int id)
+{
+    for (int kind = kJpegWithExif; kind < kJpegWithExif + kKindCount; ++kind) {
+        DWORD_PTR state = 0;
+        if (!::SendMessageTimeoutA(::GetDlgItem(dialog, kind), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) ||
+            (state == BST_CHECKED) != (kind == id))
+            return false;
+    }
+    return true;
+}
 
 // A step change with its run, a run within the step, and the step change back: during each run's
 // box and after each, the floated pane is still drawn over the main window.
@@ -442,9 +460,10 @@ std::string WaitingBoxes(const Program& program)
 
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
-// while it is in front, the step change with its run, and a run within the step. Neither the pane
-// nor any box comes over it, nor takes its keys, during the act or after it; when the user comes
-// back to the main window, the pane is over it again.
+// while it is in front, the step change with its run, a run within the step, the step changes to
+// the HDR step and from it, with their runs, and a save of the tone-mapped image through its two
+// dialogs. Neither the pane nor any box comes over it, nor takes its keys, during the act or after
+// it; when the user comes back to the main window, the pane is over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
     if (!UnderWine())
@@ -491,6 +510,19 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         return box;
     };
     HWND about = nullptr;
+    auto continueText = [&] {
+        HWND next = FindControl(pane, kContinueButton);
+        return next ? TextOf(next) : std::string();
+    };
+    // The act's box, or none where the act was over before one showed.
+    auto boxOrDone = [&](const WindowMatch& match, const std::function<bool()>& done) {
+        HWND box = nullptr;
+        EXPECT_TRUE(Poll([&] { return (box = program->Find(match)) != nullptr || done(); }, kStepTimeoutMs))
+            << "the act showed nothing; shown:" << program->Shown();
+        return box;
+    };
+    const std::string saved = PathIn("saved.jpg");
+    auto savedAndDone = [&] { return std::filesystem::exists(saved) && noProgressBox(); };
     const struct {
         const char* name;
         std::function<HWND()> begin;  // the user's act, with the program in front; the box it brings up
@@ -518,6 +550,35 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
              return runBox();
          },
          nullptr, noProgressBox},
+        {"the step change to the HDR step",
+         [&]() -> HWND {
+             clickIn(kContinueButton);
+             return boxOrDone(ProgressBoxWindow(), [&] { return continueText() == kToToneMapping; });
+         },
+         nullptr, [&] { return continueText() == kToToneMapping && noProgressBox(); }},
+        {"the step change from the HDR step with its run",
+         [&]() -> HWND {
+             clickIn(kContinueButton);
+             return boxOrDone(ProgressBoxWindow(), [&] { return continueText() == kSaveToneMappedText; });
+         },
+         nullptr, [&] { return continueText() == kSaveToneMappedText && noProgressBox(); }},
+        {"a save through the options and the file dialog",
+         [&]() -> HWND {
+             ::PostMessageA(main, WM_COMMAND, ID_FILE_SAVE_TONEMAPPED, 0);
+             HWND options = program->WaitFor(Dialog(kSaveCaption, {kJpegWithExif, {}, {}}), kStepTimeoutMs);
+             EXPECT_TRUE(options && Poll([&] { return ::GetForegroundWindow() == options; }))
+                 << "no options dialog in front; shown:" << program->Shown();
+             if (!options)
+                 return nullptr;
+             EXPECT_TRUE(OnlyKind(options, kJpegWithExif)) << "another kind than the JPEG one";
+             ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+             EXPECT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+             HWND dialog = program->WaitFor(FileDialogWindow(kSaveCaption), kStepTimeoutMs);
+             EXPECT_TRUE(dialog && AnswerFileDialog(dialog, saved, kStepTimeoutMs))
+                 << "the file dialog did not take the name; shown:" << program->Shown();
+             return boxOrDone(ProgressBoxWindow(kFullImageCaption), savedAndDone);
+         },
+         nullptr, savedAndDone},
     };
     for (const auto& act : acts) {
         SCOPED_TRACE(act.name);
@@ -539,6 +600,11 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
             const HWND front = ::GetForegroundWindow();
             return act.over() || (front && (keys = other.KeysAt()) == Title(front));
         }, kStepTimeoutMs)) << "the keys stay with \"" << keys << "\", not with the program's window in front";
+        // An act that looks over before its box has held the keys (a step shown before its run)
+        // has come to rest once the program is idle.
+        if (act.over()) {
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        }
         ASSERT_TRUE(other.ComeOver(place)) << "the other program's window did not answer";
         if (act.meanwhile)
             act.meanwhile();
