@@ -594,14 +594,15 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         if (box && ::IsWindowVisible(box) && ::GetWindowRect(box, &boxRect))
             ::UnionRect(&place, &place, &boxRect);
         // The user moves on once the act has come to rest on the screen: the window that the
-        // program put in front holds the keys there.
+        // program put in front holds the keys there. An act that brought no box up yet, or looks
+        // over before its box held the keys (a step shown before its run), has come to rest once
+        // the program is idle: until then, the window in front with the keys is the one the user
+        // clicked.
         std::string keys;
         ASSERT_TRUE(Poll([&] {
             const HWND front = ::GetForegroundWindow();
-            return act.over() || (front && (keys = other.KeysAt()) == Title(front));
+            return act.over() || (box && front && (keys = other.KeysAt()) == Title(front));
         }, kStepTimeoutMs)) << "the keys stay with \"" << keys << "\", not with the program's window in front";
-        // An act that looks over before its box has held the keys (a step shown before its run)
-        // has come to rest once the program is idle.
         if (act.over()) {
             ASSERT_NO_FATAL_FAILURE(WaitIdle());
         }
