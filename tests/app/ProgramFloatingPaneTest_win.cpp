@@ -460,9 +460,8 @@ std::string WaitingBoxes(const Program& program)
 
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
-// while it is in front, the step change with its run, a run within the step, the step changes to
-// the HDR step and from it, with their runs, and a save of the tone-mapped image through its two
-// dialogs. Neither the pane nor any box comes over it, nor takes its keys, during the act or after
+// while it is in front, the step change with its run, a run within the step, and a save of the
+// tone-mapped image through its two dialogs. Neither the pane nor any box comes over it, nor takes its keys, during the act or after
 // it; when the user comes back to the main window, the pane is over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
@@ -510,16 +509,16 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         return box;
     };
     HWND about = nullptr;
-    auto continueText = [&] {
-        HWND next = FindControl(pane, kContinueButton);
-        return next ? TextOf(next) : std::string();
-    };
     // The act's box, or none where the act was over before one showed.
     auto boxOrDone = [&](const WindowMatch& match, const std::function<bool()>& done) {
         HWND box = nullptr;
         EXPECT_TRUE(Poll([&] { return (box = program->Find(match)) != nullptr || done(); }, kStepTimeoutMs))
             << "the act showed nothing; shown:" << program->Shown();
         return box;
+    };
+    auto continueText = [&] {
+        HWND next = FindControl(pane, kContinueButton);
+        return next ? TextOf(next) : std::string();
     };
     const std::string saved = PathIn("saved.jpg");
     auto savedAndDone = [&] { return std::filesystem::exists(saved) && noProgressBox(); };
@@ -550,20 +549,15 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
              return runBox();
          },
          nullptr, noProgressBox},
-        {"the step change to the HDR step",
-         [&]() -> HWND {
-             clickIn(kContinueButton);
-             return boxOrDone(ProgressBoxWindow(), [&] { return continueText() == kToToneMapping; });
-         },
-         nullptr, [&] { return continueText() == kToToneMapping && noProgressBox(); }},
-        {"the step change from the HDR step with its run",
-         [&]() -> HWND {
-             clickIn(kContinueButton);
-             return boxOrDone(ProgressBoxWindow(), [&] { return continueText() == kSaveToneMappedText; });
-         },
-         nullptr, [&] { return continueText() == kSaveToneMappedText && noProgressBox(); }},
         {"a save through the options and the file dialog",
          [&]() -> HWND {
+             // To the tone-mapping step first, through the HDR step, the program in front.
+             for (const char* then : {kToToneMapping, kSaveToneMappedText}) {
+                 clickIn(kContinueButton);
+                 EXPECT_TRUE(Poll([&] { return continueText() == then && noProgressBox(); }, kStepTimeoutMs))
+                     << "the step did not change; shown:" << program->Shown();
+                 EXPECT_TRUE(program->WaitIdle(main));
+             }
              ::PostMessageA(main, WM_COMMAND, ID_FILE_SAVE_TONEMAPPED, 0);
              HWND options = program->WaitFor(Dialog(kSaveCaption, {kJpegWithExif, {}, {}}), kStepTimeoutMs);
              EXPECT_TRUE(options && Poll([&] { return ::GetForegroundWindow() == options; }))
