@@ -461,8 +461,9 @@ std::string WaitingBoxes(const Program& program)
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
 // while it is in front, the step change with its run, a run within the step, and a save of the
-// tone-mapped image through its two dialogs. Neither the pane nor any box comes over it, nor takes its keys, during the act or after
-// it; when the user comes back to the main window, the pane is over it again.
+// tone-mapped image through its two dialogs. Neither the pane nor any box comes over it, nor takes
+// its keys, during the act or after it; when the user comes back to the main window, the pane is
+// over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
     if (!UnderWine())
