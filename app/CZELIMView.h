@@ -147,6 +147,8 @@ private:
     ScrollAxis AxisY() const;
     void HandleScroll(CBlackScrollBar& bar, int& offset, UINT code, int notified);
     void ShowBars(int showCommand);
+    // The keys back from a hosted window that closed, while the program is in front.
+    void TakeTheFocusBack();
     void DrawStep(CDC& dc, const RECT& client);
     void DrawNoticeBox(CDC& dc, const RECT& client, const char* text, bool waitingBox);
     HFONT m_viewFont = nullptr;

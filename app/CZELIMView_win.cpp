@@ -10,6 +10,7 @@
 #include "align/windows/CAntiGhostDlg.h"
 #include "browser/windows/CBrowserDlg.h"
 #include "platform/fw/CCmdUI.h"
+#include "platform/fw/Foreground.h"
 #include "resources/resource.h"
 
 #include <shellapi.h>
@@ -478,6 +479,15 @@ void CZELIMView::RunOpeningAlignment()
         AlignWindow->RunOpeningAlignment();
 }
 
+// Asked afresh: the work that closed the window may not have looked at the queue for a while,
+// and where Wine gives the keyboard to whichever window takes the focus, a focus change made
+// after the user went to another program brings the main window up over that program.
+void CZELIMView::TakeTheFocusBack()
+{
+    if (IsForegroundProcess())
+        CWnd::SetFocus();
+}
+
 void CZELIMView::CloseAlignEditor()
 {
     CZELIMDoc* doc = GetZelimDoc();
@@ -491,7 +501,7 @@ void CZELIMView::CloseAlignEditor()
         AlignWindow = nullptr;
     }
     doc->CloseAlignEditor();
-    CWnd::SetFocus();
+    TakeTheFocusBack();
 }
 
 void CZELIMView::ShowGhostEditor()
@@ -513,7 +523,7 @@ void CZELIMView::CloseGhostEditor()
         delete GhostWindow;
         GhostWindow = nullptr;
     }
-    CWnd::SetFocus();
+    TakeTheFocusBack();
 }
 
 void CZELIMView::CloseBrowser()
@@ -524,7 +534,7 @@ void CZELIMView::CloseBrowser()
     std::unique_ptr<CBrowserDlg> closing(std::exchange(Browser, nullptr));
     ShowBars(SW_SHOWNORMAL);
     closing->DestroyWindow();
-    CWnd::SetFocus();
+    TakeTheFocusBack();
 }
 
 void CZELIMView::CloseHostedWindows()

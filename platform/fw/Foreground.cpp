@@ -392,8 +392,11 @@ void HandTheActivationToTheOwner(HWND hiding)
         return;
     // Still shown and in front, the window loses the front for good if the keys went elsewhere.
     CatchUpWithFocusChanges();
-    if (::GetActiveWindow() == hiding && IsProgramInFront())
+    if (::GetActiveWindow() == hiding && IsProgramInFront()) {
         ::SetActiveWindow(owner);
+        if (::GetActiveWindow() == owner)
+            RaiseFloatingWindowsWithTheActivated(owner, hiding);
+    }
 }
 
 LRESULT CALLBACK HandOverBeforeHiding(int code, WPARAM wParam, LPARAM lParam)
@@ -459,6 +462,11 @@ bool IsForegroundProcess()
 void ShowUnasked(HWND hwnd, int cmd)
 {
     ::SetPropA(hwnd, kBoxProp, reinterpret_cast<HANDLE>(1));
+    // A raise of floating windows that its owners still wait for (one came back to the front a
+    // moment ago) is done before the box shows, not at the box's first look at its queue: by
+    // then the user may have seen the box and gone to another program.
+    for (HWND owner = ::GetWindow(hwnd, GW_OWNER); owner; owner = ::GetWindow(owner, GW_OWNER))
+        KeepFloatingWindowsOverIfDue(owner);
     if (IsForegroundProcess()) {
         ::RemovePropA(hwnd, kWaitingProp);
         ::ShowWindow(hwnd, cmd);
@@ -526,7 +534,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
             g_lastDeactivated = hwnd;
             break;
         }
-        ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+        AskToKeepFloatingOver(hwnd);
         if (IsShutOut(hwnd)) {
             // Held enabled while its box waited: a window manager activated it for the user.
             if (::IsWindowEnabled(hwnd))
@@ -558,18 +566,18 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         // A box ends (or lets its window in while it waits): once it is gone, the window's
         // floating windows go back over it on the screen too.
         if (wParam && !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
-            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+            AskToKeepFloatingOver(hwnd);
         break;
     case WM_WINDOWPOSCHANGED:
         if (!(reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_NOZORDER) &&
             !(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD))
-            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+            AskToKeepFloatingOver(hwnd);
         break;
     case WM_PAINT:
         // A window system can bring a window up without a word (Wine follows the X server's
         // order as it paints): the paint is the first the window hears of it.
         if (!(::GetWindowLongA(hwnd, GWL_STYLE) & WS_CHILD) && MayShowFloatingWindowsBelow(hwnd))
-            ::PostMessageA(hwnd, KeepFloatingOverMessage(), 0, 0);
+            AskToKeepFloatingOver(hwnd);
         break;
     case WM_NCDESTROY:
         StopWaiting(hwnd);
@@ -582,7 +590,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         if (msg == ActivateModalMessage() && ::GetActiveWindow() == hwnd && IsShutOut(hwnd))
             BringUpModalWindowOver(hwnd);
         else if (msg == KeepFloatingOverMessage())
-            KeepFloatingWindowsOver(hwnd);
+            KeepFloatingWindowsOverIfDue(hwnd);
         break;
     }
 }

@@ -37,8 +37,11 @@ void ModalOwner::End(HWND window)
     // Another program in front keeps it: the owner is activated when the user comes back.
     if (!active || !inFront || !owner)
         return;
-    if (!IsShutOut(owner))
-        ::SetActiveWindow(owner);
-    else
+    if (IsShutOut(owner)) {
         ComeBackTo(owner);  // the box still over the owner takes the keys
+        return;
+    }
+    ::SetActiveWindow(owner);
+    if (::GetActiveWindow() == owner)
+        RaiseFloatingWindowsWithTheActivated(owner);
 }

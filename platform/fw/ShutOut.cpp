@@ -18,6 +18,8 @@ const char kScreenChangedProp[] = "ZelimScreenChanged";
 const char kOrderUnsureProp[] = "ZelimFloatingOrderUnsure";
 // Marks a floating window disabled with its owner: its owner's let-in enables it again.
 const char kWithOwnerProp[] = "ZelimShutOutWithOwner";
+// Marks an owner whose floating windows are due to go back over it: asked for, not yet done.
+const char kKeepOverDueProp[] = "ZelimFloatingOverDue";
 
 bool IsFloatingWindowOf(HWND window, HWND owner)
 {
@@ -209,7 +211,7 @@ LRESULT CALLBACK WatchFocusChanges(int code, WPARAM wParam, LPARAM lParam)
         if (call->message == WM_SETFOCUS) {
             const HWND root = ::GetAncestor(call->hwnd, GA_ROOT);
             if (root && HasFloatingWindowsShown(root))
-                ::PostMessageA(root, KeepFloatingOverMessage(), 0, 0);
+                AskToKeepFloatingOver(root);
         }
     }
     return ::CallNextHookEx(nullptr, code, wParam, lParam);
@@ -230,6 +232,8 @@ bool MayShowFloatingWindowsBelow(HWND owner)
 
 void KeepFloatingWindowsOver(HWND owner)
 {
+    if (owner)
+        ::RemovePropA(owner, kKeepOverDueProp);
     if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
         return;
     // Asked afresh, which also takes in the events the window system sent up to now. Wine raises a
@@ -240,6 +244,8 @@ void KeepFloatingWindowsOver(HWND owner)
     // (another program's X window is not in Wine's): nothing of another program above the owner
     // there says nothing of the screen, and only the front says whether the program may come up.
     const bool inFront = IsForegroundProcess();
+    // What the look above took in is answered by what follows.
+    ::RemovePropA(owner, kKeepOverDueProp);
     std::vector<HWND> above;
     const bool onlyOwnAbove = OnlyOwnWindowsAbove(owner, above);
     // Active, the owner belongs on top (the system brings an activated window up; Wine leaves
@@ -259,15 +265,43 @@ void KeepFloatingWindowsOver(HWND owner)
     for (HWND w = ::GetWindow(owner, GW_HWNDFIRST); w; w = ::GetWindow(w, GW_HWNDNEXT))
         if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
             floating.push_back(w);
+    std::vector<HWND> raised(floating.rbegin(), floating.rend());
+    raised.insert(raised.end(), above.rbegin(), above.rend());
     const HWND marker = OrderMarker();
-    for (auto it = floating.rbegin(); it != floating.rend(); ++it)
-        RaiseOnScreen(*it, marker);
-    for (auto it = above.rbegin(); it != above.rend(); ++it)
-        RaiseOnScreen(*it, marker);
-    // Sent to the window system now: Wine holds its requests until the thread next looks at its
-    // queue, and a run that computes meanwhile would raise the windows on the screen only then,
-    // over the window that the user may have gone to since. A look at the queue sends them.
+    for (size_t i = 0; i < raised.size(); ++i) {
+        // Each raise is sent to the window system at once, and the front is asked afresh before
+        // the next: Wine holds its requests until the thread next looks at its queue, and a raise
+        // that reaches the screen after the user went to another program covers that program's
+        // window for good (Wine never puts a window back under another there). The look that
+        // asks sends the raise before it.
+        if (i > 0 && !IsForegroundProcess()) {
+            PutFloatingWindowsBackInOrder(owner);
+            return;
+        }
+        if (::IsWindow(raised[i]) && ::IsWindowVisible(raised[i]))
+            RaiseOnScreen(raised[i], marker);
+    }
     CatchUpWithFocusChanges();
+}
+
+void RaiseFloatingWindowsWithTheActivated(HWND owner, HWND except)
+{
+    if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
+        return;
+    ::RemovePropA(owner, kKeepOverDueProp);
+    ::RemovePropA(owner, kOrderUnsureProp);
+    std::vector<HWND> above;
+    OnlyOwnWindowsAbove(owner, above);
+    std::vector<HWND> raised;
+    for (HWND w = ::GetWindow(owner, GW_HWNDLAST); w; w = ::GetWindow(w, GW_HWNDPREV))
+        if (::IsWindowVisible(w) && IsFloatingWindowOf(w, owner))
+            raised.push_back(w);
+    for (auto it = above.rbegin(); it != above.rend(); ++it)
+        if (*it != except)
+            raised.push_back(*it);
+    const HWND marker = OrderMarker();
+    for (HWND w : raised)
+        RaiseOnScreen(w, marker);
 }
 
 void WatchFocusForFloatingWindow(bool made)
@@ -341,4 +375,16 @@ UINT KeepFloatingOverMessage()
 {
     static const UINT msg = ::RegisterWindowMessageA("ZelimKeepFloatingOver");
     return msg;
+}
+
+void AskToKeepFloatingOver(HWND owner)
+{
+    ::SetPropA(owner, kKeepOverDueProp, reinterpret_cast<HANDLE>(1));
+    ::PostMessageA(owner, KeepFloatingOverMessage(), 0, 0);
+}
+
+void KeepFloatingWindowsOverIfDue(HWND owner)
+{
+    if (owner && ::GetPropA(owner, kKeepOverDueProp))
+        KeepFloatingWindowsOver(owner);
 }

@@ -37,12 +37,24 @@ void FollowOwner(HWND owner);
 // that, not before it. Only while the program is in front are they raised on the screen; else
 // they go back right over the window in the system's order alone, never over another program.
 void KeepFloatingWindowsOver(HWND owner);
+// The program in front has just activated the window, which the window system brought up over
+// its floating windows: they are raised over it at once, and its boxes over them but the one
+// given (a box hiding), with no look at the queue in between. Their requests go to the window
+// system with the activation's own, so the user's move to another program cannot come between
+// the window coming up and its floating windows following it.
+void RaiseFloatingWindowsWithTheActivated(HWND owner, HWND except = nullptr);
 // Whether some of the window's floating windows lie below it, or were put over it only in the
 // system's order while another window lay over it, which a screen can still show otherwise.
 bool MayShowFloatingWindowsBelow(HWND owner);
 // Posted to a window to bring its floating windows back over it once the system is done with what
-// it is doing; the window rules answer it with KeepFloatingWindowsOver.
+// it is doing; the window rules answer it with KeepFloatingWindowsOverIfDue.
 UINT KeepFloatingOverMessage();
+// Something may have put the window over its floating windows (it took the focus, moved in the
+// order, a box over it ended): they are due to go back over it, and the message is posted.
+void AskToKeepFloatingOver(HWND owner);
+// KeepFloatingWindowsOver, when it is due: asked for and not done since. A raise asked for a while
+// ago and done meanwhile is not done again later, when the user may have gone to another program.
+void KeepFloatingWindowsOverIfDue(HWND owner);
 
 // A floating window is made (true) or destroyed (false). While the thread holds one, each focus
 // change in a window that owns floating windows has them put back over it, once the system is

@@ -347,6 +347,24 @@ namespace {
 constexpr int kContinueButton = 140;
 constexpr int kPreciseAlignAll = 1211;
 constexpr const char* kRunCaption = "Auto-Aligning MTB...";
+constexpr const char* kToToneMapping = "Continue to Tone-mapping >>";
+constexpr const char* kSaveToneMappedText = "Save Tone-Mapped Image";
+constexpr const char* kSaveCaption = "Save Final Image";
+constexpr const char* kFullImageCaption = "Processing Full Image";
+constexpr int kJpegWithExif = 178;  // the first of the save's four kinds
+constexpr int kKindCount = 4;
+
+// The kind is the only one of the save's kinds checked.
+bool OnlyKind(HWND dialog, int id)
+{
+    for (int kind = kJpegWithExif; kind < kJpegWithExif + kKindCount; ++kind) {
+        DWORD_PTR state = 0;
+        if (!::SendMessageTimeoutA(::GetDlgItem(dialog, kind), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) ||
+            (state == BST_CHECKED) != (kind == id))
+            return false;
+    }
+    return true;
+}
 
 // A step change with its run, a run within the step, and the step change back: during each run's
 // box and after each, the floated pane is still drawn over the main window.
@@ -442,9 +460,10 @@ std::string WaitingBoxes(const Program& program)
 
 // Another program's window on the screen, which the system's order does not hold, brought over
 // the floated pane once each act of the user's has come to rest on the screen: a box that ends
-// while it is in front, the step change with its run, and a run within the step. Neither the pane
-// nor any box comes over it, nor takes its keys, during the act or after it; when the user comes
-// back to the main window, the pane is over it again.
+// while it is in front, the step change with its run, a run within the step, and a save of the
+// tone-mapped image through its two dialogs. Neither the pane nor any box comes over it, nor takes
+// its keys, during the act or after it; when the user comes back to the main window, the pane is
+// over it again.
 TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUserComesBack)
 {
     if (!UnderWine())
@@ -491,6 +510,19 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         return box;
     };
     HWND about = nullptr;
+    // The act's box, or none where the act was over before one showed.
+    auto boxOrDone = [&](const WindowMatch& match, const std::function<bool()>& done) {
+        HWND box = nullptr;
+        EXPECT_TRUE(Poll([&] { return (box = program->Find(match)) != nullptr || done(); }, kStepTimeoutMs))
+            << "the act showed nothing; shown:" << program->Shown();
+        return box;
+    };
+    auto continueText = [&] {
+        HWND next = FindControl(pane, kContinueButton);
+        return next ? TextOf(next) : std::string();
+    };
+    const std::string saved = PathIn("saved.jpg");
+    auto savedAndDone = [&] { return std::filesystem::exists(saved) && noProgressBox(); };
     const struct {
         const char* name;
         std::function<HWND()> begin;  // the user's act, with the program in front; the box it brings up
@@ -518,6 +550,30 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
              return runBox();
          },
          nullptr, noProgressBox},
+        {"a save through the options and the file dialog",
+         [&]() -> HWND {
+             // To the tone-mapping step first, through the HDR step, the program in front.
+             for (const char* then : {kToToneMapping, kSaveToneMappedText}) {
+                 clickIn(kContinueButton);
+                 EXPECT_TRUE(Poll([&] { return continueText() == then && noProgressBox(); }, kStepTimeoutMs))
+                     << "the step did not change; shown:" << program->Shown();
+                 EXPECT_TRUE(program->WaitIdle(main));
+             }
+             ::PostMessageA(main, WM_COMMAND, ID_FILE_SAVE_TONEMAPPED, 0);
+             HWND options = program->WaitFor(Dialog(kSaveCaption, {kJpegWithExif, {}, {}}), kStepTimeoutMs);
+             EXPECT_TRUE(options && Poll([&] { return ::GetForegroundWindow() == options; }))
+                 << "no options dialog in front; shown:" << program->Shown();
+             if (!options)
+                 return nullptr;
+             EXPECT_TRUE(OnlyKind(options, kJpegWithExif)) << "another kind than the JPEG one";
+             ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+             EXPECT_TRUE(WaitUntilGone(options, kStepTimeoutMs));
+             HWND dialog = program->WaitFor(FileDialogWindow(kSaveCaption), kStepTimeoutMs);
+             EXPECT_TRUE(dialog && AnswerFileDialog(dialog, saved, kStepTimeoutMs))
+                 << "the file dialog did not take the name; shown:" << program->Shown();
+             return boxOrDone(ProgressBoxWindow(kFullImageCaption), savedAndDone);
+         },
+         nullptr, savedAndDone},
     };
     for (const auto& act : acts) {
         SCOPED_TRACE(act.name);
@@ -533,12 +589,18 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         if (box && ::IsWindowVisible(box) && ::GetWindowRect(box, &boxRect))
             ::UnionRect(&place, &place, &boxRect);
         // The user moves on once the act has come to rest on the screen: the window that the
-        // program put in front holds the keys there.
+        // program put in front holds the keys there. An act that brought no box up yet, or looks
+        // over before its box held the keys (a step shown before its run), has come to rest once
+        // the program is idle: until then, the window in front with the keys is the one the user
+        // clicked.
         std::string keys;
         ASSERT_TRUE(Poll([&] {
             const HWND front = ::GetForegroundWindow();
-            return act.over() || (front && (keys = other.KeysAt()) == Title(front));
+            return act.over() || (box && front && (keys = other.KeysAt()) == Title(front));
         }, kStepTimeoutMs)) << "the keys stay with \"" << keys << "\", not with the program's window in front";
+        if (act.over()) {
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        }
         ASSERT_TRUE(other.ComeOver(place)) << "the other program's window did not answer";
         if (act.meanwhile)
             act.meanwhile();

@@ -90,9 +90,17 @@ BOOL CProgressDlg::DestroyWindow()
     // A run that computed without looking at messages may not know yet that another program came
     // in front: closing its box as if the program were in front would activate the owner.
     CatchUpWithFocusChanges();
+    const HWND owner = m_hWnd ? ::GetWindow(m_hWnd, GW_OWNER) : nullptr;
     EnableWhatCreateDisabled();
     GoOutOfSight();
-    return CBlackDlg::DestroyWindow();
+    const BOOL destroyed = CBlackDlg::DestroyWindow();
+    // The owner let in (and activated) may have come up over its floating windows: they go back
+    // over it now, while the user still sees the program as it was, not once the work that
+    // follows the box next looks at the queue, when the user may have gone to another program.
+    // The look sends what the box's end asked of the window system.
+    KeepFloatingWindowsOverIfDue(owner);
+    CatchUpWithFocusChanges();
+    return destroyed;
 }
 
 void CProgressDlg::EnableWhatCreateDisabled()
