@@ -1,5 +1,7 @@
 #include "platform/fw/MessagePump.h"
 
+#include "platform/fw/CFrameWnd.h"
+#include "platform/fw/CWinApp.h"
 #include "platform/fw/CWnd.h"
 #include "platform/base/WorkOnStack.h"
 
@@ -42,6 +44,11 @@ void FwCarryOutHeldRequests()
         if (request.message == WM_COMMAND && request.lParam &&
             !::IsWindow(reinterpret_cast<HWND>(request.lParam)))
             continue;
+        // What the work left to the idle pass comes first (the sizes a splitter's drag set): a
+        // question the request asks shows the frame as the user left it.
+        const HWND root = ::GetAncestor(request.window, GA_ROOT);
+        if (dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(root)))
+            AfxSendIdleUpdate(root);
         ::SendMessageA(request.window, request.message, request.wParam, request.lParam);
     }
 }

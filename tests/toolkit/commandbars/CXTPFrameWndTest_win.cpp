@@ -3,7 +3,9 @@
 // the frame, and the bars' tool tips.
 #include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
+#include "platform/base/WorkOnStack.h"
 #include "platform/fw/CView.h"
+#include "platform/fw/MessagePump.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/FrameState.h"
 #include "toolkit/commandbars/CXTPCustomizeDragSource.h"
@@ -230,6 +232,38 @@ TEST(CXTPFrameWndTest, DelayedLayoutRunsOnceAtIdleTime)
     f.host->RecalcFrameLayout(TRUE);
     EXPECT_EQ(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
     f.host->UnlockRecalcLayout();
+}
+
+// A close held under a drag is carried out after the release, where the drag left its new sizes
+// to the idle pass: the close (and the question it asks) comes over the layout the drag made.
+TEST(CXTPFrameWndTest, AHeldRequestComesAfterTheDelayedLayout)
+{
+    FrameFixture f({.toolbar = false});
+    BottomStrip strip(f.frame, 10);
+    PumpPending();
+    AfxSendIdleUpdate(f.frame->m_hWnd);
+    f.host->RecalcFrameLayout(TRUE);  // as a splitter's drag ends
+    ASSERT_NE(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    struct Witness : CWnd {
+        BottomStrip* strip = nullptr;
+        int passesSeen = -1;
+        LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
+        {
+            if (msg != WM_APP + 7)
+                return CWnd::WindowProc(msg, wParam, lParam);
+            passesSeen = strip->passes;
+            return 0;
+        }
+    } witness;
+    witness.strip = &strip;
+    ASSERT_TRUE(witness.CreateEx(0, witness.DefaultClassName(), "", WS_CHILD, CRect(0, 0, 5, 5),
+                                 f.frame, 78));
+    const int before = strip.passes;
+    HoldUntilWorkEnds({witness.m_hWnd, WM_APP + 7, 0, 0});
+    FwCarryOutHeldRequests();
+    EXPECT_GT(witness.passesSeen, before) << "the request came before the pending layout";
+    EXPECT_EQ(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
+    witness.DestroyWindow();
 }
 
 TEST(CXTPFrameWndTest, DockingPanesLayOutInTheRealFrame)
