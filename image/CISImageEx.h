@@ -104,10 +104,10 @@ public:
     int ConvertTo32Bit();
 
     // Pixel exchange.
+    int CopyFromGray8(const BYTE* grey, UINT width, UINT height);
     // With progress, the rows are reported to it as they are copied; a stop it asks for leaves
     // this image empty (kImageStopped).
     int CopyFromRGB(const BYTE* rgb, UINT width, UINT height, WriteProgress* progress = nullptr);
-    int CopyFromGray8(const BYTE* grey, UINT width, UINT height);
     int CopyFromDIB32(const BYTE* bgra, UINT width, UINT height, WriteProgress* progress = nullptr);
     int CopyToDIB32(BYTE* bgra, UINT width, UINT height) const;
 
