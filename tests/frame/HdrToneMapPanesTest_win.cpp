@@ -411,6 +411,33 @@ TEST_F(HdrToneMapPanes, ResponseChoicesAndTheCustomCurve)
     EXPECT_EQ(::IsDlgButtonChecked(page.m_hWnd, IDC_HDR_RESPONSE_FILM), UINT(BST_CHECKED));
 }
 
+// Only the first response is a tab stop, so the arrow keys are the keyboard's one way to the
+// others: they walk the three in turn and wrap at either end. A static inside the group stopped
+// the walk at "Film and Digital Cameras".
+TEST_F(HdrToneMapPanes, ArrowKeysWalkEveryResponse)
+{
+    CPaneHDR2Dlg page;
+    Open(page);
+    const HWND film = ::GetDlgItem(page.m_hWnd, IDC_HDR_RESPONSE_FILM);
+    const HWND flat = ::GetDlgItem(page.m_hWnd, IDC_HDR_RESPONSE_FLAT);
+    const HWND custom = ::GetDlgItem(page.m_hWnd, IDC_HDR_RESPONSE_CUSTOM);
+    ::SetFocus(film);
+    ASSERT_EQ(::GetFocus(), film);
+    const struct {
+        const char* name;
+        UINT key;
+        HWND reached;
+    } steps[] = {{"down to Ideal Flat", VK_DOWN, flat},  {"down to Custom", VK_DOWN, custom},
+                 {"down wraps to Film", VK_DOWN, film},  {"up wraps to Custom", VK_UP, custom},
+                 {"up to Ideal Flat", VK_UP, flat},      {"right to Custom", VK_RIGHT, custom}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        MSG key{::GetFocus(), WM_KEYDOWN, step.key, 0, 0, {0, 0}};
+        EXPECT_TRUE(page.PreTranslateMessage(&key));
+        EXPECT_EQ(::GetFocus(), step.reached);
+    }
+}
+
 TEST_F(HdrToneMapPanes, GhostButtonBlinksWhileTheEditorIsOpen)
 {
     CPaneHDR2Dlg page;
