@@ -130,6 +130,9 @@ BOOL CPreviewAlignWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
 
 void CPreviewAlignWnd::OnLButtonDown(UINT flags, CPoint pt)
 {
+    // The editor nudges the image on the arrow keys of its own windows, and nothing else puts the
+    // keyboard there: the click on the picture does.
+    SetFocus();
     RightButtonDown = 0;
     if (Owner && ToolMode == -1) {
         Dragging = 1;

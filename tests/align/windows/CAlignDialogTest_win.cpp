@@ -8,6 +8,7 @@
 #include "tests/align/KeyStateSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/MessagePump.h"
 #include "platform/fw/ShutOut.h"
 
 #include <gtest/gtest.h>
@@ -350,6 +351,25 @@ TEST(CAlignDialogTest, PanningThroughThePreviewMovesTheCropAndEndsWithAFullCrop)
     // 30 pixels moved right: the reference's left edge at 200 - 160 + 30 = 70, frame at 69.
     EXPECT_EQ(RgbText(shot->Pixel(69, 150)), RgbText(kReferenceFrame));
     EXPECT_EQ(RgbText(shot->Pixel(20, 150)), RgbText(RGB(0, 0, 0)));
+}
+
+// A click on the picture gives it the keyboard, so the arrow keys that follow reach the editor
+// through the message loop's walk from the focused window: nothing else put the focus inside the
+// editor, and the arrows went on to whatever had it before.
+TEST(CAlignDialogTest, AClickOnThePictureTakesTheArrowKeys)
+{
+    Shots s;
+    EditorFixture f({&s.a, &s.b, &s.c});
+    CPreviewAlignWnd& preview = f.editor.Preview();
+    ::SetFocus(f.parent.m_hWnd);
+    ASSERT_EQ(::GetFocus(), f.parent.m_hWnd);
+    preview.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));
+    preview.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(100, 100));
+    PumpPending();
+    ASSERT_EQ(::GetFocus(), preview.m_hWnd);
+    MSG right{::GetFocus(), WM_KEYDOWN, VK_RIGHT, 0, 0, {0, 0}};
+    EXPECT_TRUE(FwPreTranslateMessage(&right));
+    EXPECT_EQ(f.state.OffsetX, 1);
 }
 
 TEST(CAlignDialogTest, ApplyingRendersEveryExposureButTheReferenceAndMarksTheMerge)
