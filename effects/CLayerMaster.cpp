@@ -31,6 +31,8 @@ std::array<LayerCreator, kLayerBuiltInCount>& Creators()
 
 bool IsRegistrableType(int type) { return type >= kFirstRegisteredType && type < kLayerBuiltInCount; }
 
+constexpr const char* kMainLayerName = "Tone-Mapped (Main)";
+
 CLayer* NewToneMappedLayer()
 {
     auto* layer = new CLayer;
@@ -111,7 +113,7 @@ void CLayerMaster::ClearToMainLayer()
     layer->Id = 0;
     layer->SourceFlag = 1;
     layer->Key = "tonemap";
-    layer->Name = "Tone-Mapped (Main)";
+    layer->Name = kMainLayerName;
     layer->MainFlag = 1;
     layer->AddParameter(0,
                         "Main tone-mapped image\nYou can add effects by dragging them from the "
@@ -335,6 +337,10 @@ void CLayerMaster::Serialize(CArchive& ar)
                 AfxThrowArchiveException(CArchiveException::badIndex);
             if (type == kLayerPlugin && GetAppPluginManager())
                 layer->LoadPlugin(PluginDllPath(layer->PluginId));
+            // Names are not in the archive: the main layer would come back from an undo or a
+            // template under the plain tone-mapped layer's name.
+            if (type == kLayerToneMapped && layer->MainFlag)
+                layer->Name = kMainLayerName;
             highestId = std::max(highestId, layer->Id);
             loaded.push_back(std::move(layer));
             ar >> reserved;

@@ -213,7 +213,7 @@ TEST(CLayerMaster, ArchiveSizeAndIdsAfterLoading)
     EXPECT_EQ(loaded.NextId, 6);
     EXPECT_EQ(loaded.AddLayer(kLayerInputFile, -1, "")->Id, 6);
     EXPECT_EQ(loaded.EditedLayerId, 7);  // not part of the archive
-    EXPECT_STREQ(loaded.GetLayer(0)->Name, "Tone-Mapped Image");
+    EXPECT_STREQ(loaded.GetLayer(0)->Name, "Tone-Mapped (Main)");
     EXPECT_EQ(loaded.GetLayer(0)->MainFlag, 1);
 
     CLayerMaster empty;
@@ -340,6 +340,7 @@ TEST(CLayerMaster, UndoAndRedoRestoreTheStack)
     stack.Undo();
     EXPECT_EQ(stack.GetCount(), 1);
     EXPECT_EQ(stack.NextId, 1);
+    EXPECT_STREQ(stack.GetLayer(0)->Name, "Tone-Mapped (Main)") << "the undo renamed the main layer";
     stack.Redo();
     stack.Redo();
     EXPECT_EQ(stack.GetLayer(1)->Opacity, 70);
