@@ -479,11 +479,18 @@ void CZELIMView::RunOpeningAlignment()
         AlignWindow->RunOpeningAlignment();
 }
 
-// Asked afresh: the work that closed the window may not have looked at the queue for a while,
-// and where Wine gives the keyboard to whichever window takes the focus, a focus change made
-// after the user went to another program brings the main window up over that program.
+// Only where the closed window took them along: the focus gone while the view's frame is the
+// active window. Another window of the program that holds them (a floating pane the user
+// clicked) keeps them: taking them would activate the frame, an activation the program makes on
+// its own, which a move of the user's to another program can come between. Asked afresh: the
+// work that closed the window may not have looked at the queue for a while, and where Wine gives
+// the keyboard to whichever window takes the focus, a focus change made after the user went to
+// another program brings the main window up over that program.
 void CZELIMView::TakeTheFocusBack()
 {
+    const HWND frame = ::GetAncestor(m_hWnd, GA_ROOT);
+    if (::GetFocus() || !frame || ::GetActiveWindow() != frame)
+        return;
     if (IsForegroundProcess())
         CWnd::SetFocus();
 }
