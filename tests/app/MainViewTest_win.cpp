@@ -234,3 +234,47 @@ TEST_F(MainView, AResizeRepaintsTheWholeView)
         ::DeleteObject(update);
     }
 }
+
+// A hosted editor that closes gives the keys back to the view only where they went with it:
+// with the keys in another window of the program (a floating pane the user clicked), taking them
+// would activate the frame on the program's own.
+TEST_F(MainView, AClosedEditorTakesTheKeysBackOnlyWhereTheyWentWithIt)
+{
+    doc->Step = kStepHDR;
+    std::vector<aligntest::Record> shots;
+    for (float ev : {-1.0f, 1.0f}) {
+        shots.emplace_back(600, 400, ev);
+        shots.back().Make8();
+        doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
+    }
+    HWND floating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "EDIT", "pane", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      20, 20, 200, 80, frame->m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_NE(floating, nullptr);
+    const struct {
+        const char* keysIn;
+        bool inFloating;
+    } cases[] = {{"the editor", false}, {"a floating window of the program", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keysIn);
+        ::SetActiveWindow(frame->m_hWnd);
+        doc->OpenGhostEditor();
+        ASSERT_NE(view->GhostWindow, nullptr);
+        view->GhostWindow->Preview().SetFocus();
+        ASSERT_TRUE(::IsChild(view->GhostWindow->m_hWnd, ::GetFocus()));
+        if (c.inFloating) {
+            ::SetActiveWindow(floating);
+            ::SetFocus(floating);
+            ASSERT_EQ(::GetFocus(), floating);
+        }
+        doc->CloseHostedWindows();
+        ASSERT_EQ(view->GhostWindow, nullptr);
+        PumpPending();
+        if (c.inFloating) {
+            EXPECT_EQ(::GetFocus(), floating) << "the keys were taken from the floating window";
+            EXPECT_EQ(::GetActiveWindow(), floating);
+        } else {
+            EXPECT_EQ(::GetFocus(), view->m_hWnd) << "the keys did not come back to the view";
+        }
+    }
+    ::DestroyWindow(floating);
+}
