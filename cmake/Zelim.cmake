@@ -66,9 +66,7 @@ function(zelim_tests name)
     cmake_parse_arguments(ARG "" "" "DEPS;SOURCES" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} zelim_gtest_main)
-    if(WIN32)
-        target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledTests.h)
-    endif()
+    target_precompile_headers(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/PrecompiledTests.h)
     # Oversized requests must fail cleanly in the tests, not abort the sanitizer run.
     add_test(NAME ${name} COMMAND ${name} --gtest_brief=1
              WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}/tests)

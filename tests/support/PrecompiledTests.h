@@ -1,4 +1,4 @@
-// What nearly every test file of the cross build parses, precompiled once per test program.
+// What nearly every test file parses, precompiled once per test program.
 #pragma once
 
 #include "WinTypes.h"
