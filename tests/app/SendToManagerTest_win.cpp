@@ -449,6 +449,9 @@ TEST_F(RealSendTest, StartsTheProgramWithTheQuotedBitmap)
         for (int x = 0; x < 5; ++x, p += 3)
             EXPECT_TRUE(p[0] == 50 * x && p[1] == 100 * y && p[2] == 30) << x << "," << y;
     fs::remove(argsFile);
+    // The started program took the front: without a window manager nothing hands it back when
+    // the program ends, and the boxes of the tests after this one would wait for the user.
+    EXPECT_TRUE(ComeBackToThisProgram());
 }
 
 }  // namespace

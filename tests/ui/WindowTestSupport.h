@@ -222,6 +222,10 @@ private:
     HHOOK m_hook;
 };
 
+// The user comes back to this program from another one that took the front (and may have ended):
+// a click on a window of its own. True once the program counts itself in front again.
+bool ComeBackToThisProgram();
+
 // Another program: Wine's notepad in a process of its own, waited for until its window is in
 // front. It ends with the object. Without pumping, this thread looks at none of its messages
 // meanwhile, as a run that computes does not.

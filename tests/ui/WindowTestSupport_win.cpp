@@ -3,6 +3,7 @@
 
 #include "platform/base/EngineServices.h"
 #include "platform/fw/CWinApp.h"
+#include "platform/fw/Foreground.h"
 
 #include <commctrl.h>
 #include <shlobj.h>
@@ -382,6 +383,15 @@ void SendLeftClick(POINT screen)
     input[1].mi.dwFlags |= MOUSEEVENTF_LEFTDOWN;
     input[2].mi.dwFlags |= MOUSEEVENTF_LEFTUP;
     ::SendInput(3, input, sizeof(INPUT));
+}
+
+bool ComeBackToThisProgram()
+{
+    NotificationRecorder window(200, 100);
+    RECT r;
+    window.GetWindowRect(&r);
+    SendLeftClick({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    return PumpUntil([] { return IsForegroundProcess(); });
 }
 
 OtherProgram::OtherProgram(Wait wait)
