@@ -10,7 +10,20 @@
 #include <string>
 #include <vector>
 
-class MainView : public MainViewFixture {};
+class MainView : public MainViewFixture {
+protected:
+    // Two exposures, -1 and +1 EV, as the document's sources; the records stay with the test.
+    std::vector<aligntest::Record> AddTwoExposures(int width, int height)
+    {
+        std::vector<aligntest::Record> shots;
+        for (float ev : {-1.0f, 1.0f}) {
+            shots.emplace_back(width, height, ev);
+            shots.back().Make8();
+            doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
+        }
+        return shots;
+    }
+};
 
 TEST_F(MainView, ZoomKeysActInTheEffectsStepAndOnTheGhostEditorOnly)
 {
@@ -44,12 +57,7 @@ TEST_F(MainView, ZoomKeysActInTheEffectsStepAndOnTheGhostEditorOnly)
     EXPECT_DOUBLE_EQ(view->Zoom, before);
     // Two exposures far larger than the view: the editor opens fitted, several picture pixels
     // to a screen pixel (its zoom counts picture pixels per display pixel).
-    std::vector<aligntest::Record> shots;
-    for (float ev : {-1.0f, 1.0f}) {
-        shots.emplace_back(2400, 1800, ev);
-        shots.back().Make8();
-        doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
-    }
+    const auto shots = AddTwoExposures(2400, 1800);
     doc->OpenGhostEditor();
     ASSERT_NE(view->GhostWindow, nullptr);
     EXPECT_TRUE(frame->IsCommandEnabled(ID_VIEW_ZOOM_IN));
@@ -241,12 +249,7 @@ TEST_F(MainView, AResizeRepaintsTheWholeView)
 TEST_F(MainView, AClosedEditorTakesTheKeysBackOnlyWhereTheyWentWithIt)
 {
     doc->Step = kStepHDR;
-    std::vector<aligntest::Record> shots;
-    for (float ev : {-1.0f, 1.0f}) {
-        shots.emplace_back(600, 400, ev);
-        shots.back().Make8();
-        doc->SourceImages.Add(shots.back().rec.release());  // the document frees it
-    }
+    const auto shots = AddTwoExposures(600, 400);
     HWND floating = ::CreateWindowExA(WS_EX_TOOLWINDOW, "EDIT", "pane", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                       20, 20, 200, 80, frame->m_hWnd, nullptr, nullptr, nullptr);
     ASSERT_NE(floating, nullptr);
