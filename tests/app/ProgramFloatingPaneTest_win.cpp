@@ -126,8 +126,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         addImages = FindControl(main, kAddImages);
         ASSERT_NE(addImages, nullptr);
+        // The captions come with the relayout after the unlock, which a loaded machine can be late with.
         POINT caption{};
-        ASSERT_TRUE(PaneCaptionPoint(main, addImages, caption)) << "the Images pane shows no caption";
+        ASSERT_TRUE(Poll([&] { return PaneCaptionPoint(main, addImages, caption); }))
+            << "the Images pane shows no caption";
         SendLeftClick(caption);
         SendLeftClick(caption);
         ASSERT_TRUE(Poll([&] {

@@ -245,7 +245,9 @@ TEST_F(ProgramTrialFront, DISABLED_FloatedPaneContinueToAlign)
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         HWND control = FindControl(main, kFullAutoDeveloper);
         POINT caption{};
-        ASSERT_TRUE(control && PaneCaptionPoint(main, control, caption)) << "the Adjustment pane shows no caption";
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(Poll([&] { return PaneCaptionPoint(main, control, caption); }))
+            << "the Adjustment pane shows no caption";
         ASSERT_TRUE(Foreground(main));
         SendLeftClick(caption);
         SendLeftClick(caption);
