@@ -8,10 +8,13 @@
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteBehindFile.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <exception>
+#include <functional>
 #include <new>
 
 namespace {
@@ -24,7 +27,6 @@ constexpr WORD kPackBits = 1;
 constexpr WORD kLayerStateResource = 0x0400;
 constexpr BYTE kHiddenFlag = 2;
 constexpr int kNameMultiple = 4;
-constexpr size_t kFileBuffer = size_t(1) << 20;
 constexpr unsigned long long kMaxLength = 0xFFFFFFFFull;
 constexpr const char* kMergedStatus = "Merged Image";
 
@@ -42,16 +44,17 @@ int BandRows(int width) { return std::max(1, kPsdProgressPixels / std::max(1, wi
 
 }  // namespace
 
-// Big-endian writes through stdio that remember the first failure.
+// Big-endian writes that remember the first failure. The bytes go to the disk from a thread of
+// their own: a disk that stalls the write does not stall the box.
 class CPSDWrite4::Output {
 public:
-    explicit Output(FILE* file) : m_file(file)
+    Output(FILE* file, std::function<bool()> look)
+        : m_file(file, std::move(look), WriteProgress::kLookInterval)
     {
-        std::setvbuf(m_file, nullptr, _IOFBF, kFileBuffer);
     }
     void Bytes(const void* data, size_t n)
     {
-        if (m_ok && n && std::fwrite(data, 1, n, m_file) != n)
+        if (m_ok && n && !m_file.Write(data, n))
             m_ok = false;
     }
     void Be16(unsigned v)
@@ -64,29 +67,29 @@ public:
         const BYTE b[4] = {BYTE(v >> 24), BYTE(v >> 16), BYTE(v >> 8), BYTE(v)};
         Bytes(b, 4);
     }
-    long long Tell()
-    {
-        const long long at = m_ok ? ftello64(m_file) : -1;
-        if (at < 0)
-            m_ok = false;
-        return at;
-    }
+    long long Tell() { return m_ok ? (long long)m_file.Tell() : -1; }
     // A length field written earlier; lengths past 32 bits do not fit the format.
     void Patch(long long at, unsigned long long value)
     {
         const long long end = Tell();
-        if (!m_ok || value > kMaxLength || fseeko64(m_file, at, SEEK_SET) != 0) {
+        if (!m_ok || value > kMaxLength || !m_file.Seek(at, SEEK_SET)) {
             m_ok = false;
             return;
         }
         Be32(value);
-        if (m_ok && fseeko64(m_file, end, SEEK_SET) != 0)
+        if (m_ok && !m_file.Seek(end, SEEK_SET))
             m_ok = false;
+    }
+    // Every byte in the file, before it is closed.
+    bool Finish()
+    {
+        m_ok = m_ok && m_file.Drain();
+        return m_ok;
     }
     bool Ok() const { return m_ok; }
 
 private:
-    FILE* m_file;
+    WriteBehindFile m_file;
     bool m_ok = true;
 };
 
@@ -450,11 +453,12 @@ int CPSDWrite4::Write(const char* path, const BYTE* merged, int width, int heigh
         Width = width;
         Channels = 3;
         LayerRects.assign(Layers.size(), {});
-        Output out(file.get());
         Steps steps(Progress, TotalRows(height));
+        Output out(file.get(), [&steps] { return steps.Look(); });
         const bool written = WriteHeader(out) && WriteImageResources(out) &&
                              WriteLayerAndMaskInfo(out, steps) &&
-                             WriteMergedImage(out, merged, width, height, bytesPerPixel, steps);
+                             WriteMergedImage(out, merged, width, height, bytesPerPixel, steps) &&
+                             out.Finish();
         if (steps.Cancelled())
             return kPsdCancelled;
         if (!written || std::fclose(file.release()) != 0)
@@ -464,7 +468,7 @@ int CPSDWrite4::Write(const char* path, const BYTE* merged, int width, int heigh
         if (!steps.Look())
             return kPsdCancelled;
         return target.Commit() ? kPsdWritten : kPsdFailed;
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // no memory, or no thread for the disk
         return kPsdFailed;
     }
 }

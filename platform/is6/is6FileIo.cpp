@@ -2,8 +2,11 @@
 // guessing by content.
 #include "platform/is6/is6FilesInternal.h"
 
+#include "platform/base/WriteProgress.h"
+
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <new>
 
 using namespace is6;
@@ -136,7 +139,7 @@ bool Is6Dest::Write(const void* src, size_t bytes)
     if (file) {
         const BYTE* from = static_cast<const BYTE*>(src);
         while (bytes > kReportedPiece && report) {
-            if (std::fwrite(from, 1, kReportedPiece, file) != kReportedPiece) {
+            if (!behind->Write(from, kReportedPiece)) {
                 failed = true;
                 return false;
             }
@@ -145,7 +148,7 @@ bool Is6Dest::Write(const void* src, size_t bytes)
             if (!Report(reportedRows, reportedTotal))
                 return false;
         }
-        failed = std::fwrite(from, 1, bytes, file) != bytes;
+        failed = !behind->Write(from, bytes);
         return !failed;
     }
     if (pos > capacity || bytes > capacity - pos) {
@@ -158,13 +161,28 @@ bool Is6Dest::Write(const void* src, size_t bytes)
     return true;
 }
 
+bool Is6Dest::Finish()
+{
+    if (!behind)
+        return !failed;
+    if (!failed && !behind->Drain()) {
+        failed = true;
+        stopped = stopped || behind->Stopped();
+    }
+    length = behind->Length();
+    behind.reset();
+    return !failed;
+}
+
 bool Is6Dest::Seek(int64_t offset, int origin)
 {
     if (file) {
         static const int kOrigins[] = {SEEK_SET, SEEK_CUR, SEEK_END};
-        if (origin < 0 || origin > 2)
+        if (origin < 0 || origin > 2 || failed)
             return false;
-        return fseeko(file, off_t(offset), kOrigins[origin]) == 0;
+        const bool moved = behind->Seek(offset, kOrigins[origin]);
+        failed = !behind->Ok();
+        return moved;
     }
     const int64_t base = origin == 0 ? 0 : origin == 1 ? int64_t(pos) : int64_t(length);
     if (origin < 0 || origin > 2 || (offset < 0 && -offset > base) ||
@@ -176,17 +194,18 @@ bool Is6Dest::Seek(int64_t offset, int origin)
 
 uint64_t Is6Dest::Tell() const
 {
-    if (file) {
-        const off_t at = ftello(file);
-        return at < 0 ? 0 : uint64_t(at);
-    }
+    if (file)
+        return behind ? behind->Tell() : length;
     return pos;
 }
 
 size_t Is6Dest::Read(void* dst, size_t bytes)
 {
-    if (file)
-        return std::fread(dst, 1, bytes, file);
+    if (file) {
+        const size_t got = behind->Read(dst, bytes);
+        failed = failed || !behind->Ok();
+        return got;
+    }
     const uint64_t left = pos < length ? length - pos : 0;
     const size_t n = size_t(std::min<uint64_t>(left, bytes));
     if (n)
@@ -197,14 +216,8 @@ size_t Is6Dest::Read(void* dst, size_t bytes)
 
 uint64_t Is6Dest::Length() const
 {
-    if (file) {
-        const off_t here = ftello(file);
-        if (here < 0 || fseeko(file, 0, SEEK_END) != 0)
-            return 0;
-        const off_t end = ftello(file);
-        fseeko(file, here, SEEK_SET);
-        return end < 0 ? 0 : uint64_t(end);
-    }
+    if (file && behind)
+        return behind->Length();
     return length;
 }
 
@@ -222,6 +235,15 @@ HIS6DEST _is6_OpenFileDest(const char* path, UINT flags)
         return (Fail(kIs6ErrOutOfMemory), nullptr);
     }
     dest->file = f;
+    // A stalled disk is waited for with a look at the box at the box's own pace.
+    try {
+        dest->behind = std::make_unique<WriteBehindFile>(f, [dest] { return dest->Look(); },
+                                                         WriteProgress::kLookInterval);
+    } catch (const std::exception&) {  // no memory for its blocks, or no thread
+        std::fclose(f);
+        delete dest;
+        return (Fail(kIs6ErrOutOfMemory), nullptr);
+    }
     Succeed();
     return dest;
 }
@@ -252,7 +274,7 @@ SIZE_T _is6_CloseDest(HIS6DEST dest)
 {
     if (!dest)
         return (Fail(kIs6ErrBadArgument), 0);
-    uint64_t length = dest->failed ? 0 : dest->Length();
+    uint64_t length = dest->Finish() ? dest->Length() : 0;
     if (dest->file && std::fclose(dest->file) != 0)
         length = 0;
     const bool failed = dest->failed;

@@ -4,6 +4,7 @@
 #include "platform/is6/is6Files.h"
 #include "platform/is6/is6Internal.h"
 #include "platform/base/ScopedGuards.h"
+#include "platform/base/WriteBehindFile.h"
 
 #include <cstdint>
 #include <algorithm>
@@ -28,10 +29,13 @@ struct Is6Source {
 
 struct Is6Dest {
     FILE* file = nullptr;
+    // Every access to a file destination goes through it: the disk's stalls fall on its thread,
+    // and the writer's report is looked at while it waits.
+    std::unique_ptr<WriteBehindFile> behind;
     BYTE* buffer = nullptr;        // memory destination
     uint64_t capacity = 0;
     uint64_t pos = 0;              // memory position
-    uint64_t length = 0;           // memory high-water mark
+    uint64_t length = 0;           // memory high-water mark; a file's once finished
     bool failed = false;
     IS6WRITEREPORT report = nullptr;
     void* reportContext = nullptr;
@@ -47,6 +51,12 @@ struct Is6Dest {
     uint64_t Tell() const;
     size_t Read(void* dst, size_t bytes);   // libtiff reads back what it wrote
     uint64_t Length() const;
+
+    // The file written out to its last byte, its thread ended; false when that failed or the
+    // report stopped it.
+    bool Finish();
+    // The report again, as the write waits for the disk.
+    bool Look() { return Report(reportedRows, reportedTotal); }
 
 private:
     bool Report(UINT done, UINT total);

@@ -1,0 +1,68 @@
+// A file written from a thread of its own, a block at a time.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// A system that holds writes back while it flushes other files can stall a write for seconds.
+// Here the stall falls on the writing thread: the caller only copies its bytes into a block, and
+// while it waits for the block before to be written, it looks (at its progress box) every
+// interval, so the box and the system's questions are still answered and a Cancel is heard.
+//
+// The caller owns the FILE and must not use it directly while this lives, except after Drain
+// and before the next Write. Seeks, reads and the position go through here: a seek to where the
+// file already is, as an appending writer asks, costs no wait.
+class WriteBehindFile {
+public:
+    // look: called about every interval while the caller waits for the disk; false stops the
+    // write (it fails, and Stopped() says why).
+    WriteBehindFile(FILE* file, std::function<bool()> look,
+                    std::chrono::milliseconds interval = std::chrono::milliseconds(100));
+    // Waits for the block in hand to be written, without looking.
+    ~WriteBehindFile();
+    WriteBehindFile(const WriteBehindFile&) = delete;
+    WriteBehindFile& operator=(const WriteBehindFile&) = delete;
+
+    // False once a write failed or the look stopped it, and from then on.
+    bool Write(const void* data, size_t n);
+    // Everything handed over is in the file, and the FILE's own buffer flushed.
+    bool Drain();
+    // origin: SEEK_SET, SEEK_CUR or SEEK_END.
+    bool Seek(int64_t offset, int origin);
+    uint64_t Tell() const { return m_pos; }
+    uint64_t Length() const { return m_end; }
+    size_t Read(void* dst, size_t n);
+
+    bool Ok() const { return !m_failed && !m_stopped; }
+    bool Stopped() const { return m_stopped; }
+
+private:
+    // Hands the filled block to the thread once the one before is written.
+    bool Hand();
+    // Waits, looking, until the thread has no block; false when the look stopped it.
+    bool WaitIdle();
+    void Run();
+
+    FILE* m_file;
+    std::function<bool()> m_look;
+    std::chrono::milliseconds m_interval;
+    std::vector<unsigned char> m_fill;    // the caller's block
+    std::vector<unsigned char> m_flight;  // the thread's
+    uint64_t m_pos = 0;
+    uint64_t m_end = 0;
+    bool m_failed = false;
+    bool m_stopped = false;
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_busy = false;         // m_flight waits to be written, or is being written
+    bool m_writeFailed = false;  // set by the thread
+    bool m_quit = false;
+    std::thread m_thread;
+};
