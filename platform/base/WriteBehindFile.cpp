@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr size_t kBlock = size_t(4) << 20;
-
 int64_t FileTell(FILE* file)
 {
 #ifdef _WIN32
@@ -39,8 +37,8 @@ WriteBehindFile::WriteBehindFile(FILE* file, std::function<bool()> look,
         m_pos = uint64_t(here);
         m_end = uint64_t(std::max(end, here));
     }
-    m_fill.reserve(kBlock);
-    m_flight.reserve(kBlock);
+    m_fill.reserve(WriteBehindFile::kBlock);
+    m_flight.reserve(WriteBehindFile::kBlock);
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -108,13 +106,13 @@ bool WriteBehindFile::Write(const void* data, size_t n)
 {
     const auto* from = static_cast<const unsigned char*>(data);
     while (n && Ok()) {
-        const size_t take = std::min(n, kBlock - m_fill.size());
+        const size_t take = std::min(n, WriteBehindFile::kBlock - m_fill.size());
         m_fill.insert(m_fill.end(), from, from + take);
         from += take;
         n -= take;
         m_pos += take;
         m_end = std::max(m_end, m_pos);
-        if (m_fill.size() == kBlock && !Hand())
+        if (m_fill.size() == WriteBehindFile::kBlock && !Hand())
             break;
     }
     return Ok();

@@ -20,6 +20,10 @@
 // file already is, as an appending writer asks, costs no wait.
 class WriteBehindFile {
 public:
+    // Small enough that its fresh pages cost little on a file of a few megabytes, large enough
+    // that the hand-overs cost nothing beside the disk.
+    static constexpr size_t kBlock = size_t(256) << 10;
+
     // look: called about every interval while the caller waits for the disk; false stops the
     // write (it fails, and Stopped() says why).
     WriteBehindFile(FILE* file, std::function<bool()> look,

@@ -121,7 +121,7 @@ TEST(WriteBehindFile, AStalledDiskLeavesTheCallerLookingUntilItsCancel)
     std::thread reader;
     {
         WriteBehindFile out(file, [&] { return ++looks < 3; }, 10ms);
-        const std::vector<unsigned char> block = Pattern(size_t(4) << 20, 1);
+        const std::vector<unsigned char> block = Pattern(WriteBehindFile::kBlock, 1);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_TRUE(out.Write(block.data(), block.size()));  // handed to the thread at once
         EXPECT_FALSE(out.Write(block.data(), block.size()));
