@@ -336,7 +336,10 @@ LRESULT CMainFrame::OnQueryEndSession(WPARAM, LPARAM)
     // a question stacked over a box still waiting for its own answer. Work that lets messages
     // through without shutting the frame out is answered at once too: a question asked under it
     // would wait for the work, and the system takes a program that does not answer as hung. A
-    // short look at the queue with nothing under it is no such work: it is answered as idle.
+    // short look at the queue with nothing under it is no such work: it is answered as idle, and
+    // so is a menu left open, which closes first as a click elsewhere would close it.
+    if (!IsShutOut(m_hWnd))
+        EndMenusOnStack();
     if (IsShutOut(m_hWnd) || IsWorkBeyondShortLooksOnStack()) {
         UpdateShutdownReason(m_hWnd);  // what the system's shutdown screen says of the program
         return FALSE;

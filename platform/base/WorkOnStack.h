@@ -19,10 +19,11 @@ struct HeldRequest {
     bool operator==(const HeldRequest&) const = default;
 };
 
-// A run is the program's own work; a gesture waits for the user to end it (a menu, a drag); a
-// short look at the queue runs what other threads and programs sent (the focus catch-up, the end
-// of a modal box) with no work of its own.
-enum class WorkKind { kRun, kGesture, kShortLook };
+// A run is the program's own work; a gesture waits for the user to end it (a drag); a menu is a
+// gesture that the program may end itself, as a click elsewhere ends it; a short look at the
+// queue runs what other threads and programs sent (the focus catch-up, the end of a modal box)
+// with no work of its own.
+enum class WorkKind { kRun, kGesture, kMenu, kShortLook };
 
 // Raised by every loop that dispatches messages with work under it; nests. A loop raises it once
 // around the whole loop, not per message.
@@ -40,8 +41,19 @@ private:
 // A gesture that runs in the program's own message loop, with no loop of its own to raise the
 // work (a menu bar's menu, a drag by mouse capture): each layer that has such gestures says
 // whether one goes on now, on the calling thread.
+// Probes may be added from any thread, and are asked on the calling one.
 using GestureProbe = bool (*)();
 void AddGestureProbe(GestureProbe probe);
+// A menu open with no loop of this layer's own: end closes it as a click elsewhere would (the
+// loop it runs in, if any, ends when it next looks).
+using MenuEnder = void (*)();
+void AddMenuProbe(GestureProbe probe, MenuEnder end);
+
+// An open menu is no work: a question that cannot wait for the user to leave it (the system's
+// log-off query) closes it first. Closes every open menu when nothing but menus is on this
+// thread's stack (no run, no drag), and answers whether it did; a menu loop still on the stack
+// then counts as ended, and holds requests no more, until it returns.
+bool EndMenusOnStack();
 
 // Whether work of either kind goes on on this thread.
 bool IsWorkOnStack();
@@ -76,3 +88,8 @@ std::vector<HeldRequest> TakeHeldRequests();
 // (a drag's, a menu's) is not woken over and over.
 using HeldRequestWaker = void (*)();
 void SetHeldRequestWaker(HeldRequestWaker wake);
+
+// Wakes the message loop when requests are held and no work is left on the stack: a gesture
+// seen only by its probe (a menu, a drag by capture) ends inside a message with no scope of its
+// own, perhaps one sent while the loop sleeps. Cheap when nothing is held.
+void WakeIfWorkEnded();

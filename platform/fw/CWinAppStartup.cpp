@@ -73,11 +73,22 @@ BOOL CALLBACK SendIdleUpdateToMiniFrame(HWND window, LPARAM)
     return TRUE;
 }
 
+// A tooltip's own timer looks at the pointer ten times a second while it rests on a tool, and
+// changes nothing the bars show.
+bool IsToolTipTimer(const MSG& msg)
+{
+    if (msg.message != WM_TIMER || !msg.hwnd)
+        return false;
+    char name[32] = {};
+    return ::GetClassNameA(msg.hwnd, name, sizeof name) > 0 &&
+           ::lstrcmpiA(name, "tooltips_class32") == 0;
+}
+
 // A timer can change what the bars show (a finished render), so it ends the idle state like input;
-// painting and the caret's blink do not.
+// painting, the caret's blink and a tooltip's look at the pointer do not.
 bool IsIdleMessage(const MSG& msg)
 {
-    return msg.message != WM_PAINT && msg.message != 0x0118;
+    return msg.message != WM_PAINT && msg.message != 0x0118 && !IsToolTipTimer(msg);
 }
 
 }  // namespace

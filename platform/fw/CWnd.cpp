@@ -82,7 +82,7 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         return DefWindowProcA(hwnd, msg, wParam, lParam);
     WatchFront(hwnd, msg, wParam, lParam);
     FollowShutdownReason(hwnd, msg);
-    FollowSystemLoops(hwnd, msg);
+    FollowSystemLoops(hwnd, msg, wParam, lParam);
     if (RefuseWhileShutOut(hwnd, msg, wParam, lParam))
         return 0;
     CurrentMessage saved = t_current;
@@ -110,6 +110,9 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
         wnd->PostNcDestroy();
     }
     --t_dispatchDepth;
+    // The message may have ended a gesture seen only by its probe (a menu closed, the mouse let
+    // go), perhaps sent while the message loop sleeps.
+    WakeIfWorkEnded();
     HandleMaps& maps = Maps();
     maps.temporary.Release(t_dispatchDepth);
     maps.temporaryScrollBars.Release(t_dispatchDepth);

@@ -11,19 +11,25 @@ namespace {
 // Windows inside a loop of the system's. A window destroyed in its loop never says it left, so
 // a window that is gone no longer counts.
 struct SystemLoops {
-    std::vector<HWND> windows;
+    std::vector<HWND> menus;
+    std::vector<HWND> moves;  // moving or sizing
 };
 
-std::vector<HWND>& LoopWindows()
+SystemLoops& Loops()
 {
-    return ThreadOwned<SystemLoops>().windows;
+    return ThreadOwned<SystemLoops>();
 }
 
-bool InSystemLoop()
+bool AnyLeft(std::vector<HWND>& windows)
 {
-    std::vector<HWND>& windows = LoopWindows();
     std::erase_if(windows, [](HWND hwnd) { return !::IsWindow(hwnd); });
     return !windows.empty();
+}
+
+void Leave(std::vector<HWND>& windows, HWND hwnd)
+{
+    if (auto it = std::find(windows.begin(), windows.end(), hwnd); it != windows.end())
+        windows.erase(it);
 }
 
 // A window of this thread holds the mouse while a button is down: a slider's or a preview's drag
@@ -39,7 +45,40 @@ bool MouseHeldForADrag()
 
 bool GestureGoesOn()
 {
-    return MouseHeldForADrag() || InSystemLoop();
+    return MouseHeldForADrag() || AnyLeft(Loops().moves);
+}
+
+bool SystemMenuIsOpen()
+{
+    return AnyLeft(Loops().menus);
+}
+
+BOOL CALLBACK HideMenuWindow(HWND hwnd, LPARAM)
+{
+    char name[16] = {};
+    if (::IsWindowVisible(hwnd) && ::GetClassNameA(hwnd, name, sizeof name) > 0 &&
+        ::lstrcmpA(name, "#32768") == 0)
+        ::ShowWindow(hwnd, SW_HIDE);
+    return TRUE;
+}
+
+// The menu loop ends when it next looks at its queue, which may be after a question asked now:
+// its windows go at once, and it is no longer counted.
+void EndSystemMenus()
+{
+    if (Loops().menus.empty())
+        return;
+    Loops().menus.clear();
+    ::EndMenu();
+    ::EnumThreadWindows(::GetCurrentThreadId(), HideMenuWindow, 0);
+}
+
+// Not every system marks the system menu's popup as such when it closes.
+bool IsSystemMenuOf(HWND hwnd, WPARAM menu, LPARAM flags)
+{
+    if (HIWORD(flags) & MF_SYSMENU)
+        return true;
+    return menu && reinterpret_cast<HMENU>(menu) == ::GetSystemMenu(hwnd, FALSE);
 }
 
 }  // namespace
@@ -47,22 +86,32 @@ bool GestureGoesOn()
 void FwWatchGestures()
 {
     AddGestureProbe(GestureGoesOn);
+    AddMenuProbe(SystemMenuIsOpen, EndSystemMenus);
 }
 
-void FollowSystemLoops(HWND hwnd, UINT msg)
+void FollowSystemLoops(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
 {
     switch (msg) {
     case WM_ENTERMENULOOP:
+        Loops().menus.push_back(hwnd);
+        break;
     case WM_ENTERSIZEMOVE:
-        LoopWindows().push_back(hwnd);
+        Loops().moves.push_back(hwnd);
         break;
     case WM_EXITMENULOOP:
-    case WM_EXITSIZEMOVE: {
-        std::vector<HWND>& windows = LoopWindows();
-        if (auto it = std::find(windows.begin(), windows.end(), hwnd); it != windows.end())
-            windows.erase(it);
+        Leave(Loops().menus, hwnd);
         break;
-    }
+    case WM_EXITSIZEMOVE:
+        Leave(Loops().moves, hwnd);
+        break;
+    case WM_UNINITMENUPOPUP:
+        // A window with no menu bar of the system's has nothing to go back to once its system
+        // menu closes (Escape): the loop would stay on in a bar that is not drawn, holding
+        // requests and keys until the next click.
+        if (IsSystemMenuOf(hwnd, wParam, lParam) && !::GetMenu(hwnd) &&
+            std::find(Loops().menus.begin(), Loops().menus.end(), hwnd) != Loops().menus.end())
+            ::EndMenu();
+        break;
     default:
         break;
     }

@@ -8,5 +8,6 @@
 // Counts those gestures as work on this thread's stack (once per process; further calls do nothing).
 void FwWatchGestures();
 
-// Notes a window entering or leaving the system's menu or move/size loop.
-void FollowSystemLoops(HWND hwnd, UINT msg);
+// Notes a window entering or leaving the system's menu or move/size loop. Menus count as menus:
+// the program may end them itself.
+void FollowSystemLoops(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);

@@ -4,6 +4,7 @@
 // program busy with a run or a modal box refuses without a question, and Print Preview ends
 // first. The end itself keeps what a normal exit keeps before its message is answered, since the
 // system may end the process any time after, and the program ends.
+#include "tests/app/ProgramMenuPoints_win.h"
 #include "tests/app/ProgramTest_win.h"
 
 #include <gtest/gtest.h>
@@ -418,6 +419,58 @@ TEST_F(ProgramEndSession, ABusyProgramRefusesWithoutAQuestion)
         }
         ASSERT_TRUE(Answer(busy, c.dismiss) || !::IsWindowVisible(busy));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+}
+
+// An open menu is no work of the program's: the query closes it, as a click elsewhere would, and
+// is answered as the idle program answers it: at once with nothing to save, with the question
+// over the frame with unsaved work.
+TEST_F(ProgramEndSession, AMenuLeftOpenClosesForTheQueryWhichIsAnsweredAsIdle)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    struct Menu {
+        const char* name;
+        bool (*point)(HWND main, POINT& at);
+        WindowMatch shown;
+    } menus[] = {
+        {"the File menu", FileTitle, {"XTPPopupBarWindow", "", {}}},
+        {"the toolbar's drop-down", ToolbarChevron, {"XTPPopupBarWindow", "", {}}},
+        {"the system menu", CaptionIcon, {"#32768", "", {}}},
+    };
+    const auto open = [&](const Menu& m) {
+        POINT at{};
+        EXPECT_TRUE(m.point(main, at));
+        Mouse(at, MOUSEEVENTF_LEFTDOWN);
+        Mouse(at, MOUSEEVENTF_LEFTUP);
+        HWND menu = program->WaitFor(m.shown, kPollTimeoutMs);
+        EXPECT_NE(menu, nullptr) << "the menu did not open; shown:" << program->Shown();
+        return menu;
+    };
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(std::string(m.name) + ", nothing to save");
+        HWND menu = open(m);
+        ASSERT_NE(menu, nullptr);
+        SessionQuery query(main);
+        EXPECT_EQ(query.Answer(kPollTimeoutMs), TRUE);
+        EXPECT_LT(query.Ms(), 500u);
+        EXPECT_TRUE(Poll([&] { return !::IsWindowVisible(menu); }, kPollTimeoutMs))
+            << "the menu stayed open";
+        ExpectOnlyTheMainWindow();
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    }
+    ASSERT_NO_FATAL_FAILURE(OpenEmptyTemplate(PathIn("menus.zelim")));
+    for (const Menu& m : menus) {
+        SCOPED_TRACE(std::string(m.name) + ", unsaved work");
+        HWND menu = open(m);
+        ASSERT_NE(menu, nullptr);
+        SessionQuery query(main);
+        HWND box = Question(query);
+        ASSERT_NE(box, nullptr);
+        EXPECT_FALSE(::IsWindowVisible(menu)) << "the question came over the open menu";
+        ASSERT_TRUE(Answer(box, IDCANCEL));
+        EXPECT_EQ(query.Answer(), FALSE);
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        EXPECT_TRUE(program->Running());
     }
 }
 

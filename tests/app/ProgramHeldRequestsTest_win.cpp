@@ -1,8 +1,10 @@
-// A close or a log-off query that another program sends while the user is in the middle of a
-// gesture in the real program, by real mouse and keys: a drag of the left pane's edge, the File
-// menu. The gesture ends as the user ends it, the close comes after it, and the program sleeps
-// while it waits.
+// A close that another program sends while the user is in the middle of a gesture in the real
+// program, by real mouse and keys: a drag of the left pane's edge, the File menu, the toolbar's
+// drop-down, the system menu. The gesture ends as the user ends it, the close comes right after
+// it, and the program sleeps while it waits and once the menu is gone.
+#include "tests/app/ProgramMenuPoints_win.h"
 #include "tests/app/ProgramTest_win.h"
+#include "tests/app/WakeWatch_win.h"
 #include "tests/ui/WindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +17,21 @@ namespace {
 using namespace programtest;
 
 const WindowMatch kPopupMenu{"XTPPopupBarWindow", "", {}};
+const WindowMatch kSystemMenu{"#32768", "", {}};
+
+// The ways a user opens a menu and leaves it with the keyboard, and what shows while it is open.
+struct MenuGesture {
+    const char* name;
+    bool (*point)(HWND main, POINT& at);
+    const WindowMatch* shown;
+    int escapes;  // to leave it entirely
+};
+
+const MenuGesture kMenuGestures[] = {
+    {"the File menu, opened by a click, left by Escape twice", FileTitle, &kPopupMenu, 2},
+    {"the toolbar's drop-down, left by Escape", ToolbarChevron, &kPopupMenu, 1},
+    {"the system menu, left by Escape", CaptionIcon, &kSystemMenu, 1},
+};
 
 // The edge between the left panel and the view: the left-most of the frame's narrow, tall windows.
 HWND LeftPanelEdge(HWND main)
@@ -115,31 +132,84 @@ TEST_F(ProgramHeldRequests, ACloseDuringASplitterDragComesAfterTheReleaseWithThe
                                                         << program->Shown();
 }
 
-// The File menu open, by Alt+F as the user opens it: the log-off query is refused at once, the
-// close waits, and both leave the menu as it was; the close comes once Escape has left the menu.
-TEST_F(ProgramHeldRequests, ACloseWhileTheFileMenuIsOpenComesAfterTheMenu)
+// Each menu open: the close waits while it is open, with the program asleep, and comes as soon as
+// the Escape that leaves the menu is handled (nothing to save: the program ends), with no click
+// to wake it.
+TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 {
-    SendKeys({{VK_MENU, true}, {'F', true}, {'F', false}, {VK_MENU, false}});
-    HWND menu = program->WaitFor(kPopupMenu, kPollTimeoutMs);
-    ASSERT_NE(menu, nullptr) << "the File menu did not open; shown:" << program->Shown();
+    for (const MenuGesture& gesture : kMenuGestures) {
+        SCOPED_TRACE(gesture.name);
+        if (!program->Running())
+            ASSERT_NO_FATAL_FAILURE(Start(true));
+        POINT at{};
+        ASSERT_TRUE(gesture.point(main, at));
+        ClickAtScreen(at);
+        HWND menu = program->WaitFor(*gesture.shown, kPollTimeoutMs);
+        ASSERT_NE(menu, nullptr) << "the menu did not open; shown:" << program->Shown();
 
-    LRESULT answer = -1;
-    const DWORD asked = ::GetTickCount();
-    ASSERT_TRUE(SendTakenIn(main, WM_QUERYENDSESSION, &answer));
-    EXPECT_LT(::GetTickCount() - asked, 500u) << "the log-off query waited";
-    EXPECT_EQ(answer, FALSE) << "the session may end with the menu open";
-    ASSERT_TRUE(SendTakenIn(main, WM_CLOSE));
-    EXPECT_TRUE(program->Running()) << "closed inside the menu";
-    EXPECT_EQ(program->Find(MessageBoxWindow("Save changes")), nullptr) << "asked inside the menu";
-    EXPECT_TRUE(::IsWindowVisible(menu)) << "the requests closed the menu";
-    EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.2)
-        << "the menu's loop spins with the close held";
+        ASSERT_TRUE(SendTakenIn(main, WM_CLOSE)) << "the program stopped answering";
+        EXPECT_TRUE(program->Running()) << "closed inside the menu";
+        EXPECT_TRUE(::IsWindowVisible(menu)) << "the close closed the menu";
+        EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.2)
+            << "the menu's loop spins with the close held";
 
-    // Escape leaves the submenu, then the menu bar.
-    SendKey(VK_ESCAPE);
-    SendKey(VK_ESCAPE);
-    EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << "the held close never came; shown:"
-                                                        << program->Shown();
+        for (int i = 0; i < gesture.escapes; ++i)
+            SendKey(VK_ESCAPE);
+        const DWORD left = ::GetTickCount();
+        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0)
+            << "the held close did not come after the Escape; shown:" << program->Shown();
+        std::printf("[ timing   ] %s: ended %lu ms after the last Escape\n", gesture.name,
+                    ::GetTickCount() - left);
+    }
+}
+
+// With nothing to do the program sleeps in its wait: after each way of leaving a menu by the
+// keyboard, and with the pointer resting on the menu bar, nothing of its own wakes it (no timer,
+// no posted wake, no look at the pointer of its own); the system's look for the mouse's leave and
+// a tooltip's are the system's, and counted apart.
+TEST_F(ProgramHeldRequests, TheProgramSleepsOnceAMenuIsLeftAndWithThePointerOnTheMenuBar)
+{
+    WakeWatch wakes(main);
+    ASSERT_TRUE(wakes.Placed()) << "the counting hook was not placed in the program";
+    // The hook counts inside the program: a posted message is one wake.
+    wakes.Reset();
+    ::PostMessageA(main, WM_NULL, 0, 0);
+    ASSERT_TRUE(Poll([&] { return wakes.Own() >= 1; }, kPollTimeoutMs))
+        << "the hook counts nothing";
+
+    // Asleep: three seconds in a row with nothing of its own taken from the queue, within fifteen
+    // (what the act itself set off comes first: the idle pass, a repaint).
+    const auto sleeps = [&] {
+        const DWORD start = ::GetTickCount();
+        do {
+            wakes.Reset();
+            const DWORD quiet = ::GetTickCount();
+            if (!Poll([&] { return wakes.Own() > 0; }, 3000) && ::GetTickCount() - quiet >= 2900)
+                return true;
+        } while (::GetTickCount() - start < 15000);
+        return false;
+    };
+    for (const MenuGesture& gesture : kMenuGestures) {
+        SCOPED_TRACE(gesture.name);
+        POINT at{};
+        ASSERT_TRUE(gesture.point(main, at));
+        ClickAtScreen(at);
+        HWND menu = program->WaitFor(*gesture.shown, kPollTimeoutMs);
+        ASSERT_NE(menu, nullptr) << "the menu did not open; shown:" << program->Shown();
+        for (int i = 0; i < gesture.escapes; ++i)
+            SendKey(VK_ESCAPE);
+        ASSERT_TRUE(Poll([&] { return !::IsWindowVisible(menu); }, kPollTimeoutMs));
+        EXPECT_TRUE(sleeps()) << "still woken:" << wakes.Seen();
+        // What the system's and a tooltip's looks set off costs nothing either.
+        EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.05);
+    }
+    SCOPED_TRACE("the pointer resting on the menu bar");
+    POINT title{};
+    ASSERT_TRUE(FileTitle(main, title));
+    Mouse(POINT{title.x + 30, title.y});
+    Mouse(title);
+    EXPECT_TRUE(sleeps()) << "still woken:" << wakes.Seen();
+    EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.05);
 }
 
 }  // namespace

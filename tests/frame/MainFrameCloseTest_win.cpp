@@ -242,10 +242,12 @@ void RunLoop(Loop loop, CFrameWnd* frame)
         break;
     }
     case Loop::kMenuBarMenu: {
-        // The menu bar tracks in the program's own loop, which runs on with the menu open.
+        // The menu bar tracks in the program's own loop, which runs on with the File menu open.
         CXTPMenuBar* bar = static_cast<CMainFrame*>(frame)->GetCommandBars()->GetMenuBar();
         ASSERT_NE(bar, nullptr);
         bar->SetTrackingMode(kTrackingOn, TRUE, TRUE);
+        ASSERT_TRUE(bar->SetPopuped(0, TRUE));
+        ASSERT_NE(bar->GetPopupedIndex(), -1) << "the File menu did not open";
         PumpPending();
         FwCarryOutHeldRequests();
         bar->SetTrackingMode(kTrackingOff);
@@ -281,7 +283,8 @@ const char* RequestName(Request request)
 // Nothing that the work under a loop goes on with is destroyed or changed by a request let
 // through; the message loop carries a close or a command out once, after the work, and the
 // log-off query is refused at once with the reason. A short look at the queue with nothing under
-// it holds the rest too, but answers the log-off as the idle program would.
+// it holds the rest too, but answers the log-off as the idle program would, and so does an open
+// menu, which closes for it.
 TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
 {
     CountingContinue continuing;
@@ -362,9 +365,11 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
             if (request == Request::kLogOff) {
                 if (sender.joinable())
                     sender.join();
-                if (loop == Loop::kLookWithNothingUnder) {
-                    // No run goes on: answered as the idle program answers, with nothing to ask.
-                    EXPECT_EQ(answer.load(), TRUE) << "a look refused the log-off";
+                if (loop == Loop::kLookWithNothingUnder || loop == Loop::kPopupMenu ||
+                    loop == Loop::kMenuBarMenu) {
+                    // No run goes on, and an open menu is none: answered as the idle program
+                    // answers, with nothing to ask; the menu closed as a click elsewhere closes it.
+                    EXPECT_EQ(answer.load(), TRUE) << "the log-off was refused";
                     EXPECT_EQ(ShutdownReasonOf(frameWindow), L"");
                 } else {
                     EXPECT_EQ(answer.load(), FALSE) << "the log-off was not refused at once";

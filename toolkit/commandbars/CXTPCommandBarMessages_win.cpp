@@ -250,6 +250,7 @@ void CXTPCommandBar::ClearSelectionOnLeave()
 
 void CXTPCommandBar::OnMouseLeave()
 {
+    XTPMouseManager()->OnMouseLeft(m_hWnd);
     ClearSelectionOnLeave();
 }
 

@@ -128,6 +128,10 @@ BOOL CXTPCommandBars::OnFrameWndMsg(UINT message, WPARAM wParam, LPARAM lParam,
     default:
         break;
     }
+    // The pointer may rest on a bar as another program comes to the front: its hot item goes as
+    // the pointer's leave would take it.
+    if (message == WM_ACTIVATEAPP && wParam == 0)
+        XTPMouseManager()->EndMouseLeaveWatch();
     if (IsBarsTracking()) {
         if (message == WM_ACTIVATEAPP && wParam == 0)
             XTPMouseManager()->SendTrackLost();

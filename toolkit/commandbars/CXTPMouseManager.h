@@ -1,5 +1,6 @@
 // Per-thread mouse routing: a mouse hook for the thread's life that closes tracked bars on
-// outside clicks, the list of tracked bars, mouse-leave polling and the drag lock.
+// outside clicks, the list of tracked bars, the watch for the mouse leaving a bar and the drag
+// lock.
 #pragma once
 
 #include "WinTypes.h"
@@ -27,7 +28,13 @@ public:
     BOOL IsTracked(CXTPCommandBar* bar) const;
     const CTrackArray& GetTrackArray() const { return m_trackedBars; }
     BOOL IsTrackedEmpty() const;
+    // The window is told by WM_MOUSELEAVE when the pointer leaves it; a window watched before
+    // is told at once.
     void TrackMouseLeave(HWND window);
+    // The watched window's WM_MOUSELEAVE arrived: the next move into it is watched again.
+    void OnMouseLeft(HWND window);
+    // The watched window is told now (the program lost the front with the pointer on a bar).
+    void EndMouseLeaveWatch();
     HWND GetMouseLeaveWindow() const { return m_mouseLeaveWindow; }
     static BOOL IsTopParentActive(HWND window);
 
@@ -44,14 +51,11 @@ public:
 
     // The hook's work on one mouse message at a screen point; TRUE swallows it.
     BOOL OnMouseHookMessage(UINT message, POINT point);
-    // One look at the watched window (the 50 ms timer calls it).
-    void CheckMouseLeave();
 
     static LRESULT CALLBACK MouseProc(int code, WPARAM wParam, LPARAM lParam);
 
 private:
     void PreviewMouse(UINT message, POINT point);
-    static void CALLBACK MouseLeaveTimer(HWND hwnd, UINT msg, UINT_PTR id, DWORD time);
 
     int m_dragLock = 0;
     CTrackArray m_trackedBars;

@@ -5,6 +5,7 @@
 #include "toolkit/commandbars/XTPCommandBarsGlobals.h"
 #include "platform/base/WorkOnStack.h"
 
+#include <utility>
 #include <vector>
 
 namespace {
@@ -22,10 +23,30 @@ std::vector<CXTPCommandBar*> Snapshot(const CXTPMouseManager::CTrackArray& bars)
 thread_local CXTPMouseManager* t_manager = nullptr;
 
 // A menu is open (a menu bar's, a drop-down's, a context menu): a close or a command waits for
-// the user to leave it, even when it tracks in the program's own loop.
+// the user to leave it, even when it tracks in the program's own loop. A bar left in keyboard
+// mode with nothing open (Escape from its drop-down) is no menu: nothing is drawn that a question
+// could come over.
 bool MenuIsOpen()
 {
-    return t_manager && !t_manager->IsTrackedEmpty();
+    if (!t_manager)
+        return false;
+    for (CXTPCommandBar* bar : Snapshot(t_manager->GetTrackArray())) {
+        if (!bar || !bar->IsTrackingMode())
+            continue;
+        if (bar->GetPopupedIndex() != -1 || (bar->GetType() == kBarTypePopup && bar->GetSafeHwnd()))
+            return true;
+    }
+    return false;
+}
+
+// As a click elsewhere ends them.
+void EndMenus()
+{
+    if (!t_manager)
+        return;
+    for (CXTPCommandBar* bar : Snapshot(t_manager->GetTrackArray()))
+        if (bar && t_manager->IsTracked(bar))
+            bar->SetTrackingMode(kTrackingOff);
 }
 
 }  // namespace
@@ -44,7 +65,7 @@ CXTPMouseManager::CXTPMouseManager()
 {
     m_mouseHook = ::SetWindowsHookExA(WH_MOUSE, MouseProc, nullptr, ::GetCurrentThreadId());
     t_manager = this;
-    AddGestureProbe(MenuIsOpen);
+    AddMenuProbe(MenuIsOpen, EndMenus);
 }
 
 CXTPMouseManager::~CXTPMouseManager()
@@ -113,41 +134,33 @@ BOOL CXTPMouseManager::IsTopParentActive(HWND window)
     return ::GetLastActivePopup(window) == ::GetForegroundWindow();
 }
 
+// The system tells of the leave: a timer looking at the pointer would wake the program as long
+// as the pointer rests on a bar.
 void CXTPMouseManager::TrackMouseLeave(HWND window)
 {
     if (window == m_mouseLeaveWindow)
         return;
-    if (HWND old = m_mouseLeaveWindow; old && ::IsWindow(old)) {
-        ::KillTimer(old, kTimerMouseLeave);
-        ::SendMessageA(old, WM_MOUSELEAVE, 0, 0);
-    }
+    EndMouseLeaveWatch();
     m_mouseLeaveWindow = window;
-    ::SetTimer(window, kTimerMouseLeave, kMouseLeaveDelay, MouseLeaveTimer);
-}
-
-void CALLBACK CXTPMouseManager::MouseLeaveTimer(HWND, UINT, UINT_PTR, DWORD)
-{
-    Instance()->CheckMouseLeave();
-}
-
-void CXTPMouseManager::CheckMouseLeave()
-{
-    const HWND window = m_mouseLeaveWindow;
-    if (!window)
-        return;
-    if (!::IsWindow(window)) {
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
+    if (!window || !::TrackMouseEvent(&track))
         m_mouseLeaveWindow = nullptr;
+}
+
+void CXTPMouseManager::OnMouseLeft(HWND window)
+{
+    if (window == m_mouseLeaveWindow)
+        m_mouseLeaveWindow = nullptr;
+}
+
+void CXTPMouseManager::EndMouseLeaveWatch()
+{
+    const HWND window = std::exchange(m_mouseLeaveWindow, nullptr);
+    if (!window || !::IsWindow(window))
         return;
-    }
-    POINT point;
-    ::GetCursorPos(&point);
-    RECT rect;
-    ::GetWindowRect(window, &rect);
-    if (::PtInRect(&rect, point) && (!::GetParent(window) || IsTopParentActive(window)))
-        return;
-    ::KillTimer(window, kTimerMouseLeave);
-    m_mouseLeaveWindow = nullptr;
-    ::PostMessageA(window, WM_MOUSELEAVE, 0, 0);
+    TRACKMOUSEEVENT cancel{sizeof cancel, TME_LEAVE | TME_CANCEL, window, 0};
+    ::TrackMouseEvent(&cancel);
+    ::SendMessageA(window, WM_MOUSELEAVE, 0, 0);
 }
 
 BOOL CXTPMouseManager::OnMouseHookMessage(UINT message, POINT point)

@@ -92,8 +92,6 @@ constexpr UINT kExpandDelay = 800;
 constexpr UINT_PTR kTimerScrollDown = 5001;
 constexpr UINT_PTR kTimerScrollUp = 5002;
 constexpr UINT kScrollDelay = 80;
-constexpr UINT_PTR kTimerMouseLeave = 113341;
-constexpr UINT kMouseLeaveDelay = 50;
 
 // Command ids the placeholders recognise.
 constexpr UINT kIdWindowList = 35000;

@@ -27,7 +27,7 @@ BOOL XTTrackPopupMenu(CMenu* menu, UINT flags, int x, int y, CWnd* owner, int to
     if (g_popupMenuTracker && g_popupMenuTracker(menu, flags, x, y, owner, toolBarId, &result))
         return result;
     // The system's menu loop: a close or a command waits for the user to leave the menu.
-    const ScopedWorkOnStack menuOpen(WorkKind::kGesture);
+    const ScopedWorkOnStack menuOpen(WorkKind::kMenu);
     return ::TrackPopupMenu(menu->GetSafeHmenu(), flags, x, y, 0,
                             owner ? owner->GetSafeHwnd() : nullptr, nullptr);
 }

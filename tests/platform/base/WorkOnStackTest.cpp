@@ -19,6 +19,15 @@ void CountWake() { ++g_wakes; }
 bool g_gesture = false;  // a menu open or the mouse held, as a layer above reports it
 bool TestGesture() { return g_gesture; }
 
+bool g_menu = false;  // a menu open in the program's own loop, which the program may close
+int g_menuEnds = 0;
+bool TestMenu() { return g_menu; }
+void EndTestMenu()
+{
+    ++g_menuEnds;
+    g_menu = false;
+}
+
 HWND Window(int n) { return reinterpret_cast<HWND>(static_cast<INT_PTR>(n)); }
 
 class WorkOnStack : public testing::Test {
@@ -28,12 +37,16 @@ protected:
         DropHeldRequests();
         g_wakes = 0;
         g_gesture = false;
+        g_menu = false;
+        g_menuEnds = 0;
         AddGestureProbe(TestGesture);
+        AddMenuProbe(TestMenu, EndTestMenu);
         SetHeldRequestWaker(CountWake);
     }
     void TearDown() override
     {
         g_gesture = false;
+        g_menu = false;
         DropHeldRequests();
         SetHeldRequestWaker(nullptr);
     }
@@ -196,6 +209,91 @@ TEST_F(WorkOnStack, AShortLookHoldsRequestsButIsNoRun)
         EXPECT_FALSE(IsWorkOnStack());
         EXPECT_FALSE(IsWorkBeyondShortLooksOnStack());
         EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+    }
+}
+
+// A gesture seen only by its probe ends inside a message with no scope of its own (Escape closes
+// a drop-down): the message loop is woken for what it held, once, and only once nothing else is
+// on the stack.
+TEST_F(WorkOnStack, AProbedGestureEndingWakesTheMessageLoopOnce)
+{
+    const HeldRequest close{Window(6), 0x10, 0, 0};
+    g_menu = true;
+    HoldUntilWorkEnds(close);
+    WakeIfWorkEnded();
+    EXPECT_EQ(g_wakes, 0) << "woken with the menu open";
+    {
+        const ScopedWorkOnStack run;
+        g_menu = false;
+        WakeIfWorkEnded();
+        EXPECT_EQ(g_wakes, 0) << "woken with a run on the stack";
+    }
+    EXPECT_EQ(g_wakes, 1);
+    WakeIfWorkEnded();
+    WakeIfWorkEnded();
+    EXPECT_EQ(g_wakes, 1) << "woken again before the loop took them";
+    EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+    WakeIfWorkEnded();
+    EXPECT_EQ(g_wakes, 1) << "woken with nothing held";
+
+    g_gesture = true;
+    HoldUntilWorkEnds(close);
+    WakeIfWorkEnded();
+    EXPECT_EQ(g_wakes, 1);
+    g_gesture = false;
+    WakeIfWorkEnded();
+    EXPECT_EQ(g_wakes, 2);
+    EXPECT_EQ(TakeHeldRequests(), std::vector<HeldRequest>{close});
+}
+
+// An open menu is no work: the program closes it for a question that cannot wait, unless work
+// of its own or a drag is under it. A menu loop told to end holds nothing until it returns.
+TEST_F(WorkOnStack, OnlyMenusAreEndedForAQuestion)
+{
+    struct Case {
+        const char* name;
+        bool probedMenu;
+        bool menuLoop;
+        bool run;
+        bool drag;
+        bool ended;
+    } cases[] = {
+        {"nothing open", false, false, false, false, false},
+        {"a menu in the program's loop", true, false, false, false, true},
+        {"a menu loop of the system's", false, true, false, false, true},
+        {"a menu from a menu loop", true, true, false, false, true},
+        {"a menu over a run", true, false, true, false, false},
+        {"a menu during a drag", true, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_menuEnds = 0;
+        g_menu = c.probedMenu;
+        {
+            std::optional<ScopedWorkOnStack> run, drag, loop;
+            if (c.run)
+                run.emplace();
+            if (c.drag)
+                drag.emplace(WorkKind::kGesture);
+            if (c.menuLoop)
+                loop.emplace(WorkKind::kMenu);
+            EXPECT_EQ(EndMenusOnStack(), c.ended);
+            EXPECT_EQ(g_menuEnds, c.ended ? 1 : 0);
+            const bool anything = c.probedMenu || c.menuLoop || c.run || c.drag;
+            EXPECT_EQ(IsWorkBeyondShortLooksOnStack(), !c.ended && anything);
+            if (c.ended) {
+                HoldUntilWorkEnds({Window(7), 0x10, 0, 0});
+                EXPECT_EQ(TakeHeldRequests().size(), 1u) << "held by a menu told to end";
+            }
+        }
+        // A menu loop that starts after one was ended counts again.
+        {
+            const ScopedWorkOnStack loop(WorkKind::kMenu);
+            EXPECT_TRUE(IsWorkOnStack());
+        }
+        g_menu = false;
+        EXPECT_FALSE(IsWorkOnStack());
+        TakeHeldRequests();
     }
 }
 

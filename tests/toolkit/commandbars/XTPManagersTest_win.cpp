@@ -208,30 +208,75 @@ TEST_F(TrackingPopup, RepeatedMovesAndTheIgnoredButtonUpAreSwallowed)
     EXPECT_FALSE(mouse->OnMouseHookMessage(WM_LBUTTONUP, at));
 }
 
-TEST(XTPMouseManager, LeavingIsSeenAtTheFiftyMillisecondTick)
+// The pointer resting on a bar costs nothing: the system tells of the leave, no timer of the
+// program's looks at the pointer meanwhile. A window watched before is told at once when another
+// is watched, and the watch ends with the program leaving the front.
+TEST(XTPMouseManager, LeavingIsToldByTheSystemWithNoTimerWhileThePointerRests)
 {
     struct Watched : CWnd {
         int leaves = 0;
+        int timers = 0;
         LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override
         {
-            if (msg == WM_MOUSELEAVE)
+            if (msg == WM_MOUSELEAVE) {
                 ++leaves;
+                XTPMouseManager()->OnMouseLeft(m_hWnd);  // as a bar does
+            }
             return CWnd::WindowProc(msg, wParam, lParam);
         }
-    } watched;
-    ASSERT_TRUE(watched.CreateEx(0, CWnd::DefaultClassName(), "", WS_POPUP | WS_VISIBLE,
-                                 CRect(10, 10, 60, 60), nullptr, 0));
+    } first, second;
+    // Every timer of the thread's taken from the queue, those with a procedure of their own too.
+    static Watched* s_first = nullptr;
+    s_first = &first;
+    const HHOOK hook = ::SetWindowsHookExA(
+        WH_GETMESSAGE,
+        [](int code, WPARAM wParam, LPARAM lParam) -> LRESULT {
+            const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+            if (code == HC_ACTION && wParam == PM_REMOVE && msg->message == WM_TIMER &&
+                msg->hwnd == s_first->GetSafeHwnd())
+                ++s_first->timers;
+            return ::CallNextHookEx(nullptr, code, wParam, lParam);
+        },
+        nullptr, ::GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const struct Unhook {
+        HHOOK hook;
+        ~Unhook() { ::UnhookWindowsHookEx(hook); }
+    } unhook{hook};
+    ASSERT_TRUE(first.CreateEx(0, CWnd::DefaultClassName(), "", WS_POPUP | WS_VISIBLE,
+                               CRect(10, 10, 60, 60), nullptr, 0));
+    ASSERT_TRUE(second.CreateEx(0, CWnd::DefaultClassName(), "", WS_POPUP | WS_VISIBLE,
+                                CRect(100, 10, 150, 60), nullptr, 0));
     ::SetCursorPos(30, 30);
+    PumpUntil([] { return false; }, 100);
     CXTPMouseManager* mouse = XTPMouseManager();
-    mouse->TrackMouseLeave(watched.GetSafeHwnd());
-    EXPECT_EQ(mouse->GetMouseLeaveWindow(), watched.GetSafeHwnd());
+    mouse->TrackMouseLeave(first.GetSafeHwnd());
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), first.GetSafeHwnd());
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(first.leaves, 0) << "told of a leave with the pointer on the window";
+    EXPECT_EQ(first.timers, 0) << "a timer of the program's ran while the pointer rested";
+
     ::SetCursorPos(500, 500);
-    EXPECT_EQ(watched.leaves, 0) << "nothing before the tick";
-    const DWORD start = ::GetTickCount();
-    ASSERT_TRUE(PumpUntil([&] { return watched.leaves == 1; }, 2000));
-    EXPECT_GE(::GetTickCount() - start + 10, 40u);
+    ASSERT_TRUE(PumpUntil([&] { return first.leaves == 1; }, 3000));
     EXPECT_EQ(mouse->GetMouseLeaveWindow(), nullptr);
-    watched.DestroyWindow();
+    EXPECT_EQ(first.timers, 0);
+
+    // Back on it: watched again, and told at once when another window is watched.
+    ::SetCursorPos(30, 30);
+    mouse->TrackMouseLeave(first.GetSafeHwnd());
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), first.GetSafeHwnd());
+    ::SetCursorPos(120, 30);
+    mouse->TrackMouseLeave(second.GetSafeHwnd());
+    EXPECT_EQ(first.leaves, 2);
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), second.GetSafeHwnd());
+    mouse->EndMouseLeaveWatch();
+    EXPECT_EQ(second.leaves, 1);
+    EXPECT_EQ(mouse->GetMouseLeaveWindow(), nullptr);
+    PumpUntil([] { return false; }, 200);
+    EXPECT_EQ(first.leaves, 2) << "a cancelled watch still told of a leave";
+    EXPECT_EQ(second.leaves, 1) << "a cancelled watch still told of a leave";
+    first.DestroyWindow();
+    second.DestroyWindow();
 }
 
 TEST_F(TrackingPopup, RealClicksThroughTheInstalledHooks)
