@@ -164,8 +164,10 @@ Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSamp
         error = LastError();
         return Attempt::NotWritten;
     }
-    if (progress)
+    if (progress) {
         _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+        _is6_SetDestWait(dest, WriteProgress::WaitThunk);
+    }
     static const int kFullSampling[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     if (enhancedSampling == 1)
         _is6_SetJPGDownsampleFactors(kFullSampling, kFullSampling);

@@ -24,8 +24,10 @@ bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* pat
     HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
     if (!dest)
         return false;
-    if (progress)
+    if (progress) {
         _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+        _is6_SetDestWait(dest, WriteProgress::WaitThunk);
+    }
     _is6_ClearPNGOutputText();
     bool ok = _is6_AddPNGOutputText("Zelimar", "Software", 0) &&
               _is6_AddPNGOutputText("HDR RGBE PNG", "Description", 0);

@@ -51,6 +51,11 @@ typedef BOOL (*IS6WRITEREPORT)(void* context, UINT done, UINT total);
 constexpr UINT kIs6ReportPixels = 1u << 16;
 // Every writer of this destination reports to report from now on; null reports nothing.
 BOOL _is6_SetDestReport(HIS6DEST dest, IS6WRITEREPORT report, void* context);
+// A write that failed or was stopped cannot take back the bytes a stalled disk holds:
+// _is6_CloseDest waits for them, calling the report again about every 100 ms after a failure,
+// and this wait (with the report's context) after a stop, so the box keeps answering meanwhile.
+typedef void (*IS6WRITEWAIT)(void* context);
+BOOL _is6_SetDestWait(HIS6DEST dest, IS6WRITEWAIT wait);
 
 // ---- Type guessing --------------------------------------------------------------------------
 
