@@ -24,6 +24,17 @@ struct SourceCloser {
     void operator()(HIS6SOURCE s) const { _is6_CloseSource(s); }
 };
 using ScopedSource = ScopedResource<HIS6SOURCE, SourceCloser>;
+// A destination left open would keep its writing thread waiting for good, and its file open.
+// Closed on an exception's way out, it reports to nobody: the caller is unwinding.
+struct DestCloser {
+    void operator()(HIS6DEST d) const
+    {
+        _is6_SetDestReport(d, nullptr, nullptr);
+        _is6_SetDestWait(d, nullptr);
+        _is6_CloseDest(d);
+    }
+};
+using ScopedDest = ScopedResource<HIS6DEST, DestCloser>;
 
 struct ExtensionType {
     const char* extension;
@@ -250,18 +261,20 @@ int CISImageEx::SaveFile(const char* path, int fileType, WriteProgress* progress
         ReplacingFile out(path);
         if (out.TempPath().IsEmpty())
             return kIs6ErrOpen;
-        HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
+        ScopedDest dest(_is6_OpenFileDest(out.TempPath(), 0));
         if (!dest)
             return LibraryStatus();
-        if (progress)
-            _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+        if (progress) {
+            _is6_SetDestReport(dest.get(), WriteProgress::Thunk, progress);
+            _is6_SetDestWait(dest.get(), WriteProgress::WaitThunk);
+        }
         int status;
         try {
-            status = WriteByType(dest, fileType);
+            status = WriteByType(dest.get(), fileType);
         } catch (const std::bad_alloc&) {
             status = kImageOutOfMemory;
         }
-        if (_is6_CloseDest(dest) == 0 && status == kImageOk)
+        if (_is6_CloseDest(dest.release()) == 0 && status == kImageOk)
             status = LibraryStatus();
         if (status == kImageOk && !out.Commit())
             status = kIs6ErrOpen;
