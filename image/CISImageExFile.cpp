@@ -24,17 +24,6 @@ struct SourceCloser {
     void operator()(HIS6SOURCE s) const { _is6_CloseSource(s); }
 };
 using ScopedSource = ScopedResource<HIS6SOURCE, SourceCloser>;
-// A destination left open would keep its writing thread waiting for good, and its file open.
-// Closed on an exception's way out, it reports to nobody: the caller is unwinding.
-struct DestCloser {
-    void operator()(HIS6DEST d) const
-    {
-        _is6_SetDestReport(d, nullptr, nullptr);
-        _is6_SetDestWait(d, nullptr);
-        _is6_CloseDest(d);
-    }
-};
-using ScopedDest = ScopedResource<HIS6DEST, DestCloser>;
 
 struct ExtensionType {
     const char* extension;
