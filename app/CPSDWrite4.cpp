@@ -136,8 +136,21 @@ public:
             m_sink->SetPos(int(m_done / m_scale));
         return Go();
     }
-    // A look with no rows done: between the file's close and its move over the target.
-    bool Look() { return Go(); }
+    // A look with no rows done: as the disk is waited for, and between the file's close and its
+    // move over the target. Once cancelled, the box goes on answering while the disk gives the
+    // file back, and says it is cancelling.
+    bool Look()
+    {
+        if (!m_cancelled)
+            return Go();
+        if (m_sink) {
+            if (!m_saidCancelling)
+                m_sink->SetStatus(kCancellingStatus);
+            m_saidCancelling = true;
+            m_sink->CheckCancelButton();
+        }
+        return false;
+    }
     bool Cancelled() const { return m_cancelled; }
 
 private:
@@ -160,6 +173,7 @@ private:
     std::chrono::steady_clock::time_point m_lastLook;
     bool m_looked = false;
     bool m_cancelled = false;
+    bool m_saidCancelling = false;
 };
 
 const char* PsdBlendKey(int blendIndex)

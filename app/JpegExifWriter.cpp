@@ -159,13 +159,15 @@ Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSamp
                    WriteProgress* progress, UINT& error)
 {
     _is6_SetDebugMessageLevel(-1);
-    HIS6DEST dest = _is6_OpenFileDest(path, 0);
+    ScopedDest dest(_is6_OpenFileDest(path, 0));
     if (!dest) {
         error = LastError();
         return Attempt::NotWritten;
     }
-    if (progress)
-        _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+    if (progress) {
+        _is6_SetDestReport(dest.get(), WriteProgress::Thunk, progress);
+        _is6_SetDestWait(dest.get(), WriteProgress::WaitThunk);
+    }
     static const int kFullSampling[10] = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
     if (enhancedSampling == 1)
         _is6_SetJPGDownsampleFactors(kFullSampling, kFullSampling);
@@ -174,10 +176,11 @@ Attempt EncodeFile(const char* path, const CQuickBitmap& image, int enhancedSamp
     const LibraryResolution res{double(dpi), double(dpi), kResolutionPerInch};
     // The display bitmap goes to the coder as it lies, without a full-size copy.
     const SIZE_T written =
-        _is6_WriteJPG(dest, image.GetBits(), UINT(image.GetWidth()), UINT(image.GetHeight()), 32,
-                      UINT(image.GetWidth()) * 4, kJpegQuality, &res, kIs6JpegDisplayBitmap);
+        _is6_WriteJPG(dest.get(), image.GetBits(), UINT(image.GetWidth()),
+                      UINT(image.GetHeight()), 32, UINT(image.GetWidth()) * 4, kJpegQuality, &res,
+                      kIs6JpegDisplayBitmap);
     const UINT writeError = LastError();
-    const SIZE_T closed = _is6_CloseDest(dest);
+    const SIZE_T closed = _is6_CloseDest(dest.release());
     _is6_SetJPGDownsampleFactors(nullptr, nullptr);
     if (!written || !closed) {
         error = written ? LastError() : writeError;

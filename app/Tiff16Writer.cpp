@@ -4,12 +4,14 @@
 #include "platform/base/EngineServices.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteBehindFile.h"
 #include "platform/base/WriteProgress.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 namespace {
 
@@ -83,23 +85,40 @@ void PutText(BYTE* header, int at, const char* text)
     std::memcpy(header + at, text, std::strlen(text));
 }
 
-bool WriteFile(const char* path, const BYTE* header, const WORD* samples, int width, int height,
-               WriteProgress* progress)
+// The bytes go to the disk from a thread of their own, so a disk that stalls leaves the box
+// answering, and its Cancel heard.
+bool WriteRows(WriteBehindFile& out, const BYTE* header, const WORD* samples, int width,
+               int height, WriteProgress* progress)
 {
-    ScopedFile file(std::fopen(path, "wb"));
-    if (!file || std::fwrite(header, 1, kTiff16HeaderSize, file.get()) != kTiff16HeaderSize)
+    if (!out.Write(header, kTiff16HeaderSize))
         return false;
     const size_t rowBytes = size_t(width) * kBytesPerPixel;
     const size_t rowsPerChunk = std::max<size_t>(1, kWriteChunk / rowBytes);
     const BYTE* bytes = reinterpret_cast<const BYTE*>(samples);
     for (size_t y = 0; y < size_t(height); y += rowsPerChunk) {
         const size_t rows = std::min(rowsPerChunk, size_t(height) - y);
-        if (std::fwrite(bytes + y * rowBytes, 1, rows * rowBytes, file.get()) != rows * rowBytes)
+        if (!out.Write(bytes + y * rowBytes, rows * rowBytes))
             return false;
         if (progress && !progress->Report(y + rows, size_t(height)))
             return false;
     }
-    return std::fclose(file.release()) == 0;
+    return out.Drain();
+}
+
+bool WriteFile(const char* path, const BYTE* header, const WORD* samples, int width, int height,
+               WriteProgress* progress)
+{
+    ScopedFile file(std::fopen(path, "wb"));
+    if (!file)
+        return false;
+    bool written = false;
+    try {
+        WriteBehindFile out(file.get(), [progress] { return !progress || progress->Look(); },
+                            WriteProgress::kLookInterval);
+        written = WriteRows(out, header, samples, width, height, progress);
+    } catch (const std::exception&) {  // no memory for its blocks, or no thread
+    }
+    return written && std::fclose(file.release()) == 0;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 class CPtrArray;
 class IProgressSink;
 class RadianceReader;
+class WriteBehindFile;
 class WriteProgress;
 struct SourceImage;
 
@@ -86,8 +87,8 @@ public:
 
     static int ReadRadianceHeader(RadianceHeader& header, RadianceReader& stream);
     static int ReadRadianceScanlines(RadianceReader& stream, BYTE* buffer, int width, int height);
-    static int WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height,
-                                      WriteProgress* progress = nullptr);
+    static int WriteRadianceScanlines(WriteBehindFile& stream, const BYTE* pixels, int width,
+                                      int height, WriteProgress* progress = nullptr);
     // Appends the run-length code of one component row to out.
     static int WriteRleComponent(std::vector<BYTE>& out, const BYTE* bytes, int length);
 

@@ -21,18 +21,20 @@ bool WriteRgbePngFile(const BYTE* pixels, int width, int height, const char* pat
     ReplacingFile out(path);
     if (out.TempPath().IsEmpty())
         return false;
-    HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
+    ScopedDest dest(_is6_OpenFileDest(out.TempPath(), 0));
     if (!dest)
         return false;
-    if (progress)
-        _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+    if (progress) {
+        _is6_SetDestReport(dest.get(), WriteProgress::Thunk, progress);
+        _is6_SetDestWait(dest.get(), WriteProgress::WaitThunk);
+    }
     _is6_ClearPNGOutputText();
     bool ok = _is6_AddPNGOutputText("Zelimar", "Software", 0) &&
               _is6_AddPNGOutputText("HDR RGBE PNG", "Description", 0);
-    ok = ok && _is6_WritePNG(dest, pixels, UINT(width), UINT(height), UINT(width) * 4, 8, 0,
+    ok = ok && _is6_WritePNG(dest.get(), pixels, UINT(width), UINT(height), UINT(width) * 4, 8, 0,
                              nullptr, kPngRgba, 0.0, nullptr, 0) != 0;
     _is6_ClearPNGOutputText();
-    ok = _is6_CloseDest(dest) != 0 && ok;
+    ok = _is6_CloseDest(dest.release()) != 0 && ok;
     return ok && out.Commit();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/base/ParallelRows.h"
 #include "platform/base/ScopedGuards.h"
 #include "platform/base/TempFiles.h"
+#include "platform/base/WriteBehindFile.h"
 #include "platform/base/WriteProgress.h"
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <new>
@@ -31,6 +33,8 @@ constexpr size_t kMaxHeaderLine = 65536;
 constexpr int kMaxSide = 1 << 20;
 constexpr int64_t kMaxPixels = int64_t(1) << 30;
 constexpr int kWriteBatchRows = 64;
+// Plain pixels handed to the file between two reports.
+constexpr size_t kFlatPieceBytes = size_t(1) << 20;
 
 bool StartsWith(const std::string& s, const char* prefix)
 {
@@ -281,13 +285,21 @@ int CHDRIFIle::WriteRleComponent(std::vector<BYTE>& out, const BYTE* bytes, int 
     return 0;
 }
 
-int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int width, int height,
-                                      WriteProgress* progress)
+int CHDRIFIle::WriteRadianceScanlines(WriteBehindFile& stream, const BYTE* pixels, int width,
+                                      int height, WriteProgress* progress)
 {
     const size_t lineBytes = static_cast<size_t>(width) * 4;
     if (width < kMinRleWidth || width > kMaxRleWidth) {
-        const size_t total = lineBytes * static_cast<size_t>(height);
-        return std::fwrite(pixels, 1, total, stream) == total ? 0 : -1;
+        // Plain pixels, in pieces with a report between them.
+        const int rows = int(std::max<size_t>(1, kFlatPieceBytes / lineBytes));
+        for (int y0 = 0; y0 < height; y0 += rows) {
+            const int n = std::min(rows, height - y0);
+            if (!stream.Write(pixels + static_cast<size_t>(y0) * lineBytes, lineBytes * n))
+                return progress && progress->Stopped() ? kWriteStopped : -1;
+            if (progress && !progress->Report(y0 + n, height))
+                return kWriteStopped;
+        }
+        return 0;
     }
     // Scanlines are coded in parallel batches, then written in order.
     const int batch = std::min(height, kWriteBatchRows);
@@ -324,8 +336,8 @@ int CHDRIFIle::WriteRadianceScanlines(FILE* stream, const BYTE* pixels, int widt
         if (noMemory)
             return -1;
         for (int r = 0; r < rows; ++r) {
-            if (std::fwrite(coded[r].data(), 1, coded[r].size(), stream) != coded[r].size())
-                return -1;
+            if (!stream.Write(coded[r].data(), coded[r].size()))
+                return progress && progress->Stopped() ? kWriteStopped : -1;
         }
         if (progress && !progress->Report(y0 + rows, height))
             return kWriteStopped;
@@ -342,20 +354,27 @@ bool WriteRadianceFile(const CHDRIFIle& image, const char* path, WriteProgress* 
     if (!path || !IsReplaceableTarget(path))
         return false;
     ReplacingFile out(path);
-    FILE* file = out.TempPath().IsEmpty() ? nullptr : std::fopen(out.TempPath(), "wb");
+    ScopedFile file(out.TempPath().IsEmpty() ? nullptr : std::fopen(out.TempPath(), "wb"));
     if (!file)
         return false;
-    bool ok = std::fprintf(file, "#?RADIANCE\n# %s\nHDRMAP-KESTRELVANE\nFORMAT=32-bit_rle_rgbe\n\n"
-                                 "-Y %d +X %d\n",
-                           "RLE compressed", image.GetHeight(), image.GetWidth()) > 0;
-    try {
+    bool ok;
+    {
+        // The disk is written from a thread of its own: a stall leaves the box answering. Its
+        // end waits, still looking, for a stalled disk to give the file back.
+        WriteBehindFile stream(file.get(), [progress] { return !progress || progress->Look(); },
+                               WriteProgress::kLookInterval);
+        char header[256];
+        const int length = std::snprintf(header, sizeof header,
+                                         "#?RADIANCE\n# %s\nHDRMAP-KESTRELVANE\n"
+                                         "FORMAT=32-bit_rle_rgbe\n\n-Y %d +X %d\n",
+                                         "RLE compressed", image.GetHeight(), image.GetWidth());
+        ok = length > 0 && size_t(length) < sizeof header && stream.Write(header, size_t(length));
         if (ok && image.HasData())
-            ok = CHDRIFIle::WriteRadianceScanlines(file, image.GetData(), image.GetWidth(),
+            ok = CHDRIFIle::WriteRadianceScanlines(stream, image.GetData(), image.GetWidth(),
                                                    image.GetHeight(), progress) == 0;
-    } catch (const std::bad_alloc&) {
-        ok = false;
+        ok = ok && stream.Drain();
     }
-    ok = std::fclose(file) == 0 && ok;
+    ok = std::fclose(file.release()) == 0 && ok;
     return ok && out.Commit();
 }
 
@@ -366,7 +385,7 @@ int CHDRIFIle::WriteRadiance(const char* path, WriteProgress* progress)
     bool ok = false;
     try {
         ok = WriteRadianceFile(*this, path, progress);
-    } catch (const std::bad_alloc&) {
+    } catch (const std::exception&) {  // no memory, or no thread for the disk
     }
     if (!ok && progress && progress->Stopped())
         return kWriteStopped;

@@ -250,18 +250,20 @@ int CISImageEx::SaveFile(const char* path, int fileType, WriteProgress* progress
         ReplacingFile out(path);
         if (out.TempPath().IsEmpty())
             return kIs6ErrOpen;
-        HIS6DEST dest = _is6_OpenFileDest(out.TempPath(), 0);
+        ScopedDest dest(_is6_OpenFileDest(out.TempPath(), 0));
         if (!dest)
             return LibraryStatus();
-        if (progress)
-            _is6_SetDestReport(dest, WriteProgress::Thunk, progress);
+        if (progress) {
+            _is6_SetDestReport(dest.get(), WriteProgress::Thunk, progress);
+            _is6_SetDestWait(dest.get(), WriteProgress::WaitThunk);
+        }
         int status;
         try {
-            status = WriteByType(dest, fileType);
+            status = WriteByType(dest.get(), fileType);
         } catch (const std::bad_alloc&) {
             status = kImageOutOfMemory;
         }
-        if (_is6_CloseDest(dest) == 0 && status == kImageOk)
+        if (_is6_CloseDest(dest.release()) == 0 && status == kImageOk)
             status = LibraryStatus();
         if (status == kImageOk && !out.Commit())
             status = kIs6ErrOpen;

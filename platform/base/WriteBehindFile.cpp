@@ -42,14 +42,38 @@ WriteBehindFile::WriteBehindFile(FILE* file, std::function<bool()> look,
     m_thread = std::thread([this] { Run(); });
 }
 
-WriteBehindFile::~WriteBehindFile()
+WriteBehindFile::~WriteBehindFile() { Close(); }
+
+void WriteBehindFile::Close()
 {
+    if (m_closed)
+        return;
+    m_closed = true;
     {
-        std::lock_guard<std::mutex> lock(m_mutex);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        // A stalled disk holds the thread in its write for as long as it likes: the caller goes
+        // on looking meanwhile, whatever ended the write.
+        while (!m_changed.wait_for(lock, m_interval, [this] { return !m_busy; })) {
+            lock.unlock();
+            LookWhileClosing();
+            lock.lock();
+        }
         m_quit = true;
     }
     m_changed.notify_all();
     m_thread.join();
+}
+
+void WriteBehindFile::LookWhileClosing()
+{
+    if (!m_look)
+        return;
+    try {
+        m_look();
+    } catch (...) {
+        // Closing runs on every way out, an exception's too: the wait goes on without looks.
+        m_look = nullptr;
+    }
 }
 
 void WriteBehindFile::Run()
@@ -88,6 +112,8 @@ bool WriteBehindFile::WaitIdle()
 
 bool WriteBehindFile::Hand()
 {
+    if (m_closed)
+        return false;
     if (m_fill.empty())
         return true;
     if (!WaitIdle())
@@ -104,6 +130,8 @@ bool WriteBehindFile::Hand()
 
 bool WriteBehindFile::Write(const void* data, size_t n)
 {
+    if (m_closed)
+        return false;
     const auto* from = static_cast<const unsigned char*>(data);
     while (n && Ok()) {
         const size_t take = std::min(n, WriteBehindFile::kBlock - m_fill.size());

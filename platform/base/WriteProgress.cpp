@@ -20,6 +20,8 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
 {
     if (!m_sink || m_stopped)
         return !m_stopped;
+    m_lastDone = done;
+    m_lastTotal = total;
     const auto now = std::chrono::steady_clock::now();
     // The last rows are looked at once; the pieces of a write after them keep to the interval.
     const bool last = done >= total && !m_lookedAtTheEnd;
@@ -36,6 +38,31 @@ bool WriteProgress::Report(unsigned long long done, unsigned long long total)
     return !m_stopped;
 }
 
+bool WriteProgress::Look()
+{
+    if (!m_stopped)
+        return Report(m_lastDone, m_lastTotal);
+    KeepAnswering();
+    return false;
+}
+
+void WriteProgress::KeepAnswering()
+{
+    if (!m_sink)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_looked && now - m_lastLook < m_interval)
+        return;
+    m_looked = true;
+    m_lastLook = now;
+    if (!m_saidCancelling && m_stopped) {
+        m_sink->SetStatus(kCancellingStatus);
+        m_saidCancelling = true;
+    }
+    // A second press changes nothing: the write is already ending.
+    m_sink->CheckCancelButton();
+}
+
 void WriteProgress::SetPart(int from, int to)
 {
     m_partFrom = std::clamp(from, 0, kSteps);
@@ -47,6 +74,11 @@ void WriteProgress::SetPart(int from, int to)
 BOOL WriteProgress::Thunk(void* context, UINT done, UINT total)
 {
     return static_cast<WriteProgress*>(context)->Report(done, total) ? TRUE : FALSE;
+}
+
+void WriteProgress::WaitThunk(void* context)
+{
+    static_cast<WriteProgress*>(context)->KeepAnswering();
 }
 
 std::chrono::milliseconds WriteProgress::SetLookInterval(std::chrono::milliseconds interval)

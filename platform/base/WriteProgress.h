@@ -6,6 +6,9 @@
 
 #include <chrono>
 
+// The box's value line while a cancelled write waits for its disk to give the file back.
+constexpr const char* kCancellingStatus = "Cancelling...";
+
 // Drives the sink's whole range (it is set here). A report moves the bar and looks at Cancel,
 // which lets the box's messages through; a look costs a repaint of the box, so reports that come
 // sooner than the look interval after the last look are passed over, except the first and the
@@ -25,6 +28,12 @@ public:
 
     // done of total (any unit); false once Cancel was pressed, and from then on.
     bool Report(unsigned long long done, unsigned long long total);
+    // A look with nothing more done, as the writer waits for its disk: the last report again.
+    // Once stopped, it keeps the box answering (KeepAnswering) and returns false.
+    bool Look();
+    // Cancel was pressed and the writer waits for its disk to take the block in flight: the box
+    // goes on answering, at the look interval, and says it is cancelling.
+    void KeepAnswering();
     // The reports from now on fill [from, to] of the bar's kSteps instead of all of it: a write
     // made of a copy and a coder, each reporting its own rows, keeps the bar going forward.
     void SetPart(int from, int to);
@@ -33,6 +42,8 @@ public:
 
     // The form the imaging library's writers call, context being a WriteProgress.
     static BOOL Thunk(void* context, UINT done, UINT total);
+    // KeepAnswering in the form of the library's wait after a stop.
+    static void WaitThunk(void* context);
 
     // The interval of the writes started from now on (tests look at every report with zero);
     // returns the one before.
@@ -48,6 +59,9 @@ private:
     bool m_looked = false;
     bool m_lookedAtTheEnd = false;
     bool m_stopped = false;
+    bool m_saidCancelling = false;
+    unsigned long long m_lastDone = 0;
+    unsigned long long m_lastTotal = 0;
 };
 
 // Rows [0, height) of a picture in bands of about kBandPixels, each band split over the cores

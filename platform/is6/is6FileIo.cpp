@@ -120,6 +120,19 @@ bool Is6Dest::Report(UINT done, UINT total)
     return true;
 }
 
+bool Is6Dest::Look()
+{
+    if (!failed)
+        return Report(reportedRows, reportedTotal);
+    if (stopped) {
+        if (wait)
+            wait(reportContext);
+    } else if (report) {
+        report(reportContext, reportedRows, reportedTotal);
+    }
+    return false;
+}
+
 bool Is6Dest::Rows(UINT done, UINT total, UINT width)
 {
     if (failed)
@@ -267,6 +280,14 @@ BOOL _is6_SetDestReport(HIS6DEST dest, IS6WRITEREPORT report, void* context)
         return Fail(kIs6ErrBadArgument);
     dest->report = report;
     dest->reportContext = context;
+    return Succeed();
+}
+
+BOOL _is6_SetDestWait(HIS6DEST dest, IS6WRITEWAIT wait)
+{
+    if (!dest)
+        return Fail(kIs6ErrBadArgument);
+    dest->wait = wait;
     return Succeed();
 }
 

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "platform/is6/is6.h"
+#include "platform/base/ScopedGuards.h"
 
 // Last-error codes of the file functions.
 enum : UINT {
@@ -51,6 +52,24 @@ typedef BOOL (*IS6WRITEREPORT)(void* context, UINT done, UINT total);
 constexpr UINT kIs6ReportPixels = 1u << 16;
 // Every writer of this destination reports to report from now on; null reports nothing.
 BOOL _is6_SetDestReport(HIS6DEST dest, IS6WRITEREPORT report, void* context);
+// A write that failed or was stopped cannot take back the bytes a stalled disk holds:
+// _is6_CloseDest waits for them, calling the report again about every 100 ms after a failure,
+// and this wait (with the report's context) after a stop, so the box keeps answering meanwhile.
+typedef void (*IS6WRITEWAIT)(void* context);
+BOOL _is6_SetDestWait(HIS6DEST dest, IS6WRITEWAIT wait);
+
+// A destination left open keeps its writing thread waiting for good, and its file open. The
+// guard closes one left by an early way out (an exception), reporting to nobody: the caller is
+// unwinding. The normal way out closes it itself: _is6_CloseDest(dest.release()).
+struct Is6DestCloser {
+    void operator()(HIS6DEST dest) const
+    {
+        _is6_SetDestReport(dest, nullptr, nullptr);
+        _is6_SetDestWait(dest, nullptr);
+        _is6_CloseDest(dest);
+    }
+};
+using ScopedDest = ScopedResource<HIS6DEST, Is6DestCloser>;
 
 // ---- Type guessing --------------------------------------------------------------------------
 

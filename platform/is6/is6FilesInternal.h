@@ -39,6 +39,7 @@ struct Is6Dest {
     bool failed = false;
     IS6WRITEREPORT report = nullptr;
     void* reportContext = nullptr;
+    IS6WRITEWAIT wait = nullptr;
     UINT reportedRows = 0;
     UINT reportedTotal = 0;
     bool stopped = false;          // the report said stop: the write failed on purpose
@@ -55,8 +56,9 @@ struct Is6Dest {
     // The file written out to its last byte, its thread ended; false when that failed or the
     // report stopped it.
     bool Finish();
-    // The report again, as the write waits for the disk.
-    bool Look() { return Report(reportedRows, reportedTotal); }
+    // The report again, as the write waits for the disk. Once the write has ended, while its
+    // close waits for a stalled disk, the report (the wait after a stop) keeps the box answering.
+    bool Look();
 
 private:
     bool Report(UINT done, UINT total);

@@ -2,13 +2,18 @@
 #include "hdr/CHDRIFIle.h"
 #include "hdr/RadianceReader.h"
 #include "hdr/Rgbe.h"
+#include "platform/base/IProgressSink.h"
+#include "platform/base/WriteProgress.h"
 
 #include "tests/hdr/HdrTestSupport.h"
 #include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
@@ -336,4 +341,49 @@ TEST(CHDRIFIleRadianceTest, WithoutMemoryReportsAndKeepsFileAndImage)
         });
     EXPECT_GT(failures, 2);
     std::remove(path.c_str());
+}
+
+namespace {
+
+class CountingBox : public IProgressSink {
+public:
+    void SetRange(int, int) override {}
+    int SetPos(int) override { return 0; }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override { return ++looks == cancelAtLook; }
+    int looks = 0;
+    int cancelAtLook = 0;
+};
+
+}  // namespace
+
+// Plain pixels (a width under 8) go to the file in pieces with a report between them, the bytes
+// as one write gave them; a Cancel between the pieces leaves no file.
+TEST(CHDRIFIleRadianceTest, FlatPixelsAreReportedAndCanBeCancelled)
+{
+    const auto interval = WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
+    CHDRIFIle image;
+    FillRandom(image, 7, 100000, 9);   // 2.8 MB
+    const std::string path = TempPath("flat.hdr");
+    std::remove(path.c_str());
+    {
+        CountingBox box;
+        WriteProgress progress(&box);
+        ASSERT_EQ(image.WriteRadiance(path.c_str(), &progress), 0);
+        EXPECT_GE(box.looks, 3) << "the pixels went out without a report";
+        const Bytes file = ReadAll(path);
+        const std::string head = std::string(kHeader) + "-Y 100000 +X 7\n";
+        ASSERT_EQ(file.size(), head.size() + size_t(7) * 100000 * 4);
+        EXPECT_EQ(std::memcmp(file.data() + head.size(), image.GetData(), file.size() - head.size()), 0);
+        std::remove(path.c_str());
+    }
+    {
+        CountingBox box;
+        box.cancelAtLook = 2;
+        WriteProgress progress(&box);
+        EXPECT_EQ(image.WriteRadiance(path.c_str(), &progress), CHDRIFIle::kWriteStopped);
+        EXPECT_FALSE(std::ifstream(path).good());
+    }
+    WriteProgress::SetLookInterval(interval);
 }

@@ -2,6 +2,8 @@
 // JPEG decoding scale, resolution and TIFF aspect, detection, EXIF camera text and bias, and
 // damaged files of every reader.
 #include "image/CISImageEx.h"
+#include "platform/base/IProgressSink.h"
+#include "platform/base/WriteProgress.h"
 #include "platform/is6/is6Files.h"
 
 #include "tests/image/ImageFileTestSupport.h"
@@ -11,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -554,6 +558,49 @@ TEST(CISImageExFile, PendingPngTextGoesIntoNoLaterSave)
         const FileBytes bytes = ReadBytes(path);
         ASSERT_FALSE(bytes.empty());
         EXPECT_FALSE(Contains(bytes, "left over"));
+    }
+}
+
+// Files this process holds open, where the system tells (not on Windows, where an open file
+// shows instead as one that cannot be removed).
+int OpenFiles()
+{
+    std::error_code error;
+    int n = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end;
+         it.increment(error))
+        ++n;
+    return n;
+}
+
+// A box whose bar throws, as any step of a save might with something other than a lack of memory.
+class ThrowingBox : public IProgressSink {
+public:
+    void SetRange(int, int) override {}
+    int SetPos(int) override { throw std::runtime_error("the box went away"); }
+    void SetStatus(const char*) override {}
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override { return FALSE; }
+};
+
+// A save left by an exception closes its destination on the way out: the writing thread ends,
+// the file is closed and its temporary removed, and nothing stands at the path.
+TEST(CISImageExFile, ASaveLeftByAnExceptionClosesItsFile)
+{
+    TempFolder dir;
+    CISImageEx img;
+    MakeFewColours(img, 37, 21);
+    for (int code : {2, 14}) {
+        SCOPED_TRACE(code);
+        const int openBefore = OpenFiles();
+        ThrowingBox box;
+        WriteProgress progress(&box);
+        const std::string path = dir.Path("thrown.img");
+        EXPECT_THROW(img.SaveFile(path.c_str(), code, &progress), std::runtime_error);
+        EXPECT_EQ(OpenFiles(), openBefore) << "the destination was left open";
+        EXPECT_FALSE(Exists(path));
+        EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(path).parent_path()))
+            << "the temporary was left behind";
     }
 }
 

@@ -1,6 +1,7 @@
 // A file written from a thread of its own: the bytes, seeks and reads come out as a plain file's
 // would; a stalled disk leaves the caller looking at its box, and a Cancel there ends the write;
-// a disk that refuses the bytes fails the write.
+// the close after a Cancel or an early way out goes on looking until the disk gives the thread
+// back; a disk that refuses the bytes fails the write.
 #include "platform/base/WriteBehindFile.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <atomic>
 #include <numeric>
 #include <thread>
 #include <vector>
@@ -139,6 +141,54 @@ TEST(WriteBehindFile, AStalledDiskLeavesTheCallerLookingUntilItsCancel)
     }
     std::fclose(file);
     reader.join();
+}
+
+// A block stalled in the thread cannot be taken back: whether the write was cancelled or left
+// early (an error or an exception on its way out), the close waits for it and looks every
+// interval meanwhile, so the box keeps answering. The reader drains the pipe only after the close
+// has looked a few times (or, should it never look, after a while, so the test ends).
+TEST(WriteBehindFile, ItsCloseLooksUntilAStalledBlockIsWritten)
+{
+    constexpr int kCloseLooks = 5;
+    struct Case {
+        const char* name;
+        int stopAtLook;  // 0: the look never stops the write
+    };
+    for (const Case& c : {Case{"cancelled", 3}, Case{"left early", 0}}) {
+        SCOPED_TRACE(c.name);
+        int readEnd = -1;
+        FILE* file = PipeForWriting(readEnd);
+        ASSERT_NE(file, nullptr);
+        std::atomic<int> looks{0};
+        int looksBeforeClose = 0;
+        std::atomic<bool> drained{false};
+        std::thread reader;
+        {
+            WriteBehindFile out(file, [&] {
+                const int n = ++looks;
+                return c.stopAtLook == 0 || n < c.stopAtLook;
+            }, 10ms);
+            const std::vector<unsigned char> block = Pattern(WriteBehindFile::kBlock, 2);
+            EXPECT_TRUE(out.Write(block.data(), block.size()));
+            if (c.stopAtLook)
+                EXPECT_FALSE(out.Write(block.data(), block.size()));
+            looksBeforeClose = looks;
+            reader = std::thread([&, readEnd] {
+                const auto start = std::chrono::steady_clock::now();
+                while (looks < looksBeforeClose + kCloseLooks &&
+                       std::chrono::steady_clock::now() - start < 3s)
+                    std::this_thread::sleep_for(1ms);
+                drained = true;
+                std::vector<char> sink(1 << 16);
+                while (ReadFrom(readEnd, sink.data(), unsigned(sink.size())) > 0) {
+                }
+            });
+        }
+        EXPECT_TRUE(drained) << "the close came back before the disk took the block";
+        EXPECT_GE(looks - looksBeforeClose, kCloseLooks) << "the close waited without looking";
+        std::fclose(file);
+        reader.join();
+    }
 }
 
 // A stream that takes no bytes (opened for reading) fails the write at the drain at the latest,

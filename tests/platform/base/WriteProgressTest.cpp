@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -16,12 +17,13 @@ public:
         positions.push_back(position);
         return 0;
     }
-    void SetStatus(const char*) override {}
+    void SetStatus(const char* text) override { statuses.push_back(text); }
     void SetFileName(const char*) override {}
     BOOL CheckCancelButton() override { return ++looks == cancelAtLook; }
 
     std::vector<int> range;
     std::vector<int> positions;
+    std::vector<std::string> statuses;
     int looks = 0;
     int cancelAtLook = 0;
 };
@@ -67,6 +69,28 @@ TEST_F(WriteProgressTest, ReportsWithinTheIntervalPassOverTheBoxButNotTheFirstAn
         EXPECT_TRUE(progress.Report(500, 500));
     EXPECT_EQ(box.positions, (std::vector<int>{2, 1000}));
     EXPECT_EQ(box.looks, 2);
+}
+
+// As the writer waits for its disk it looks again at the last report; once Cancel was pressed,
+// the box goes on answering while the disk gives the file back, and says it is cancelling, once.
+TEST_F(WriteProgressTest, LooksWhileTheDiskIsWaitedForAndKeepsAnsweringAfterCancel)
+{
+    WriteProgress::SetLookInterval(std::chrono::milliseconds(0));
+    Box box;
+    box.cancelAtLook = 3;
+    WriteProgress progress(&box);
+    EXPECT_TRUE(progress.Report(5, 10));
+    EXPECT_TRUE(progress.Look());
+    EXPECT_EQ(box.positions, (std::vector<int>{500, 500}));
+    EXPECT_FALSE(progress.Look());
+    EXPECT_TRUE(progress.Stopped());
+    EXPECT_TRUE(box.statuses.empty());
+    for (int wait = 0; wait < 3; ++wait)
+        EXPECT_FALSE(progress.Look());
+    WriteProgress::WaitThunk(&progress);
+    EXPECT_EQ(box.looks, 3 + 4) << "the box went unanswered while the disk was waited for";
+    EXPECT_EQ(box.statuses, (std::vector<std::string>{kCancellingStatus}));
+    EXPECT_EQ(box.positions.size(), 3u) << "the bar stays where the Cancel found it";
 }
 
 TEST_F(WriteProgressTest, WithoutABoxNothingIsReportedAndNothingStops)

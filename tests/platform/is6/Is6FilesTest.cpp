@@ -7,11 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
+
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -606,6 +614,64 @@ TEST(Is6Files, ALargeWriteToAFileReportsBetweenItsPieces)
         }
     }
     std::filesystem::remove(path);
+}
+
+// A destination whose disk stalls (a FIFO nobody reads yet) and whose write is cancelled while
+// the disk holds a block: its close waits for the block, calling the wait after the stop all the
+// while, and only then fails as stopped. The FIFO is drained once the wait was heard a few times.
+TEST(Is6Files, ACancelledCloseKeepsWaitingAloudUntilTheDiskTakesTheBlock)
+{
+#ifdef _WIN32
+    GTEST_SKIP() << "a FIFO stands for the stalled disk";
+#else
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("is6-stall-" + std::to_string(::getpid())))
+            .string();
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    HIS6DEST dest = _is6_OpenFileDest(path.c_str(), 0);
+    ASSERT_NE(dest, nullptr);
+    struct Box {
+        std::atomic<int> reports{0};
+        int lastRows = 0;  // reports of the last row
+        int stoppedAt = 0;
+        std::atomic<int> waits{0};
+    } box;
+    // The rows pass; the report of the last row again, a look as the disk stalls, is the Cancel.
+    _is6_SetDestReport(dest, [](void* c, UINT done, UINT total) -> BOOL {
+        auto& b = *static_cast<Box*>(c);
+        ++b.reports;
+        if (done == total && ++b.lastRows == 2)
+            b.stoppedAt = b.reports;
+        return b.stoppedAt == 0;
+    }, &box);
+    _is6_SetDestWait(dest, [](void* c) { ++static_cast<Box*>(c)->waits; });
+    constexpr int kWaits = 4;
+    std::atomic<bool> drained{false};
+    std::thread reader([&] {
+        const auto start = std::chrono::steady_clock::now();
+        while (box.waits < kWaits && std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        drained = true;
+        const int fd = ::open(path.c_str(), O_RDONLY);
+        char sink[1 << 16];
+        while (fd >= 0 && ::read(fd, sink, sizeof sink) > 0) {
+        }
+        if (fd >= 0)
+            ::close(fd);
+    });
+    constexpr UINT kSide = 600;   // 1 MB of BMP, in 256 KB blocks
+    const Bytes px = Rgb(kSide, kSide);
+    EXPECT_EQ(_is6_WriteBMP(dest, px.data(), kSide, kSide, 24, kSide * 3, 0, nullptr, nullptr, 0),
+              0u);
+    EXPECT_EQ(_is6_CloseDest(dest), 0u);
+    EXPECT_EQ(_is6_GetLastError(), UINT(kIs6ErrStopped));
+    EXPECT_TRUE(drained) << "the close came back while the disk still held the block";
+    EXPECT_GE(box.waits, kWaits) << "the close waited without a word to the box";
+    EXPECT_NE(box.stoppedAt, 0) << "the write never waited for the disk";
+    EXPECT_EQ(box.reports, box.stoppedAt) << "the report was asked again after its stop";
+    reader.join();
+    std::filesystem::remove(path);
+#endif
 }
 
 }  // namespace
