@@ -62,13 +62,15 @@ public:
         }
         m_wake.notify_all();
         std::exception_ptr lookFailure;
-        // The bands go on meanwhile and reference the caller's frame: they end first.
+        // The bands go on meanwhile and reference the caller's frame: they end first. A look
+        // that throws (a Cancel) stops the job: no band begins after it.
         const std::function<void()> look = [&] {
             try {
                 looks->LookIfDue();
             } catch (...) {
                 if (!lookFailure)
                     lookFailure = std::current_exception();
+                DropBandsNotBegun();
             }
         };
         if (!looks || workers == 0)
@@ -105,6 +107,15 @@ private:
         m_wake.notify_all();
         for (auto& t : m_workers)
             t.join();
+    }
+
+    void DropBandsNotBegun()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending -= m_bands - m_next;
+        m_next = m_bands;
+        if (m_pending == 0)
+            m_done.notify_all();
     }
 
     void EnsureWorkers(int count)
