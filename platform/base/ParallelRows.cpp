@@ -64,7 +64,8 @@ public:
         std::exception_ptr lookFailure;
         // The bands go on meanwhile and reference the caller's frame: they end first. A look
         // that throws (a Cancel) stops the job: no band begins after it.
-        const std::function<void()> look = [&] {
+        // Held without allocating: the job is already out to the workers.
+        const auto lookNow = [&] {
             try {
                 looks->LookIfDue();
             } catch (...) {
@@ -73,6 +74,7 @@ public:
                 DropBandsNotBegun();
             }
         };
+        const RowBody<void()> look(lookNow);
         if (!looks || workers == 0)
             Work(looks ? &look : nullptr);
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -142,7 +144,7 @@ private:
     }
 
     // afterBand: called on this thread after each band it ran.
-    void Work(const std::function<void()>* afterBand = nullptr)
+    void Work(const RowBody<void()>* afterBand = nullptr)
     {
         t_insideBand = true;
         for (;;) {
