@@ -288,8 +288,8 @@ TEST_F(BatchRun, CancelDuringTheToneMapStopsItThere)
 {
     AddSet("first", {-1, 1});
     doc->BoxLookInterval = std::chrono::milliseconds(0);
-    // The first check comes before the tone map begins; the second, third and tenth are looks.
-    for (const int at : {2, 3, 10}) {
+    // Every check after the batch says it tone-maps is a look of the tone map.
+    for (const int at : {1, 2, 10}) {
         SCOPED_TRACE(testing::Message() << "Cancel at check " << at);
         fs::remove_all(out);
         fs::create_directory(out);

@@ -383,7 +383,7 @@ TEST_F(ProgramBatchOptions, DuringTheToneMapTheBatchAnswersTheSystemAndItsCancel
     ASSERT_TRUE(Matches(answer, cancelled)) << "the batch went on after its Cancel";
     EXPECT_LT(tookMs, 1000u) << "the Cancel waited for the tone map";
     if (::IsWindow(status))
-        EXPECT_EQ(Title(status), "Cancelling...");
+        EXPECT_EQ(Title(status), "Cancelling...") << "the Cancel was taken outside the tone map";
     EXPECT_TRUE(Answer(answer, IDOK));
     EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out))
         << "the batch wrote on after its Cancel";
