@@ -173,8 +173,9 @@ public:
 
     // Tone mapping and effects.
     void RunToneMapping(int mode, int invalidate);
-    // On the given box's bar (a save's), else on the view's strip.
-    void ToneMapFullImage(IProgressSink* box = nullptr);
+    // On the given box's bar (a save's, a batch's), else on the view's strip. False when the
+    // box's Cancel stopped it: no result then, and the tone map still to do.
+    bool ToneMapFullImage(IProgressSink* box = nullptr);
     void RenderEffects(int editedLayerOnly);
     // A finished edit of the layer stack: rendered, kept for undo, and the project changed
     // when the stack now differs.

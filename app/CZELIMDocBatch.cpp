@@ -398,10 +398,14 @@ void CZELIMDoc::RunBatch()
             }
         }
 
-        status("Tone-Mapping Full Image");
         if (cancelled())
             return stopCancelled();
-        ToneMapFullImage();
+        // Shown once the tone map is what runs: from here its looks answer for the batch.
+        status("Tone-Mapping Full Image");
+        // The batch's box answers while the rows run, its bar held at this set's place, and
+        // its Cancel stops the tone map.
+        if (!ToneMapFullImage(ShareOf(progress.get(), int(i), int(i)).get()))
+            return stopCancelled();
         const CQuickBitmap& toneMapped = ToneMapper.ToneMappedResult;
         if (toneMapped.IsValid() && haveBox) {
             DisplayPreview.FromRGBAFit(toneMapped.GetBits(), toneMapped.GetWidth(),

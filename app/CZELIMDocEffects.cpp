@@ -42,8 +42,17 @@ public:
         m_box.SetPos(percent);
     }
     void SetStatusText(const char* text) override { m_box.SetStatus(text); }
-    // Lets the box answer where the bar stands.
-    void Look() { m_box.SetPos(m_percent); }
+    // Lets the box answer where the bar stands; a Cancel pressed meanwhile stops the run.
+    void Look()
+    {
+        m_box.SetPos(m_percent);
+        if (!m_box.CheckCancelButton())
+            return;
+        // The bands already running end before the box goes.
+        m_box.SetStatus("Cancelling...");
+        throw Cancelled{};
+    }
+    struct Cancelled {};
 
 private:
     IProgressSink& m_box;
@@ -116,7 +125,7 @@ void CZELIMDoc::RunToneMapping(int mode, int invalidate)
     view->RedrawNow();
 }
 
-void CZELIMDoc::ToneMapFullImage(IProgressSink* box)
+bool CZELIMDoc::ToneMapFullImage(IProgressSink* box)
 {
     IDocView* view = View();
     std::unique_ptr<ScopedWaitCursor> wait;
@@ -145,10 +154,18 @@ void CZELIMDoc::ToneMapFullImage(IProgressSink* box)
         // the cores, not only between the stages.
         looks = std::make_unique<ScopedRowLooks>([&] { onBox->Look(); }, BoxLookInterval);
     }
-    ToneMapper.Process(kTargetFull);
+    bool done = true;
+    try {
+        ToneMapper.Process(kTargetFull);
+    } catch (const StripOnBox::Cancelled&) {
+        done = false;
+    }
     looks.reset();
     ToneMapper.Progress = strip;
-    NeedToneMap = 0;
+    NeedToneMap = done ? 0 : 1;
+    // Half a result is none.
+    if (!done)
+        ToneMapper.ToneMappedResult.Free();
     if (view) {
         wait.reset();
         if (!box)
@@ -159,6 +176,7 @@ void CZELIMDoc::ToneMapFullImage(IProgressSink* box)
     PreparingEffects = 0;
     if (view)
         view->RedrawNow();
+    return done;
 }
 
 void CZELIMDoc::UpdateEffectCrops()

@@ -200,8 +200,9 @@ void CZELIMDoc::SaveFinalImage(int source)
         const bool toneMap = source == 0 && NeedToneMap;
         std::unique_ptr<IProgressSink> box = OpenSaveBox(chosen);
         const int writeFrom = source == 1 || toneMap ? kRenderShare : 0;
-        if (toneMap)
-            ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get());
+        // A Cancel pressed while the picture was tone-mapped stops it at once, with no file.
+        if (toneMap && !ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get()))
+            return;
         if (source == 1) {
             RenderFullEffects(rendered, ShareOf(box.get(), 0, writeFrom).get());
             result = &rendered;

@@ -77,8 +77,8 @@ CZELIMDoc::SendWrite CZELIMDoc::WriteSendImage(const char* path)
     if (!toneMapStep) {
         RenderFullEffects(rendered, ShareOf(box.get(), 0, writeFrom).get());
         result = &rendered;
-    } else if (NeedToneMap) {
-        ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get());
+    } else if (NeedToneMap && !ToneMapFullImage(ShareOf(box.get(), 0, writeFrom).get())) {
+        return SendWrite::Cancelled;
     }
     if (box && writeFrom > 0) {
         // A Cancel pressed while the picture was made stops the send before any file.

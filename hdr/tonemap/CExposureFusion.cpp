@@ -351,6 +351,11 @@ bool CExposureFusion::RunFull()
             ok = BlendInto(PreviewBitmap, PreviewInputs, *result, 1.0);
     } catch (const std::bad_alloc&) {
         ok = false;
+    } catch (...) {
+        // Stopped from a look (a Cancel): the full-size pyramids are not kept for it.
+        progress.reset();
+        FreeFullPyramids();
+        throw;
     }
     progress.reset();
     FreeFullPyramids();

@@ -57,7 +57,15 @@ void CToneMappingProc::RunFusion(int target)
     Fusion->ColourMode = SaturateToInt(set.GetValue(kFusionColourChoice));
     Fusion->PreviewBitmap = PreviewTarget;
     Fusion->LiveBitmap = LivePreviewTarget;
-    const bool ran = Fusion->Run(target);
+    bool ran = false;
+    try {
+        ran = Fusion->Run(target);
+    } catch (...) {
+        // Stopped midway: the full size blended so far is no preview.
+        if (target == kTargetFull && PreviewTarget)
+            PreviewTarget->Free();
+        throw;
+    }
     if (target != kTargetFull)
         return;
     // A cancelled or failed full run leaves no result rather than the blank one made for it.

@@ -62,15 +62,19 @@ public:
         }
         m_wake.notify_all();
         std::exception_ptr lookFailure;
-        // The bands go on meanwhile and reference the caller's frame: they end first.
-        const std::function<void()> look = [&] {
+        // The bands go on meanwhile and reference the caller's frame: they end first. A look
+        // that throws (a Cancel) stops the job: no band begins after it.
+        // Held without allocating: the job is already out to the workers.
+        const auto lookNow = [&] {
             try {
                 looks->LookIfDue();
             } catch (...) {
                 if (!lookFailure)
                     lookFailure = std::current_exception();
+                DropBandsNotBegun();
             }
         };
+        const RowBody<void()> look(lookNow);
         if (!looks || workers == 0)
             Work(looks ? &look : nullptr);
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -107,6 +111,15 @@ private:
             t.join();
     }
 
+    void DropBandsNotBegun()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_pending -= m_bands - m_next;
+        m_next = m_bands;
+        if (m_pending == 0)
+            m_done.notify_all();
+    }
+
     void EnsureWorkers(int count)
     {
         while (static_cast<int>(m_workers.size()) < count) {
@@ -131,7 +144,7 @@ private:
     }
 
     // afterBand: called on this thread after each band it ran.
-    void Work(const std::function<void()>* afterBand = nullptr)
+    void Work(const RowBody<void()>* afterBand = nullptr)
     {
         t_insideBand = true;
         for (;;) {

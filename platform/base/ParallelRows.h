@@ -48,7 +48,8 @@ void ParallelRowsIndexed(int height, RowBody<void(int band, int y0, int y1)> bod
 // a band is), between the bands where it runs them itself (one thread), and after each split.
 // The rows and their bands are the same as without it. A look may let a box's messages
 // through: what it splits in turn runs on this thread, without looks. Nests; the innermost is
-// used.
+// used. A look may throw to stop the work (a Cancel): the split it looked from begins no more
+// bands, and the exception reaches its caller once the running bands have ended.
 class ScopedRowLooks {
 public:
     static constexpr std::chrono::milliseconds kInterval{100};

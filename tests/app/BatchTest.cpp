@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -63,6 +64,8 @@ protected:
         OutputFixture::SetUp();
         Services().progressDialogs = &batchDialogs;
         doc = MakeDoc();
+        // The checks the cases count are the batch's own, never a look's during a tone map.
+        doc->BoxLookInterval = std::chrono::hours(1);
         view.client = {900, 700};
         out = folder.Path("out");
         fs::create_directory(out);
@@ -243,6 +246,67 @@ TEST_F(BatchRun, CancelMidRunKeepsWhatWasWritten)
         EXPECT_GT(view.updates, 0);
         // The set being processed stays loaded as far as it got.
         EXPECT_EQ(doc->InputFiles.size(), c.loaded);
+    }
+}
+
+// A box whose Cancel is pressed at its given check after the batch said it tone-maps.
+class CancelDuringToneMap : public IProgressSink {
+public:
+    CancelDuringToneMap(int at, std::vector<std::string>& log) : m_at(at), m_log(log) {}
+    void SetRange(int, int) override {}
+    int SetPos(int) override { return 0; }
+    void SetStatus(const char* text) override
+    {
+        m_log.push_back(std::string("status ") + text);
+        if (std::string(text) == "Tone-Mapping Full Image")
+            m_checks = 0;
+    }
+    void SetFileName(const char*) override {}
+    BOOL CheckCancelButton() override { return m_checks >= 0 && ++m_checks == m_at; }
+
+private:
+    int m_at;
+    int m_checks = -1;
+    std::vector<std::string>& m_log;
+};
+
+class BatchBoxCancelledDuringToneMap : public IProgressDialogFactory {
+public:
+    std::unique_ptr<IProgressSink> Open(const char* caption, HWND) override
+    {
+        if (std::string(caption) == "Batch Process")
+            return std::make_unique<CancelDuringToneMap>(at, log);
+        return std::make_unique<CancelDuringToneMap>(0, log);
+    }
+    int at = 0;
+    std::vector<std::string> log;
+};
+
+// The batch's box is looked at while a set is tone-mapped at full size: its Cancel there stops
+// the tone map and the batch, with no step after it and no file for the set.
+TEST_F(BatchRun, CancelDuringTheToneMapStopsItThere)
+{
+    AddSet("first", {-1, 1});
+    doc->BoxLookInterval = std::chrono::milliseconds(0);
+    // Every check after the batch says it tone-maps is a look of the tone map.
+    for (const int at : {1, 2, 10}) {
+        SCOPED_TRACE(testing::Message() << "Cancel at check " << at);
+        fs::remove_all(out);
+        fs::create_directory(out);
+        questions.texts.clear();
+        BatchBoxCancelledDuringToneMap boxes;
+        boxes.at = at;
+        Services().progressDialogs = &boxes;
+        doc->RunBatch();
+        Services().progressDialogs = &batchDialogs;
+        EXPECT_TRUE(Outputs().empty());
+        EXPECT_EQ(questions.texts, std::vector<std::string>{"Cancelled\nBatch Has Been Cancelled"});
+        EXPECT_EQ(doc->BatchRunning, 0);
+        ASSERT_FALSE(boxes.log.empty());
+        EXPECT_EQ(boxes.log.back(), "status Cancelling...");
+        EXPECT_EQ(std::count(boxes.log.begin(), boxes.log.end(),
+                             "status Applying Effects to Full Image"), 0);
+        EXPECT_FALSE(doc->ToneMapper.ToneMappedResult.IsValid());
     }
 }
 

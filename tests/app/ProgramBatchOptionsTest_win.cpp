@@ -319,3 +319,74 @@ TEST_F(ProgramBatchOptions, AltF4AtAStepsBoxThatJustReplacedAnotherCancelsTheBat
 }
 
 }  // namespace
+
+namespace {
+
+// The system's query before a log-off, sent and timed; -1 when it was not answered.
+LRESULT TimedSessionQuery(HWND main, DWORD& ms)
+{
+    const DWORD start = ::GetTickCount();
+    DWORD_PTR result = 0;
+    const bool answered = ::SendMessageTimeoutA(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
+                                                SMTO_NORMAL, kStepTimeoutMs, &result) != 0;
+    ms = ::GetTickCount() - start;
+    return answered ? LRESULT(result) : -1;
+}
+
+// While a set is tone-mapped at full size the batch's box is the only one up, for seconds: it
+// answers the log-off query at once (no, the batch is running), and its Cancel stops the tone map
+// and the batch at once, with no file.
+TEST_F(ProgramBatchOptions, DuringTheToneMapTheBatchAnswersTheSystemAndItsCancel)
+{
+    std::vector<std::string> files;
+    for (int i = 0; i < 2; ++i)
+        files.push_back(WriteScene("t" + std::to_string(i) + ".jpg", 4000, 3000, 0, 0, 0.6 + 0.5 * i));
+    HWND options = OpenBatchOptions(files);
+    ASSERT_NE(options, nullptr) << "shown:" << program->Shown();
+    const std::string out = PathIn("out");
+    ::SendMessageA(::GetDlgItem(options, kOutputFolder), WM_SETTEXT, 0, (LPARAM)out.c_str());
+    ::PostMessageA(::GetDlgItem(options, IDOK), BM_CLICK, 0, 0);
+
+    HWND batch = program->WaitFor(ProgressBoxWindow("Batch Process"), kStepTimeoutMs);
+    ASSERT_NE(batch, nullptr) << "shown:" << program->Shown();
+    // The system's copy of the status: read without waiting for the program.
+    HWND status = ::GetDlgItem(batch, IDC_PROGRESS_STATUS);
+    const std::string toneMapping = "Tone-Mapping Full Image";
+    auto toneMaps = [&] { return Title(status) == toneMapping; };
+    ASSERT_TRUE(Poll(toneMaps, kStepTimeoutMs)) << "shown:" << program->Shown();
+
+    int queries = 0;
+    for (int i = 0; i < 3 && toneMaps(); ++i) {
+        DWORD ms = 0;
+        EXPECT_EQ(TimedSessionQuery(main, ms), FALSE) << "a running batch let the session end";
+        EXPECT_LT(ms, 500u) << "the query waited for the tone map";
+        ++queries;
+    }
+    EXPECT_GE(queries, 1);
+
+    ASSERT_TRUE(toneMaps()) << "the tone map ended before its Cancel: larger pictures are needed";
+    const DWORD pressed = ::GetTickCount();
+    ASSERT_TRUE(::PostMessageA(::GetDlgItem(batch, IDCANCEL), BM_CLICK, 0, 0));
+    const WindowMatch cancelled = MessageBoxWindow("Cancelled"), finished = MessageBoxWindow("Finished");
+    HWND answer = nullptr;
+    ASSERT_TRUE(Poll(
+        [&] {
+            answer = program->Find(cancelled);
+            if (!answer)
+                answer = program->Find(finished);
+            return answer != nullptr || !program->Running();
+        },
+        kStepTimeoutMs))
+        << "shown:" << program->Shown();
+    const DWORD tookMs = ::GetTickCount() - pressed;
+    ASSERT_NE(answer, nullptr) << "the program ended";
+    ASSERT_TRUE(Matches(answer, cancelled)) << "the batch went on after its Cancel";
+    EXPECT_LT(tookMs, 1000u) << "the Cancel waited for the tone map";
+    if (::IsWindow(status))
+        EXPECT_EQ(Title(status), "Cancelling...") << "the Cancel was taken outside the tone map";
+    EXPECT_TRUE(Answer(answer, IDOK));
+    EXPECT_TRUE(!std::filesystem::exists(out) || std::filesystem::is_empty(out))
+        << "the batch wrote on after its Cancel";
+}
+
+}  // namespace

@@ -596,6 +596,50 @@ TEST_F(SaveCommands, TheToneMapBeforeTheSaveLooksAtTheBoxAtEverySplitOfRows)
     }
 }
 
+// Cancel (Alt+F4 at the box) pressed while the picture is tone-mapped for the save stops the
+// tone map at that look: no other split of rows, no file, nothing to tell, and the tone map is
+// still to do.
+TEST_F(SaveCommands, ACancelDuringTheToneMapBeforeTheSaveStopsItThere)
+{
+    ASSERT_TRUE(doc->HDRImage.Create(kResultWidth, kResultHeight));
+    BYTE* p = doc->HDRImage.GetData();
+    for (int i = 0; i < kResultWidth * kResultHeight; ++i) {
+        p[i * 4 + 0] = BYTE(60 + i % 120);
+        p[i * 4 + 1] = BYTE(90 + i % 70);
+        p[i * 4 + 2] = 110;
+        p[i * 4 + 3] = 128;
+    }
+    doc->BoxLookInterval = std::chrono::milliseconds(0);
+    for (const int at : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "Cancel at look " << at);
+        doc->ToneMapper.ToneMappedResult.Free();
+        doc->NeedToneMap = 1;
+        const std::string path = folder.Path("stopped.jpg");
+        chosenPath = path;
+        progress.log.clear();
+        progress.boxes.looks = 0;
+        progress.boxes.cancelAtLook = at;
+        long long splitsAtCancel = -1;
+        progress.boxes.onLook = [&] {
+            if (progress.boxes.looks + 1 == at)
+                splitsAtCancel = ParallelSplitCount();
+        };
+        shell.sounds.clear();
+        questions.texts.clear();
+        doc->SaveFinalImage(0);
+        progress.boxes.onLook = nullptr;
+        progress.boxes.cancelAtLook = 0;
+        EXPECT_FALSE(fs::exists(path));
+        EXPECT_TRUE(questions.texts.empty());
+        EXPECT_TRUE(shell.sounds.empty());
+        EXPECT_EQ(progress.boxes.open, 0);
+        EXPECT_EQ(ParallelSplitCount(), splitsAtCancel) << "rows were split after the Cancel";
+        EXPECT_EQ(doc->NeedToneMap, 1);
+        EXPECT_FALSE(doc->ToneMapper.ToneMappedResult.IsValid());
+        EXPECT_EQ(progress.log.back(), "status Cancelling...");
+    }
+}
+
 // Every kind, from the tone-mapped result or after the effect render, runs under one box from
 // its first step to the last byte: the writer moves the bar and looks at Cancel as it goes, and
 // the box closes only over the complete file. Cancel during the write leaves no file, or the file

@@ -164,3 +164,42 @@ TEST(ParallelRows, LooksComeFromTheCallerBetweenLongBands)
 }
 
 }  // namespace
+
+namespace {
+
+struct Stop {};
+
+// A look that throws (a Cancel) stops the split it looked from: no band begins after it, the
+// ones running end, the exception reaches the caller, and the pool takes the next split whole.
+TEST(ParallelRows, ALookThatThrowsStopsTheBandsNotBegun)
+{
+    for (const int threads : {1, 2, 4}) {
+        SCOPED_TRACE(testing::Message() << threads << " threads");
+        SetParallelThreadCount(threads);
+        std::atomic<int> begun{0}, ended{0};
+        int looks = 0;
+        {
+            ScopedRowLooks scope(
+                [&] {
+                    if (++looks == 2)
+                        throw Stop{};
+                },
+                std::chrono::milliseconds(10));
+            EXPECT_THROW(ParallelRows(64, [&](int, int) {
+                ++begun;
+                std::this_thread::sleep_for(std::chrono::milliseconds(15));
+                ++ended;
+            }, 1, 1), Stop);
+        }
+        EXPECT_GE(looks, 2);
+        EXPECT_EQ(begun.load(), ended.load());
+        // Two looks come within a few bands per thread; the rest are dropped.
+        EXPECT_LE(begun.load(), 4 * threads + 4);
+        std::atomic<int> rows{0};
+        ParallelRows(64, [&](int y0, int y1) { rows += y1 - y0; }, 1, 1);
+        EXPECT_EQ(rows.load(), 64);
+    }
+    SetParallelThreadCount(0);
+}
+
+}  // namespace
