@@ -101,7 +101,8 @@ protected:
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
     void OnEnable(BOOL enable);
-    // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop.
+    // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop, or
+    // pressed at a run's box that has gone since. True when taken.
     bool HoldCloseMadeBeforeShutOut(const MSG& msg);
     // Made before the box that shuts the frame out was on the screen: a run's box until it has
     // drawn itself, another box until the shutting out (keys: until the grace after it).

@@ -297,13 +297,16 @@ void CMainFrame::OnClose()
 
 // The system answers Alt+F4 by posting the close anew, with the time of now, which a shut-out
 // frame refuses: the keys were pressed before the box over it showed, so the close was taken,
-// and waits for the work with the other requests.
+// and waits for the work with the other requests. Keys pressed at a run's box on the screen were
+// its Cancel, even when the run ended before it looked at them: they close nothing once it went.
 bool CMainFrame::HoldCloseMadeBeforeShutOut(const MSG& msg)
 {
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown))
         return false;
-    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeTheBoxShowed(msg.time, kBoxUnseenMs))
+    if (!IsShutOut(m_hWnd))
+        return !CProgressDlg::IsAnyInSight() && CProgressDlg::WasOnScreenAt(msg.time);
+    if (!IsWorkOnStack() || !MadeBeforeTheBoxShowed(msg.time, kBoxUnseenMs))
         return false;
     HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
     return true;

@@ -565,6 +565,29 @@ TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAft
     ExpectClosedByTheMessageLoop("the keys pressed for the frame were lost");
 }
 
+// Alt+F4 pressed at a run's box on the screen, which the run ended without looking at: the
+// program's loop takes the keys after the box went. They were the box's Cancel and close nothing.
+TEST_F(MainFrameClose, AltF4PressedAtARunsBoxThatEndedBeforeTakingItClosesNothing)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    {
+        const ScopedWorkOnStack step;
+        CProgressDlg box("Auto-Aligning MTB...", frame);
+        ASSERT_TRUE(box.Create(frame));
+        ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(box));
+        ::PostMessageA(frameWindow, WM_SYSKEYDOWN, VK_F4, kAltDown);
+        box.DestroyWindow();
+    }
+    // The program's loop: each message through the application's translation, then dispatched.
+    MSG msg;
+    for (int i = 0; i < 50 && ::IsWindow(frameWindow); ++i)
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            FwDispatchStep(&msg);
+    FwCarryOutHeldRequests();
+    PumpPending();
+    EXPECT_TRUE(::IsWindow(frameWindow)) << "the keys at the box closed the frame after it";
+}
+
 // Boxes one after another or one over another, as a batch's steps open theirs over the batch's
 // own box: once a box has been in sight, Alt+F4 at a box is its Cancel, even at a box that has
 // just come in its place or over it. At the first box, over a box that has just come, or after a

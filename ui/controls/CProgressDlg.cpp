@@ -87,7 +87,9 @@ void CProgressDlg::SeeDrawn()
 bool CProgressDlg::WasOnScreenAt(DWORD time)
 {
     const BoxesInSight& boxes = InSight();
-    return boxes.count > 0 && boxes.drawn && LONG(time - boxes.drawnAt) > 0;
+    if (!boxes.drawn || LONG(time - boxes.drawnAt) <= 0)
+        return false;
+    return boxes.count > 0 || LONG(time - boxes.lastGone) <= 0;
 }
 
 bool CProgressDlg::IsAnyInSight()

@@ -23,7 +23,7 @@ public:
 
     // Whether a progress box was on the screen, drawn, at the time (of a key, a click, a message
     // posted): what the user or another program did then was meant for the box, not for the
-    // window behind it. False while no box is in sight.
+    // window behind it. The boxes that last went count until others come.
     static bool WasOnScreenAt(DWORD time);
     // Whether a progress box is in sight, drawn or not.
     static bool IsAnyInSight();
