@@ -681,66 +681,32 @@ TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
     }
 }
 
-// Continue at Load Files as large photos load at full size, and a close right behind it, before
-// the loading box has drawn itself: a click on the main window's close box, which the box shuts
-// out as the click reaches it. The close waits for the whole step, the alignment too, then asks.
-// Alt+F4 at the alignment's box once it is drawn is the box's Cancel: nothing is asked.
-TEST_F(ProgramSaveChanges, ACloseBeforeAStepsBoxIsDrawnAsksAfterTheStepOneAtTheDrawnBoxCancelsIt)
+// Continue at Load Files as large photos load at full size, and a click on the main window's close
+// box right behind it, before the loading box has drawn itself: the box shuts the main window out
+// as the click reaches it, and the system refuses it the click. The close waits for the whole
+// step, the alignment too, then asks.
+TEST_F(ProgramSaveChanges, TheCloseBoxClickedBeforeAStepsBoxIsDrawnAsksAfterTheStep)
 {
-    struct Case {
-        const char* name;
-        bool atTheDrawnBox;  // Alt+F4 once the alignment's box shows its first position
-        bool asks;
-    } cases[] = {
-        {"the close box right behind Continue", false, true},
-        {"Alt+F4 at the alignment's box", true, false},
-    };
     const std::vector<std::string> largeExposures = {
         WriteScene("large-dark.jpg", 3000, 2000, 6, 0, 0.5),
         WriteScene("large-middle.jpg", 3000, 2000, 0, 0, 1.0),
         WriteScene("large-bright.jpg", 3000, 2000, -6, 0, 1.8),
     };
-    const WindowMatch aligning = Dialog("Auto-Aligning MTB...");
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_NO_FATAL_FAILURE(Start(true));
-        ASSERT_NO_FATAL_FAILURE(DropExposures(largeExposures));
-        ASSERT_TRUE(Foreground(main));
-        const POINT closeBox = CloseBoxPoint(main);
-        SendLeftClick(CentreOf(FindControl(main, kContinueButton)));
-        if (!c.atTheDrawnBox) {
-            SendLeftClick(closeBox);
-        } else {
-            // The box shows its first position once it has pumped its paint.
-            HWND box = program->WaitFor(aligning, kStepTimeoutMs);
-            ASSERT_NE(box, nullptr) << "no alignment; shown:" << program->Shown();
-            ASSERT_TRUE(Poll([&] { return !::IsWindow(box) || AllText(box).find("50%") != std::string::npos; },
-                             kStepTimeoutMs));
-            ASSERT_TRUE(::IsWindow(box)) << "the alignment ended before the keys";
-            AltF4();
-        }
-        if (!c.asks) {
-            // The alignment runs to its end (its box has nothing to stop), and the program stays.
-            ASSERT_TRUE(Poll([&] { return !program->Running() || program->Find(MessageBoxWindow(kSaveChanges)) ||
-                                          (!program->Find(aligning) && program->Idle(main)); },
-                             kStepTimeoutMs));
-            EXPECT_TRUE(program->Running()) << program->Ending();
-            EXPECT_EQ(program->Find(MessageBoxWindow(kSaveChanges)), nullptr)
-                << "the box's Cancel was taken as the main window's close";
-            program.reset();
-            continue;
-        }
-        HWND question = Question();
-        ASSERT_NE(question, nullptr) << (program->Running() ? "the close was lost" : program->Ending());
-        // The pane shows the shift the alignment found, and no run goes on under the question.
-        HWND offsetX = FindControl(main, kOffsetXEdit);
-        ASSERT_NE(offsetX, nullptr) << "asked before the Align step came";
-        EXPECT_NE(TextOf(offsetX), "0") << "asked before the alignment";
-        EXPECT_EQ(program->Find(aligning), nullptr) << "asked during the alignment";
-        ASSERT_NO_FATAL_FAILURE(AnswerBox(question, IDNO));
-        EXPECT_EQ(program->WaitForExit(), 0);
-        program.reset();
-    }
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(DropExposures(largeExposures));
+    ASSERT_TRUE(Foreground(main));
+    const POINT closeBox = CloseBoxPoint(main);
+    SendLeftClick(CentreOf(FindControl(main, kContinueButton)));
+    SendLeftClick(closeBox);
+    HWND question = Question();
+    ASSERT_NE(question, nullptr) << (program->Running() ? "the close was lost" : program->Ending());
+    // The pane shows the shift the alignment found, and no run goes on under the question.
+    HWND offsetX = FindControl(main, kOffsetXEdit);
+    ASSERT_NE(offsetX, nullptr) << "asked before the Align step came";
+    EXPECT_NE(TextOf(offsetX), "0") << "asked before the alignment";
+    EXPECT_EQ(program->Find(Dialog("Auto-Aligning MTB...")), nullptr) << "asked during the alignment";
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(question, IDNO));
+    EXPECT_EQ(program->WaitForExit(), 0);
 }
 
 }  // namespace

@@ -34,12 +34,19 @@ std::string TrialDir()
     return dir ? dir : "";
 }
 
-// How the main window is closed: "altf4", "closebox" or "posted"; or "atbox", Alt+F4 typed once
-// the alignment's box shows its first position, which is the box's Cancel and asks nothing.
+// How the main window is closed: "altf4", "closebox" or "posted"; or "atbox", Alt+F4 typed 0.8 s
+// after the alignment's box shows its first position, which is the box's Cancel and asks nothing.
 std::string CloseKind()
 {
     const char* kind = std::getenv("ZELIM_TRIAL_CLOSE");
     return kind && *kind ? kind : "altf4";
+}
+
+// How long after the click another program posts its close (ZELIM_TRIAL_POST_MS, default 130).
+DWORD PostAfterMs()
+{
+    const char* text = std::getenv("ZELIM_TRIAL_POST_MS");
+    return text && *text ? DWORD(std::atoi(text)) : 130;
 }
 
 int Tries()
@@ -100,7 +107,7 @@ protected:
 
 TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
 {
-    constexpr DWORD kPostedAfterMs = 130;
+    constexpr long kKeysAfterDrawnMs = 800;  // a user's Alt+F4 at a box seen a moment ago
     const std::string kind = CloseKind();
     XKeys x(TrialDir());
     for (int attempt = 1; attempt <= Tries(); ++attempt) {
@@ -120,7 +127,7 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
         } else if (kind == "posted" || kind == "atbox") {
             ASSERT_TRUE(x.ClickThen(centre, "none"));
             if (kind == "posted") {
-                ::Sleep(kPostedAfterMs);
+                ::Sleep(PostAfterMs());
                 ::PostMessageA(main, WM_CLOSE, 0, 0);
             }
         } else {
@@ -129,6 +136,7 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
         const WindowMatch loading = Dialog(kLoading), aligning = Dialog(kAligning);
         const WindowMatch asking = MessageBoxWindow(kSaveChanges);
         long loadingAt = -1, aligningAt = -1, aligningGoneAt = -1, askedAt = -1, keysAt = -1;
+        long drawnAt = -1;
         bool boxUnderQuestion = false;
         std::string offsetThen;
         HWND question = nullptr;
@@ -141,7 +149,9 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
             const bool boxUp = box != nullptr;
             if (boxUp && aligningAt < 0)
                 aligningAt = now;
-            if (kind == "atbox" && keysAt < 0 && box && AllText(box).find("50%") != std::string::npos) {
+            if (kind == "atbox" && drawnAt < 0 && box && AllText(box).find("50%") != std::string::npos)
+                drawnAt = now;
+            if (kind == "atbox" && keysAt < 0 && drawnAt >= 0 && now - drawnAt >= kKeysAfterDrawnMs) {
                 x.AltF4();
                 keysAt = now;
             }
@@ -160,7 +170,7 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
             return !program->Running() || (question && now - askedAt > 3000 && !boxUp);
         }, kStepTimeoutMs);
         const bool after = kind == "atbox"
-                               ? !question && program->Running() && keysAt >= 0 && aligningGoneAt >= 0
+                               ? !question && program->Running() && keysAt >= 0 && keysAt < aligningGoneAt
                                : question && aligningGoneAt >= 0 && aligningGoneAt <= askedAt &&
                                      !boxUnderQuestion && offsetThen != "0";
         x.AddRow(kind + " try " + std::to_string(attempt) + " loading-at " + std::to_string(loadingAt) +

@@ -13,8 +13,8 @@
 namespace {
 
 // The progress boxes in sight, and since when the user sees one on the screen without a break. A
-// box is seen once it has drawn itself: before that the screen still shows the window behind it,
-// and what the user does is meant for that window. A box that opens over another on the screen,
+// box is seen once it has drawn itself and the user could take it in: before that the screen
+// shows, or the user still answers, the window behind it, and what the user does is meant for it. A box that opens over another on the screen,
 // or in place of one that has just gone, is seen as it comes: the user sees a box there all along.
 struct BoxesInSight {
     int count = 0;
@@ -87,7 +87,7 @@ void CProgressDlg::SeeDrawn()
 bool CProgressDlg::WasOnScreenAt(DWORD time)
 {
     const BoxesInSight& boxes = InSight();
-    if (!boxes.drawn || LONG(time - boxes.drawnAt) <= 0)
+    if (!boxes.drawn || LONG(time - boxes.drawnAt) <= LONG(kUnseenMs))
         return false;
     return boxes.count > 0 || LONG(time - boxes.lastGone) <= 0;
 }

@@ -8,6 +8,9 @@
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {
 public:
+    // How long after boxes drew themselves they count as not yet seen: nobody answers a box
+    // quicker, so what the user did then was begun for the window behind.
+    static constexpr DWORD kUnseenMs = 250;
     // A box that comes this soon after another went takes its place: no break the user sees.
     static constexpr DWORD kReplacesWithinMs = 250;
     explicit CProgressDlg(const char* caption, CWnd* parent = nullptr);
