@@ -139,8 +139,9 @@ TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 {
     for (const MenuGesture& gesture : kMenuGestures) {
         SCOPED_TRACE(gesture.name);
-        if (!program->Running())
+        if (!program->Running()) {
             ASSERT_NO_FATAL_FAILURE(Start(true));
+        }
         POINT at{};
         ASSERT_TRUE(gesture.point(main, at));
         ClickAtScreen(at);

@@ -26,7 +26,8 @@ public:
         const std::string dll =
             (std::filesystem::path(self).parent_path() / "zelim_wake_counter.dll").string();
         m_dll = ::LoadLibraryA(dll.c_str());
-        auto proc = m_dll ? reinterpret_cast<HOOKPROC>(::GetProcAddress(m_dll, "WakeCounterProc"))
+        auto proc = m_dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(
+                                ::GetProcAddress(m_dll, "WakeCounterProc")))
                           : nullptr;
         const DWORD thread = ::GetWindowThreadProcessId(main, nullptr);
         if (m_counts && proc && thread)
