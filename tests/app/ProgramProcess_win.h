@@ -656,22 +656,6 @@ inline bool FreeCaptionPoint(HWND main, POINT& at)
     return false;
 }
 
-// A point of the main window's close box on the screen, as its hit test answers.
-inline POINT CloseBoxPoint(HWND main)
-{
-    RECT rc;
-    ::GetWindowRect(main, &rc);
-    for (int y = rc.top; y < rc.top + 48; ++y)
-        for (int x = rc.right - 1; x > rc.right - 120; --x) {
-            DWORD_PTR hit = 0;
-            ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
-            if (hit == HTCLOSE)
-                return {x - 3, y + 3};
-        }
-    ADD_FAILURE() << "the main window has no close box";
-    return {rc.right - 10, rc.top + 10};
-}
-
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the
 // wheel.
 inline void Mouse(POINT screen, DWORD flags = 0, DWORD data = 0)
