@@ -155,7 +155,12 @@ TEST_F(ToneMapUnderABox, ACancelAtALookStopsTheMethodAndLeavesNoResult)
 // not much less (what runs between the splits of rows is short).
 TEST_F(ToneMapUnderABox, TheBoxIsLookedAtAtItsIntervalAllAlongALongMethod)
 {
-    constexpr auto kInterval = std::chrono::milliseconds(5);
+    // An interval that the run spans some twenty times on this machine, however fast it is.
+    const Clock::time_point first = Clock::now();
+    Unboxed(kMethodSmoothCompressor);
+    const auto kInterval = std::max(std::chrono::milliseconds(1),
+                                    std::chrono::duration_cast<std::chrono::milliseconds>(
+                                        (Clock::now() - first) / 20));
     doc->BoxLookInterval = kInterval;
     CancelAtBox box;
     const Clock::time_point start = Clock::now();
