@@ -39,6 +39,12 @@ bool MouseHeldForADrag()
 {
     if (!::GetCapture())
         return false;
+    // The system's menu loop holds the mouse for its menu, the button perhaps still down from the
+    // click that opened it: that is the menu, which the program may end, not a drag.
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (::GetGUIThreadInfo(::GetCurrentThreadId(), &info) && (info.flags & GUI_INMENUMODE))
+        return false;
     return ::GetKeyState(VK_LBUTTON) < 0 || ::GetKeyState(VK_RBUTTON) < 0 ||
            ::GetKeyState(VK_MBUTTON) < 0;
 }
