@@ -354,19 +354,6 @@ constexpr const char* kSaveToneMappedText = "Save Tone-Mapped Image";
 constexpr const char* kSaveCaption = "Save Final Image";
 constexpr const char* kFullImageCaption = "Processing Full Image";
 constexpr int kJpegWithExif = 178;  // the first of the save's four kinds
-constexpr int kKindCount = 4;
-
-// The kind is the only one of the save's kinds checked.
-bool OnlyKind(HWND dialog, int id)
-{
-    for (int kind = kJpegWithExif; kind < kJpegWithExif + kKindCount; ++kind) {
-        DWORD_PTR state = 0;
-        if (!::SendMessageTimeoutA(::GetDlgItem(dialog, kind), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) ||
-            (state == BST_CHECKED) != (kind == id))
-            return false;
-    }
-    return true;
-}
 
 // A step change with its run, a run within the step, and the step change back: during each run's
 // box and after each, the floated pane is still drawn over the main window.

@@ -617,6 +617,25 @@ inline bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
 }
 
+// Whether the dialog's button shows as checked, as the program answers it.
+inline bool Checked(HWND dialog, int id)
+{
+    DWORD_PTR state = 0;
+    return ::SendMessageTimeoutA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs,
+                                 &state) &&
+           state == BST_CHECKED;
+}
+
+// The save dialog's kind (its four radios from the JPEG with EXIF on) is the only one checked.
+inline bool OnlyKind(HWND dialog, int id)
+{
+    constexpr int kFirstKind = 178, kKindCount = 4;
+    for (int kind = kFirstKind; kind < kFirstKind + kKindCount; ++kind)
+        if (Checked(dialog, kind) != (kind == id))
+            return false;
+    return true;
+}
+
 inline void Click(HWND button)
 {
     ASSERT_NE(button, nullptr);

@@ -20,32 +20,14 @@ using namespace programtest;
 constexpr int kJpegWithExif = 178;
 constexpr int kOtherTypes = 179;
 constexpr int kLayeredPsd = 181;
-constexpr int kFirstKind = 178;
-constexpr int kKindCount = 4;
 constexpr int kCopyExifTags = 143;
 constexpr int kEnhancedSampling = 144;
 constexpr UINT kSaveToneMapped = 32928;
 
-bool Checked(HWND dialog, int id)
-{
-    DWORD_PTR state = 0;
-    return ::SendMessageTimeoutA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs,
-                                 &state) &&
-           state == BST_CHECKED;
-}
-
-// A click of the real mouse on the round mark of a radio, at its left end.
-// The kind is the only one checked. A clicked radio shows as checked a moment before the dialog
-// clears the others (the button looks at the front in between, which answers the test's sent
-// questions), and an OK posted then would be taken before any click still queued behind it.
-bool OnlyKind(HWND dialog, int id)
-{
-    for (int kind = kFirstKind; kind < kFirstKind + kKindCount; ++kind)
-        if (Checked(dialog, kind) != (kind == id))
-            return false;
-    return true;
-}
-
+// A click of the real mouse on the round mark of a radio, at its left end. A clicked radio shows
+// as checked a moment before the dialog clears the others (the button looks at the front in
+// between, which answers the test's sent questions), and an OK posted then would be taken before
+// any click still queued behind it: the tests wait for OnlyKind first.
 void ClickRadio(HWND dialog, int id)
 {
     RECT rc;

@@ -29,8 +29,6 @@ constexpr int kJpegWithExif = 178;
 constexpr int kOtherTypes = 179;
 constexpr int kTiff16 = 180;
 constexpr int kLayeredPsd = 181;
-constexpr int kFirstKind = 178;
-constexpr int kKindCount = 4;
 constexpr const char* kStallSeconds = "5";
 constexpr DWORD kQueryBudgetMs = 500;
 
@@ -56,21 +54,6 @@ int LogCount(const std::string& log, const std::string& word)
     return n;
 }
 
-bool Checked(HWND dialog, int id)
-{
-    DWORD_PTR state = 0;
-    return ::SendMessageTimeoutA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs,
-                                 &state) &&
-           state == BST_CHECKED;
-}
-
-bool OnlyKind(HWND dialog, int id)
-{
-    for (int kind = kFirstKind; kind < kFirstKind + kKindCount; ++kind)
-        if (Checked(dialog, kind) != (kind == id))
-            return false;
-    return true;
-}
 
 class ProgramStalledDisk : public ProgramTest {
 protected:
