@@ -87,6 +87,10 @@ public:
     int HeldStep = -1;
     // When a run or a box last shut the frame out: a close made before it was taken.
     DWORD ShutOutTick = 0;
+    // How long after a box other than a run's shut the frame out keys count as pressed before it.
+    static constexpr DWORD kBoxUnseenMs = 500;
+    // The close box was pressed, shut out, before the box over the frame was drawn.
+    bool CloseBoxPressed = false;
     // Tests replace the tick source of the wheel's 30 ms window.
     DWORD (*TickSource)() = nullptr;
 
@@ -97,13 +101,16 @@ protected:
     int OnCreate(LPCREATESTRUCTA cs);
     void OnClose();
     void OnEnable(BOOL enable);
-    // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop.
+    // Alt+F4 pressed before a run shut the frame out, reaching it only through the run's loop, or
+    // pressed at a run's box that has gone since. True when taken.
     bool HoldCloseMadeBeforeShutOut(const MSG& msg);
-    // Made before the run began; keys also in its first moments, before its box could be seen.
-    bool MadeBeforeShutOut(DWORD time, DWORD grace = 0) const
-    {
-        return LONG(time - ShutOutTick) <= LONG(grace);
-    }
+    // Made before the box that shuts the frame out was on the screen: a run's box until it has
+    // drawn itself, another box until the shutting out. What the user did counts as made before
+    // for a moment longer: nobody answers a box the moment it shows.
+    bool MadeBeforeTheBoxShowed(DWORD time, bool byTheUser) const;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    // A press (true) or release on the frame while it is shut out, which the system refuses.
+    void TakeCloseBoxClickWhileShutOut(bool press);
     LRESULT OnQueryEndSession(WPARAM wParam, LPARAM lParam);
     LRESULT OnEndSession(WPARAM ending, LPARAM lParam);
     void OnDestroy();

@@ -96,6 +96,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPFrameWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_CLOSE()
     ON_WM_ENABLE()
+    ON_WM_SETCURSOR()
     ON_MESSAGE(WM_QUERYENDSESSION, OnQueryEndSession)
     ON_MESSAGE(WM_ENDSESSION, OnEndSession)
     ON_MESSAGE(WM_DROPFILES, OnDropFiles)
@@ -275,9 +276,11 @@ void CMainFrame::OnClose()
     }
     // A run or a modal box shuts the frame out, and only another program can ask it to
     // close then: closing would pull the windows from under the work still on the stack. A
-    // close made before it was taken, and waits with the other requests.
+    // close made before the box was on the screen was meant for the frame, and waits with the
+    // other requests. Sent from another thread, the close is as old as its arrival.
     if (IsShutOut(m_hWnd)) {
-        if (IsWorkOnStack() && MadeBeforeShutOut(DWORD(::GetMessageTime())))
+        const DWORD made = ::InSendMessage() ? ::GetTickCount() : DWORD(::GetMessageTime());
+        if (IsWorkOnStack() && MadeBeforeTheBoxShowed(made, false))
             HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
         return;
     }
@@ -293,17 +296,53 @@ void CMainFrame::OnClose()
 }
 
 // The system answers Alt+F4 by posting the close anew, with the time of now, which a shut-out
-// frame refuses: the keys were pressed before the run began, so the close was taken, and waits
-// for the work with the other requests.
+// frame refuses: the keys were pressed before the box over it showed, so the close was taken,
+// and waits for the work with the other requests. Keys pressed at a run's box on the screen were
+// its Cancel, even when the run ended before it looked at them: they close nothing once it went.
 bool CMainFrame::HoldCloseMadeBeforeShutOut(const MSG& msg)
 {
     constexpr LPARAM kAltDown = LPARAM(1) << 29;
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown))
         return false;
-    if (!IsShutOut(m_hWnd) || !IsWorkOnStack() || !MadeBeforeShutOut(msg.time, CProgressDlg::kUnseenMs))
+    if (!IsShutOut(m_hWnd))
+        return !CProgressDlg::IsAnyInSight() && CProgressDlg::WasOnScreenAt(msg.time);
+    if (!IsWorkOnStack() || !MadeBeforeTheBoxShowed(msg.time, true))
         return false;
     HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
     return true;
+}
+
+bool CMainFrame::MadeBeforeTheBoxShowed(DWORD time, bool byTheUser) const
+{
+    // A run's box is seen once it has drawn itself; another box counts from the shutting out.
+    if (CProgressDlg::IsAnyInSight())
+        return !CProgressDlg::WasOnScreenAt(time, byTheUser ? CProgressDlg::kUnseenMs : 0);
+    return LONG(time - ShutOutTick) <= LONG(byTheUser ? kBoxUnseenMs : 0);
+}
+
+// A click on a frame that a box shuts out reaches no window: the system only tells the frame where
+// the mouse went, as an error. The close box pressed and let go there before the box over the
+// frame was drawn was the frame's close box, all the user saw: the close waits for the work.
+BOOL CMainFrame::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    if (short(hitTest) == HTERROR && (message == WM_LBUTTONDOWN || message == WM_LBUTTONUP))
+        TakeCloseBoxClickWhileShutOut(message == WM_LBUTTONDOWN);
+    return CXTPFrameWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CMainFrame::TakeCloseBoxClickWhileShutOut(bool press)
+{
+    // The refused click leaves the message's place as it was; the pointer is where it went.
+    POINT at{};
+    ::GetCursorPos(&at);
+    const bool onCloseBox = IsShutOut(m_hWnd) && IsWorkOnStack() &&
+                            ::SendMessageA(m_hWnd, WM_NCHITTEST, 0, MAKELPARAM(at.x, at.y)) == HTCLOSE;
+    if (press) {
+        CloseBoxPressed = onCloseBox && MadeBeforeTheBoxShowed(DWORD(::GetMessageTime()), true);
+        return;
+    }
+    if (std::exchange(CloseBoxPressed, false) && onCloseBox)
+        HoldUntilWorkEnds({m_hWnd, WM_CLOSE, 0, 0});
 }
 
 void CMainFrame::OnEnable(BOOL enable)

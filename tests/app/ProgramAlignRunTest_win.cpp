@@ -142,6 +142,9 @@ TEST_F(ProgramAlignRun, AnEndingWhileTheAlignmentRunsWaitsAndTheRunEndsWithItsRe
         ::PostMessageA(precise, BM_CLICK, 0, 0);
         HWND box = program->WaitFor(ProgressBoxWindow(kRunCaption), kStepTimeoutMs);
         ASSERT_NE(box, nullptr) << "the run did not start; shown:" << program->Shown();
+        // Ended at the box on the screen: a close made before it drew itself would be the main
+        // window's, held for the run's end.
+        ASSERT_TRUE(WaitDrawn(box)) << "the run's box does not draw itself";
         ending.send(main, box);
         // The run is still on when the ending has been delivered (or answered, when sent).
         EXPECT_TRUE(::IsWindow(box) && ::IsWindowVisible(box))

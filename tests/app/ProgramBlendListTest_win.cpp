@@ -166,22 +166,6 @@ protected:
         }
     }
 
-    // A point of the main window's close box on the screen, as its hit test answers.
-    POINT CloseBoxPoint()
-    {
-        RECT rc;
-        ::GetWindowRect(main, &rc);
-        for (int y = rc.top; y < rc.top + 48; ++y)
-            for (int x = rc.right - 1; x > rc.right - 120; --x) {
-                DWORD_PTR hit = 0;
-                ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
-                if (hit == HTCLOSE)
-                    return {x - 3, y + 3};
-            }
-        ADD_FAILURE() << "the main window has no close box";
-        return {rc.right - 10, rc.top + 10};
-    }
-
     HWND list = nullptr;
 };
 
@@ -274,7 +258,7 @@ TEST_F(ProgramBlendList, EveryWayOfEndingPrintPreviewLeavesTheBlendListWorking)
              SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
          }},
         {"the Close button", [&] { SendLeftClick(CentreOf(FindChild(preview, {IDCANCEL, "Button", "&Close"}))); }},
-        {"the close box", [&] { SendLeftClick(CloseBoxPoint()); }},
+        {"the close box", [&] { SendLeftClick(CloseBoxPoint(main)); }},
         {"WM_CLOSE sent", sendClose},
         {"WM_CLOSE posted", [&] { ::PostMessageA(main, WM_CLOSE, 0, 0); }},
         // A task list ending the task asks every top-level window of the process, hidden

@@ -226,22 +226,6 @@ TEST_F(ProgramFloatingPane, ABoxShutsTheFloatedPaneOutAndThePaneStaysOverTheMain
         << PaneState(pane, main, drawn);
 }
 
-// The main window's close box, where the window answers that it lies.
-POINT CloseBoxPoint(HWND main)
-{
-    RECT rc;
-    ::GetWindowRect(main, &rc);
-    for (int y = rc.top; y < rc.top + 48; ++y)
-        for (int x = rc.right - 1; x > rc.right - 120; --x) {
-            DWORD_PTR hit = 0;
-            ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
-            if (hit == HTCLOSE)
-                return {x - 3, y + 3};
-        }
-    ADD_FAILURE() << "the main window has no close box";
-    return {rc.right - 10, rc.top + 10};
-}
-
 // Each act in the main window raises it, or brings a box or the print preview up and ends it;
 // after each, and during each box, the floated pane is still drawn over the main window. Wine
 // brings a window that takes the focus to the top of the screen, over its floating panes.

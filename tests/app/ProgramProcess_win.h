@@ -373,8 +373,19 @@ public:
         std::string line = "\"" + program + "\" " + arguments;
         STARTUPINFOA si{};
         si.cb = sizeof si;
-        started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
-                                   environment.data(), nullptr, &si, &info) != FALSE;
+        // Wine on a loaded machine now and then fails a start before the program's first
+        // instruction; the program is only at fault when the start fails every time.
+        for (int attempt = 0; attempt < 3 && !started; ++attempt) {
+            if (attempt > 0)
+                ::Sleep(500);
+            started = ::CreateProcessA(program.c_str(), line.data(), nullptr, nullptr, FALSE, 0,
+                                       environment.data(), nullptr, &si, &info) != FALSE;
+            if (!started) {
+                startError = ::GetLastError();
+                fprintf(stderr, "[ start    ] %s did not start (error %lu)\n", program.c_str(),
+                        startError);
+            }
+        }
     }
     ~Program()
     {
@@ -528,6 +539,7 @@ public:
     }
 
     bool started = false;
+    DWORD startError = 0;  // the system's error of the last start that failed
     PROCESS_INFORMATION info{};
 };
 
@@ -673,6 +685,30 @@ inline bool FreeCaptionPoint(HWND main, POINT& at)
             }
         }
     return false;
+}
+
+// A point of the main window's close box on the screen, as its hit test answers.
+inline POINT CloseBoxPoint(HWND main)
+{
+    RECT rc;
+    ::GetWindowRect(main, &rc);
+    for (int y = rc.top; y < rc.top + 48; ++y)
+        for (int x = rc.right - 1; x > rc.right - 120; --x) {
+            DWORD_PTR hit = 0;
+            ::SendMessageTimeoutA(main, WM_NCHITTEST, 0, MAKELPARAM(x, y), 0, kPollTimeoutMs, &hit);
+            if (hit == HTCLOSE)
+                return {x - 3, y + 3};
+        }
+    ADD_FAILURE() << "the main window has no close box";
+    return {rc.right - 10, rc.top + 10};
+}
+
+// Waits until a window of the program is on the screen and has drawn itself: nothing of it is
+// left to paint. What another program does from then on is done at the window it sees.
+inline bool WaitDrawn(HWND window, DWORD timeoutMs = kPollTimeoutMs)
+{
+    return Poll([&] { return ::IsWindowVisible(window) && !::GetUpdateRect(window, nullptr, FALSE); },
+                timeoutMs);
 }
 
 // Real mouse input at a screen point: a move, and once the pointer is there the button or the

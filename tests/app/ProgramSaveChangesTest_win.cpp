@@ -681,4 +681,32 @@ TEST_F(ProgramSaveChanges, AltF4RightBehindAStepsWorkAsksOnceTheWorkIsDone)
     }
 }
 
+// Continue at Load Files as large photos load at full size, and a click on the main window's close
+// box right behind it, before the loading box has drawn itself: the box shuts the main window out
+// as the click reaches it, and the system refuses it the click. The close waits for the whole
+// step, the alignment too, then asks.
+TEST_F(ProgramSaveChanges, TheCloseBoxClickedBeforeAStepsBoxIsDrawnAsksAfterTheStep)
+{
+    const std::vector<std::string> largeExposures = {
+        WriteScene("large-dark.jpg", 3000, 2000, 6, 0, 0.5),
+        WriteScene("large-middle.jpg", 3000, 2000, 0, 0, 1.0),
+        WriteScene("large-bright.jpg", 3000, 2000, -6, 0, 1.8),
+    };
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    ASSERT_NO_FATAL_FAILURE(DropExposures(largeExposures));
+    ASSERT_TRUE(Foreground(main));
+    const POINT closeBox = CloseBoxPoint(main);
+    SendLeftClick(CentreOf(FindControl(main, kContinueButton)));
+    SendLeftClick(closeBox);
+    HWND question = Question();
+    ASSERT_NE(question, nullptr) << (program->Running() ? "the close was lost" : program->Ending());
+    // The pane shows the shift the alignment found, and no run goes on under the question.
+    HWND offsetX = FindControl(main, kOffsetXEdit);
+    ASSERT_NE(offsetX, nullptr) << "asked before the Align step came";
+    EXPECT_NE(TextOf(offsetX), "0") << "asked before the alignment";
+    EXPECT_EQ(program->Find(Dialog("Auto-Aligning MTB...")), nullptr) << "asked during the alignment";
+    ASSERT_NO_FATAL_FAILURE(AnswerBox(question, IDNO));
+    EXPECT_EQ(program->WaitForExit(), 0);
+}
+
 }  // namespace

@@ -64,7 +64,7 @@ protected:
                const std::string& build = ProgramPath())
     {
         program = std::make_unique<Program>("", environment, build);
-        ASSERT_TRUE(program->started);
+        ASSERT_TRUE(program->started) << "error " << program->startError;
         main = program->WaitForMainWindow();
         ASSERT_NE(main, nullptr) << "shown:" << program->Shown();
         ASSERT_NO_FATAL_FAILURE(WaitIdle());

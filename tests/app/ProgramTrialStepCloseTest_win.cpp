@@ -1,6 +1,7 @@
 // A trial rather than a test, run by scripts/trial-step-close on a display of its own: the user
-// clicks Continue at Load Files on large photos that load at full size and presses Alt+F4 right
-// behind it, with real X events, while busy loops load the machine. The trial watches the boxes
+// clicks Continue at Load Files on large photos that load at full size and closes the main window
+// right behind it (Alt+F4, a click on its close box, or another program's WM_CLOSE), with real X
+// events, while busy loops load the machine. The trial watches the boxes
 // and the save-changes question come and go, and adds a row per try: when each came, and whether
 // the question came only once the alignment was done. Without the script (no ZELIM_TRIAL_DIR) it
 // is skipped.
@@ -33,6 +34,21 @@ std::string TrialDir()
     return dir ? dir : "";
 }
 
+// How the main window is closed: "altf4", "closebox" or "posted"; or "atbox", Alt+F4 typed 0.8 s
+// after the alignment's box shows its first position, which is the box's Cancel and asks nothing.
+std::string CloseKind()
+{
+    const char* kind = std::getenv("ZELIM_TRIAL_CLOSE");
+    return kind && *kind ? kind : "altf4";
+}
+
+// How long after the click another program posts its close (ZELIM_TRIAL_POST_MS, default 130).
+DWORD PostAfterMs()
+{
+    const char* text = std::getenv("ZELIM_TRIAL_POST_MS");
+    return text && *text ? DWORD(std::atoi(text)) : 130;
+}
+
 int Tries()
 {
     const char* text = std::getenv("ZELIM_TRIAL_TRIES");
@@ -40,16 +56,30 @@ int Tries()
     return tries > 0 ? tries : 10;
 }
 
-// The X side, through files in the trial's folder: a click at a point with Alt+F4 right behind.
+// The X side, through files in the trial's folder: a click at a point, and right behind it
+// Alt+F4 ("altf4"), a click at a second point ("click") or nothing ("none").
 class XKeys {
 public:
     explicit XKeys(std::string dir) : m_dir(std::move(dir)) {}
-    bool ClickThenAltF4(POINT at)
+    bool ClickThen(POINT at, const char* then, POINT second = {})
     {
         std::filesystem::remove(Path("done"));
         const std::string temp = Path("click") + ".tmp";
-        std::ofstream(temp) << at.x << " " << at.y << "\n";
+        std::ofstream(temp) << at.x << " " << at.y << " " << then << " " << second.x << " "
+                            << second.y << "\n";
         ::MoveFileExA(temp.c_str(), Path("click").c_str(), MOVEFILE_REPLACE_EXISTING);
+        const DWORD start = ::GetTickCount();
+        while (!std::filesystem::exists(Path("done"))) {
+            if (::GetTickCount() - start > 60000)
+                return false;
+            ::Sleep(1);  // the time of the click is what a posted close follows
+        }
+        return true;
+    }
+    bool AltF4()
+    {
+        std::filesystem::remove(Path("done"));
+        std::ofstream(Path("keys")) << "alt+F4\n";
         return Poll([&] { return std::filesystem::exists(Path("done")); }, 60000);
     }
     void AddRow(const std::string& row) { std::ofstream(Path("rows"), std::ios::app) << row << "\n"; }
@@ -75,8 +105,10 @@ protected:
     std::vector<std::string> shots;
 };
 
-TEST_F(ProgramTrialStepClose, DISABLED_AltF4RightBehindContinueToAlign)
+TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
 {
+    constexpr long kKeysAfterDrawnMs = 800;  // a user's Alt+F4 at a box seen a moment ago
+    const std::string kind = CloseKind();
     XKeys x(TrialDir());
     for (int attempt = 1; attempt <= Tries(); ++attempt) {
         SCOPED_TRACE("try " + std::to_string(attempt));
@@ -87,11 +119,24 @@ TEST_F(ProgramTrialStepClose, DISABLED_AltF4RightBehindContinueToAlign)
         ASSERT_NE(button, nullptr);
         RECT rc;
         ::GetWindowRect(button, &rc);
+        const POINT closeBox = CloseBoxPoint(main);
+        const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
         const DWORD start = ::GetTickCount();
-        ASSERT_TRUE(x.ClickThenAltF4({(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2}));
+        if (kind == "closebox") {
+            ASSERT_TRUE(x.ClickThen(centre, "click", closeBox));
+        } else if (kind == "posted" || kind == "atbox") {
+            ASSERT_TRUE(x.ClickThen(centre, "none"));
+            if (kind == "posted") {
+                ::Sleep(PostAfterMs());
+                ::PostMessageA(main, WM_CLOSE, 0, 0);
+            }
+        } else {
+            ASSERT_TRUE(x.ClickThen(centre, "altf4"));
+        }
         const WindowMatch loading = Dialog(kLoading), aligning = Dialog(kAligning);
         const WindowMatch asking = MessageBoxWindow(kSaveChanges);
-        long loadingAt = -1, aligningAt = -1, aligningGoneAt = -1, askedAt = -1;
+        long loadingAt = -1, aligningAt = -1, aligningGoneAt = -1, askedAt = -1, keysAt = -1;
+        long drawnAt = -1;
         bool boxUnderQuestion = false;
         std::string offsetThen;
         HWND question = nullptr;
@@ -100,9 +145,16 @@ TEST_F(ProgramTrialStepClose, DISABLED_AltF4RightBehindContinueToAlign)
             const long now = long(::GetTickCount() - start);
             if (loadingAt < 0 && program->Find(loading))
                 loadingAt = now;
-            const bool boxUp = program->Find(aligning) != nullptr;
+            HWND box = program->Find(aligning);
+            const bool boxUp = box != nullptr;
             if (boxUp && aligningAt < 0)
                 aligningAt = now;
+            if (kind == "atbox" && drawnAt < 0 && box && AllText(box).find("50%") != std::string::npos)
+                drawnAt = now;
+            if (kind == "atbox" && keysAt < 0 && drawnAt >= 0 && now - drawnAt >= kKeysAfterDrawnMs) {
+                x.AltF4();
+                keysAt = now;
+            }
             if (!boxUp && aligningAt >= 0 && aligningGoneAt < 0)
                 aligningGoneAt = now;
             if (!question && (question = program->Find(asking))) {
@@ -112,15 +164,21 @@ TEST_F(ProgramTrialStepClose, DISABLED_AltF4RightBehindContinueToAlign)
             }
             if (question && boxUp)
                 boxUnderQuestion = true;
+            if (kind == "atbox")
+                return !program->Running() || question ||
+                       (aligningGoneAt >= 0 && now - aligningGoneAt > 3000);
             return !program->Running() || (question && now - askedAt > 3000 && !boxUp);
         }, kStepTimeoutMs);
-        const bool after = question && aligningGoneAt >= 0 && aligningGoneAt <= askedAt &&
-                           !boxUnderQuestion && offsetThen != "0";
-        x.AddRow("try " + std::to_string(attempt) + " loading-at " + std::to_string(loadingAt) +
+        const bool after = kind == "atbox"
+                               ? !question && program->Running() && keysAt >= 0 && keysAt < aligningGoneAt
+                               : question && aligningGoneAt >= 0 && aligningGoneAt <= askedAt &&
+                                     !boxUnderQuestion && offsetThen != "0";
+        x.AddRow(kind + " try " + std::to_string(attempt) + " loading-at " + std::to_string(loadingAt) +
                  " align-box " + std::to_string(aligningAt) + ".." + std::to_string(aligningGoneAt) +
-                 " question-at " + std::to_string(askedAt) + " offset-then " + offsetThen +
+                 " keys-at " + std::to_string(keysAt) + " question-at " + std::to_string(askedAt) +
+                 " offset-then " + offsetThen +
                  " box-over-question " + (boxUnderQuestion ? "yes" : "no") + " => " +
-                 (after ? "after-alignment" : "WRONG"));
+                 (!after ? "WRONG" : kind == "atbox" ? "cancelled" : "after-alignment"));
         EXPECT_TRUE(after);
         if (question) {
             Answer(question, IDNO);

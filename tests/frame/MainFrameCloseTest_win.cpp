@@ -84,6 +84,15 @@ protected:
             PumpPending();
     }
 
+    // The box pumps until it has drawn itself and a moment has passed: the user sees it.
+    static void PumpUntilSeen(CProgressDlg& box)
+    {
+        const DWORD start = ::GetTickCount();
+        while (!CProgressDlg::WasOnScreenAt(::GetTickCount()) && ::GetTickCount() - start < 10000)
+            box.SetPos(10);
+        ASSERT_TRUE(CProgressDlg::WasOnScreenAt(::GetTickCount())) << "the box never drew itself";
+    }
+
     // A close held under the run: the frame still there, and the message loop carries it out.
     void ExpectClosedByTheMessageLoop(const char* lost)
     {
@@ -475,11 +484,9 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
     frame = docTemplate->GetFrame();
     frameWindow = frame->m_hWnd;
     CProgressDlg box("Processing", frame);
-    const DWORD start = ::GetTickCount();
     ASSERT_TRUE(box.Create(frame));
-    // The box has been up long enough to be seen: a close now is the user's, refused.
-    while (::GetTickCount() - start <= CProgressDlg::kUnseenMs + 50)
-        box.SetPos(10);
+    // The box is on the screen: a close now is the user's, refused.
+    ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(box));
     ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
     box.SetPos(50);
     box.DestroyWindow();
@@ -488,6 +495,82 @@ TEST_F(MainFrameClose, ACloseWhileARunsBoxIsUpStaysRefusedOneMadeBeforeItWaits)
     PumpPending();
     EXPECT_TRUE(::IsWindow(frameWindow));
     EXPECT_NE(docTemplate->GetDocument(), nullptr);
+}
+
+// A close made after a run's box shut the frame out but before the box had drawn itself was made
+// at the frame, all the user saw there: another program's WM_CLOSE, or a click on the frame's
+// close box, which the system refuses the shut-out frame. Both close the frame after the work.
+// The user's click in the moment after the box drew was still begun for the frame; another
+// program sees the box at once, and its close then stays refused.
+TEST_F(MainFrameClose, ACloseMadeBeforeARunsBoxDrewItselfClosesTheFrameAfterTheWork)
+{
+    const auto closeBox = [](HWND window) {
+        RECT rc{};
+        ::GetWindowRect(window, &rc);
+        for (LONG y = rc.top; y < rc.top + 48; ++y)
+            for (LONG x = rc.right - 1; x > rc.right - 120; --x)
+                if (::SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE)
+                    return POINT{x - 3, y + 3};
+        ADD_FAILURE() << "the frame has no close box";
+        return POINT{rc.right - 10, rc.top + 10};
+    };
+    const struct {
+        const char* name;
+        bool click;
+        bool afterDrawn;
+        bool closes;
+    } cases[] = {
+        {"WM_CLOSE posted before the box drew", false, false, true},
+        {"the close box clicked before the box drew", true, false, true},
+        {"the close box clicked the moment after the box drew", true, true, true},
+        {"WM_CLOSE posted the moment after the box drew", false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!docTemplate->GetFrame()) {
+            app->m_pMainWnd = nullptr;
+            ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+            frame = docTemplate->GetFrame();
+            frameWindow = frame->m_hWnd;
+        }
+        frame->ShowWindow(SW_SHOW);
+        ::SetForegroundWindow(frameWindow);
+        PumpPending();
+        BreakAfterEarlierBoxes();
+        const POINT at = closeBox(frameWindow);
+        {
+            const ScopedWorkOnStack step;
+            CProgressDlg box("Processing", frame);
+            ASSERT_TRUE(box.Create(frame));
+            ASSERT_FALSE(frame->IsWindowEnabled());
+            if (c.afterDrawn) {
+                const DWORD start = ::GetTickCount();
+                while (!CProgressDlg::WasOnScreenAt(::GetTickCount(), 0) &&
+                       ::GetTickCount() - start < 10000)
+                    box.SetPos(10);
+                ASSERT_TRUE(CProgressDlg::WasOnScreenAt(::GetTickCount(), 0));
+                ASSERT_FALSE(CProgressDlg::WasOnScreenAt(::GetTickCount()))
+                    << "the moment after the box drew was over before the close";
+            }
+            if (c.click) {
+                SendLeftClick(at);
+            } else {
+                ::PostMessageA(frameWindow, WM_CLOSE, 0, 0);
+            }
+            // The box takes what came in before it paints itself, then stays on the screen a while.
+            ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(box));
+            box.SetPos(50);
+            box.DestroyWindow();
+        }
+        if (c.closes) {
+            ExpectClosedByTheMessageLoop("the close made before the box was seen was lost");
+        } else {
+            PumpPending();
+            FwCarryOutHeldRequests();
+            PumpPending();
+            EXPECT_TRUE(::IsWindow(frameWindow)) << "a close made at the drawn box closed the frame";
+        }
+    }
 }
 
 // Alt+F4 reaching a run's box in its first moments was pressed for the frame, before the box could
@@ -499,16 +582,37 @@ TEST_F(MainFrameClose, AltF4ReachingARunsBoxBeforeItCouldBeSeenClosesTheFrameAft
         const ScopedWorkOnStack step;
         CProgressDlg box("Processing", frame);
         ASSERT_TRUE(box.Create(frame));
-        const DWORD start = ::GetTickCount();  // shown: the box is in sight from now
         ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
         EXPECT_FALSE(box.CheckCancelButton()) << "keys meant for the frame cancelled the run";
-        while (::GetTickCount() - start <= CProgressDlg::kUnseenMs + 50)
-            box.SetPos(10);
+        ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(box));
         ::PostMessageA(box.m_hWnd, WM_SYSKEYDOWN, VK_F4, kAltDown);
         EXPECT_TRUE(box.CheckCancelButton()) << "Alt+F4 on a box in sight is its Cancel";
         box.DestroyWindow();
     }
     ExpectClosedByTheMessageLoop("the keys pressed for the frame were lost");
+}
+
+// Alt+F4 pressed at a run's box on the screen, which the run ended without looking at: the
+// program's loop takes the keys after the box went. They were the box's Cancel and close nothing.
+TEST_F(MainFrameClose, AltF4PressedAtARunsBoxThatEndedBeforeTakingItClosesNothing)
+{
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    {
+        const ScopedWorkOnStack step;
+        CProgressDlg box("Auto-Aligning MTB...", frame);
+        ASSERT_TRUE(box.Create(frame));
+        ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(box));
+        ::PostMessageA(frameWindow, WM_SYSKEYDOWN, VK_F4, kAltDown);
+        box.DestroyWindow();
+    }
+    // The program's loop: each message through the application's translation, then dispatched.
+    MSG msg;
+    for (int i = 0; i < 50 && ::IsWindow(frameWindow); ++i)
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
+            FwDispatchStep(&msg);
+    FwCarryOutHeldRequests();
+    PumpPending();
+    EXPECT_TRUE(::IsWindow(frameWindow)) << "the keys at the box closed the frame after it";
 }
 
 // Boxes one after another or one over another, as a batch's steps open theirs over the batch's
@@ -554,7 +658,7 @@ TEST_F(MainFrameClose, AltF4AtABoxThatTookTheSeenPlaceOfAnotherIsItsCancel)
                 first = std::make_unique<CProgressDlg>("Batch Process", frame);
                 ASSERT_TRUE(first->Create(frame));
                 if (c.before != Before::kNewBoxStays)
-                    keep(CProgressDlg::kUnseenMs + 50, [&] { first->SetPos(10); });
+                    ASSERT_NO_FATAL_FAILURE(PumpUntilSeen(*first));
                 if (c.before == Before::kSeenBoxGoes || c.before == Before::kSeenBoxWentBeforeABreak)
                     first.reset();
                 if (c.before == Before::kSeenBoxWentBeforeABreak)

@@ -12,12 +12,14 @@
 
 namespace {
 
-// The progress boxes in sight, and since when without a break. A box that opens over another,
-// or in place of one that has just gone, is in sight from the first one's coming: the user sees a
-// box there all along.
+// The progress boxes in sight, and since when the user sees one on the screen without a break. A
+// box is seen once it has drawn itself and the user could take it in: before that the screen
+// shows, or the user still answers, the window behind it, and what the user does is meant for it. A box that opens over another on the screen,
+// or in place of one that has just gone, is seen as it comes: the user sees a box there all along.
 struct BoxesInSight {
     int count = 0;
-    DWORD since = 0;
+    bool drawn = false;
+    DWORD drawnAt = 0;
     DWORD lastGone = 0;
     bool anyGone = false;
 };
@@ -68,9 +70,39 @@ void CProgressDlg::ComeIntoSight()
     const DWORD now = ::GetTickCount();
     const bool replaces = boxes.anyGone && now - boxes.lastGone <= kReplacesWithinMs;
     if (boxes.count == 0 && !replaces)
-        boxes.since = now;
+        boxes.drawn = false;
     ++boxes.count;
     m_inSight = true;
+}
+
+void CProgressDlg::SeeDrawn()
+{
+    BoxesInSight& boxes = InSight();
+    if (!m_inSight || boxes.drawn)
+        return;
+    boxes.drawn = true;
+    boxes.drawnAt = ::GetTickCount();
+}
+
+bool CProgressDlg::WasOnScreenAt(DWORD time, DWORD unseenMs)
+{
+    const BoxesInSight& boxes = InSight();
+    if (!boxes.drawn || LONG(time - boxes.drawnAt) < LONG(unseenMs))
+        return false;
+    return boxes.count > 0 || LONG(time - boxes.lastGone) <= 0;
+}
+
+bool CProgressDlg::IsAnyInSight()
+{
+    return InSight().count > 0;
+}
+
+LRESULT CProgressDlg::WindowProc(UINT msg, WPARAM wParam, LPARAM lParam)
+{
+    // Counted before the drawing validates the box: whoever sees the box drawn sees it counted.
+    if (msg == WM_PAINT)
+        SeeDrawn();
+    return CBlackDlg::WindowProc(msg, wParam, lParam);
 }
 
 void CProgressDlg::GoOutOfSight()
@@ -209,14 +241,14 @@ bool CProgressDlg::HoldCloseMadeBeforeTheBox(const MSG& msg)
     if (msg.message != WM_SYSKEYDOWN || msg.wParam != VK_F4 || !(msg.lParam & kAltDown) || !m_hWnd)
         return false;
     ComeIntoSight();
-    // Keys pressed at a box already in sight are the box's, even one that has just taken another's
+    // Keys pressed at a box on the screen are the box's, even one that has just taken another's
     // place, wherever the keys went: Alt+F4 there is its Cancel.
-    if (m_inSight && LONG(msg.time - InSight().since) > LONG(kUnseenMs)) {
+    if (WasOnScreenAt(msg.time)) {
         OnCancel();
         return true;
     }
-    // Keys pressed before a box came, or in its first moments, were meant for the window behind
-    // it: nobody closes a box before it could be seen. The main window, over every box it owns.
+    // Keys pressed before a box was drawn were meant for the window behind it: nobody closes a box
+    // before it could be seen. The main window, over every box it owns.
     const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     const HWND main = owner ? ::GetAncestor(owner, GA_ROOTOWNER) : nullptr;
     if (!main)

@@ -8,8 +8,9 @@
 
 class CProgressDlg : public CBlackDlg, public IProgressSink {
 public:
-    // How long after boxes came into sight they count as not yet seen by the user.
-    static constexpr DWORD kUnseenMs = 500;
+    // How long after boxes drew themselves they count as not yet seen by the user: nobody answers
+    // a box quicker, so what the user did then was begun for the window behind.
+    static constexpr DWORD kUnseenMs = 250;
     // A box that comes this soon after another went takes its place: no break the user sees.
     static constexpr DWORD kReplacesWithinMs = 250;
     explicit CProgressDlg(const char* caption, CWnd* parent = nullptr);
@@ -23,6 +24,14 @@ public:
     BOOL CheckCancelButton() override;
     BOOL DestroyWindow() override;
 
+    // Whether a progress box was on the screen, drawn at least unseenMs before the time (of a key,
+    // a click, a message posted): what the user or another program did then was meant for the
+    // box, not for the window behind it. The boxes that last went count until others come. A
+    // program sees a box at once; the user only after kUnseenMs.
+    static bool WasOnScreenAt(DWORD time, DWORD unseenMs = kUnseenMs);
+    // Whether a progress box is in sight, drawn or not.
+    static bool IsAnyInSight();
+
     // The text shown for a position: 150 in 0..100 shows "50%", an empty range "0%".
     static CString PercentText(int position, int lower, int upper);
 
@@ -35,13 +44,16 @@ protected:
     // Dispatches what is waiting, never waits; a WM_QUIT is put back and ends the pumping.
     void PumpMessages();
     void UpdatePercent(int position);
-    // Alt+F4 pressed before the box came or in its first moments, which reaches the box only
-    // because it took the keys since: the close of the window the keys were meant for, held for
-    // the end of the work. Pressed at a box in sight: the box's Cancel. True when taken.
+    LRESULT WindowProc(UINT msg, WPARAM wParam, LPARAM lParam) override;
+    // Alt+F4 pressed before the box was drawn, which reaches the box only because it took the
+    // keys since: the close of the window the keys were meant for, held for the end of the work.
+    // Pressed at a box on the screen: the box's Cancel. True when taken.
     bool HoldCloseMadeBeforeTheBox(const MSG& msg);
     // Counts the box among those in sight once it shows, and no more once it goes.
     void ComeIntoSight();
     void GoOutOfSight();
+    // The box has drawn itself: the boxes in sight are on the screen from now.
+    void SeeDrawn();
     // The owner that Create disabled is let in again.
     void EnableWhatCreateDisabled();
 
