@@ -3,8 +3,9 @@
 // right behind it (Alt+F4, a click on its close box, or another program's WM_CLOSE), with real X
 // events, while busy loops load the machine. The trial watches the boxes
 // and the save-changes question come and go, and adds a row per try: when each came, and whether
-// the question came only once the alignment was done. Without the script (no ZELIM_TRIAL_DIR) it
-// is skipped.
+// the question came only once the alignment was done (a close another program posts once the
+// loading box has drawn itself is refused at the box instead). Without the script (no
+// ZELIM_TRIAL_DIR) it is skipped.
 #include "tests/app/ProgramTest_win.h"
 
 #include "resources/resource.h"
@@ -122,18 +123,25 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
         const POINT closeBox = CloseBoxPoint(main);
         const POINT centre{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
         const DWORD start = ::GetTickCount();
+        const WindowMatch loading = Dialog(kLoading), aligning = Dialog(kAligning);
+        // Another program's close once the loading box has drawn itself is made at the box on the
+        // screen: refused, and nothing is asked. Made before, it is the main window's, asked after.
+        bool postedAtDrawnBox = false;
+        long postedAt = -1;
         if (kind == "closebox") {
             ASSERT_TRUE(x.ClickThen(centre, "click", closeBox));
         } else if (kind == "posted" || kind == "atbox") {
             ASSERT_TRUE(x.ClickThen(centre, "none"));
             if (kind == "posted") {
                 ::Sleep(PostAfterMs());
+                HWND box = program->Find(loading);
+                postedAtDrawnBox = box && ::IsWindowVisible(box) && !::GetUpdateRect(box, nullptr, FALSE);
                 ::PostMessageA(main, WM_CLOSE, 0, 0);
+                postedAt = long(::GetTickCount() - start);
             }
         } else {
             ASSERT_TRUE(x.ClickThen(centre, "altf4"));
         }
-        const WindowMatch loading = Dialog(kLoading), aligning = Dialog(kAligning);
         const WindowMatch asking = MessageBoxWindow(kSaveChanges);
         long loadingAt = -1, aligningAt = -1, aligningGoneAt = -1, askedAt = -1, keysAt = -1;
         long drawnAt = -1;
@@ -164,21 +172,27 @@ TEST_F(ProgramTrialStepClose, DISABLED_CloseRightBehindContinueToAlign)
             }
             if (question && boxUp)
                 boxUnderQuestion = true;
-            if (kind == "atbox")
+            if (kind == "atbox" || postedAtDrawnBox)
                 return !program->Running() || question ||
                        (aligningGoneAt >= 0 && now - aligningGoneAt > 3000);
             return !program->Running() || (question && now - askedAt > 3000 && !boxUp);
         }, kStepTimeoutMs);
-        const bool after = kind == "atbox"
-                               ? !question && program->Running() && keysAt >= 0 && keysAt < aligningGoneAt
-                               : question && aligningGoneAt >= 0 && aligningGoneAt <= askedAt &&
-                                     !boxUnderQuestion && offsetThen != "0";
+        const bool refused = kind == "atbox" || postedAtDrawnBox;
+        const bool after = kind == "atbox" ? !question && program->Running() && keysAt >= 0 &&
+                                                 keysAt < aligningGoneAt
+                           : refused ? !question && program->Running() && aligningGoneAt >= 0
+                                     : question && aligningGoneAt >= 0 && aligningGoneAt <= askedAt &&
+                                           !boxUnderQuestion && offsetThen != "0";
         x.AddRow(kind + " try " + std::to_string(attempt) + " loading-at " + std::to_string(loadingAt) +
                  " align-box " + std::to_string(aligningAt) + ".." + std::to_string(aligningGoneAt) +
-                 " keys-at " + std::to_string(keysAt) + " question-at " + std::to_string(askedAt) +
+                 " keys-at " + std::to_string(keysAt) + " posted-at " + std::to_string(postedAt) +
+                 (postedAtDrawnBox ? " (box drawn)" : "") + " question-at " + std::to_string(askedAt) +
                  " offset-then " + offsetThen +
                  " box-over-question " + (boxUnderQuestion ? "yes" : "no") + " => " +
-                 (!after ? "WRONG" : kind == "atbox" ? "cancelled" : "after-alignment"));
+                 (!after                ? "WRONG"
+                  : kind == "atbox"     ? "cancelled"
+                  : refused             ? "refused-at-the-box"
+                                        : "after-alignment"));
         EXPECT_TRUE(after);
         if (question) {
             Answer(question, IDNO);
