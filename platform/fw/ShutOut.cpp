@@ -2,6 +2,7 @@
 
 #include "platform/fw/CMiniFrameWnd.h"
 #include "platform/fw/Foreground.h"
+#include "platform/fw/OwnedWindowOrder.h"
 
 #include <vector>
 
@@ -202,6 +203,16 @@ void PutFloatingWindowsBackInOrder(HWND owner)
         ::SetPropA(owner, kOrderUnsureProp, reinterpret_cast<HANDLE>(1));
 }
 
+// Where the screen keeps the owner's windows over it, the system's order is put right to match
+// it, and nothing is raised on the screen: a raise asked there goes over every other program's
+// window, and one that reaches the window manager after the user went to another program (the
+// system can still count the program in front then) covers that program's window for good.
+void PutOwnedOrderRight(HWND owner)
+{
+    PutFloatingWindowsBackInOrder(owner);
+    ::RemovePropA(owner, kOrderUnsureProp);
+}
+
 // A focus change: the window system raises the window that holds the new focus over everything,
 // its floating windows too.
 LRESULT CALLBACK WatchFocusChanges(int code, WPARAM wParam, LPARAM lParam)
@@ -236,6 +247,10 @@ void KeepFloatingWindowsOver(HWND owner)
         ::RemovePropA(owner, kKeepOverDueProp);
     if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
         return;
+    if (ScreenKeepsOwnedWindowsOver()) {
+        PutOwnedOrderRight(owner);
+        return;
+    }
     // Asked afresh, which also takes in the events the window system sent up to now. Wine raises a
     // window that takes the focus (or the window holding it) above every other on the screen,
     // floating windows included, and follows that in its own order only when it reads the screen's
@@ -289,6 +304,10 @@ void RaiseFloatingWindowsWithTheActivated(HWND owner, HWND except)
     if (!owner || !::IsWindowVisible(owner) || !HasFloatingWindowsShown(owner))
         return;
     ::RemovePropA(owner, kKeepOverDueProp);
+    if (ScreenKeepsOwnedWindowsOver()) {
+        PutOwnedOrderRight(owner);
+        return;
+    }
     ::RemovePropA(owner, kOrderUnsureProp);
     std::vector<HWND> above;
     OnlyOwnWindowsAbove(owner, above);

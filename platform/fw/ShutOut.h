@@ -36,12 +36,15 @@ void FollowOwner(HWND owner);
 // the events the window system sent are taken in first, so that the order is put right after
 // that, not before it. Only while the program is in front are they raised on the screen; else
 // they go back right over the window in the system's order alone, never over another program.
+// Where the screen keeps them over the window by itself (OwnedWindowOrder.h), the system's order
+// alone is put right, always.
 void KeepFloatingWindowsOver(HWND owner);
 // The program in front has just activated the window, which the window system brought up over
 // its floating windows: they are raised over it at once, and its boxes over them but the one
 // given (a box hiding), with no look at the queue in between. Their requests go to the window
 // system with the activation's own, so the user's move to another program cannot come between
-// the window coming up and its floating windows following it.
+// the window coming up and its floating windows following it. Where the screen keeps them over
+// the window by itself, the system's order alone is put right.
 void RaiseFloatingWindowsWithTheActivated(HWND owner, HWND except = nullptr);
 // Whether some of the window's floating windows lie below it, or were put over it only in the
 // system's order while another window lay over it, which a screen can still show otherwise.

@@ -55,6 +55,14 @@ public:
                    std::to_string(place.right - place.left) + " " + std::to_string(place.bottom - place.top)) ==
                "done";
     }
+    // Moved over the place and raised there, the keys left where they are (as a window manager
+    // may raise a window); the watch starts again.
+    bool ComeOverWithoutKeys(const RECT& place)
+    {
+        return Ask("over " + std::to_string(place.left) + " " + std::to_string(place.top) + " " +
+                   std::to_string(place.right - place.left) + " " + std::to_string(place.bottom - place.top)) ==
+               "done";
+    }
     // What the watch saw since the window came to the front: how often a window came over it,
     // how often its keys were taken, and the name of the first window over it.
     struct Seen {
@@ -217,6 +225,13 @@ while True:
             X.XSetInputFocus(d, me, 2, 0)
             X.XSync(d, 0)
             covered, first, lost, was_covered, had_keys = 0, "", 0, False, True
+            answer("done")
+        elif words[0] == "over":
+            place = tuple(map(int, words[1:5]))
+            X.XMoveResizeWindow(d, me, *place)
+            X.XRaiseWindow(d, me)
+            X.XSync(d, 0)
+            covered, first, lost, was_covered, had_keys = 0, "", 0, False, has_keys()
             answer("done")
         elif words[0] == "back":
             X.XLowerWindow(d, me)

@@ -6,6 +6,7 @@
 // stays drawn over the main window, during each box too.
 #include "tests/app/OtherXWindow_win.h"
 #include "tests/app/ProgramTest_win.h"
+#include "tests/app/WineWindowMode_win.h"
 #include "tests/ui/FloatingPaneSupport.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "resources/resource.h"
@@ -587,6 +588,55 @@ TEST_F(ProgramFloatingPane, AnotherProgramPutOverThePaneStaysUncoveredUntilTheUs
         EXPECT_NE(other.TopAt(paneMiddle()), paneName) << "the pane is over the other program's window";
     }
     ASSERT_NO_FATAL_FAILURE(comeBack());
+}
+
+// With the program's windows handed to a window manager, which keeps a window's floating windows
+// over it on the screen, the program raises none of them on the screen itself: a raise asked
+// there goes over every other program's window. Another program's window raised over the floated
+// pane while a box is up, the keys left with the program (it still counts itself in front, as it
+// does where the window manager's word of the user's move comes late), stays over the pane as the
+// box ends and the main window takes the keys back. No window manager runs here: the screen shows
+// only what the program asks for.
+TEST_F(ProgramFloatingPane, UnderAWindowManagerABoxEndingRaisesNoPaneOverAnotherProgram)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "another program's window of the X display";
+    WindowModeForProgram managed("Y");
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("float-managed"));
+    ASSERT_NO_FATAL_FAILURE(StartWithTheImagesPaneFloated());
+    const std::string paneName = Title(pane);
+    ASSERT_FALSE(paneName.empty()) << "the floated pane has no caption to be known by on the screen";
+    OtherXWindow other(PathIn("other"), RECT{0, 0, 8, 8});
+    ASSERT_TRUE(other.started) << "the other program's window did not show";
+    ASSERT_TRUE(other.GoBack());
+
+    ::PostMessageA(main, WM_COMMAND, ID_APP_ABOUT, 0);
+    HWND about = program->WaitFor(Dialog(kAboutCaption), kPollTimeoutMs);
+    ASSERT_TRUE(about && Poll([&] { return ::GetForegroundWindow() == about; })) << "no About box in front";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    // A square of the pane's list that the box leaves free.
+    RECT paneRect, boxRect, place{};
+    ::GetWindowRect(pane, &paneRect);
+    ::GetWindowRect(about, &boxRect);
+    for (int y = paneRect.top + 60; y + 60 < paneRect.bottom && ::IsRectEmpty(&place); y += 20) {
+        const RECT square{paneRect.left + 10, y, paneRect.left + 70, y + 60};
+        RECT overlap;
+        if (!::IntersectRect(&overlap, &square, &boxRect))
+            place = square;
+    }
+    ASSERT_FALSE(::IsRectEmpty(&place)) << "the About box covers the pane";
+    const POINT middle{(place.left + place.right) / 2, (place.top + place.bottom) / 2};
+    ASSERT_EQ(other.TopAt(middle), paneName) << "the pane does not show on the screen";
+    ASSERT_TRUE(other.ComeOverWithoutKeys(place));
+    ASSERT_EQ(other.TopAt(middle), "Another program");
+
+    ::PostMessageA(about, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(WaitUntilGone(about, kPollTimeoutMs));
+    ASSERT_TRUE(Poll([&] { return ::GetForegroundWindow() == main; })) << "the main window did not take the keys";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    const OtherXWindow::Seen seen = other.Look();
+    EXPECT_EQ(seen.covered, 0) << "\"" << seen.firstOver << "\" came over the other program";
+    EXPECT_EQ(other.TopAt(middle), "Another program");
 }
 
 }  // namespace

@@ -163,6 +163,32 @@ protected:
         SendLeftClick(CentreOf(control));
     }
     bool NoProgressBox() { return BoxesHolding(*program, IDC_PROGRESS_BAR).empty(); }
+    // Floats the docked pane that holds the control as a user floats it (the layout unlocked, a
+    // double-click on its caption); the floated pane, once it stands still.
+    HWND FloatPaneHolding(int controlId)
+    {
+        HWND control = FindControl(main, controlId);
+        POINT caption{};
+        EXPECT_NE(control, nullptr) << "no control " << controlId;
+        if (!control || !Poll([&] { return PaneCaptionPoint(main, control, caption); })) {
+            ADD_FAILURE() << "the pane of control " << controlId << " shows no caption";
+            return nullptr;
+        }
+        EXPECT_TRUE(Foreground(main));
+        SendLeftClick(caption);
+        SendLeftClick(caption);
+        HWND pane = nullptr;
+        if (!Poll([&] {
+                pane = ::GetAncestor(control, GA_ROOT);
+                return pane && pane != main && ::IsWindowVisible(pane);
+            })) {
+            ADD_FAILURE() << "the double-click did not float the pane; shown:" << program->Shown();
+            return nullptr;
+        }
+        EXPECT_TRUE(program->WaitIdle(main));
+        EXPECT_TRUE(Settled(pane));
+        return pane;
+    }
     // The window has stood still for a moment.
     static bool Settled(HWND window)
     {
@@ -327,6 +353,30 @@ TEST_F(ProgramTrialFront, DISABLED_GhostDetection)
         HWND question = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
         ASSERT_NE(question, nullptr) << "shown:" << program->Shown();
         Run("ghost-detection", delay, ::GetDlgItem(question, IDOK), [&] {
+            return !::IsWindow(question) && NoProgressBox() &&
+                   (!BoxesHolding(*program, IDC_MESSAGE_HEADING).empty() || program->Idle(main));
+        });
+    }
+}
+
+// Two panes floated over the main window on the HDR step, as the user left them (the layout
+// unlocked): the step's curve and presets pane, and the Quick Help pane.
+TEST_F(ProgramTrialFront, DISABLED_FloatedPanesGhostDetection)
+{
+    constexpr int kQuickHelpText = 102;
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+        ASSERT_TRUE(Poll([&] { return FindControl(main, IDC_HDR_AUTO_GHOST) != nullptr; }, kStepTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        ASSERT_NE(FloatPaneHolding(IDC_HDR_ADD_PRESET), nullptr);
+        ASSERT_NE(FloatPaneHolding(kQuickHelpText), nullptr);
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(FindControl(main, IDC_HDR_AUTO_GHOST)));
+        HWND question = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
+        ASSERT_NE(question, nullptr) << "shown:" << program->Shown();
+        Run("floated-panes-ghost-detection", delay, ::GetDlgItem(question, IDOK), [&] {
             return !::IsWindow(question) && NoProgressBox() &&
                    (!BoxesHolding(*program, IDC_MESSAGE_HEADING).empty() || program->Idle(main));
         });
