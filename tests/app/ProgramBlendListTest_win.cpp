@@ -9,6 +9,7 @@
 #include "app/CZELIMDoc.h"
 #include "effects/CLayerMaster.h"
 #include "image/CISImageEx.h"
+#include "tests/ui/FloatingPaneSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -303,6 +304,64 @@ TEST_F(ProgramBlendList, EveryWayOfEndingPrintPreviewLeavesTheBlendListWorking)
         mode = Face();
         ASSERT_NO_FATAL_FAILURE(VisitEffects());
         EXPECT_EQ(Face(), mode) << "the layer's mode is not the one the list showed";
+    }
+}
+
+// What the screen shows along a line across a floated pane's caption, which its own drawing
+// fills: whatever the picture under the pane, the line tells whether the screen shows the pane.
+std::vector<COLORREF> LineAcrossTheCaption(HWND pane)
+{
+    RECT rc;
+    ::GetWindowRect(pane, &rc);
+    std::vector<COLORREF> line;
+    for (LONG x = rc.left + 8; x < rc.right - 8; x += 8)
+        line.push_back(ScreenPixel({x, rc.top + ::GetSystemMetrics(SM_CYSMCAPTION) / 2 + 2}));
+    return line;
+}
+
+// The right-hand pane floated over the main window (the layout unlocked, a double-click on its
+// caption), then the blend list opened by its arrow and closed each way a user closes it: once
+// the list has gone, the screen shows the floated pane over the main window again.
+TEST_F(ProgramBlendList, AnotherFloatedPaneShowsAgainOnceTheListCloses)
+{
+    ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    HWND histogram = FindControl(main, kHistogramCaption, "Histogram");
+    ASSERT_NE(histogram, nullptr);
+    POINT caption{};
+    ASSERT_TRUE(Poll([&] { return PaneCaptionPoint(main, histogram, caption); }))
+        << "the right-hand pane shows no caption";
+    ASSERT_TRUE(Foreground(main));
+    SendLeftClick(caption);
+    SendLeftClick(caption);
+    HWND pane = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        pane = ::GetAncestor(histogram, GA_ROOT);
+        return pane && pane != main && ::IsWindowVisible(pane);
+    })) << "the double-click did not float the pane; shown:" << program->Shown();
+    ::SetCursorPos(0, 1000);
+    std::vector<COLORREF> drawn;
+    ASSERT_TRUE(Poll([&] {
+        const std::vector<COLORREF> before = LineAcrossTheCaption(pane);
+        if (!program->WaitIdle(main))
+            return false;
+        drawn = LineAcrossTheCaption(pane);
+        return IsAbove(pane, main) && drawn == before;
+    })) << "the floated pane does not settle over the main window";
+    RECT paneRect;
+    ::GetWindowRect(pane, &paneRect);
+    ASSERT_FALSE(::PtInRect(&paneRect, CentreOf(FindControl(main, kView))))
+        << "the pane covers the view's middle, where a closing click goes";
+
+    for (const Closing& c : Closings()) {
+        SCOPED_TRACE(c.name);
+        int before = -1;
+        ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
+        c.close();
+        ASSERT_NO_FATAL_FAILURE(ExpectClosed());
+        ::SetCursorPos(0, 1000);
+        EXPECT_TRUE(Poll([&] { return LineAcrossTheCaption(pane) == drawn; }, 10000))
+            << "the screen does not show the floated pane after the list closed";
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "ui/controls/SharedDrawing.h"
 #include "platform/fw/CDC.h"
+#include "platform/fw/ShutOut.h"
 #include "toolkit/common/CXTPColorManager.h"
 #include "toolkit/common/XTPDCGuards.h"
 
@@ -239,6 +240,10 @@ void CBlackComboBox::OnCloseUpReflect()
     if (m_flatLook)
         Invalidate(TRUE);
     PostMessage(kSyncFaceMessage);
+    // Wine shows the list by raising the main window under it on the screen, over the floating
+    // windows, and no raise of theirs gets past a list on top: they come back once it has gone.
+    if (const HWND main = ::GetAncestor(m_hWnd, GA_ROOTOWNER))
+        AskToKeepFloatingOver(main);
 }
 
 BOOL CBlackComboBox::OnDropDownReflect()
