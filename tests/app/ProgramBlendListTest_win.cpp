@@ -328,17 +328,8 @@ TEST_F(ProgramBlendList, AnotherFloatedPaneShowsAgainOnceTheListCloses)
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     HWND histogram = FindControl(main, kHistogramCaption, "Histogram");
     ASSERT_NE(histogram, nullptr);
-    POINT caption{};
-    ASSERT_TRUE(Poll([&] { return PaneCaptionPoint(main, histogram, caption); }))
-        << "the right-hand pane shows no caption";
-    ASSERT_TRUE(Foreground(main));
-    SendLeftClick(caption);
-    SendLeftClick(caption);
-    HWND pane = nullptr;
-    ASSERT_TRUE(Poll([&] {
-        pane = ::GetAncestor(histogram, GA_ROOT);
-        return pane && pane != main && ::IsWindowVisible(pane);
-    })) << "the double-click did not float the pane; shown:" << program->Shown();
+    HWND pane = FloatPaneHolding(histogram);
+    ASSERT_NE(pane, nullptr);
     ::SetCursorPos(0, 1000);
     std::vector<COLORREF> drawn;
     ASSERT_TRUE(Poll([&] {

@@ -78,6 +78,29 @@ protected:
             << (program->Running() ? "the program stays busy" : program->Ending())
             << "; shown:" << program->Shown();
     }
+    // Floats the docked pane that holds the control as a user floats it (the layout unlocked, a
+    // double-click on its caption): the floated pane, shown, or null after a failure.
+    HWND FloatPaneHolding(HWND control)
+    {
+        POINT caption{};
+        if (!control || !Poll([&] { return PaneCaptionPoint(main, control, caption); })) {
+            ADD_FAILURE() << "the pane of control " << (control ? ::GetDlgCtrlID(control) : 0)
+                          << " shows no caption";
+            return nullptr;
+        }
+        EXPECT_TRUE(Foreground(main));
+        SendLeftClick(caption);
+        SendLeftClick(caption);
+        HWND pane = nullptr;
+        if (!Poll([&] {
+                pane = ::GetAncestor(control, GA_ROOT);
+                return pane && pane != main && ::IsWindowVisible(pane);
+            })) {
+            ADD_FAILURE() << "the double-click did not float the pane; shown:" << program->Shown();
+            return nullptr;
+        }
+        return pane;
+    }
 
     // A JPEG of one colour in the test's folder; its path.
     std::string WriteJpeg(const char* name, int width = 90, int height = 60,

@@ -168,23 +168,10 @@ protected:
     HWND FloatPaneHolding(int controlId)
     {
         HWND control = FindControl(main, controlId);
-        POINT caption{};
         EXPECT_NE(control, nullptr) << "no control " << controlId;
-        if (!control || !Poll([&] { return PaneCaptionPoint(main, control, caption); })) {
-            ADD_FAILURE() << "the pane of control " << controlId << " shows no caption";
+        HWND pane = ProgramTest::FloatPaneHolding(control);
+        if (!pane)
             return nullptr;
-        }
-        EXPECT_TRUE(Foreground(main));
-        SendLeftClick(caption);
-        SendLeftClick(caption);
-        HWND pane = nullptr;
-        if (!Poll([&] {
-                pane = ::GetAncestor(control, GA_ROOT);
-                return pane && pane != main && ::IsWindowVisible(pane);
-            })) {
-            ADD_FAILURE() << "the double-click did not float the pane; shown:" << program->Shown();
-            return nullptr;
-        }
         EXPECT_TRUE(program->WaitIdle(main));
         EXPECT_TRUE(Settled(pane));
         return pane;
