@@ -320,9 +320,10 @@ std::vector<COLORREF> LineAcrossTheCaption(HWND pane)
 }
 
 // The right-hand pane floated over the main window (the layout unlocked, a double-click on its
-// caption), then the blend list opened by its arrow and closed each way a user closes it: once
-// the list has gone, the screen shows the floated pane over the main window again.
-TEST_F(ProgramBlendList, AnotherFloatedPaneShowsAgainOnceTheListCloses)
+// caption, which leaves the focus there), then the blend list opened by its arrow and closed each
+// way a user closes it: while the list is open and once it has gone, the screen shows the floated
+// pane over the main window. The first opening brings the focus over from the pane.
+TEST_F(ProgramBlendList, AnotherFloatedPaneStaysOnTheScreenWhileTheListIsOpenAndAfter)
 {
     ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
@@ -343,11 +344,15 @@ TEST_F(ProgramBlendList, AnotherFloatedPaneShowsAgainOnceTheListCloses)
     ::GetWindowRect(pane, &paneRect);
     ASSERT_FALSE(::PtInRect(&paneRect, CentreOf(FindControl(main, kView))))
         << "the pane covers the view's middle, where a closing click goes";
+    ASSERT_EQ(::GetAncestor(FocusOf(main), GA_ROOT), pane) << "the focus is not in the floated pane";
 
     for (const Closing& c : Closings()) {
         SCOPED_TRACE(c.name);
         int before = -1;
         ASSERT_NO_FATAL_FAILURE(OpenAndStepDown(before));
+        ::SetCursorPos(0, 1000);
+        EXPECT_TRUE(Poll([&] { return LineAcrossTheCaption(pane) == drawn; }, 10000))
+            << "the screen does not show the floated pane while the list is open";
         c.close();
         ASSERT_NO_FATAL_FAILURE(ExpectClosed());
         ::SetCursorPos(0, 1000);

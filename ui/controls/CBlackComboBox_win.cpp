@@ -250,6 +250,11 @@ BOOL CBlackComboBox::OnDropDownReflect()
 {
     m_appliedSel = GetCurSel();
     m_closedOk = 0;
+    // The click that opens the list may have brought the focus here from a floating window, and
+    // Wine raised the main window over its floating windows on the screen for it: they go back
+    // over it now, before the list shows, since no raise gets past a list on top.
+    if (const HWND main = ::GetAncestor(m_hWnd, GA_ROOTOWNER))
+        KeepFloatingWindowsOverIfDue(main);
     return FALSE;
 }
 
