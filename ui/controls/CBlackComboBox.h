@@ -97,3 +97,7 @@ BOOL AnswerComboColor(UINT msg, HDC dc, COLORREF background, HBRUSH brush, LRESU
 // Frame, button and arrow shared with the in-place choice list.
 void DrawComboButton(CDC* dc, const RECT& inner, int buttonWidth, COLORREF fill, BOOL line, BOOL deflate);
 void DrawComboArrow(CDC* dc, const RECT& button, COLORREF color);
+// Called as a combo's list is about to drop: floating windows of the main window that a focus
+// change in it left under it on the screen go back over it first, since no raise gets past a list
+// on top (Wine raises the window holding the new focus over everything).
+void KeepFloatingWindowsOverBeforeTheList(HWND combo);

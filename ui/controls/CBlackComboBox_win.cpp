@@ -53,6 +53,12 @@ void DrawComboArrow(CDC* dc, const RECT& b, COLORREF color)
     dc->SetPixelV(x0 + 2, y0 + 2, color);
 }
 
+void KeepFloatingWindowsOverBeforeTheList(HWND combo)
+{
+    if (const HWND main = ::GetAncestor(combo, GA_ROOTOWNER))
+        KeepFloatingWindowsOverIfDue(main);
+}
+
 BOOL AnswerComboColor(UINT msg, HDC dc, COLORREF background, HBRUSH brush, LRESULT* result)
 {
     if (msg != WM_CTLCOLORMSGBOX && msg != WM_CTLCOLOREDIT && msg != WM_CTLCOLORLISTBOX)
@@ -250,11 +256,7 @@ BOOL CBlackComboBox::OnDropDownReflect()
 {
     m_appliedSel = GetCurSel();
     m_closedOk = 0;
-    // The click that opens the list may have brought the focus here from a floating window, and
-    // Wine raised the main window over its floating windows on the screen for it: they go back
-    // over it now, before the list shows, since no raise gets past a list on top.
-    if (const HWND main = ::GetAncestor(m_hWnd, GA_ROOTOWNER))
-        KeepFloatingWindowsOverIfDue(main);
+    KeepFloatingWindowsOverBeforeTheList(m_hWnd);
     return FALSE;
 }
 

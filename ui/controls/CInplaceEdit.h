@@ -76,6 +76,7 @@ protected:
     UINT OnGetDlgCode() { return DLGC_WANTALLKEYS; }
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnCloseUpReflect();
+    void OnDropDownReflect();
     DECLARE_MESSAGE_MAP()
 
 private:

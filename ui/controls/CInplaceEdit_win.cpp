@@ -158,6 +158,7 @@ BEGIN_MESSAGE_MAP(CInPlaceComboBox, CComboBox)
     ON_WM_GETDLGCODE()
     ON_WM_CTLCOLOR()
     ON_CONTROL_REFLECT(CBN_CLOSEUP, OnCloseUpReflect)
+    ON_CONTROL_REFLECT(CBN_DROPDOWN, OnDropDownReflect)
 END_MESSAGE_MAP()
 
 CInPlaceComboBox::CInPlaceComboBox(CWnd* parent, const RECT& rect, const CStringArray& choices, int value)
@@ -314,6 +315,11 @@ void CInPlaceComboBox::OnChar(UINT ch, UINT, UINT)
         EndingKey(ch);
     else
         Default();
+}
+
+void CInPlaceComboBox::OnDropDownReflect()
+{
+    KeepFloatingWindowsOverBeforeTheList(m_hWnd);
 }
 
 void CInPlaceComboBox::OnCloseUpReflect()
