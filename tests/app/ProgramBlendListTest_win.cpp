@@ -2,8 +2,9 @@
 // it, Down applies the next mode to the layer at once, and however the list then closes (Escape,
 // a click on the view, Enter) it closes, and its face shows the mode the layer has, also after
 // Ctrl+Z took Down's mode back while the list was open. The layer's mode is read back from the
-// list after a visit to another step, which sets the list from the layer. A layer's text field
-// open in place hands its text over before Ctrl+S saves.
+// list after a visit to another step, which sets the list from the layer. A floated pane stays on
+// the screen while a list is open. A layer's text field open in place hands its text over before
+// Ctrl+S saves.
 #include "tests/app/ProgramTest_win.h"
 
 #include "app/CZELIMDoc.h"
@@ -127,6 +128,7 @@ protected:
         }
         return nullptr;
     }
+    std::vector<COLORREF> FloatAndSettle(HWND control, HWND& pane);
     int Face() { return int(::SendMessageA(list, CB_GETCURSEL, 0, 0)); }
     bool Dropped() { return ::SendMessageA(list, CB_GETDROPPEDSTATE, 0, 0) != 0; }
 
@@ -319,32 +321,41 @@ std::vector<COLORREF> LineAcrossTheCaption(HWND pane)
     return line;
 }
 
-// The right-hand pane floated over the main window (the layout unlocked, a double-click on its
-// caption, which leaves the focus there), then the blend list opened by its arrow and closed each
-// way a user closes it: while the list is open and once it has gone, the screen shows the floated
-// pane over the main window. The first opening brings the focus over from the pane.
-TEST_F(ProgramBlendList, AnotherFloatedPaneStaysOnTheScreenWhileTheListIsOpenAndAfter)
+// The pane holding the control floated over the main window (the layout unlocked, a double-click
+// on its caption, which leaves the focus there); the line across its caption once the screen
+// shows it settled there.
+std::vector<COLORREF> ProgramBlendList::FloatAndSettle(HWND control, HWND& pane)
 {
-    ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    HWND histogram = FindControl(main, kHistogramCaption, "Histogram");
-    ASSERT_NE(histogram, nullptr);
-    HWND pane = FloatPaneHolding(histogram);
-    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+    EXPECT_NO_FATAL_FAILURE(WaitIdle());
+    pane = FloatPaneHolding(control);
+    if (!pane)
+        return {};
     ::SetCursorPos(0, 1000);
     std::vector<COLORREF> drawn;
-    ASSERT_TRUE(Poll([&] {
+    EXPECT_TRUE(Poll([&] {
         const std::vector<COLORREF> before = LineAcrossTheCaption(pane);
         if (!program->WaitIdle(main))
             return false;
         drawn = LineAcrossTheCaption(pane);
         return IsAbove(pane, main) && drawn == before;
     })) << "the floated pane does not settle over the main window";
+    EXPECT_EQ(::GetAncestor(FocusOf(main), GA_ROOT), pane) << "the focus is not in the floated pane";
+    return drawn;
+}
+
+// The right-hand pane floated, then the blend list opened by its arrow and closed each way a user
+// closes it: while the list is open and once it has gone, the screen shows the floated pane over
+// the main window. The first opening brings the focus over from the pane.
+TEST_F(ProgramBlendList, AnotherFloatedPaneStaysOnTheScreenWhileTheListIsOpenAndAfter)
+{
+    HWND pane = nullptr;
+    const std::vector<COLORREF> drawn = FloatAndSettle(FindControl(main, kHistogramCaption, "Histogram"), pane);
+    ASSERT_FALSE(HasFailure());
     RECT paneRect;
     ::GetWindowRect(pane, &paneRect);
     ASSERT_FALSE(::PtInRect(&paneRect, CentreOf(FindControl(main, kView))))
         << "the pane covers the view's middle, where a closing click goes";
-    ASSERT_EQ(::GetAncestor(FocusOf(main), GA_ROOT), pane) << "the focus is not in the floated pane";
 
     for (const Closing& c : Closings()) {
         SCOPED_TRACE(c.name);
@@ -359,6 +370,40 @@ TEST_F(ProgramBlendList, AnotherFloatedPaneStaysOnTheScreenWhileTheListIsOpenAnd
         EXPECT_TRUE(Poll([&] { return LineAcrossTheCaption(pane) == drawn; }, 10000))
             << "the screen does not show the floated pane after the list closed";
     }
+}
+
+// A layer's choice list opens in place, in the right-hand pane, by a click that brings the focus
+// over from the floated Effects pane: while it is open and once it has gone, the screen shows the
+// floated pane over the main window.
+TEST_F(ProgramBlendList, AFloatedPaneStaysOnTheScreenWhileALayersChoiceListIsOpen)
+{
+    ASSERT_NO_FATAL_FAILURE(AddEffect("Draw Text"));
+    HWND parameters = nullptr;
+    ASSERT_TRUE(Poll([&] { return (parameters = LayerParameters()) != nullptr; }))
+        << "the layer's parameters are not shown";
+    HWND pane = nullptr;
+    const std::vector<COLORREF> drawn = FloatAndSettle(list, pane);
+    ASSERT_FALSE(HasFailure());
+    // The font is the sixth item: its box lies 176 pixels down the control.
+    POINT fontBox{98, 176};
+    ::ClientToScreen(parameters, &fontBox);
+    RECT paneRect;
+    ::GetWindowRect(pane, &paneRect);
+    ASSERT_FALSE(::PtInRect(&paneRect, fontBox)) << "the floated pane covers the font's box";
+
+    SendLeftClick(fontBox);
+    HWND choices = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        choices = FindWindowExA(parameters, nullptr, "ComboBox", nullptr);
+        return choices && ::SendMessageA(choices, CB_GETDROPPEDSTATE, 0, 0) != 0;
+    })) << "the click opened no list of fonts";
+    ::SetCursorPos(0, 1000);
+    EXPECT_TRUE(Poll([&] { return LineAcrossTheCaption(pane) == drawn; }, 10000))
+        << "the screen does not show the floated pane while the list is open";
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(Poll([&] { return !::IsWindow(choices); })) << "Escape left the list in place";
+    EXPECT_TRUE(Poll([&] { return LineAcrossTheCaption(pane) == drawn; }, 10000))
+        << "the screen does not show the floated pane after the list closed";
 }
 
 // The text of the layer's first parameter in the project file at path; empty when the file
