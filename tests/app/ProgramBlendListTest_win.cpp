@@ -333,13 +333,8 @@ std::vector<COLORREF> ProgramBlendList::FloatAndSettle(HWND control, HWND& pane)
         return {};
     ::SetCursorPos(0, 1000);
     std::vector<COLORREF> drawn;
-    EXPECT_TRUE(Poll([&] {
-        const std::vector<COLORREF> before = LineAcrossTheCaption(pane);
-        if (!program->WaitIdle(main))
-            return false;
-        drawn = LineAcrossTheCaption(pane);
-        return IsAbove(pane, main) && drawn == before;
-    })) << "the floated pane does not settle over the main window";
+    EXPECT_TRUE(SettlesOverMain(pane, LineAcrossTheCaption, drawn))
+        << "the floated pane does not settle over the main window";
     EXPECT_EQ(::GetAncestor(FocusOf(main), GA_ROOT), pane) << "the focus is not in the floated pane";
     return drawn;
 }

@@ -139,16 +139,8 @@ protected:
         })) << "the double-click did not float the pane; shown:" << program->Shown();
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ::SetCursorPos(0, 1000);
-        // What the floated pane shows once it has settled: on a loaded machine its controls can
-        // still be painting when the program first answers. The same line at two looks with the
-        // program idle between them.
-        ASSERT_TRUE(Poll([&] {
-            const std::vector<COLORREF> before = LineAcross(pane);
-            if (!program->WaitIdle(main))
-                return false;
-            drawn = LineAcross(pane);
-            return IsAbove(pane, main) && drawn == before;
-        })) << "the floated pane does not settle over the main window: "
+        ASSERT_TRUE(SettlesOverMain(pane, LineAcross, drawn))
+            << "the floated pane does not settle over the main window: "
             << PaneState(pane, main, drawn);
     }
 

@@ -7,6 +7,7 @@
 #include "tests/app/ProgramProcess_win.h"
 
 #include "image/CISImageEx.h"
+#include "tests/ui/FloatingPaneSupport.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -100,6 +101,21 @@ protected:
             return nullptr;
         }
         return pane;
+    }
+
+    // Whether the floated pane settles over the main window, with what the screen then shows along
+    // lineAcross: on a loaded machine its controls can still be painting when the program first
+    // answers, so the same line at two looks with the program idle between them.
+    bool SettlesOverMain(HWND pane, const std::function<std::vector<COLORREF>(HWND)>& lineAcross,
+                         std::vector<COLORREF>& drawn)
+    {
+        return Poll([&] {
+            const std::vector<COLORREF> before = lineAcross(pane);
+            if (!program->WaitIdle(main))
+                return false;
+            drawn = lineAcross(pane);
+            return IsAbove(pane, main) && drawn == before;
+        });
     }
 
     // A JPEG of one colour in the test's folder; its path.
