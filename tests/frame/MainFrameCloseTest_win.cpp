@@ -75,6 +75,22 @@ protected:
         app->m_pszProfileName = savedProfile;
     }
 
+    // The case before closed the main window: a new one, as at the program's start; shown and
+    // drawn when asked.
+    void ReopenIfClosed(bool show = false)
+    {
+        if (docTemplate->GetFrame())
+            return;
+        app->m_pMainWnd = nullptr;
+        ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
+        frame = docTemplate->GetFrame();
+        frameWindow = frame->m_hWnd;
+        if (show) {
+            frame->ShowWindow(SW_SHOW);
+            PumpPending();
+        }
+    }
+
     // Long enough after the boxes of earlier tests or cases went that a box now does not take
     // their place.
     static void BreakAfterEarlierBoxes()
@@ -129,12 +145,7 @@ TEST_F(MainFrameClose, ARequestWhileAStepsWorkPumpsClosesOnceTheWorkIsDone)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!docTemplate->GetFrame()) {
-            app->m_pMainWnd = nullptr;
-            ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
-            frame = docTemplate->GetFrame();
-            frameWindow = frame->m_hWnd;
-        }
+        ASSERT_NO_FATAL_FAILURE(ReopenIfClosed());
         CDocumentState* doc = docTemplate->GetDocument();
         ASSERT_NE(doc, nullptr);
         ::PostMessageA(frameWindow, c.message, c.wParam, 0);
@@ -304,14 +315,7 @@ TEST_F(MainFrameClose, RequestsLetThroughByWorkOnTheStackWaitForTheMessageLoop)
         for (Request request : {Request::kPostedClose, Request::kSentClose, Request::kLogOff,
                                 Request::kStepClick, Request::kContinue, Request::kMenuCommand}) {
             SCOPED_TRACE(std::string(RequestName(request)) + " during " + LoopName(loop));
-            if (!docTemplate->GetFrame()) {
-                app->m_pMainWnd = nullptr;
-                ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
-                frame = docTemplate->GetFrame();
-                frameWindow = frame->m_hWnd;
-                frame->ShowWindow(SW_SHOW);
-                PumpPending();
-            }
+            ASSERT_NO_FATAL_FAILURE(ReopenIfClosed(true));
             auto* mainFrame = static_cast<CMainFrame*>(frame);
             auto* doc = static_cast<CZELIMDoc*>(docTemplate->GetDocument());
             ASSERT_NE(doc, nullptr);
@@ -527,12 +531,7 @@ TEST_F(MainFrameClose, ACloseMadeBeforeARunsBoxDrewItselfClosesTheFrameAfterTheW
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!docTemplate->GetFrame()) {
-            app->m_pMainWnd = nullptr;
-            ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
-            frame = docTemplate->GetFrame();
-            frameWindow = frame->m_hWnd;
-        }
+        ASSERT_NO_FATAL_FAILURE(ReopenIfClosed());
         frame->ShowWindow(SW_SHOW);
         ::SetForegroundWindow(frameWindow);
         PumpPending();
@@ -641,14 +640,7 @@ TEST_F(MainFrameClose, AltF4AtABoxThatTookTheSeenPlaceOfAnotherIsItsCancel)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        if (!docTemplate->GetFrame()) {
-            app->m_pMainWnd = nullptr;
-            ASSERT_NE(docTemplate->OpenDocumentFile(nullptr), nullptr);
-            frame = docTemplate->GetFrame();
-            frameWindow = frame->m_hWnd;
-            frame->ShowWindow(SW_SHOW);
-            PumpPending();
-        }
+        ASSERT_NO_FATAL_FAILURE(ReopenIfClosed(true));
         BreakAfterEarlierBoxes();
         bool cancelled = false;
         {
