@@ -1215,6 +1215,63 @@ TEST(CXTPDockingPaneWindowsTest, ThemedFrameCaptionHitTestButtonsAndDrag)
     EXPECT_TRUE(a->IsClosed());
 }
 
+// A caption button of a floated frame lights while the pointer is over it and goes dark when
+// the system tells the pointer left the caption, straight onto the frame's content or away from
+// the frame. Nothing looks for the pointer meanwhile: the frame gets no timer.
+TEST(CXTPDockingPaneWindowsTest, FloatedCaptionButtonsGoDarkWhenThePointerLeaves)
+{
+    DockingFrameSite site(true);
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 300));
+    site.Idle();
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    const HWND hwnd = frame->GetSafeHwnd();
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpQueued();
+    CXTPDockingPaneCaptionButton* pin = frame->GetCaptionButtons().FindButton(kCaptionButtonAutoHide);
+    ASSERT_TRUE(pin && !pin->GetRect().IsRectEmpty());
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    CPoint content = client.CenterPoint();
+    ::ClientToScreen(hwnd, &content);
+    struct Case {
+        const char* name;
+        CPoint to;
+    } cases[] = {{"onto the content", content}, {"away from the frame", CPoint(5, work.bottom - 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        const CPoint on = window.TopLeft() + pin->GetRect().CenterPoint();
+        ::SetCursorPos(on.x, on.y);
+        ::SendMessageA(hwnd, WM_NCMOUSEMOVE, HTCAPTION, PackPoint(on));
+        ASSERT_TRUE(pin->IsHot());
+        int timers = 0;
+        auto pump = [&](int ms, const std::function<bool()>& until) {
+            const DWORD start = ::GetTickCount();
+            while (int(::GetTickCount() - start) < ms && !until()) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                MSG msg;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    timers += msg.message == WM_TIMER && msg.hwnd == hwnd;
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessageA(&msg);
+                }
+            }
+        };
+        pump(400, [] { return false; });
+        EXPECT_EQ(timers, 0) << "a timer looks for the pointer";
+        EXPECT_TRUE(pin->IsHot());
+        ::SetCursorPos(c.to.x, c.to.y);
+        pump(5000, [&] { return !pin->IsHot(); });
+        EXPECT_FALSE(pin->IsHot()) << "the leave was not told";
+        EXPECT_EQ(timers, 0);
+    }
+}
+
 namespace {
 
 // A window that runs a test's action when it receives WM_APP, so an action can run from

@@ -13,7 +13,6 @@ public:
     static constexpr DWORD kFrameStyle = 0x80CC1100;
     static constexpr UINT_PTR kTimerCollapseWatch = 1;
     static constexpr UINT_PTR kTimerCollapseStep = 3;
-    static constexpr UINT_PTR kTimerHotButtons = 2345;
 
     explicit CXTPDockingPaneMiniWnd(CXTPDockingPaneLayout* layout);
     // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.

@@ -353,15 +353,6 @@ void CXTPDockingPaneMiniWnd::ExpandOnHover()
 
 void CXTPDockingPaneMiniWnd::OnFrameTimer(UINT_PTR id)
 {
-    if (id == kTimerHotButtons) {
-        POINT cursor;
-        ::GetCursorPos(&cursor);
-        if (::WindowFromPoint(cursor) != m_hWnd) {
-            PostMessage(WM_NCMOUSEMOVE, HTNOWHERE, 0);
-            KillTimer(kTimerHotButtons);
-        }
-        return;
-    }
     if (id == kTimerCollapseWatch) {
         const HWND focus = ::GetFocus();
         if (focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
@@ -501,12 +492,18 @@ LRESULT CXTPDockingPaneMiniWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lPara
             CWnd::GetWindowRect(&window);
             const CPoint point(static_cast<short>(LOWORD(lParam)) - window.left,
                                static_cast<short>(HIWORD(lParam)) - window.top);
-            if (m_captionButtons.CheckForMouseOver(point))
-                SetTimer(kTimerHotButtons, kWatchInterval);
+            // A hot button goes when the system tells the pointer left the caption.
+            if (m_captionButtons.CheckForMouseOver(point)) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, m_hWnd, 0};
+                ::TrackMouseEvent(&track);
+            }
         }
         ExpandOnHover();
         return r;
     }
+    case WM_NCMOUSELEAVE:
+        m_captionButtons.CheckForMouseOver(CPoint(-1, -1));
+        break;
     case WM_NCLBUTTONDOWN: {
         CRect window;
         CWnd::GetWindowRect(&window);
