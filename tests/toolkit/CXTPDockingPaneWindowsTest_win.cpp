@@ -523,6 +523,70 @@ TEST(CXTPDockingPaneWindowsTest, TipFollowsFromTheContentWindowStraightOntoATab)
     HoverThroughTheLoop(tabs, CPoint(-50, -50));
 }
 
+// A tip watches the pointer while it shows, and no longer once it is gone: its time ran out
+// with the pointer still on the tool, a click hid it, or the pointer left the tools.
+// The tip window then gets no timer, and the tip shows again on the next rest.
+TEST(CXTPDockingPaneWindowsTest, ATipStopsWatchingThePointerOnceItIsGone)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
+    site.RecalcLayout();
+    tabs->UpdateWindow();
+    // Pumps as the program's loop does for ms or until the condition holds; the timers the tip
+    // window took meanwhile.
+    auto pump = [](HWND tip, int ms, const std::function<bool()>& until) {
+        int timers = 0;
+        const DWORD start = ::GetTickCount();
+        while (int(::GetTickCount() - start) < ms && !until()) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                timers += msg.message == WM_TIMER && msg.hwnd == tip;
+                FwDispatchStep(&msg);
+            }
+        }
+        return timers;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(HWND tip)> end;
+    } cases[] = {
+        {"its time ran out", [](HWND) {}},
+        {"a click", [&](HWND) {
+             const CPoint at = TabCentre(tabs, 0);
+             ::PostMessageA(tabs->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(at));
+         }},
+        {"the pointer left the tools", [&](HWND) { HoverThroughTheLoop(tabs, CPoint(-50, -50)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoverThroughTheLoop(tabs, CPoint(-50, -50));
+        HoverThroughTheLoop(tabs, TabCentre(tabs, 0));
+        const HWND tip = ThreadTipWindow();
+        ASSERT_NE(tip, nullptr);
+        ::SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 600);
+        pump(tip, 5000, [&] { return ::IsWindowVisible(tip) != FALSE; });
+        ASSERT_TRUE(::IsWindowVisible(tip)) << "no tip on a rest";
+        c.end(tip);
+        pump(tip, 5000, [&] { return !::IsWindowVisible(tip); });
+        ASSERT_FALSE(::IsWindowVisible(tip));
+        pump(tip, 200, [] { return false; });
+        EXPECT_EQ(pump(tip, 500, [] { return false; }), 0) << "the tip still watches the pointer";
+    }
+    // The next rest shows a tip again.
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+    HoverThroughTheLoop(tabs, TabCentre(tabs, 0));
+    const HWND tip = ThreadTipWindow();
+    pump(tip, 5000, [&] { return ::IsWindowVisible(tip) != FALSE; });
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+}
+
 TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
 {
     DockingFrameSite site(true);
