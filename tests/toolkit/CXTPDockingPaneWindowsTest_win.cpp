@@ -900,6 +900,71 @@ TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
     EXPECT_EQ(height(), full);
 }
 
+// A collapsed frame in use (the focus in it, or the pointer over it) has nothing to count down:
+// its watch stops instead of ticking until the frame is left, and goes on when the idle pass
+// after the user's leaving finds it left; then the frame collapses.
+TEST(CXTPDockingPaneWindowsTest, ACollapsedFrameInUseWaitsToBeLeftWithoutTicking)
+{
+    struct Case {
+        const char* name;
+        bool focusIn;
+        bool pointerIn;
+    } cases[] = {{"the focus in it", true, false}, {"the pointer over it", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockingFrameSite site(true);
+        site.manager.SetThemedFloatingFrames(TRUE);
+        CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+        const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+        site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 400));
+        site.Idle();
+        CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+        ASSERT_TRUE(frame && frame->GetSafeHwnd());
+        const HWND hwnd = frame->GetSafeHwnd();
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        const CPoint away(work.left + 5, work.bottom - 5);
+        const CPoint inside = window.CenterPoint();
+        ::SetCursorPos(c.pointerIn ? inside.x : away.x, c.pointerIn ? inside.y : away.y);
+        ::SetForegroundWindow(hwnd);
+        ::SetFocus(c.focusIn ? hwnd : site.GetSafeHwnd());
+        // The program's loop: the frame's timers, and an idle pass after any other message.
+        int timers = 0;
+        auto pump = [&](int ms, const std::function<bool()>& until) {
+            const DWORD start = ::GetTickCount();
+            while (int(::GetTickCount() - start) < ms && !until()) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                MSG msg;
+                bool idleEnds = false;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    timers += msg.message == WM_TIMER && msg.hwnd == hwnd;
+                    idleEnds |= msg.message != WM_TIMER && msg.message != WM_PAINT &&
+                                msg.message != 0x0118;
+                    FwDispatchStep(&msg);
+                }
+                if (idleEnds)
+                    site.Idle();
+            }
+        };
+        frame->ToggleCollapse();
+        ASSERT_TRUE(frame->IsCollapsed());
+        pump(3000, [&] { return frame->IsWatchWaiting() != FALSE; });
+        ASSERT_TRUE(frame->IsWatchWaiting()) << "the watch went on with the frame in use";
+        timers = 0;
+        pump(600, [] { return false; });
+        EXPECT_EQ(timers, 0) << "the watch ticks with nothing to count";
+        EXPECT_EQ(frame->GetCurrentStep(), 8);
+
+        // The user leaves: the focus goes to the site, the pointer goes away.
+        ::SetFocus(site.GetSafeHwnd());
+        ::SetCursorPos(away.x, away.y);
+        if (c.focusIn)
+            ::PostMessageA(site.GetSafeHwnd(), WM_NULL, 0, 0);  // the click that moved it
+        pump(8000, [&] { return frame->GetCurrentStep() < 0; });
+        EXPECT_LT(frame->GetCurrentStep(), 0) << "the frame did not collapse once left";
+    }
+}
+
 TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
 {
     DockingFrameSite site(true);

@@ -35,6 +35,7 @@ public:
     BOOL IsCloseEnabled() const { return m_closeEnabled; }
     int GetCurrentStep() const { return m_currentStep; }
     int GetCountdown() const { return m_countdown; }
+    BOOL IsWatchWaiting() const { return m_watchWaiting; }
     BOOL IsAnimating() const { return m_animating; }
     BOOL IsThemed() const;
     void ApplyFrameTheme();
@@ -59,6 +60,9 @@ protected:
 
 private:
     void OnFrameTimer(UINT_PTR id);
+    BOOL IsInUse() const;
+    void ResumeCollapseWatch();
+    static void AskForTheLeave(HWND under, BOOL client);
     void CloseAllPanes();
     int CollapsedHeight() const;
     // The caption band height of the themed frame.
@@ -72,4 +76,6 @@ private:
     int m_countdown = 0;
     BOOL m_collapsed = FALSE;
     BOOL m_animating = FALSE;
+    // The collapse watch stopped with the frame in use and waits to be told it is left.
+    BOOL m_watchWaiting = FALSE;
 };
