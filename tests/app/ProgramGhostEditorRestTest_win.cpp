@@ -20,7 +20,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,52 +35,9 @@ constexpr int kView = 0xE900;
 constexpr int kEditorPicture = 123456;  // the preview window of either editor
 constexpr const char* kAlignRun = "Auto-Aligning MTB...";
 constexpr DWORD kRestMs = 2000;
-// Wake-ups of one thread over a rest: a thread with nothing to do sleeps in its wait. Wine looks
-// for the pointer's leave of a window that asked to be told 2.5 times a second, at some 25
-// wake-ups a look; a pass of the program's idle work over its windows costs a thousand.
-constexpr long long kRestWakes = 300;
 // What the act before a rest set off (a detection's tour of the pairs, a button's flashes, a
 // repaint) ends within this.
 constexpr DWORD kSettleMs = 20000;
-
-// The wake counter finds the program by a line of its host environment, but Wine gives a program
-// it starts its own host environment and, of the one the program is given, only WINEDEBUG: the
-// counter's tag rides there, as a debug channel that logs nothing, after the debug setting in
-// force.
-std::string HostTag()
-{
-    const std::string tag = ThreadWakes::Tag();
-    char debug[512] = "";
-    const DWORD length = ::GetEnvironmentVariableA("WINEDEBUG", debug, sizeof debug);
-    if (length == 0 || length >= sizeof debug)
-        std::strcpy(debug, "-all");
-    return std::string("WINEDEBUG=") + debug + ",-zwake" + tag.substr(tag.find('=') + 1);
-}
-
-// An environment variable left out of what this process hands on while the object lives.
-class HiddenVariable {
-public:
-    explicit HiddenVariable(const char* name) : m_name(name)
-    {
-        char value[512] = "";
-        const DWORD length = ::GetEnvironmentVariableA(name, value, sizeof value);
-        m_had = length > 0 && length < sizeof value;
-        m_value = value;
-        ::SetEnvironmentVariableA(name, nullptr);
-    }
-    ~HiddenVariable()
-    {
-        if (m_had)
-            ::SetEnvironmentVariableA(m_name, m_value.c_str());
-    }
-    HiddenVariable(const HiddenVariable&) = delete;
-    HiddenVariable& operator=(const HiddenVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::string m_value;
-    bool m_had = false;
-};
 
 class ProgramGhostEditorRest : public ProgramTest {
 protected:
@@ -110,11 +66,8 @@ protected:
             ASSERT_EQ(image.SaveFile(shot.c_str(), kFileTypeJpeg), kImageOk);
             shots.push_back(shot);
         }
-        const std::string tag = HostTag();
-        {
-            const HiddenVariable debug("WINEDEBUG");
-            ASSERT_NO_FATAL_FAILURE(Start(true, {tag}));
-        }
+        const std::string tag = ThreadWakes::Tag();
+        ASSERT_NO_FATAL_FAILURE(Start(true, {}, ProgramPath(), tag));
         threads = std::make_unique<ThreadWakes>(tag);
         ASSERT_TRUE(threads->Found()) << "the program's threads are not to be read";
         queue = std::make_unique<WakeWatch>(main);
@@ -142,7 +95,7 @@ protected:
         const DWORD start = ::GetTickCount();
         do {
             queue->Reset();
-            restless = threads->RestlessOver(kRestMs, kRestWakes);
+            restless = threads->RestlessOver(kRestMs);
             own = queue->Own() > 0 ? queue->Seen() : "";
         } while ((!restless.empty() || !own.empty()) && ::GetTickCount() - start < kSettleMs);
         EXPECT_EQ(restless, "") << "with the pointer on " << where;
