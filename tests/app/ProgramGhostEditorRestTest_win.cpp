@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,7 +112,7 @@ protected:
             ASSERT_EQ(image.SaveFile(shot.c_str(), kFileTypeJpeg), kImageOk);
             shots.push_back(shot);
         }
-        const std::string tag = HostTag();
+        tag = HostTag();
         {
             const HiddenVariable debug("WINEDEBUG");
             ASSERT_NO_FATAL_FAILURE(Start(true, {tag}));
@@ -161,6 +163,7 @@ protected:
 
     std::unique_ptr<ThreadWakes> threads;
     std::unique_ptr<WakeWatch> queue;
+    std::string tag;
 };
 
 TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftOpen)
@@ -223,6 +226,54 @@ TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftO
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ExpectRestOn("the view after New Project", FindControl(main, kView));
     ExpectRestOn("the Files page's Continue button", FindControl(main, kContinueButton));
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+// A trial by hand (scripts of the trial's own drive it): at each stop the test names the point
+// and the program's tag in ZELIM_TRIAL_DIR\\stop and waits for ZELIM_TRIAL_DIR\\done, while the
+// host side rests the pointer there by real X input and reads the program's share of a core.
+TEST_F(ProgramGhostEditorRest, DISABLED_TrialRestFigures)
+{
+    const char* dir = std::getenv("ZELIM_TRIAL_DIR");
+    ASSERT_NE(dir, nullptr);
+    const auto stop = [&](const char* name, HWND window) {
+        ASSERT_NE(window, nullptr) << name;
+        const POINT at = CentreOf(window);
+        const std::string done = std::string(dir) + "\\done";
+        {
+            std::ofstream out(std::string(dir) + "\\stop.tmp");
+            out << name << " " << at.x << " " << at.y << " " << tag << "\n";
+        }
+        std::filesystem::rename(std::string(dir) + "\\stop.tmp", std::string(dir) + "\\stop");
+        ASSERT_TRUE(Poll([&] { return std::filesystem::exists(done); }, 120000)) << name;
+        std::filesystem::remove(done);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+    HWND autoGhost = nullptr;
+    ASSERT_TRUE(Poll([&] { return (autoGhost = FindControl(main, IDC_HDR_AUTO_GHOST)) != nullptr; },
+                     kStepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_TRUE(Foreground(main));
+    SendLeftClick(CentreOf(autoGhost));
+    HWND find = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
+    ASSERT_NE(find, nullptr);
+    SendLeftClick(CentreOf(::GetDlgItem(find, IDOK)));
+    ASSERT_TRUE(WaitUntilGone(find));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NE(GhostPanel(), nullptr);
+    stop("editor-picture", FindControl(main, kEditorPicture));
+    stop("apply-close", FindControl(main, IDC_HDR_GHOST_EDITOR));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kToneMapStep));
+    ASSERT_TRUE(Poll([&] { return GhostPanel() == nullptr; }, kStepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    stop("left-open-view", FindControl(main, kView));
+    Ctrl('N');
+    HWND question = program->WaitFor(MessageBoxWindow("New Project"), kStepTimeoutMs);
+    ASSERT_NE(question, nullptr);
+    SendLeftClick(CentreOf(::GetDlgItem(question, IDYES)));
+    ASSERT_TRUE(WaitUntilGone(question));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    stop("after-new-project-view", FindControl(main, kView));
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 
