@@ -229,9 +229,9 @@ TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftO
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 
-// A trial by hand (scripts of the trial's own drive it): at each stop the test names the point
-// and the program's tag in ZELIM_TRIAL_DIR\\stop and waits for ZELIM_TRIAL_DIR\\done, while the
-// host side rests the pointer there by real X input and reads the program's share of a core.
+// The trial of scripts/trial-ghost-rest: at each stop the test names the point and the program's
+// tag in the trial folder's "stop" and waits for its "done", while the host side rests the
+// pointer there by real X input and reads the program's share of a core.
 TEST_F(ProgramGhostEditorRest, DISABLED_TrialRestFigures)
 {
     const char* dir = std::getenv("ZELIM_TRIAL_DIR");
