@@ -20,6 +20,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,7 +69,7 @@ protected:
             ASSERT_EQ(image.SaveFile(shot.c_str(), kFileTypeJpeg), kImageOk);
             shots.push_back(shot);
         }
-        const std::string tag = ThreadWakes::Tag();
+        tag = ThreadWakes::Tag();
         ASSERT_NO_FATAL_FAILURE(Start(true, {}, ProgramPath(), tag));
         threads = std::make_unique<ThreadWakes>(tag);
         ASSERT_TRUE(threads->Found()) << "the program's threads are not to be read";
@@ -114,6 +117,7 @@ protected:
 
     std::unique_ptr<ThreadWakes> threads;
     std::unique_ptr<WakeWatch> queue;
+    std::string tag;
 };
 
 TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftOpen)
@@ -176,6 +180,54 @@ TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftO
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ExpectRestOn("the view after New Project", FindControl(main, kView));
     ExpectRestOn("the Files page's Continue button", FindControl(main, kContinueButton));
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+// The trial of scripts/trial-ghost-rest: at each stop the test names the point and the program's
+// tag in the trial folder's "stop" and waits for its "done", while the host side rests the
+// pointer there by real X input and reads the program's share of a core.
+TEST_F(ProgramGhostEditorRest, DISABLED_TrialRestFigures)
+{
+    const char* dir = std::getenv("ZELIM_TRIAL_DIR");
+    ASSERT_NE(dir, nullptr);
+    const auto stop = [&](const char* name, HWND window) {
+        ASSERT_NE(window, nullptr) << name;
+        const POINT at = CentreOf(window);
+        const std::string done = std::string(dir) + "\\done";
+        {
+            std::ofstream out(std::string(dir) + "\\stop.tmp");
+            out << name << " " << at.x << " " << at.y << " " << tag << "\n";
+        }
+        std::filesystem::rename(std::string(dir) + "\\stop.tmp", std::string(dir) + "\\stop");
+        ASSERT_TRUE(Poll([&] { return std::filesystem::exists(done); }, 120000)) << name;
+        std::filesystem::remove(done);
+    };
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kHdrStep));
+    HWND autoGhost = nullptr;
+    ASSERT_TRUE(Poll([&] { return (autoGhost = FindControl(main, IDC_HDR_AUTO_GHOST)) != nullptr; },
+                     kStepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_TRUE(Foreground(main));
+    SendLeftClick(CentreOf(autoGhost));
+    HWND find = program->WaitFor(Dialog("Identify Ghosts"), kStepTimeoutMs);
+    ASSERT_NE(find, nullptr);
+    SendLeftClick(CentreOf(::GetDlgItem(find, IDOK)));
+    ASSERT_TRUE(WaitUntilGone(find));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NE(GhostPanel(), nullptr);
+    stop("editor-picture", FindControl(main, kEditorPicture));
+    stop("apply-close", FindControl(main, IDC_HDR_GHOST_EDITOR));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kToneMapStep));
+    ASSERT_TRUE(Poll([&] { return GhostPanel() == nullptr; }, kStepTimeoutMs));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    stop("left-open-view", FindControl(main, kView));
+    Ctrl('N');
+    HWND question = program->WaitFor(MessageBoxWindow("New Project"), kStepTimeoutMs);
+    ASSERT_NE(question, nullptr);
+    SendLeftClick(CentreOf(::GetDlgItem(question, IDYES)));
+    ASSERT_TRUE(WaitUntilGone(question));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    stop("after-new-project-view", FindControl(main, kView));
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 

@@ -3,9 +3,8 @@
 // reads and looks as before the editor opened, and the next click on it opens the editor, drawn
 // over the view again, the one after that applies and closes it. The first click right after
 // the question is answered, by a click or a key, acts, with the page docked or floated. A step
-// asked for by another
-// program while "Identify Ghosts" waits closes the editor under the question, and the answer then
-// runs nothing.
+// asked for by another program while "Identify Ghosts" waits closes the editor under the
+// question, and the answer then runs nothing.
 #include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
