@@ -53,8 +53,8 @@ inline bool WriteGrainyScene(const std::string& path, int width, int height, int
 
 // Where the batch is: the set (1 from the first "Loading files" box on, 0 before) and the
 // stretch. A step's own box names the stretch ("Loading files", "Creating HDR Image",
-// "Processing Full Image"); else the batch box's label says "Auto-Align:" during the alignment
-// and its status names the rest ("Tone-Mapping Full Image", "Saving Full Image" ...). A
+// "Processing Full Image"); else the batch box tells the alignment (see Aligning) and its status
+// names the rest ("Tone-Mapping Full Image", "Saving Full Image" ...). A
 // "Cancelled" or "Finished" box ends it.
 struct BatchPlace {
     int set = 0;
@@ -104,6 +104,13 @@ public:
     }
 
 private:
+    // The alignment is one stretch: from its status, through the offsets (the label says
+    // "Auto-Align:"), to the moving of each photo (the status names the photo).
+    static bool Aligning(const std::string& label, const std::string& status)
+    {
+        return status == "Auto-aligning" || label == "Auto-Align:" ||
+               (label == "Current Step:" && status.find('.') != std::string::npos);
+    }
     void Look()
     {
         std::string stretch;
@@ -121,7 +128,7 @@ private:
             cancelling = cancelling || status == kCancellingText;
             if (caption == kBatchBox) {
                 if (stretch.empty())
-                    stretch = Title(::GetDlgItem(hwnd, IDC_PROGRESS_LABEL)) == "Auto-Align:"
+                    stretch = Aligning(Title(::GetDlgItem(hwnd, IDC_PROGRESS_LABEL)), status)
                                   ? "Auto-Align"
                                   : status;
             } else {

@@ -86,49 +86,61 @@ TEST_F(ProgramBatchAnswers, EveryStretchOfBothSetsAnswersTheLogOffQuery)
     EXPECT_TRUE(std::filesystem::exists(out + "\\b1_zelim.jpg"));
 }
 
-// The Cancel of the box in front, clicked some way into a stretch of the first set.
+// The Cancel of the box in front, clicked some way into a stretch of the first set. A stretch
+// that a quick machine gets through before then is run again, with the click as soon as it is
+// seen.
 TEST_F(ProgramBatchAnswers, ACancelInAnyStretchSaysSoAtOnceAndStopsTheBatchWithinASecond)
 {
-    constexpr DWORD kIntoStretchMs = 300;
     int run = 0;
     for (const char* stretch : {kLoadingBox, "Auto-Align", kMergeBox, kEffectsBox}) {
         SCOPED_TRACE(stretch);
-        const std::string out = FreshFolder("cancel" + std::to_string(++run));
-        ASSERT_TRUE(StartBatch(out)) << "shown:" << program->Shown();
-        BatchWatch watch(*program);
-        DWORD enteredAt = 0, clickedAt = 0;
-        std::string clickedIn;
-        ASSERT_TRUE(Poll(
-            [&] {
-                const BatchPlace place = watch.Place();
-                if (place.set != 1 || place.stretch != stretch)
-                    return !program->Running() || place.set > 1 || place.stretch == "Finished";
-                if (!enteredAt)
-                    enteredAt = ::GetTickCount();
-                if (::GetTickCount() - enteredAt < kIntoStretchMs)
-                    return false;
-                clickedAt = ::GetTickCount();
-                clickedIn = place.Name();
-                return ClickFrontCancel();
-            },
-            kStepTimeoutMs))
-            << "shown:" << program->Shown();
-        ASSERT_NE(clickedAt, DWORD(0)) << "the stretch went by before its Cancel; seen:"
-                                       << testing::PrintToString(watch.Seen());
-        HWND end = WaitForBatchEnd();
-        const DWORD endedMs = ::GetTickCount() - clickedAt;
-        ASSERT_NE(end, nullptr) << "shown:" << program->Shown();
-        ASSERT_TRUE(Matches(end, MessageBoxWindow("Cancelled"))) << AllText(end);
-        const DWORD said = watch.CancellingSaidAt();
-        std::printf("  Cancel in %s: 'Cancelling...' after %ld ms, cancelled after %lu ms\n",
-                    clickedIn.c_str(), said ? long(said - clickedAt) : -1L,
-                    (unsigned long)endedMs);
-        EXPECT_LT(endedMs, kCancelMs) << "clicked in " << clickedIn;
-        ASSERT_NE(said, DWORD(0)) << "no box said it was cancelling";
-        EXPECT_LT(said - clickedAt, kSayCancellingMs) << "clicked in " << clickedIn;
-        EXPECT_TRUE(Answer(end, IDOK));
-        EXPECT_TRUE(std::filesystem::is_empty(out)) << "the batch wrote on after its Cancel";
-        ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+        for (const DWORD intoStretchMs : {DWORD(300), DWORD(0)}) {
+            const std::string out = FreshFolder("cancel" + std::to_string(++run));
+            ASSERT_TRUE(StartBatch(out)) << "shown:" << program->Shown();
+            BatchWatch watch(*program);
+            DWORD enteredAt = 0, clickedAt = 0;
+            std::string clickedIn;
+            ASSERT_TRUE(Poll(
+                [&] {
+                    const BatchPlace place = watch.Place();
+                    if (place.set != 1 || place.stretch != stretch)
+                        return !program->Running() || place.set > 1 || place.stretch == "Finished";
+                    if (!enteredAt)
+                        enteredAt = ::GetTickCount();
+                    if (::GetTickCount() - enteredAt < intoStretchMs)
+                        return false;
+                    clickedAt = ::GetTickCount();
+                    clickedIn = place.Name();
+                    return ClickFrontCancel();
+                },
+                kStepTimeoutMs))
+                << "shown:" << program->Shown();
+            if (!clickedAt) {
+                ASSERT_NE(intoStretchMs, DWORD(0))
+                    << "the stretch went by unseen; seen:" << testing::PrintToString(watch.Seen());
+                std::printf("  %s went by within %lu ms; again\n", stretch,
+                            (unsigned long)intoStretchMs);
+                Poll([&] { return ClickFrontCancel() || WaitForBatchEnd(0); }, kStepTimeoutMs);
+                EXPECT_TRUE(Answer(WaitForBatchEnd(), IDOK));
+                ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+                continue;
+            }
+            HWND end = WaitForBatchEnd();
+            const DWORD endedMs = ::GetTickCount() - clickedAt;
+            ASSERT_NE(end, nullptr) << "shown:" << program->Shown();
+            ASSERT_TRUE(Matches(end, MessageBoxWindow("Cancelled"))) << AllText(end);
+            const DWORD said = watch.CancellingSaidAt();
+            std::printf("  Cancel in %s: 'Cancelling...' after %ld ms, cancelled after %lu ms\n",
+                        clickedIn.c_str(), said ? long(said - clickedAt) : -1L,
+                        (unsigned long)endedMs);
+            EXPECT_LT(endedMs, kCancelMs) << "clicked in " << clickedIn;
+            ASSERT_NE(said, DWORD(0)) << "no box said it was cancelling";
+            EXPECT_LT(said - clickedAt, kSayCancellingMs) << "clicked in " << clickedIn;
+            EXPECT_TRUE(Answer(end, IDOK));
+            EXPECT_TRUE(std::filesystem::is_empty(out)) << "the batch wrote on after its Cancel";
+            ASSERT_TRUE(program->WaitIdle(main)) << "shown:" << program->Shown();
+            break;
+        }
     }
 }
 
