@@ -174,6 +174,9 @@ public:
         DWORD ms = 0;
         LRESULT answer = -1;  // -1: none in time
     };
+    // A query not answered by then is counted as unanswered (a question asked under the batch
+    // would otherwise hold the queries for as long as it stays).
+    static constexpr DWORD kNoAnswerMs = 20000;
 
     LogOffQueries(HWND main, BatchWatch& watch, DWORD gapMs) : m_main(main), m_watch(watch)
     {
@@ -186,7 +189,7 @@ public:
                 DWORD_PTR result = 0;
                 const bool answered =
                     ::SendMessageTimeoutA(m_main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF,
-                                          SMTO_NORMAL, kStepTimeoutMs, &result) != 0;
+                                          SMTO_NORMAL, kNoAnswerMs, &result) != 0;
                 Answer a{place.Name(), ::GetTickCount() - start, answered ? LRESULT(result) : -1};
                 {
                     std::lock_guard<std::mutex> lock(m_mutex);
@@ -327,16 +330,17 @@ protected:
         return true;
     }
 
-    // The batch's closing box ("Cancelled" or "Finished"), waited for; null when none came.
+    // The batch's closing box ("Cancelled" or "Finished"), waited for, or the save-changes
+    // question that a log-off query asked instead of refusing; null when none came.
     HWND WaitForBatchEnd(DWORD timeoutMs = kStepTimeoutMs)
     {
         HWND end = nullptr;
         Poll(
             [&] {
-                end = program->Find(MessageBoxWindow("Cancelled"));
-                if (!end)
-                    end = program->Find(MessageBoxWindow("Finished"));
-                return end != nullptr || !program->Running();
+                for (const char* heading : {"Cancelled", "Finished", "Save changes"})
+                    if ((end = program->Find(MessageBoxWindow(heading))) != nullptr)
+                        return true;
+                return !program->Running();
             },
             timeoutMs);
         return end;

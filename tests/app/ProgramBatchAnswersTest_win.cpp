@@ -39,8 +39,12 @@ protected:
     }
     void TearDown() override
     {
-        if (program && main)
+        if (program && main) {
+            // A question left over from a failure is answered as the user would, to go on.
+            if (HWND question = program->Find(MessageBoxWindow("Save changes")))
+                Answer(question, IDCANCEL);
             EXPECT_EQ(program->CloseUnsaved(main), 0);
+        }
         ProgramTest::TearDown();
     }
     std::string FreshFolder(const std::string& name)

@@ -1,7 +1,8 @@
 // A trial rather than a test, run by scripts/trial-batch: a batch of two sets of three large
 // photos (24 megapixels unless ZELIM_TRIAL_SIZE says WxH) in the real program, another program's
 // log-off query sent about every 0.6 s all along, and, when ZELIM_TRIAL_CANCEL names a stretch,
-// the front box's Cancel clicked 0.5 s into that stretch of the second set. Adds to the rows file
+// the front box's Cancel clicked 0.5 s into that stretch of the second set (ZELIM_TRIAL_GAP_MS
+// sets the pause between an answer and the next query). Adds to the rows file
 // of the trial's folder the answers per stretch (how many, the longest) and for the Cancel when
 // "Cancelling..." showed and when the batch said it was cancelled; the outputs stay in the
 // trial's folder (out1, out2 ... per try). Without the script (no ZELIM_TRIAL_DIR) it is skipped.
@@ -10,7 +11,9 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <utility>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -47,10 +50,12 @@ protected:
 
 TEST_F(ProgramTrialBatch, DISABLED_TwoSetsAnsweringAllAlong)
 {
-    constexpr DWORD kQueryGapMs = 500;       // with its answer, about every 0.6 s
+    // With its answer, about every 0.6 s.
+    const DWORD queryGapMs = DWORD(std::atoi(Env("ZELIM_TRIAL_GAP_MS", "500").c_str()));
     constexpr DWORD kCancelIntoMs = 500;     // how far into the stretch its Cancel is clicked
     const std::string cancelAt = Env("ZELIM_TRIAL_CANCEL");
     const int tries = std::max(1, std::atoi(Env("ZELIM_TRIAL_TRIES", "1").c_str()));
+    std::vector<LogOffQueries::Answer> all;
     for (int attempt = 1; attempt <= tries; ++attempt) {
         SCOPED_TRACE("try " + std::to_string(attempt));
         ClearProfile();  // a first run: the files load at full size
@@ -59,7 +64,7 @@ TEST_F(ProgramTrialBatch, DISABLED_TwoSetsAnsweringAllAlong)
         ::CreateDirectoryA(out.c_str(), nullptr);
         ASSERT_TRUE(RunBatchOf(sets, out)) << "shown:" << program->Shown();
         BatchWatch watch(*program);
-        LogOffQueries queries(main, watch, kQueryGapMs);
+        LogOffQueries queries(main, watch, queryGapMs);
         DWORD enteredAt = 0, clickedAt = 0;
         HWND end = nullptr;
         Poll(
@@ -88,8 +93,10 @@ TEST_F(ProgramTrialBatch, DISABLED_TwoSetsAnsweringAllAlong)
                           s.count, (unsigned long)s.longestMs);
             AddRow(row);
         }
-        for (const LogOffQueries::Answer& a : queries.Answers())
+        for (const LogOffQueries::Answer& a : queries.Answers()) {
             EXPECT_EQ(a.answer, FALSE) << a.place;
+            all.push_back(a);
+        }
         if (clickedAt) {
             const DWORD said = watch.CancellingSaidAt();
             AddRow("  Cancel at " + cancelAt + ": 'Cancelling...' " +
@@ -102,6 +109,31 @@ TEST_F(ProgramTrialBatch, DISABLED_TwoSetsAnsweringAllAlong)
         Answer(end, IDOK);
         EXPECT_EQ(program->CloseUnsaved(main), 0);
         program.reset();
+    }
+    if (tries < 2)
+        return;
+    // Over all tries: per stretch of either set, how many answers, the longest, how many took
+    // half a second or more.
+    struct Row {
+        int count = 0, slow = 0;
+        DWORD longest = 0;
+    };
+    std::vector<std::pair<std::string, Row>> rows;
+    for (const LogOffQueries::Answer& a : all) {
+        const std::string stretch = a.place.substr(a.place.find(' ', 4) + 1);
+        auto row = std::find_if(rows.begin(), rows.end(), [&](const auto& r) { return r.first == stretch; });
+        if (row == rows.end())
+            row = rows.insert(rows.end(), {stretch, Row{}});
+        ++row->second.count;
+        row->second.slow += a.ms >= 500;
+        row->second.longest = std::max(row->second.longest, a.ms);
+    }
+    AddRow("all " + std::to_string(tries) + " tries, both sets:");
+    for (const auto& [stretch, row] : rows) {
+        char text[200];
+        std::snprintf(text, sizeof text, "  %-34s %4d answers, longest %5lu ms, %d of 0.5 s or more",
+                      stretch.c_str(), row.count, (unsigned long)row.longest, row.slow);
+        AddRow(text);
     }
 }
 
