@@ -1,8 +1,8 @@
 // A close that another program sends while the user is in the middle of a gesture in the real
 // program, by real mouse and keys: a drag of the left pane's edge or of a docked pane's caption,
 // the File menu, the toolbar's drop-down, the system menu. The gesture ends as the user ends it,
-// the close comes right after it (within a quarter second of a drag's release), and the program
-// sleeps while it waits and once the menu is gone.
+// the close comes within a quarter second of that, and the program sleeps while it waits and once
+// the menu is gone.
 #include "tests/app/ProgramMenuPoints_win.h"
 #include "tests/app/ProgramTest_win.h"
 #include "tests/app/WakeWatch_win.h"
@@ -207,8 +207,8 @@ TEST_F(ProgramHeldRequests, ACloseDuringADragComesAfterTheReleaseWithTheProgramA
 }
 
 // Each menu open: the close waits while it is open, with the program asleep, and comes as soon as
-// the Escape that leaves the menu is handled (nothing to save: the program ends), with no click
-// to wake it.
+// the Escape that leaves the menu is handled, within a quarter second of the menu's going
+// (nothing to save: the program ends), with no click to wake it.
 TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 {
     for (const MenuGesture& gesture : kMenuGestures) {
@@ -230,11 +230,11 @@ TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 
         for (int i = 0; i < gesture.escapes; ++i)
             SendKey(VK_ESCAPE);
-        const DWORD left = ::GetTickCount();
-        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0)
-            << "the held close did not come after the Escape; shown:" << program->Shown();
-        std::printf("[ timing   ] %s: ended %lu ms after the last Escape\n", gesture.name,
-                    ::GetTickCount() - left);
+        const long ms = CloseCameAfter(main, [&] { return !::IsWindowVisible(menu); });
+        ASSERT_GE(ms, 0) << "the held close did not come after the Escape; shown:" << program->Shown();
+        EXPECT_LE(ms, kCloseComesWithinMs) << "the close came " << ms << " ms after the menu went";
+        std::printf("[ timing   ] %s: the close came %ld ms after\n", gesture.name, ms);
+        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << program->Ending();
     }
 }
 
