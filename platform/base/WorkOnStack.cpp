@@ -177,6 +177,11 @@ void DropHeldRequests()
     held.woken = false;
 }
 
+bool AreRequestsHeld()
+{
+    return !Held().items.empty();
+}
+
 std::vector<HeldRequest> TakeHeldRequests()
 {
     if (IsWorkOnStack())

@@ -79,6 +79,9 @@ void HoldUntilWorkEnds(const HeldRequest& request);
 // The program ends without them (a quit was taken inside the work).
 void DropHeldRequests();
 
+// Whether requests wait on this thread for the work to end.
+bool AreRequestsHeld();
+
 // What the message loop carries out now: everything held, in order, once no work is on the
 // stack; nothing while some is.
 std::vector<HeldRequest> TakeHeldRequests();

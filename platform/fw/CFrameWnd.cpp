@@ -349,7 +349,13 @@ BOOL CFrameWnd::CanCloseFrame()
     // An entry still being typed in place is part of the project the question is about.
     AfxFinishFocusedEdit();
     CDocumentState* doc = GetActiveDocument();
-    return !doc || doc->SaveModified();
+    if (!doc)
+        return TRUE;
+    // A close held through a drag comes before the idle pass: the question shows the frame as
+    // the user left it, laid out first.
+    if (doc->IsModified())
+        AfxSendIdleUpdate(m_hWnd);
+    return doc->SaveModified();
 }
 
 LRESULT CFrameWnd::OnCloseMessage(WPARAM, LPARAM)

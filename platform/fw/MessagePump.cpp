@@ -45,9 +45,11 @@ void FwCarryOutHeldRequests()
             !::IsWindow(reinterpret_cast<HWND>(request.lParam)))
             continue;
         // What the work left to the idle pass comes first (the sizes a splitter's drag set): a
-        // question the request asks shows the frame as the user left it.
+        // question the request asks shows the frame as the user left it. A close lays the frame
+        // out itself where it asks (CFrameWnd::CanCloseFrame): with nothing to ask, a layout
+        // first only keeps the user waiting for the close.
         const HWND root = ::GetAncestor(request.window, GA_ROOT);
-        if (dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(root)))
+        if (request.message != WM_CLOSE && dynamic_cast<CFrameWnd*>(CWnd::FromHandlePermanent(root)))
             AfxSendIdleUpdate(root);
         ::SendMessageA(request.window, request.message, request.wParam, request.lParam);
     }

@@ -1,16 +1,20 @@
 // A close that another program sends while the user is in the middle of a gesture in the real
-// program, by real mouse and keys: a drag of the left pane's edge, the File menu, the toolbar's
-// drop-down, the system menu. The gesture ends as the user ends it, the close comes right after
-// it, and the program sleeps while it waits and once the menu is gone.
+// program, by real mouse and keys: a drag of the left pane's edge or of a docked pane's caption,
+// the File menu, the toolbar's drop-down, the system menu. The gesture ends as the user ends it,
+// the close comes within a quarter second of that, and the program sleeps while it waits and once
+// the menu is gone.
 #include "tests/app/ProgramMenuPoints_win.h"
 #include "tests/app/ProgramTest_win.h"
 #include "tests/app/WakeWatch_win.h"
 #include "tests/ui/WindowTestSupport.h"
+#include "resources/resource.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <chrono>
 #include <climits>
+#include <functional>
 
 namespace {
 
@@ -76,6 +80,32 @@ bool SendTakenIn(HWND main, UINT message, LRESULT* answer = nullptr)
     return taken;
 }
 
+// The longest a held close may take to come once the gesture that held it is over, as the
+// program saw it end: the quarter second a user takes for at once.
+constexpr long kCloseComesWithinMs = 250;
+
+// How long after the gesture was over, as the program saw it end, the close held through it came:
+// with nothing to save, the main window leaves the screen. Looked at every millisecond or so; -1
+// when the end or the close never came.
+long CloseCameAfter(HWND main, const std::function<bool()>& gestureOver)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point start = Clock::now();
+    Clock::time_point over{};
+    bool ended = false;
+    while (Clock::now() - start < std::chrono::milliseconds(kPollTimeoutMs)) {
+        const Clock::time_point now = Clock::now();
+        if (!ended && gestureOver()) {
+            ended = true;
+            over = now;
+        }
+        if (ended && (!::IsWindow(main) || !::IsWindowVisible(main)))
+            return long(std::chrono::duration_cast<std::chrono::milliseconds>(now - over).count());
+        ::Sleep(1);
+    }
+    return -1;
+}
+
 // The share of one core the program used over about a second.
 double CoreShareOverASecond(HANDLE process)
 {
@@ -104,37 +134,81 @@ protected:
     }
 };
 
-// The close that came while the left pane's edge was held: the program stays, asleep, with the
-// drag going on; the release ends the drag and then the close (nothing to save: the program ends).
-TEST_F(ProgramHeldRequests, ACloseDuringASplitterDragComesAfterTheReleaseWithTheProgramAsleep)
+// A drag in the main window, from where it is pressed: found once the program is up, after what
+// the drag needs (the layout unlocked for a pane's caption).
+struct DragGesture {
+    const char* name;
+    bool (*grip)(HWND main, POINT& at);
+};
+
+bool LeftPanelEdgeMiddle(HWND main, POINT& at)
 {
     HWND edge = LeftPanelEdge(main);
-    ASSERT_NE(edge, nullptr);
+    if (!edge)
+        return false;
     RECT r{};
     ::GetWindowRect(edge, &r);
-    const POINT grip{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    Mouse(grip, MOUSEEVENTF_LEFTDOWN);
-    Mouse(POINT{grip.x + 20, grip.y});
-    ASSERT_TRUE(Poll([&] { return CaptureOf(main) != nullptr; }, kPollTimeoutMs))
-        << "the drag did not start";
+    at = {(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    return true;
+}
 
-    ASSERT_TRUE(SendTakenIn(main, WM_CLOSE)) << "the program stopped answering";
-    EXPECT_TRUE(program->Running()) << "closed inside the drag";
-    EXPECT_EQ(program->Find(MessageBoxWindow("Save changes")), nullptr) << "asked inside the drag";
-    EXPECT_NE(CaptureOf(main), nullptr) << "the close ended the drag";
-    // The drag goes on after the close, as the user's hand does.
-    Mouse(POINT{grip.x + 30, grip.y});
-    EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.2)
-        << "the drag's loop spins with the close held";
+// The caption of the docked Images pane, which shows once the layout is unlocked.
+bool ImagesPaneCaption(HWND main, POINT& at)
+{
+    constexpr int kAddImages = 1140;
+    if (!Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT))
+        return false;
+    // The captions come with the idle pass's layout, which a posted message sets off.
+    ::PostMessageA(main, WM_NULL, 0, 0);
+    HWND addImages = FindControl(main, kAddImages);
+    return addImages && Poll([&] { return PaneCaptionPoint(main, addImages, at); });
+}
 
-    Mouse(POINT{grip.x + 30, grip.y}, MOUSEEVENTF_LEFTUP);
-    EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << "the held close never came; shown:"
-                                                        << program->Shown();
+const DragGesture kDragGestures[] = {
+    {"the left pane's edge", LeftPanelEdgeMiddle},
+    {"a docked pane's caption", ImagesPaneCaption},
+};
+
+// The close that came while the mouse held a drag: the program stays, asleep, with the drag going
+// on; the release ends the drag and then the close (nothing to save: the program ends), within a
+// quarter second of the release as the program saw it.
+TEST_F(ProgramHeldRequests, ACloseDuringADragComesAfterTheReleaseWithTheProgramAsleep)
+{
+    for (const DragGesture& gesture : kDragGestures) {
+        SCOPED_TRACE(gesture.name);
+        if (!program->Running()) {
+            ClearProfile();  // as the first start: the last one's close kept its layout
+            ASSERT_NO_FATAL_FAILURE(Start(true));
+        }
+        POINT grip{};
+        ASSERT_TRUE(gesture.grip(main, grip));
+        Mouse(grip, MOUSEEVENTF_LEFTDOWN);
+        Mouse(POINT{grip.x + 20, grip.y});
+        Mouse(POINT{grip.x + 30, grip.y});
+        ASSERT_TRUE(Poll([&] { return CaptureOf(main) != nullptr; }, kPollTimeoutMs))
+            << "the drag did not start";
+
+        ASSERT_TRUE(SendTakenIn(main, WM_CLOSE)) << "the program stopped answering";
+        EXPECT_TRUE(program->Running()) << "closed inside the drag";
+        EXPECT_EQ(program->Find(MessageBoxWindow("Save changes")), nullptr) << "asked inside the drag";
+        EXPECT_NE(CaptureOf(main), nullptr) << "the close ended the drag";
+        // The drag goes on after the close, as the user's hand does.
+        Mouse(POINT{grip.x + 40, grip.y});
+        EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.2)
+            << "the drag's loop spins with the close held";
+
+        Mouse(POINT{grip.x + 40, grip.y}, MOUSEEVENTF_LEFTUP);
+        const long ms = CloseCameAfter(main, [&] { return CaptureOf(main) == nullptr; });
+        ASSERT_GE(ms, 0) << "the held close never came; shown:" << program->Shown();
+        EXPECT_LE(ms, kCloseComesWithinMs) << "the close came " << ms << " ms after the release";
+        std::printf("[ timing   ] %s: the close came %ld ms after\n", gesture.name, ms);
+        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << program->Ending();
+    }
 }
 
 // Each menu open: the close waits while it is open, with the program asleep, and comes as soon as
-// the Escape that leaves the menu is handled (nothing to save: the program ends), with no click
-// to wake it.
+// the Escape that leaves the menu is handled, within a quarter second of the menu's going
+// (nothing to save: the program ends), with no click to wake it.
 TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 {
     for (const MenuGesture& gesture : kMenuGestures) {
@@ -156,11 +230,11 @@ TEST_F(ProgramHeldRequests, ACloseHeldByAMenuComesAsEscapeLeavesIt)
 
         for (int i = 0; i < gesture.escapes; ++i)
             SendKey(VK_ESCAPE);
-        const DWORD left = ::GetTickCount();
-        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0)
-            << "the held close did not come after the Escape; shown:" << program->Shown();
-        std::printf("[ timing   ] %s: ended %lu ms after the last Escape\n", gesture.name,
-                    ::GetTickCount() - left);
+        const long ms = CloseCameAfter(main, [&] { return !::IsWindowVisible(menu); });
+        ASSERT_GE(ms, 0) << "the held close did not come after the Escape; shown:" << program->Shown();
+        EXPECT_LE(ms, kCloseComesWithinMs) << "the close came " << ms << " ms after the menu went";
+        std::printf("[ timing   ] %s: the close came %ld ms after\n", gesture.name, ms);
+        EXPECT_EQ(program->WaitForExit(kPollTimeoutMs), 0) << program->Ending();
     }
 }
 

@@ -32,7 +32,9 @@ constexpr int kRunBatch = 1163;
 constexpr int kOutputFolder = 1017;
 constexpr int kSaveHdrFile = 1034;
 constexpr int kHdrStep = 2;
+constexpr int kToneMapStep = 3;
 constexpr const char* kAlignContinue = "Continue to HDR >>";
+constexpr const char* kToneMapContinue = "Save Tone-Mapped Image";
 
 std::string TrialDir()
 {
@@ -163,6 +165,18 @@ protected:
         SendLeftClick(CentreOf(control));
     }
     bool NoProgressBox() { return BoxesHolding(*program, IDC_PROGRESS_BAR).empty(); }
+    // Floats the Adjustment pane; where the other window goes: over the middle of the pane.
+    void FloatTheAdjustmentPane(RECT& place)
+    {
+        constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane
+        ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        HWND pane = FloatPaneHolding(kFullAutoDeveloper);
+        ASSERT_NE(pane, nullptr) << "shown:" << program->Shown();
+        ::GetWindowRect(pane, &place);
+        const int w = place.right - place.left, h = place.bottom - place.top;
+        ::InflateRect(&place, -w / 4, -h / 4);
+    }
     // Floats the docked pane that holds the control as a user floats it (the layout unlocked, a
     // double-click on its caption); the floated pane, once it stands still.
     HWND FloatPaneHolding(int controlId)
@@ -199,12 +213,19 @@ protected:
              const RECT& place = {})
     {
         ASSERT_NE(target, nullptr) << scenario;
+        Run(scenario, delayMs, target, CentreOf(target), over, place);
+    }
+    // The same, the click at a point of the target (a tab of the step bar).
+    void Run(const char* scenario, int delayMs, HWND target, POINT at, const std::function<bool()>& over,
+             const RECT& place = {})
+    {
+        ASSERT_NE(target, nullptr) << scenario;
         ASSERT_TRUE(Foreground(target));
         // A window manager places a new window after it is shown: the click waits until the
         // program has taken in where it stands.
         ASSERT_TRUE(Settled(::GetAncestor(target, GA_ROOT))) << scenario << ": the window keeps moving";
         XSide x(TrialDir());
-        const POINT at = CentreOf(target);
+        const POINT centre = CentreOf(target);
         ASSERT_TRUE(x.ClickThenMoveFocus(at, delayMs, place)) << "the X side did not answer";
         const bool ended = Poll([&] { return !program->Running() || over(); }, kStepTimeoutMs);
         // Time for what the run's end does to show.
@@ -220,7 +241,8 @@ protected:
                 standing += " progress \"" + Title(box) + "\"" + (::IsWindowVisible(box) ? "(shown)" : "(hidden)");
             if (::IsWindow(target)) {
                 const POINT now = CentreOf(target);
-                standing += " clicked " + std::to_string(at.x) + "," + std::to_string(at.y) + " now at " +
+                standing += " clicked " + std::to_string(at.x) + "," + std::to_string(at.y) + " on a window at " +
+                            std::to_string(centre.x) + "," + std::to_string(centre.y) + " now at " +
                             std::to_string(now.x) + "," + std::to_string(now.y);
             }
             standing += std::string(" main ") + (::IsWindowEnabled(main) ? "enabled" : "disabled") + " shown:";
@@ -251,36 +273,42 @@ TEST_F(ProgramTrialFront, DISABLED_ContinueToAlign)
 // caption), and the other window put over the middle of the pane rather than of the screen.
 TEST_F(ProgramTrialFront, DISABLED_FloatedPaneContinueToAlign)
 {
-    constexpr int kFullAutoDeveloper = 180;  // in the Adjustment pane
     for (int delay : Delays()) {
         ASSERT_NO_FATAL_FAILURE(StartWithShots());
-        ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: the panes show captions
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        HWND control = FindControl(main, kFullAutoDeveloper);
-        POINT caption{};
-        ASSERT_NE(control, nullptr);
-        ASSERT_TRUE(Poll([&] { return PaneCaptionPoint(main, control, caption); }))
-            << "the Adjustment pane shows no caption";
-        ASSERT_TRUE(Foreground(main));
-        SendLeftClick(caption);
-        SendLeftClick(caption);
-        HWND pane = nullptr;
-        ASSERT_TRUE(Poll([&] {
-            pane = ::GetAncestor(control, GA_ROOT);
-            return pane && pane != main && ::IsWindowVisible(pane);
-        })) << "the double-click did not float the pane; shown:" << program->Shown();
-        ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_TRUE(Settled(pane));
         RECT place{};
-        ::GetWindowRect(pane, &place);
-        const int w = place.right - place.left, h = place.bottom - place.top;
-        ::InflateRect(&place, -w / 4, -h / 4);
+        ASSERT_NO_FATAL_FAILURE(FloatTheAdjustmentPane(place));
         HWND next = FindControl(main, kContinueButton);
         ASSERT_NE(next, nullptr);
         const POINT at = CentreOf(next);
         ASSERT_FALSE(::PtInRect(&place, at)) << "the other window would lie over Continue";
         Run("floated-pane-continue-to-align", delay, next, [&] {
             return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox() &&
+                   program->Idle(main);
+        }, place);
+    }
+}
+
+// The same pane floated and the Align step's run over; then the step bar's "4. Tone-Mapping": the
+// merge under its box, the pane's page for the new step, the tone-mapped preview.
+TEST_F(ProgramTrialFront, DISABLED_FloatedPaneStepToToneMapping)
+{
+    for (int delay : Delays()) {
+        ASSERT_NO_FATAL_FAILURE(StartWithShots());
+        RECT place{};
+        ASSERT_NO_FATAL_FAILURE(FloatTheAdjustmentPane(place));
+        ASSERT_NO_FATAL_FAILURE(ClickInFront(FindControl(main, kContinueButton)));
+        ASSERT_TRUE(Poll([&] {
+            return TextOf(FindControl(main, kContinueButton)) == kAlignContinue && NoProgressBox();
+        }, kStepTimeoutMs));
+        ASSERT_NO_FATAL_FAILURE(WaitForRunsToSettle());
+        HWND bar = FindChild(main, {0, "ZelimStepBar", {}});
+        ASSERT_NE(bar, nullptr);
+        POINT tab = StepTabPoint(bar, kToneMapStep);
+        ASSERT_GE(tab.x, 0) << "no tab for the tone-mapping step";
+        ::ClientToScreen(bar, &tab);
+        ASSERT_FALSE(::PtInRect(&place, tab)) << "the other window would lie over the tab";
+        Run("floated-pane-step-to-tone-mapping", delay, bar, tab, [&] {
+            return TextOf(FindControl(main, kContinueButton)) == kToneMapContinue && NoProgressBox() &&
                    program->Idle(main);
         }, place);
     }

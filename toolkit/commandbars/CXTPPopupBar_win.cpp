@@ -1,6 +1,8 @@
 // The popup bar: showing, direction and position, tracking, closing and the modal loop.
 #include "toolkit/commandbars/CXTPPopupBar.h"
 
+#include "platform/base/WorkOnStack.h"
+
 #include "toolkit/commandbars/CXTPCommandBars.h"
 #include "toolkit/commandbars/CXTPCommandBarsOptions.h"
 #include "toolkit/commandbars/CXTPControls.h"
@@ -12,6 +14,7 @@
 #include "platform/fw/CGdiObject.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/MessagePump.h"
+#include "platform/base/WorkOnStack.h"
 #include "toolkit/common/CXTPDrawHelpers.h"
 
 #include <cstdlib>
@@ -208,7 +211,11 @@ BOOL CXTPPopupBar::SetTrackingMode(int mode, BOOL selectFirst, BOOL keyboard)
         if (CXTPCommandBar* parent = GetParentCommandBar())
             parent->SetPopuped(-1);
         if (siteWindow) {
-            ::UpdateWindow(siteWindow);
+            // A close or a command held while the menu was open comes next, at once: the frame
+            // is then painted in its turn rather than first, which on a loaded machine kept the
+            // request waiting for a second or more.
+            if (!AreRequestsHeld())
+                ::UpdateWindow(siteWindow);
             ::SendMessageA(siteWindow, UWM_POPUP_CLOSED, 0, (LPARAM)this);
         }
         m_controlPopup = nullptr;

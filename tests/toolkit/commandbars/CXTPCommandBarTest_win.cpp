@@ -2,6 +2,7 @@
 // split buttons, help hits and leaving the bar.
 #include "tests/toolkit/commandbars/CommandBarsTestSupport.h"
 
+#include "platform/base/WorkOnStack.h"
 #include "toolkit/commandbars/CXTPMouseManager.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,31 @@ TEST_F(MenuBarFixture, DownOpensOnAHorizontalBarAndEscapeClosesOneLevel)
     EXPECT_TRUE(bar.IsTrackingMode()) << "the menu bar stays in tracking mode";
     EXPECT_EQ(bar.GetPopupedIndex(), -1);
     EXPECT_EQ(site.Of(UWM_POPUP_CLOSED).size(), 1u);
+}
+
+// A popup left by Escape has the frame under it painted at once, so that whatever follows shows
+// over a clean frame; but a close or a command that came while the menu was open is next, and
+// does not wait for that repaint: the frame is painted in its turn.
+TEST_F(MenuBarFixture, APopupLeftWithARequestHeldLeavesTheSiteToBePaintedInItsTurn)
+{
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "a request held" : "nothing held");
+        bar.SetTrackingMode(kTrackingOn, TRUE, TRUE);
+        ASSERT_EQ(bar.OnHookKeyDown(VK_DOWN), 1);
+        CXTPCommandBar* popup = OpenedBar(0);
+        ASSERT_TRUE(popup && popup->IsTrackingMode());
+        PumpPending();
+        site.Invalidate(FALSE);
+        if (held)
+            HoldUntilWorkEnds({site.GetSafeHwnd(), WM_APP + 9, 0, 0});
+        EXPECT_EQ(popup->OnHookKeyDown(VK_ESCAPE), 1);
+        EXPECT_EQ(popup->GetSafeHwnd(), nullptr);
+        EXPECT_EQ(::GetUpdateRect(site.GetSafeHwnd(), nullptr, FALSE) != FALSE, held)
+            << (held ? "the request waited for the frame's repaint" : "the frame was not painted at once");
+        DropHeldRequests();
+        bar.SetTrackingMode(kTrackingOff);
+        PumpPending();
+    }
 }
 
 TEST_F(MenuBarFixture, VerticalAndRightToLeftBars)

@@ -3,7 +3,9 @@
 // the frame, and the bars' tool tips.
 #include "tests/toolkit/commandbars/CommandFrameTestSupport.h"
 
+#include "platform/base/CDocumentState.h"
 #include "platform/base/WorkOnStack.h"
+#include "platform/fw/CDocTemplate.h"
 #include "platform/fw/CView.h"
 #include "platform/fw/MessagePump.h"
 #include "platform/fw/CWinApp.h"
@@ -234,8 +236,8 @@ TEST(CXTPFrameWndTest, DelayedLayoutRunsOnceAtIdleTime)
     f.host->UnlockRecalcLayout();
 }
 
-// A close held under a drag is carried out after the release, where the drag left its new sizes
-// to the idle pass: the close (and the question it asks) comes over the layout the drag made.
+// A command held under a drag is carried out after the release, where the drag left its new sizes
+// to the idle pass: the command (and a box it opens) comes over the layout the drag made.
 TEST(CXTPFrameWndTest, AHeldRequestComesAfterTheDelayedLayout)
 {
     FrameFixture f({.toolbar = false});
@@ -264,6 +266,47 @@ TEST(CXTPFrameWndTest, AHeldRequestComesAfterTheDelayedLayout)
     EXPECT_GT(witness.passesSeen, before) << "the request came before the pending layout";
     EXPECT_EQ(AfxGetIdleFlags(f.frame->m_hWnd) & kIdleLayout, 0u);
     witness.DestroyWindow();
+}
+
+// A close held under a drag asks its question over the layout the drag left to the idle pass;
+// with nothing to ask it goes at once, the frame not laid out for nothing first.
+TEST(CXTPFrameWndTest, AHeldCloseLaysTheFrameOutOnlyToAsk)
+{
+    // Records where the layout stood when the close asked; keeps the frame.
+    struct Document : CDocumentState {
+        BottomStrip* strip = nullptr;
+        int passesAtQuestion = -1;
+        BOOL SaveModified() override
+        {
+            passesAtQuestion = strip->passes;
+            return FALSE;
+        }
+    };
+    for (const bool modified : {true, false}) {
+        SCOPED_TRACE(modified ? "something to save" : "nothing to save");
+        FrameFixture f({.toolbar = false});
+        BottomStrip strip(f.frame, 10);
+        Document doc;
+        doc.strip = &strip;
+        doc.SetModifiedFlag(modified);
+        CCreateContext context;
+        context.m_pCurrentDoc = &doc;
+        auto* view = new PlainView;
+        ASSERT_TRUE(view->CreateView(f.frame, AFX_IDW_PANE_FIRST, &context));
+        f.frame->SetActiveView(view);
+        PumpPending();
+        AfxSendIdleUpdate(f.frame->m_hWnd);
+        f.host->RecalcFrameLayout(TRUE);  // as a splitter's drag ends
+        const int before = strip.passes;
+        HoldUntilWorkEnds({f.frame->m_hWnd, WM_CLOSE, 0, 0});
+        FwCarryOutHeldRequests();
+        ASSERT_NE(doc.passesAtQuestion, -1) << "the held close was not carried out";
+        if (modified)
+            EXPECT_GT(doc.passesAtQuestion, before) << "asked over the layout before the drag";
+        else
+            EXPECT_EQ(doc.passesAtQuestion, before) << "laid out before a close with nothing to ask";
+        f.frame->SetActiveView(nullptr);
+    }
 }
 
 TEST(CXTPFrameWndTest, DockingPanesLayOutInTheRealFrame)
