@@ -18,11 +18,11 @@ public:
     // How often a look finds a thread woken, at most, in two seconds of a program at rest.
     // Looks come every kLookMs, so a thread that a timer or a polling loop wakes every 100 ms
     // or faster is found woken in 20 looks or more. A quiet program, with the pointer resting
-    // anywhere, shows at most 12: Wine tells a window that the pointer left it (the hover looks
-    // of buttons, lists and bars ask for that) by looking at the pointer every 400 ms for as long
-    // as it rests there, five times in two seconds, and a look can see one of those wakes twice
-    // when it falls on a look's edge. Every other thread sleeps: none woke in a look.
-    static constexpr int kWokenLooksAtRest = 15;
+    // anywhere, shows 5 to 10: Wine tells a window that the pointer left it (the hover looks of
+    // buttons, lists, bars and captions ask for that) by looking at the pointer every 400 ms for
+    // as long as it rests there, five times in two seconds, and a look sees one of those wakes
+    // twice when it falls on a look's edge. Every other thread sleeps: no look finds it woken.
+    static constexpr int kWokenLooksAtRest = 12;
     static constexpr DWORD kLookMs = 20;
 
     // A flag for the program's command line that marks the program this test started; pass it
