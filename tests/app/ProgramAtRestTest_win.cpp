@@ -15,6 +15,8 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <set>
@@ -94,7 +96,7 @@ protected:
                   WriteScene("mid.jpg", 360, 240, 0, 0, 1.0),
                   WriteScene("bright.jpg", 360, 240, 0, 0, 1.8)};
         ASSERT_FALSE(HasFatalFailure());
-        const std::string tag = ThreadWakes::Tag();
+        tag = ThreadWakes::Tag();
         ASSERT_NO_FATAL_FAILURE(Start(true, {}, ProgramPath(), tag));
         wakes = std::make_unique<ThreadWakes>(tag);
         ASSERT_TRUE(wakes->Found()) << "the program's host process was not found";
@@ -183,9 +185,11 @@ protected:
     void RestEverywhere(const std::string& step, bool bars = false)
     {
         ASSERT_NO_FATAL_FAILURE(RestOn(step + ": the view", CentreOf(FindControl(main, kView))));
-        for (const auto& [kind, hwnd] : OneOfEachKind(main))
-            if (rested.insert(kind).second || kind == "Button push")
+        for (const auto& [kind, hwnd] : OneOfEachKind(main)) {
+            if (rested.insert(kind).second || kind == "Button push") {
                 ASSERT_NO_FATAL_FAILURE(RestOn(step + ": a " + kind, CentreOf(hwnd)));
+            }
+        }
         if (!bars)
             return;
         POINT at{};
@@ -413,6 +417,7 @@ protected:
     }
 
     std::vector<std::string> inputs;
+    std::string tag;
     std::unique_ptr<ThreadWakes> wakes;
     std::set<std::string> rested;  // the kinds of control rested on so far
     int stops = 0;
@@ -457,9 +462,97 @@ TEST_F(ProgramAtRest, NoThreadWakesOverAndOverWhereverThePointerRestsAlongTheRoa
     ASSERT_NO_FATAL_FAILURE(RestOnTheFloatedCaption(pane));
     ASSERT_NO_FATAL_FAILURE(RestOnTheBlendList(", a pane floated"));
     ASSERT_NO_FATAL_FAILURE(ZoomInTwice(", a pane floated"));
-    for (const auto& [kind, hwnd] : OneOfEachKind(pane))
+    for (const auto& [kind, hwnd] : OneOfEachKind(pane)) {
         ASSERT_NO_FATAL_FAILURE(RestOn("the floated pane: a " + kind, CentreOf(hwnd)));
+    }
     std::printf("[ at rest  ] %d stops\n", stops);
+}
+
+// The trial of scripts/trial-rest: at each stop the test names the point (and where the pointer
+// comes from, when it crosses something on its way) and the program's tag in the trial folder's
+// "stop", and waits for its "done", while the host side brings the pointer there by real X input
+// and reads the program's share of a core and each thread's wake-ups.
+TEST_F(ProgramAtRest, DISABLED_TrialRestFigures)
+{
+    const char* dir = std::getenv("ZELIM_TRIAL_DIR");
+    ASSERT_NE(dir, nullptr);
+    const auto stop = [&](const char* name, POINT at, POINT from = {-1, -1}) {
+        const std::string done = std::string(dir) + "\\done";
+        {
+            std::ofstream out(std::string(dir) + "\\stop.tmp");
+            out << name << " " << at.x << " " << at.y << " " << tag << " " << from.x << " "
+                << from.y << "\n";
+        }
+        std::filesystem::rename(std::string(dir) + "\\stop.tmp", std::string(dir) + "\\stop");
+        ASSERT_TRUE(Poll([&] { return std::filesystem::exists(done); }, 120000)) << name;
+        std::filesystem::remove(done);
+    };
+    const auto view = [&] { return CentreOf(FindControl(main, kView)); };
+    // Photographs' sizes, when asked for: each look of a step costs by its pixels.
+    if (const char* width = std::getenv("ZELIM_TRIAL_WIDTH")) {
+        const int w = std::atoi(width), h = w * 2 / 3;
+        inputs = {WriteScene("dark.jpg", w, h, kShift, 0, 0.5), WriteScene("mid.jpg", w, h, 0, 0, 1.0),
+                  WriteScene("bright.jpg", w, h, 0, 0, 1.8)};
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // The first menu of the run, opened by a click and left by Escape.
+    POINT title{};
+    ASSERT_TRUE(FileTitle(main, title));
+    ClickAtScreen(title);
+    ASSERT_TRUE(Poll([&] { return PopupBar(LONG_MIN) != nullptr; }));
+    SendKeys({{VK_ESCAPE, true}, {VK_ESCAPE, false}, {VK_ESCAPE, true}, {VK_ESCAPE, false}});
+    ASSERT_TRUE(Poll([&] { return PopupBar(LONG_MIN) == nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(stop("first-menu-left", view()));
+
+    ASSERT_NO_FATAL_FAILURE(DropInputs(inputs));
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    ASSERT_NO_FATAL_FAILURE(WaitForControl(kQuickAlignAll, "the Align step"));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    ASSERT_NO_FATAL_FAILURE(WaitForControl(kSaveHdrFile, "the HDR Tuning step"));
+    ASSERT_NO_FATAL_FAILURE(Continue());
+    ASSERT_NO_FATAL_FAILURE(WaitForControl(kFirstMethod, "the Tone-Mapping step"));
+    ASSERT_NO_FATAL_FAILURE(ClickStepTab(main, kEffectsStep));
+    ASSERT_NO_FATAL_FAILURE(WaitForControl(kAddEffect, "the Effects step"));
+    ASSERT_NO_FATAL_FAILURE(stop("blend-mode-list", CentreOf(FindControl(main, kBlendList))));
+
+    RECT bar{};
+    ::GetWindowRect(FindChild(main, {0, "XTPToolBarWindow", "Standard"}), &bar);
+    const POINT zoomIn{bar.left + kZoomInButtonX, (bar.top + bar.bottom) / 2};
+    const auto zoomTwice = [&] {
+        for (int i = 0; i < 2; ++i) {
+            ClickAtScreen(zoomIn);
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(zoomTwice());
+    ASSERT_NO_FATAL_FAILURE(stop("zoomed-twice-view", view()));
+    ASSERT_NO_FATAL_FAILURE(stop("zoomed-twice-button", zoomIn));
+
+    HWND pane = FloatPaneHolding(FindControl(main, kHistogramCaption));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    RECT r{};
+    ::GetWindowRect(pane, &r);
+    LONG y = r.top + 4;
+    while (y < r.top + 40) {
+        DWORD_PTR hit = 0;
+        ::SendMessageTimeoutA(pane, WM_NCHITTEST, 0, MAKELPARAM(r.left + 40, y), 0,
+                              kPollTimeoutMs, &hit);
+        if (hit == HTCAPTION)
+            break;
+        ++y;
+    }
+    y += 5;
+    // From beyond the close button across it and the pin onto the caption.
+    ASSERT_NO_FATAL_FAILURE(
+        stop("floated-caption-after-buttons", {r.left + 40, y}, {r.right - 2, y}));
+    ASSERT_NO_FATAL_FAILURE(stop("floated-blend-mode-list", CentreOf(FindControl(main, kBlendList))));
+    ASSERT_NO_FATAL_FAILURE(zoomTwice());
+    ASSERT_NO_FATAL_FAILURE(stop("floated-zoomed-twice-view", view()));
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 
 }  // namespace
