@@ -183,7 +183,7 @@ TEST_F(ProgramGhostEditorRest, NoThreadWakesOverAndOverWithTheEditorsOpenOrLeftO
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 
-// The trial of scripts/trial-ghost-rest: at each stop the test names the point and the program's
+// The trial of scripts/trial-rest: at each stop the test names the point and the program's
 // tag in the trial folder's "stop" and waits for its "done", while the host side rests the
 // pointer there by real X input and reads the program's share of a core.
 TEST_F(ProgramGhostEditorRest, DISABLED_TrialRestFigures)

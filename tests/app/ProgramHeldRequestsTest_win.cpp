@@ -5,6 +5,7 @@
 // the menu is gone.
 #include "tests/app/ProgramMenuPoints_win.h"
 #include "tests/app/ProgramTest_win.h"
+#include "tests/app/ThreadWakes_win.h"
 #include "tests/app/WakeWatch_win.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "resources/resource.h"
@@ -130,8 +131,9 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         ClearProfile();
-        ASSERT_NO_FATAL_FAILURE(Start(true));
+        ASSERT_NO_FATAL_FAILURE(Start(true, {}, ProgramPath(), tag));
     }
+    const std::string tag = ThreadWakes::Tag();  // on the first program's command line
 };
 
 // A drag in the main window, from where it is pressed: found once the program is up, after what
@@ -246,23 +248,33 @@ TEST_F(ProgramHeldRequests, TheProgramSleepsOnceAMenuIsLeftAndWithThePointerOnTh
 {
     WakeWatch wakes(main);
     ASSERT_TRUE(wakes.Placed()) << "the counting hook was not placed in the program";
+    ThreadWakes threads(tag);
+    ASSERT_TRUE(threads.Found()) << "the program's host process was not found";
     // The hook counts inside the program: a posted message is one wake.
     wakes.Reset();
     ::PostMessageA(main, WM_NULL, 0, 0);
     ASSERT_TRUE(Poll([&] { return wakes.Own() >= 1; }, kPollTimeoutMs))
         << "the hook counts nothing";
 
-    // Asleep: three seconds in a row with nothing of its own taken from the queue, within fifteen
-    // (what the act itself set off comes first: the idle pass, a repaint).
-    const auto sleeps = [&] {
-        const DWORD start = ::GetTickCount();
-        do {
+    // Asleep: once the act's own work is done (the idle pass, a repaint, a tip's few seconds
+    // under the pointer), two seconds in which no thread of the program wakes over and over and
+    // the interface thread takes at most one message of the program's own from its queue (the
+    // last of a timer the act started). What wakes it then is what failed; empty when it slept.
+    const auto restless = [&] {
+        std::string text;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            Poll([&] { return !ToolTipShows(*program); }, 20000);
+            if (!program->WaitIdle(main))
+                return std::string(" the program never came to rest");
             wakes.Reset();
-            const DWORD quiet = ::GetTickCount();
-            if (!Poll([&] { return wakes.Own() > 0; }, 3000) && ::GetTickCount() - quiet >= 2900)
-                return true;
-        } while (::GetTickCount() - start < 15000);
-        return false;
+            text = threads.RestlessOver(2000);
+            if (wakes.Own() > 1)
+                text += " its own messages:" + wakes.Seen();
+            // A tip that came up meanwhile watches the pointer until it goes: look again then.
+            if (text.empty() || !ToolTipShows(*program))
+                break;
+        }
+        return text;
     };
     for (const MenuGesture& gesture : kMenuGestures) {
         SCOPED_TRACE(gesture.name);
@@ -274,7 +286,7 @@ TEST_F(ProgramHeldRequests, TheProgramSleepsOnceAMenuIsLeftAndWithThePointerOnTh
         for (int i = 0; i < gesture.escapes; ++i)
             SendKey(VK_ESCAPE);
         ASSERT_TRUE(Poll([&] { return !::IsWindowVisible(menu); }, kPollTimeoutMs));
-        EXPECT_TRUE(sleeps()) << "still woken:" << wakes.Seen();
+        EXPECT_EQ(restless(), "") << "still woken";
         // What the system's and a tooltip's looks set off costs nothing either.
         EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.05);
     }
@@ -283,7 +295,7 @@ TEST_F(ProgramHeldRequests, TheProgramSleepsOnceAMenuIsLeftAndWithThePointerOnTh
     ASSERT_TRUE(FileTitle(main, title));
     Mouse(POINT{title.x + 30, title.y});
     Mouse(title);
-    EXPECT_TRUE(sleeps()) << "still woken:" << wakes.Seen();
+    EXPECT_EQ(restless(), "") << "still woken";
     EXPECT_LT(CoreShareOverASecond(program->info.hProcess), 0.05);
 }
 

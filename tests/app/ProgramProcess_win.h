@@ -543,6 +543,16 @@ public:
     PROCESS_INFORMATION info{};
 };
 
+// A tip of the program shows: it watches the pointer itself, ten times a second, until it goes
+// by itself some seconds later.
+inline bool ToolTipShows(Program& program)
+{
+    for (HWND hwnd : program.Windows())
+        if (ClassOf(hwnd) == "tooltips_class32")
+            return true;
+    return false;
+}
+
 // The middle of the window, on the screen.
 inline POINT CentreOf(HWND hwnd)
 {

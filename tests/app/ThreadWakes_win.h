@@ -18,11 +18,14 @@ public:
     // How often a look finds a thread woken, at most, in two seconds of a program at rest.
     // Looks come every kLookMs, so a thread that a timer or a polling loop wakes every 100 ms
     // or faster is found woken in 20 looks or more. A quiet program, with the pointer resting
-    // anywhere, shows at most 12: Wine tells a window that the pointer left it (the hover looks
-    // of buttons, lists and bars ask for that) by looking at the pointer every 400 ms for as long
-    // as it rests there, five times in two seconds, and a look can see one of those wakes twice
-    // when it falls on a look's edge. Every other thread sleeps: none woke in a look.
-    static constexpr int kWokenLooksAtRest = 15;
+    // anywhere, shows 5 to 10: Wine tells a window that the pointer left it (the hover looks of
+    // buttons, lists, bars and captions ask for that) by looking at the pointer every 400 ms for
+    // as long as it rests there, five times in two seconds, and a look sees one of those wakes
+    // twice when it falls on a look's edge. Every other thread sleeps: no look finds it woken,
+    // so one found woken in more than a few looks (a wait that times out every half second or
+    // sooner) has something waking it.
+    static constexpr int kWokenLooksAtRest = 12;
+    static constexpr int kOtherThreadWokenLooksAtRest = 3;
     static constexpr DWORD kLookMs = 20;
 
     // A flag for the program's command line that marks the program this test started; pass it
@@ -82,9 +85,11 @@ public:
     }
 
     // Watches the program left alone for `ms`, looking at its threads every kLookMs, and says
-    // which threads were found woken in more than `limit` looks (empty: none). A look counts a
-    // wake, not what the wake cost: Wine's work behind one message takes a few dozen switches.
-    std::string RestlessOver(DWORD ms, long long limit = kWokenLooksAtRest) const
+    // which threads were found woken in more than `limit` looks, the interface thread, or
+    // `otherLimit`, any other (empty: none). A look counts a wake, not what the wake cost: Wine's
+    // work behind one message takes a few dozen switches.
+    std::string RestlessOver(DWORD ms, long long limit = kWokenLooksAtRest,
+                             long long otherLimit = kOtherThreadWokenLooksAtRest) const
     {
         std::map<long, long long> woken;
         Counts last = Read();
@@ -101,7 +106,7 @@ public:
         }
         std::string text;
         for (const auto& [tid, looks] : woken)
-            if (looks > limit)
+            if (looks > (tid == m_pid ? limit : otherLimit))
                 text += Line(tid, looks, "looks of " + std::to_string(ms / kLookMs));
         return text;
     }

@@ -109,8 +109,12 @@ BOOL CXTPCommandBar::SetPopuped(int index, BOOL keyboard)
     m_popuped = -1;
     if (previous)
         previous->OnSetPopup(FALSE);
-    if (index == -1)
+    if (index == -1) {
+        // Nothing is left to expand: a timer still running would wake the program for nothing.
+        if (GetSafeHwnd())
+            KillTimer(kTimerExpand);
         return TRUE;
+    }
     CXTPControl* control = GetControl(index);
     if (!control || !control->IsKindOf(RUNTIME_CLASS(CXTPControlPopup)) || !control->GetEnabled())
         return FALSE;
