@@ -388,6 +388,21 @@ T* OutputBlock(T* current, const SourceImage& rec, const TransformGeometry& g)
     return new (std::nothrow) T[size_t(g.refWidth) * g.refHeight * 3];
 }
 
+// A block OutputBlock made anew is freed when the render is stopped midway (a look's exception,
+// a Cancel); the record's own block stays the record's.
+template <typename T>
+class FreshBlock {
+public:
+    FreshBlock(T* block, const T* current) : m_block(block != current ? block : nullptr) {}
+    ~FreshBlock() { delete[] m_block; }
+    FreshBlock(const FreshBlock&) = delete;
+    FreshBlock& operator=(const FreshBlock&) = delete;
+    void Keep() { m_block = nullptr; }
+
+private:
+    T* m_block;
+};
+
 template <typename T>
 void AdoptAligned(T*& slot, T* rendered, SourceImage& rec, const TransformGeometry& g)
 {
@@ -424,10 +439,12 @@ int TransformImage8(const SourceImage& reference, SourceImage* exposure)
     BYTE* out = OutputBlock(exposure->AlignedRgb8, *exposure, g);
     if (!out)
         return 0;
+    FreshBlock<BYTE> fresh(out, exposure->AlignedRgb8);
     if (exposure->Rgb8)
         RenderAligned8(exposure->Rgb8, g, out);
     else
         RenderAligned8From16(exposure->Rgb16, g, out);
+    fresh.Keep();
     AdoptAligned(exposure->AlignedRgb8, out, *exposure, g);
     return 1;
 }
@@ -442,7 +459,9 @@ int TransformImage16(const SourceImage& reference, SourceImage* exposure)
     WORD* out = OutputBlock(exposure->AlignedRgb16, *exposure, g);
     if (!out)
         return 0;
+    FreshBlock<WORD> fresh(out, exposure->AlignedRgb16);
     RenderAligned16(exposure->Rgb16, g, out);
+    fresh.Keep();
     AdoptAligned(exposure->AlignedRgb16, out, *exposure, g);
     return 1;
 }

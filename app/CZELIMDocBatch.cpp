@@ -12,13 +12,16 @@
 #include "image/SourceImage.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/base/ProgressShare.h"
+#include "platform/base/WorkOnStack.h"
 #include "platform/base/WriteProgress.h"
 #include "ui/controls/BitmapFont.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -112,10 +115,38 @@ bool WriteBatchOutput(const CQuickBitmap& finalImage, const CQuickBitmap& previe
                              &progress) == 0;
 }
 
+// A Cancel read on the box is acted on at once: the box says so, and shows it before the work
+// winds down.
+void SayCancelling(IProgressSink& box)
+{
+    box.SetStatus(kCancellingStatus);
+    box.CheckCancelButton();  // lets the box paint; a second press changes nothing
+}
+
+// The batch's own box, which says "Cancelling..." the moment its Cancel is read.
+class BatchBox : public IProgressSink {
+public:
+    explicit BatchBox(std::unique_ptr<IProgressSink> box) : m_box(std::move(box)) {}
+    void SetRange(int lower, int upper) override { m_box->SetRange(lower, upper); }
+    int SetPos(int position) override { return m_box->SetPos(position); }
+    void SetStatus(const char* text) override { m_box->SetStatus(text); }
+    void SetFileName(const char* text) override { m_box->SetFileName(text); }
+    BOOL CheckCancelButton() override
+    {
+        if (!m_box->CheckCancelButton())
+            return FALSE;
+        SayCancelling(*m_box);
+        return TRUE;
+    }
+
+private:
+    std::unique_ptr<IProgressSink> m_box;
+};
+
 // While a batch runs, the boxes that its steps open ("Loading files", "Creating HDR Image")
-// stand for the batch: a Cancel on one of them cancels the batch at its next check, and lets
-// the step itself stop early where it can. A press still waiting when a step's box closes is
-// taken before the box goes, since its window would lose it.
+// stand for the batch: a Cancel on one of them cancels the batch at its next check or look, and
+// lets the step itself stop early where it can. A press still waiting when a step's box closes
+// is taken before the box goes, since its window would lose it.
 class BatchStepDialogs : public IProgressDialogFactory {
 public:
     explicit BatchStepDialogs(IProgressDialogFactory* steps) : m_steps(steps) {}
@@ -125,47 +156,90 @@ public:
         std::unique_ptr<IProgressSink> box = m_steps ? m_steps->Open(caption, parent) : nullptr;
         if (!box)
             return nullptr;
-        return std::make_unique<StepBox>(std::move(box), m_cancelled);
+        auto step = std::make_unique<StepBox>(std::move(box), *this);
+        // Making a box takes a moment on a busy machine: the boxes answer once it is there, and
+        // it draws itself before the step's work.
+        step->Look();
+        return step;
     }
     // Whether a step's box was cancelled since the last call.
     bool TakeCancel() { return std::exchange(m_cancelled, false); }
+    // The open steps' boxes answer, and their Cancels are taken.
+    void LookAtOpenBoxes()
+    {
+        for (size_t i = 0; i < m_open.size(); ++i)
+            m_open[i]->Look();
+    }
 
 private:
     class StepBox : public IProgressSink {
     public:
-        StepBox(std::unique_ptr<IProgressSink> box, bool& batchCancelled)
-            : m_box(std::move(box)), m_batchCancelled(batchCancelled)
+        StepBox(std::unique_ptr<IProgressSink> box, BatchStepDialogs& batch)
+            : m_box(std::move(box)), m_batch(batch)
         {
+            m_batch.m_open.push_back(this);
         }
-        ~StepBox() override { Poll(); }
+        ~StepBox() override
+        {
+            Look();
+            std::erase(m_batch.m_open, this);
+        }
+        // The box answers; a Cancel pressed on it is taken for the step and the batch.
+        void Look()
+        {
+            if (!m_box->CheckCancelButton())
+                return;
+            m_pressed = m_batch.m_cancelled = true;
+            SayCancelling(*m_box);
+        }
         void SetRange(int lower, int upper) override { m_box->SetRange(lower, upper); }
         int SetPos(int position) override
         {
             const int previous = m_box->SetPos(position);
-            Poll();
+            Look();
             return previous;
         }
         void SetStatus(const char* text) override { m_box->SetStatus(text); }
         void SetFileName(const char* text) override { m_box->SetFileName(text); }
         BOOL CheckCancelButton() override
         {
-            Poll();
+            Look();
             return std::exchange(m_pressed, false);
         }
 
     private:
-        void Poll()
-        {
-            if (m_box->CheckCancelButton())
-                m_pressed = m_batchCancelled = true;
-        }
         std::unique_ptr<IProgressSink> m_box;
-        bool& m_batchCancelled;
+        BatchStepDialogs& m_batch;
         bool m_pressed = false;
     };
 
     IProgressDialogFactory* m_steps;
     bool m_cancelled = false;
+    std::vector<StepBox*> m_open;  // the steps' boxes on the screen, oldest first
+};
+
+// Thrown by the batch's looks on a Cancel: the set's work stops where it is.
+struct BatchCancelled {};
+
+// The box of the set's full-size render: as it moves on, the batch's looks come too, so that a
+// Cancel stops the render at its next look (the render's own looks only move its bar).
+class RenderBox : public IProgressSink {
+public:
+    RenderBox(IProgressSink& box, ScopedRowLooks& batchLooks) : m_box(box), m_looks(batchLooks) {}
+    void SetRange(int lower, int upper) override { m_box.SetRange(lower, upper); }
+    int SetPos(int position) override
+    {
+        const int previous = m_box.SetPos(position);
+        m_looks.LookIfDue();
+        return previous;
+    }
+    void SetStatus(const char* text) override { m_box.SetStatus(text); }
+    void SetFileName(const char* text) override { m_box.SetFileName(text); }
+    BOOL CheckCancelButton() override { return m_box.CheckCancelButton(); }
+
+private:
+    IProgressSink& m_box;
+    ScopedRowLooks& m_looks;
 };
 
 // Puts the process-wide progress dialogs back however the batch ends.
@@ -279,11 +353,15 @@ void CZELIMDoc::RunBatch()
         return;
     }
     ShowHelpPage("files.htm", "", "", 0);
+    // One piece of work from its box to the message that ends it: what comes between two of its
+    // boxes (a close, the system's log-off query) is met as under a box.
+    const ScopedWorkOnStack run;
 
     const size_t count = BatchSets.size();
     std::unique_ptr<IProgressSink> progress;
     if (IProgressDialogFactory* factory = Services().progressDialogs)
-        progress = factory->Open("Batch Process", nullptr);
+        if (std::unique_ptr<IProgressSink> box = factory->Open("Batch Process", nullptr))
+            progress = std::make_unique<BatchBox>(std::move(box));
     BatchStepDialogs stepDialogs(Services().progressDialogs);
     ScopedProgressDialogs stepsDuringBatch(&stepDialogs);
     auto status = [&](const char* text) {
@@ -292,7 +370,19 @@ void CZELIMDoc::RunBatch()
     };
     auto cancelled = [&]() {
         const bool own = progress && progress->CheckCancelButton();
-        return stepDialogs.TakeCancel() || own;
+        if (!stepDialogs.TakeCancel())
+            return own;
+        if (!own)
+            status(kCancellingStatus);  // the batch's box shows it once the step's has gone
+        return true;
+    };
+    // While a set's steps run, every split of rows and the steps between them look at the boxes
+    // at the look interval: the boxes answer the system and the user however long a step runs,
+    // and a Cancel stops the set where it is.
+    auto look = [&] {
+        stepDialogs.LookAtOpenBoxes();
+        if (cancelled())
+            throw BatchCancelled{};
     };
     if (progress) {
         progress->SetFileName("Current Step:");
@@ -319,11 +409,13 @@ void CZELIMDoc::RunBatch()
             view->UpdateView();
     };
 
-    for (size_t i = 0; i < count; ++i) {
+    // A set's steps stopped by a look (a Cancel) end the batch as its checks do.
+    for (size_t i = 0; i < count; ++i) try {
         if (i >= BatchSets.size() || !BatchSets[i])
             continue;
         const BatchSet& set = *BatchSets[i];
         const CString setName = BatchSetName(set, i);
+        std::optional<ScopedRowLooks> looks(std::in_place, look, BoxLookInterval);
         if (progress)
             progress->SetPos(int(i));
         status("Adding Files");
@@ -418,7 +510,14 @@ void CZELIMDoc::RunBatch()
         if (cancelled())
             return stopCancelled();
         CQuickBitmap finalImage;
-        RenderFullEffects(finalImage);
+        {
+            // The render's own box, whose moves bring the batch's looks.
+            const std::unique_ptr<IProgressSink> box = stepDialogs.Open(kFullImageCaption, nullptr);
+            std::optional<RenderBox> rendering;
+            if (box)
+                rendering.emplace(*box, *looks);
+            RenderFullEffects(finalImage, rendering ? &*rendering : nullptr);
+        }
         if (ToneMapper.ToneMappedResult.IsValid() && finalImage.IsValid() && haveBox) {
             DisplayPreview.FromRGBAFit(finalImage.GetBits(), finalImage.GetWidth(),
                                        finalImage.GetHeight(), boxWidth, boxHeight);
@@ -434,7 +533,9 @@ void CZELIMDoc::RunBatch()
                                              options.FileNameSuffix, options.OutputFormat,
                                              overwrite, OutputOs::FileExists, written);
         // The write reports on the batch's box within this set's place on its bar; its Cancel
-        // stops the write with no file left, and the batch.
+        // stops the write with no file left, and the batch. It looks at the box itself: a look
+        // that threw in the middle of a write would leave the file half written.
+        looks.reset();
         const auto setShare =
             progress ? std::make_unique<ProgressShare>(*progress, int(i), int(i) + 1) : nullptr;
         WriteProgress writing(setShare.get());
@@ -447,6 +548,7 @@ void CZELIMDoc::RunBatch()
             continue;
         }
         written.push_back(path);
+        looks.emplace(look, BoxLookInterval);
 
         CQuickBitmap tile;
         tile.FromRGBAFit(finalImage.GetBits(), finalImage.GetWidth(), finalImage.GetHeight(),
@@ -457,6 +559,8 @@ void CZELIMDoc::RunBatch()
         BatchPreview.PasteTile(tile, int(i), kSheetCellWidth, kSheetCellHeight, sheetWidth,
                                kSheetHeight, &LogoBitmap, kSheetColour);
         BatchRedraw();
+    } catch (const BatchCancelled&) {
+        return stopCancelled();
     }
 
     progress.reset();

@@ -8,13 +8,17 @@
 #include "image/raw/RawBridge.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"
 #include "platform/is6/is6JpegRows.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -28,28 +32,55 @@ void ReducedSize(double factor, int width, int height, int& outWidth, int& outHe
     outHeight = ResizedLength(factor, height);
 }
 
+// A record's pixels until the record takes them; a look's exception (a Cancel) frees them.
 template <typename T>
-T* NewSamples(int width, int height)
+using Samples = std::unique_ptr<T[]>;
+
+template <typename T>
+Samples<T> NewSamples(int width, int height)
 {
-    return new (std::nothrow) T[size_t(width) * size_t(height) * 3];
+    return Samples<T>(new (std::nothrow) T[size_t(width) * size_t(height) * 3]);
 }
 
 // A large file takes a second or more to decode and reduce. Setting the same position again
-// lets the loading box handle its window messages meanwhile (a click that brings it up).
+// lets the loading box handle its window messages meanwhile (a click that brings it up), and the
+// work that loads looks up (LookIfDue). A look's exception (a Cancel) cannot pass through the
+// decoder: it stops the decode, and comes again once the decoder has let go (RethrowStop).
 struct LoadPump {
     IProgressSink* progress = nullptr;
     int position = 0;
     bool pumping = false;
+    std::exception_ptr stop;
 
     void operator()()
     {
-        if (!progress || pumping)
+        if (pumping)
             return;  // a decode started by a message handled here does not pump again
-        pumping = true;
-        progress->SetPos(position);
-        pumping = false;
+        struct Pumping {
+            bool& on;
+            explicit Pumping(bool& flag) : on(flag) { on = true; }
+            ~Pumping() { on = false; }
+        } pumpingNow(pumping);
+        if (progress)
+            progress->SetPos(position);
+        LookIfDue();
     }
-    static void Rows(void* self) { (*static_cast<LoadPump*>(self))(); }
+    static bool Rows(void* self)
+    {
+        auto& pump = *static_cast<LoadPump*>(self);
+        try {
+            pump();
+            return true;
+        } catch (...) {
+            pump.stop = std::current_exception();
+            return false;
+        }
+    }
+    void RethrowStop()
+    {
+        if (stop)
+            std::rethrow_exception(std::exchange(stop, nullptr));
+    }
 };
 
 struct ScopedRowsCallback {
@@ -61,33 +92,33 @@ struct ScopedRowsCallback {
 
 // A buffer resampled to the reduced size; null when the size is empty or memory runs out.
 template <typename T>
-T* ReduceSamples(const T* src, int width, int height, int newWidth, int newHeight)
+Samples<T> ReduceSamples(const T* src, int width, int height, int newWidth, int newHeight)
 {
     if (newWidth <= 0 || newHeight <= 0)
         return nullptr;
-    T* dst = NewSamples<T>(newWidth, newHeight);
+    Samples<T> dst = NewSamples<T>(newWidth, newHeight);
     if (!dst)
         return nullptr;
     const UINT flags = sizeof(T) == 2 ? UINT(kIs6Resize16BitSamples) : 0u;
     if (!_is6_ResizeImage(reinterpret_cast<const BYTE*>(src), UINT(width), UINT(height),
-                          UINT(width * 3 * sizeof(T)), reinterpret_cast<BYTE*>(dst),
+                          UINT(width * 3 * sizeof(T)), reinterpret_cast<BYTE*>(dst.get()),
                           UINT(newWidth), UINT(newHeight), UINT(newWidth * 3 * sizeof(T)), 3,
-                          kLoadResizeMethod, flags)) {
-        delete[] dst;
+                          kLoadResizeMethod, flags))
         return nullptr;
-    }
     return dst;
 }
 
 // The 8-bit buffer editors and previews read, from the high bytes of the 16-bit samples.
-BYTE* HighBytes(const WORD* src, int width, int height)
+Samples<BYTE> HighBytes(const WORD* src, int width, int height)
 {
-    BYTE* dst = NewSamples<BYTE>(width, height);
+    Samples<BYTE> dst = NewSamples<BYTE>(width, height);
     if (!dst)
         return nullptr;
-    const size_t count = size_t(width) * size_t(height) * 3;
-    for (size_t i = 0; i < count; ++i)
-        dst[i] = BYTE(src[i] >> 8);
+    const size_t rowSamples = size_t(width) * 3;
+    ParallelRows(height, [&](int y0, int y1) {
+        for (size_t i = size_t(y0) * rowSamples; i < size_t(y1) * rowSamples; ++i)
+            dst[i] = BYTE(src[i] >> 8);
+    }, width);
     return dst;
 }
 
@@ -130,8 +161,10 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
     }
     NotifyPanes(kPaneFilesLeft, 4, 0);
     FreeSourceImages();
+    LookIfDue();  // freeing a large set takes a moment
     FreePreviewSources();
     ToneMapper.FreeBuffers();
+    LookIfDue();
 
     bool sawHDR = false;
     SourceImage* candidate = nullptr;
@@ -156,6 +189,7 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             progress->SetPos(int(i) + 1);
         }
         pump.position = int(i) + 1;
+        LookIfDue();
         const char* path = entry->Path;
         if (IsHDRFileName(path)) {
             DisplayPreview.Free();
@@ -184,12 +218,12 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             continue;
         }
 
-        BYTE* rgb8 = nullptr;
-        WORD* rgb16 = nullptr;
+        Samples<BYTE> rgb8;
+        Samples<WORD> rgb16;
         int width = 0, height = 0;
         if (IsRawFileName(path) && RawMode != 0) {
             ScopedWaitCursor wait;
-            rgb16 = RawDecodeRgb16(path, width, height, RawMode - 1, 0, 1);
+            rgb16.reset(RawDecodeRgb16(path, width, height, RawMode - 1, 0, 1));
             if (!rgb16) {
                 leftOut(path);
                 continue;
@@ -197,23 +231,20 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             WorkWidth = width;
             WorkHeight = height;
             pump();
-            rgb8 = RawGetPreview8();
+            rgb8.reset(RawGetPreview8());
             if (!rgb8)
-                rgb8 = HighBytes(rgb16, width, height);
+                rgb8 = HighBytes(rgb16.get(), width, height);
             if (reduce) {
                 pump();
                 int w = 0, h = 0;
                 ReducedSize(ResizeFactor, width, height, w, h);
-                BYTE* small8 = rgb8 ? ReduceSamples(rgb8, width, height, w, h) : nullptr;
-                WORD* small16 = ReduceSamples(rgb16, width, height, w, h);
-                delete[] rgb8;
-                delete[] rgb16;
-                rgb8 = small8;
-                rgb16 = small16;
+                Samples<BYTE> small8 = rgb8 ? ReduceSamples(rgb8.get(), width, height, w, h)
+                                            : nullptr;
+                rgb16 = ReduceSamples(rgb16.get(), width, height, w, h);
+                rgb8 = std::move(small8);
                 width = w;
                 height = h;
                 if (!rgb16) {
-                    delete[] rgb8;
                     leftOut(path);
                     continue;
                 }
@@ -221,15 +252,15 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
         } else {
             if (IsRawFileName(path)) {
                 ScopedWaitCursor wait;
-                BYTE* decoded = RawDecodeAuto8(path, width, height);
+                const Samples<BYTE> decoded(RawDecodeAuto8(path, width, height));
                 if (!decoded) {
                     leftOut(path);
                     continue;
                 }
-                work.CopyFromRGB(decoded, UINT(width), UINT(height));
-                delete[] decoded;
+                work.CopyFromRGB(decoded.get(), UINT(width), UINT(height));
             } else {
                 work.LoadFile(path, kFileTypeNone, 0);
+                pump.RethrowStop();
                 if (!work.IsEmpty() && work.BitsPerPixel != 24)
                     work.ConvertTo24Bit();
             }
@@ -251,7 +282,7 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
             } else {
                 rgb8 = NewSamples<BYTE>(width, height);
                 if (rgb8)
-                    std::memcpy(rgb8, work.GetPixels(), size_t(width) * height * 3);
+                    ParallelCopy(rgb8.get(), work.GetPixels(), size_t(width) * height * 3);
             }
             if (!rgb8) {
                 leftOut(path);
@@ -261,9 +292,9 @@ void CZELIMDoc::LoadInputs(std::vector<CString>* unreadable)
         SourceImage* rec = NewRecord(*entry);
         rec->Width = width;
         rec->Height = height;
-        rec->Rgb8 = rgb8;
-        rec->Rgb16 = rgb16;
         rec->Is16Bit = rgb16 ? 1 : 0;
+        rec->Rgb8 = rgb8.release();
+        rec->Rgb16 = rgb16.release();
         SourceImages.Add(rec);
         if (std::fabs(rec->ExposureValue) < bestEV) {
             bestEV = std::fabs(rec->ExposureValue);

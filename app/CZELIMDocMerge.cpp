@@ -8,10 +8,11 @@
 #include "image/names/FileEndings.h"
 #include "platform/base/EngineServices.h"
 #include "platform/base/IProgressSink.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/is6/is6.h"
 
 #include <algorithm>
-#include <cstring>
+#include <memory>
 #include <new>
 
 namespace {
@@ -29,14 +30,16 @@ bool HasHDRInput(const CPtrArray& records)
     return false;
 }
 
+// Split over the cores, so that the copy of a large picture looks up between its bands; a
+// look's exception (a Cancel) leaves no copy.
 template <typename T>
 T* CopySamples(const T* src, int width, int height, int channels)
 {
     const size_t count = size_t(width) * size_t(height) * channels;
-    T* dst = new (std::nothrow) T[count];
+    std::unique_ptr<T[]> dst(new (std::nothrow) T[count]);
     if (dst)
-        std::memcpy(dst, src, count * sizeof(T));
-    return dst;
+        ParallelCopy(dst.get(), src, count * sizeof(T));
+    return dst.release();
 }
 
 template <typename T>

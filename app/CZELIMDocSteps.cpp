@@ -105,8 +105,12 @@ void CZELIMDoc::CloseAlignEditor()
 void CZELIMDoc::CloseGhostEditor()
 {
     m_savedMasksToHandOver = false;
+    if (!GhostDialog)
+        return;
     delete GhostDialog;
     GhostDialog = nullptr;
+    // The HDR page's button offers to open the editor again, and stops calling for Apply/Close.
+    NotifyPanes(kPaneHDR, 8, 0);
 }
 
 void CZELIMDoc::TakeBackGhostMasks()

@@ -4,6 +4,7 @@
 #include "app/CZELIMDoc.h"
 #include "app/DocInternal.h"
 #include "platform/base/EngineServices.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/base/WorkOnStack.h"
 
 #include <algorithm>
@@ -41,6 +42,9 @@ IDocView* GetMainView()
 
 int NotifyPanes(int target, int code, int argument)
 {
+    // The panes' work is no part of the document's: it never runs the document's looks, which
+    // may throw to stop that work.
+    const HiddenRowLooks hidden;
     IDocFrame* frame = GetDocWindows().frame;
     return frame ? frame->NotifyPanes(target, code, argument) : 0;
 }

@@ -199,9 +199,10 @@ void CQuickBitmap::Fill(COLORREF color, int alpha)
     if (!Bits)
         return;
     const BYTE px[4] = {GetBValue(color), GetGValue(color), GetRValue(color), BYTE(alpha)};
-    const size_t n = PixelCount();
-    for (size_t i = 0; i < n; ++i)
-        std::memcpy(Bits + i * 4, px, 4);
+    ParallelRows(Height, [&](int y0, int y1) {
+        for (size_t i = size_t(y0) * Width; i < size_t(y1) * Width; ++i)
+            std::memcpy(Bits + i * 4, px, 4);
+    }, Width);
     ClearFraction();
 }
 

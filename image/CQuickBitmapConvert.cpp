@@ -217,9 +217,9 @@ void CQuickBitmap::Copy(const CQuickBitmap& src)
         return;
     FractionEnabled = src.FractionEnabled;
     Create(src.Width, src.Height);
-    std::memcpy(Bits, src.Bits, PixelCount() * 4);
+    ParallelCopy(Bits, src.Bits, PixelCount() * 4);
     if (Fraction && src.Fraction)
-        std::memcpy(Fraction, src.Fraction, PixelCount() * 3);
+        ParallelCopy(Fraction, src.Fraction, PixelCount() * 3);
 }
 
 void CQuickBitmap::CopyPixels(const CQuickBitmap* src)
@@ -227,7 +227,7 @@ void CQuickBitmap::CopyPixels(const CQuickBitmap* src)
     if (!src || !src->IsValid() || src == this)
         return;
     Create(src->Width, src->Height);
-    std::memcpy(Bits, src->Bits, PixelCount() * 4);
+    ParallelCopy(Bits, src->Bits, PixelCount() * 4);
 }
 
 void CQuickBitmap::CopyRect(const CQuickBitmap& src, int left, int top, int right, int bottom,

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -228,7 +229,15 @@ void ParallelRowsIndexed(int height, RowBody<void(int, int, int)> body, int widt
     const int threads = std::min(ParallelThreadCount(), bands);
     if (threads <= 1 || t_insideBand) {
         for (int b = 0; b < bands; ++b) {
-            band(b);
+            {
+                // A band run here is a band as on a worker: what it splits or looks for runs
+                // without looks.
+                const struct InBand {
+                    bool outer = std::exchange(t_insideBand, true);
+                    ~InBand() { t_insideBand = outer; }
+                } inBand;
+                band(b);
+            }
             if (looks)
                 looks->LookIfDue();
         }
@@ -268,6 +277,31 @@ void ScopedRowLooks::LookIfDue()
         }
     } looking(*this);
     m_look();
+}
+
+void LookIfDue()
+{
+    if (!t_insideBand && t_looks)
+        t_looks->LookIfDue();
+}
+
+HiddenRowLooks::HiddenRowLooks() : m_hidden(std::exchange(t_looks, nullptr)) {}
+
+HiddenRowLooks::~HiddenRowLooks() { t_looks = m_hidden; }
+
+void ParallelCopy(void* dst, const void* src, size_t bytes)
+{
+    // Rows of 64 kB counted as bytes wide, each band at least a megabyte.
+    constexpr size_t kRowBytes = size_t(1) << 16;
+    constexpr int kBandBytes = 1 << 20;
+    const size_t rows = (bytes + kRowBytes - 1) / kRowBytes;
+    auto* to = static_cast<char*>(dst);
+    const auto* from = static_cast<const char*>(src);
+    ParallelRows(int(rows), [&](int y0, int y1) {
+        const size_t begin = size_t(y0) * kRowBytes;
+        const size_t end = std::min(bytes, size_t(y1) * kRowBytes);
+        std::memcpy(to + begin, from + begin, end - begin);
+    }, int(kRowBytes), kBandBytes);
 }
 
 void ParallelRows(int height, RowBody<void(int, int)> body, int width, int minPixels)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <type_traits>
@@ -73,6 +74,31 @@ private:
     ScopedRowLooks* m_outer;
     bool m_looking = false;
 };
+
+// Serial work between splits looks up as a split does: the innermost ScopedRowLooks of this
+// thread looks when its interval has passed. Nothing without one, inside a band or a look, or
+// while looks are hidden. A look's exception (a Cancel) reaches the caller.
+void LookIfDue();
+
+// While one lives, the work this thread does looks up to no ScopedRowLooks made before it (those
+// made after it look as usual): work that a window procedure does for a message dispatched in
+// the middle of other work must not run that work's look, which may throw through the system's
+// window code.
+class HiddenRowLooks {
+public:
+    HiddenRowLooks();
+    ~HiddenRowLooks();
+    HiddenRowLooks(const HiddenRowLooks&) = delete;
+    HiddenRowLooks& operator=(const HiddenRowLooks&) = delete;
+
+private:
+    ScopedRowLooks* m_hidden;
+};
+
+// bytes from src to dst (not overlapping), split over the cores in bands of a megabyte or more,
+// so that the split looks up between them and the fresh pages of a large block are first
+// touched on several threads. The same bytes as memcpy.
+void ParallelCopy(void* dst, const void* src, size_t bytes);
 
 // How many splits of rows have begun outside any band, since the process started: what runs
 // between two looks can be counted in splits.

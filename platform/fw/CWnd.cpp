@@ -11,6 +11,7 @@
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
 #include "platform/base/CException.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/base/ThreadOwned.h"
 
 #include <memory>
@@ -90,7 +91,9 @@ LRESULT CALLBACK FwWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     ++t_dispatchDepth;
     LRESULT result = 0;
     // Nothing may unwind through the system's window code: a failure is reported and the message
-    // gets the answer that fails it (a window whose creation failed is not made).
+    // gets the answer that fails it (a window whose creation failed is not made). Nor may the
+    // look of work that pumped this message, which may throw to stop that work.
+    const HiddenRowLooks hidden;
     try {
         result = wnd->WindowProc(msg, wParam, lParam);
     } catch (CException* e) {

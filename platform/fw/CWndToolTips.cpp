@@ -12,12 +12,43 @@ namespace {
 
 struct ToolTipState {
     HWND tip = nullptr;
+    WNDPROC tipProc = nullptr;
     HWND owner = nullptr;
     INT_PTR hit = -1;
     TOOLINFOA tool{};
 };
 
 thread_local ToolTipState t_tips;
+
+// Posted to the tip by itself once it hid, so that its watch ends outside its own handling.
+constexpr UINT kEndTipWatch = WM_APP + 0x2D0;
+
+// A tip that shows watches the pointer on a timer until it leaves the tool; the common controls
+// of Wine go on watching after the tip hid (its time ran out, a click) while the pointer stays on
+// the tool, and for ever once the tool was deleted under it. A move relayed from no window is the
+// pointer leaving every tool: the tip hides and its watch ends. The next move on a tool starts
+// the tip's wait again, as after a hide.
+void EndTipWatch(HWND tip)
+{
+    MSG away{};
+    away.message = WM_MOUSEMOVE;
+    away.pt = {-32000, -32000};
+    ::SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&away));
+}
+
+LRESULT CALLBACK TipProc(HWND tip, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == kEndTipWatch) {
+        if (!::IsWindowVisible(tip))
+            EndTipWatch(tip);
+        return 0;
+    }
+    const bool wasShown = ::IsWindowVisible(tip) != FALSE;
+    const LRESULT result = ::CallWindowProcA(t_tips.tipProc, tip, message, wParam, lParam);
+    if (wasShown && !::IsWindowVisible(tip))
+        ::PostMessageA(tip, kEndTipWatch, 0, 0);
+    return result;
+}
 
 // The window at or above hwnd that shows tips, or null.
 CWnd* FindTipOwner(HWND hwnd)
@@ -30,19 +61,25 @@ CWnd* FindTipOwner(HWND hwnd)
 
 void RemoveCurrentTool()
 {
-    if (t_tips.tip && t_tips.hit != -1 && ::IsWindow(t_tips.tool.hwnd))
+    if (t_tips.tip && t_tips.hit != -1 && ::IsWindow(t_tips.tool.hwnd)) {
+        EndTipWatch(t_tips.tip);
         ::SendMessageA(t_tips.tip, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&t_tips.tool));
+    }
     t_tips.hit = -1;
     t_tips.owner = nullptr;
 }
 
 HWND TipWindow()
 {
-    if (!t_tips.tip || !::IsWindow(t_tips.tip))
-        t_tips.tip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                                       WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                       CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                       nullptr, ::GetModuleHandleA(nullptr), nullptr);
+    if (t_tips.tip && ::IsWindow(t_tips.tip))
+        return t_tips.tip;
+    t_tips.tip = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
+                                   WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr,
+                                   ::GetModuleHandleA(nullptr), nullptr);
+    if (t_tips.tip)
+        t_tips.tipProc = reinterpret_cast<WNDPROC>(::SetWindowLongPtrA(
+            t_tips.tip, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(TipProc)));
     return t_tips.tip;
 }
 

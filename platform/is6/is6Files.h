@@ -22,7 +22,7 @@ enum : UINT {
     kIs6ErrFormat = 53,      // not this format, or damaged data
     kIs6ErrNotFound = 54,    // no such tag, page or marker
     kIs6ErrTooLarge = 55,    // dimensions past what the library decodes
-    kIs6ErrStopped = 56,     // the destination's report stopped the write
+    kIs6ErrStopped = 56,     // a report stopped the write, or the decode (is6JpegRows.h)
 };
 
 typedef struct Is6Source* HIS6SOURCE;

@@ -174,7 +174,10 @@ bool RunDecode(ReadJob& job, jpeg_decompress_struct& cinfo)
     while (cinfo.output_scanline < cinfo.output_height) {
         if (settings.rows && cinfo.output_scanline >= nextCall) {
             nextCall = cinfo.output_scanline + kRowsPerCall;
-            settings.rows(settings.rowsContext);
+            if (!settings.rows(settings.rowsContext)) {
+                job.error = kIs6ErrStopped;
+                return false;
+            }
         }
         BYTE* dst = base + row * cinfo.output_scanline;
         if (cmyk) {

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <chrono>
 #include <random>
+#include <vector>
 
 using namespace aligntest;
 
@@ -239,4 +241,50 @@ TEST(AlignTransformTest, MissingBuffersAreNeverRead)
     EXPECT_EQ(empty->AlignedWidth, 0);
     EXPECT_EQ(TransformImage8(*ref.rec, nullptr), 0);
     EXPECT_EQ(TransformImage16(*ref.rec, nullptr), 0);
+}
+
+namespace {
+
+struct StopRendering {};
+
+}  // namespace
+
+// A look that throws (a Cancel) while the aligned pixels are rendered leaves the record without a
+// new block and keeps its own (no block is lost); rendered again whole, the result is the one
+// without looks.
+TEST(AlignTransformTest, ARenderStoppedByALookLeavesTheRecordsOwnBlocks)
+{
+    Record ref = Pattern(300, 200, 1);
+    Record exp = Pattern(300, 200, 2);
+    WORD* p16 = exp.Make16();
+    for (size_t i = 0; i < exp.Samples(); ++i)
+        p16[i] = WORD(i * 7);
+    exp->OffsetX = 3;
+    exp->RotationAngle = 1.5f;
+    SetParallelThreadCount(1);
+    {
+        ScopedRowLooks scope([] { throw StopRendering{}; }, std::chrono::milliseconds(0));
+        EXPECT_THROW(TransformImage8(*ref.rec, exp.rec.get()), StopRendering);
+        EXPECT_THROW(TransformImage16(*ref.rec, exp.rec.get()), StopRendering);
+    }
+    SetParallelThreadCount(0);
+    EXPECT_EQ(exp->AlignedRgb8, nullptr);
+    EXPECT_EQ(exp->AlignedRgb16, nullptr);
+    EXPECT_EQ(exp->AlignedWidth, 0);
+    ASSERT_EQ(TransformImage8(*ref.rec, exp.rec.get()), 1);
+    ASSERT_EQ(TransformImage16(*ref.rec, exp.rec.get()), 1);
+    BYTE* own8 = exp->AlignedRgb8;
+    WORD* own16 = exp->AlignedRgb16;
+    const std::vector<BYTE> whole8(own8, own8 + exp.Samples());
+    {
+        SetParallelThreadCount(1);
+        ScopedRowLooks scope([] { throw StopRendering{}; }, std::chrono::milliseconds(0));
+        EXPECT_THROW(TransformImage8(*ref.rec, exp.rec.get()), StopRendering);
+        EXPECT_THROW(TransformImage16(*ref.rec, exp.rec.get()), StopRendering);
+        SetParallelThreadCount(0);
+    }
+    EXPECT_EQ(exp->AlignedRgb8, own8);
+    EXPECT_EQ(exp->AlignedRgb16, own16);
+    ASSERT_EQ(TransformImage8(*ref.rec, exp.rec.get()), 1);
+    EXPECT_EQ(std::memcmp(exp->AlignedRgb8, whole8.data(), whole8.size()), 0);
 }

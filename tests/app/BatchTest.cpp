@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace {
@@ -249,37 +250,56 @@ TEST_F(BatchRun, CancelMidRunKeepsWhatWasWritten)
     }
 }
 
-// A box whose Cancel is pressed at its given check after the batch said it tone-maps.
-class CancelDuringToneMap : public IProgressSink {
+// The boxes of a batch, one of which finds its Cancel pressed: the box of the given caption, at
+// its given check counted from the moment the batch's box said the given status.
+class CancelInAStretch : public IProgressDialogFactory {
 public:
-    CancelDuringToneMap(int at, std::vector<std::string>& log) : m_at(at), m_log(log) {}
-    void SetRange(int, int) override {}
-    int SetPos(int) override { return 0; }
-    void SetStatus(const char* text) override
+    CancelInAStretch(std::string caption, std::string status, int at)
+        : m_caption(std::move(caption)), m_status(std::move(status)), m_at(at)
     {
-        m_log.push_back(std::string("status ") + text);
-        if (std::string(text) == "Tone-Mapping Full Image")
-            m_checks = 0;
     }
-    void SetFileName(const char*) override {}
-    BOOL CheckCancelButton() override { return m_checks >= 0 && ++m_checks == m_at; }
-
-private:
-    int m_at;
-    int m_checks = -1;
-    std::vector<std::string>& m_log;
-};
-
-class BatchBoxCancelledDuringToneMap : public IProgressDialogFactory {
-public:
     std::unique_ptr<IProgressSink> Open(const char* caption, HWND) override
     {
-        if (std::string(caption) == "Batch Process")
-            return std::make_unique<CancelDuringToneMap>(at, log);
-        return std::make_unique<CancelDuringToneMap>(0, log);
+        log.push_back(std::string("open ") + caption);
+        return std::make_unique<Box>(*this, caption);
     }
-    int at = 0;
     std::vector<std::string> log;
+
+private:
+    class Box : public IProgressSink {
+    public:
+        Box(CancelInAStretch& boxes, std::string caption)
+            : m_boxes(boxes), m_caption(std::move(caption))
+        {
+        }
+        void SetRange(int, int) override {}
+        int SetPos(int) override { return 0; }
+        void SetStatus(const char* text) override
+        {
+            m_boxes.log.push_back(std::string("status ") + text);
+            if (m_caption == "Batch Process" && text == m_boxes.m_status)
+                m_boxes.m_counting = true;
+        }
+        void SetFileName(const char* text) override
+        {
+            m_boxes.log.push_back(std::string("label ") + text);
+        }
+        BOOL CheckCancelButton() override
+        {
+            return m_boxes.m_counting && m_caption == m_boxes.m_caption &&
+                   ++m_boxes.m_checks == m_boxes.m_at;
+        }
+
+    private:
+        CancelInAStretch& m_boxes;
+        std::string m_caption;
+    };
+
+    std::string m_caption;
+    std::string m_status;
+    int m_at;
+    bool m_counting = false;
+    int m_checks = 0;
 };
 
 // The batch's box is looked at while a set is tone-mapped at full size: its Cancel there stops
@@ -294,8 +314,7 @@ TEST_F(BatchRun, CancelDuringTheToneMapStopsItThere)
         fs::remove_all(out);
         fs::create_directory(out);
         questions.texts.clear();
-        BatchBoxCancelledDuringToneMap boxes;
-        boxes.at = at;
+        CancelInAStretch boxes("Batch Process", "Tone-Mapping Full Image", at);
         Services().progressDialogs = &boxes;
         doc->RunBatch();
         Services().progressDialogs = &batchDialogs;
@@ -310,6 +329,70 @@ TEST_F(BatchRun, CancelDuringTheToneMapStopsItThere)
     }
 }
 
+// Every long step of a set looks at the boxes between the bands of rows it works in, not only
+// between the steps: a Cancel read at such a look, on the batch's box or on the step's own, stops
+// the step where it is. The set goes no further, no file is written, and the box whose Cancel was
+// pressed says "Cancelling...", the batch's box too.
+TEST_F(BatchRun, ACancelReadAtALookStopsTheStepThatRuns)
+{
+    const auto unaligned = [](CZELIMDoc& d) {
+        int aligned = 0;
+        for (INT_PTR i = 0; i < d.SourceImages.GetSize(); ++i)
+            aligned += static_cast<SourceImage*>(d.SourceImages.GetAt(i))->AlignedRgb8 != nullptr;
+        return aligned < 2;
+    };
+    const auto noHDR = [](CZELIMDoc& d) { return !d.HDRImage.HasData(); };
+    const auto loadedPart = [](CZELIMDoc& d) { return d.SourceImages.GetSize() < 3; };
+    struct Case {
+        const char* caption;  // the box whose Cancel is pressed
+        const char* status;   // counted from the batch's status
+        int at;
+        // What the step left undone; null for the render, which names each layer it begins.
+        std::function<bool(CZELIMDoc&)> stoppedMidway;
+        const char* never;    // the batch's status of the step after
+    } cases[] = {
+        {"Batch Process", "Loading Full Files", 1, loadedPart, "Auto-aligning"},
+        {"Batch Process", "Auto-aligning", 1, unaligned, "Merging HDR"},
+        {"Batch Process", "Merging HDR", 1, noHDR, "Tone-Mapping Full Image"},
+        // The first check after the status is the batch's own, before the render.
+        {"Batch Process", "Applying Effects to Full Image", 2, nullptr, "Saving Full Image"},
+        {"Processing Full Image", "Applying Effects to Full Image", 1, nullptr,
+         "Saving Full Image"},
+    };
+    AddSet("three", {-2, 0, 2});
+    doc->BoxLookInterval = std::chrono::milliseconds(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " after " + c.status + ", check " +
+                     std::to_string(c.at));
+        fs::remove_all(out);
+        fs::create_directory(out);
+        questions.texts.clear();
+        doc->HDRImage.Free();
+        CancelInAStretch boxes(c.caption, c.status, c.at);
+        Services().progressDialogs = &boxes;
+        doc->RunBatch();
+        Services().progressDialogs = &batchDialogs;
+        EXPECT_TRUE(Outputs().empty());
+        EXPECT_EQ(questions.texts, std::vector<std::string>{"Cancelled\nBatch Has Been Cancelled"});
+        EXPECT_EQ(doc->BatchRunning, 0);
+        EXPECT_EQ(std::count(boxes.log.begin(), boxes.log.end(), std::string("status ") + c.never),
+                  0);
+        if (c.stoppedMidway) {
+            EXPECT_TRUE(c.stoppedMidway(*doc)) << "the step ran to its end";
+        } else {
+            // The render says "Layer:", then names each layer as it begins it: none was begun.
+            const auto layer = std::find(boxes.log.begin(), boxes.log.end(), "label Layer:");
+            ASSERT_NE(layer, boxes.log.end()) << "the render was never begun";
+            for (auto line = layer + 1; line != boxes.log.end(); ++line)
+                EXPECT_EQ(*line, "status Cancelling...") << "the render went on";
+        }
+        ASSERT_FALSE(boxes.log.empty());
+        EXPECT_EQ(boxes.log.back(), "status Cancelling...");
+        EXPECT_GE(std::count(boxes.log.begin(), boxes.log.end(), "status Cancelling..."),
+                  std::string(c.caption) == "Batch Process" ? 1 : 2);
+    }
+}
+
 // A step's box during a batch stands for the batch: its Cancel (found at its own checks, at
 // a position update, or still waiting when the box closes) cancels the batch at its next check,
 // and what was written stays. Outside the batch the dialogs are the program's again.
@@ -320,7 +403,7 @@ TEST_F(BatchRun, CancelOnAStepsBoxCancelsTheBatch)
         int opening, check;
         std::vector<std::string> written;
     } cases[] = {
-        // One file loads: its position update is the box's first check, its close the second.
+        // One file loads: its box is looked at as it opens, as its position moves, as it closes.
         {"Loading files", 1, 1, {}},
         {"Loading files", 1, 2, {}},
         {"Loading files", 2, 1, {"first0_zelim.jpg"}},

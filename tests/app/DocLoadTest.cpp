@@ -6,8 +6,10 @@
 #include "image/SourceImage.h"
 #include "tests/image/raw/RawFixtures.h"
 #include "platform/is6/is6.h"
+#include "platform/base/ParallelRows.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -392,6 +394,57 @@ TEST_F(DocLoad, ALargeFileKeepsTheLoadingBoxAnsweringWhileItDecodes)
     again.LoadFile(big.c_str(), kFileTypeNone, 0);
     EXPECT_FALSE(again.IsEmpty());
     EXPECT_EQ(looks(), afterLoad) << "a decode after the load still calls the loading box";
+}
+
+struct StopLoading {};
+
+// Under the looks of the work that loads (a batch's), the loading looks up between the bands of
+// rows a file decodes in and while it copies the pixels, without changing a byte; a look that
+// throws (a Cancel) in the middle of a file's decode stops the loading there: the files before it
+// stay loaded, the decode lets go of the file, and the next loading reads every file again.
+TEST_F(DocLoad, TheLoadingLooksUpWhileAFileDecodesAndALookCanStopIt)
+{
+    constexpr int kWidth = 400, kRows = 900;
+    std::vector<std::string> paths;
+    for (int i = 0; i < 3; ++i)
+        paths.push_back(WriteJpeg("look" + std::to_string(i) + ".jpg", kWidth, kRows, 0.5 + 0.3 * i));
+    auto doc = MakeDoc();
+    for (const std::string& p : paths)
+        doc->AddInputFile(nullptr, p.c_str(), 0, "");
+    doc->LoadInputs();
+    ASSERT_EQ(doc->SourceImages.GetSize(), 3);
+    std::vector<std::vector<BYTE>> plain;
+    for (int i = 0; i < 3; ++i)
+        plain.emplace_back(Record(*doc, i)->Rgb8, Record(*doc, i)->Rgb8 + size_t(kWidth) * kRows * 3);
+
+    SetParallelThreadCount(1);
+    int looks = 0, stopAt = 0;  // stopAt 0: never
+    {
+        ScopedRowLooks scope(
+            [&] {
+                if (++looks == stopAt)
+                    throw StopLoading{};
+            },
+            std::chrono::milliseconds(0));
+        doc->LoadInputs();
+        ASSERT_EQ(doc->SourceImages.GetSize(), 3);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_TRUE(std::equal(plain[size_t(i)].begin(), plain[size_t(i)].end(),
+                                   Record(*doc, i)->Rgb8))
+                << "file " << i << " loaded otherwise under looks";
+        EXPECT_GE(looks, 3 * (kRows / 64 - 1)) << "fewer looks than bands of 64 rows";
+
+        // Stopped halfway through the looks: in the second file's decode.
+        stopAt = looks / 2 + 1;
+        looks = 0;
+        EXPECT_THROW(doc->LoadInputs(), StopLoading);
+        EXPECT_EQ(doc->SourceImages.GetSize(), 1) << "the loading did not stop at the look";
+    }
+    SetParallelThreadCount(0);
+    doc->LoadInputs();
+    EXPECT_EQ(doc->SourceImages.GetSize(), 3);
+    for (const std::string& p : paths)
+        std::remove(p.c_str());
 }
 
 }  // namespace

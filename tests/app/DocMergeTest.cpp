@@ -184,12 +184,15 @@ TEST_F(DocMerge, PaintedMaskSurvivesAStepChange)
     EXPECT_GT(mask[10 * 60 + 5], 150);
     EXPECT_EQ(doc->NeedNewHDR, 1);
 
-    // Without a change the editor closes without a hand-over.
+    // Without a change the editor closes without a hand-over; the HDR page hears that it went,
+    // and offers to open it again.
     doc->GoToStep(kStepHDR);
     doc->OpenGhostEditor();
     SetPairMask(*doc->GhostDialog->Pairs[2], 255, 0, 20);
+    frame.notifications.clear();
     doc->GoToStep(kStepFiles);
     EXPECT_EQ(Record(doc->SourceImages, 2)->GhostMask, nullptr);
+    EXPECT_TRUE(Notified(kPaneHDR, 8, 0));
 }
 
 TEST_F(DocMerge, GhostEditorCommandsMarkTheEditorChanged)

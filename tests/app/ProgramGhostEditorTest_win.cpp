@@ -1,9 +1,10 @@
 // The real program's ghost-mask editor in the HDR step, by real clicks: "Remove All" answered
 // with Yes while the editor is open takes the editor off the screen at once, the page's button
 // reads and looks as before the editor opened, and the next click on it opens the editor, drawn
-// over the view again, the one after that applies and closes it. A step asked for by another
-// program while "Identify Ghosts" waits closes the editor under the question, and the answer then
-// runs nothing.
+// over the view again, the one after that applies and closes it. The first click right after
+// the question is answered, by a click or a key, acts, with the page docked or floated. A step
+// asked for by another program while "Identify Ghosts" waits closes the editor under the
+// question, and the answer then runs nothing.
 #include "tests/app/ProgramTest_win.h"
 
 #include "image/CISImageEx.h"
@@ -155,6 +156,57 @@ TEST_F(ProgramGhostEditor, RemoveAllWithTheEditorOpenClosesItAndTheNextClicksAct
         << "Apply/Close did not close the editor";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     EXPECT_EQ(TextOf(maskButton), kOpenText);
+    EXPECT_EQ(program->CloseUnsaved(main), 0);
+}
+
+// The first click after the question is taken as any other: answered No, the editor stays and a
+// click on Apply/Close right after closes it; answered Yes, the editor goes and a click on Open
+// Mask Editor right after opens it again.
+TEST_F(ProgramGhostEditor, TheFirstClickAfterAnsweringRemoveAllActs)
+{
+    const struct {
+        const char* name;
+        int answer;      // the button clicked, or 0 for the key
+        WORD key;
+        bool openAfter;  // the editor after the click behind the answer
+        bool floated;
+    } cases[] = {
+        {"answered No, then Apply/Close", IDNO, 0, false, false},
+        {"answered Yes, then Open Mask Editor", IDYES, 0, true, false},
+        {"answered by Enter, then Apply/Close", 0, VK_RETURN, false, false},
+        {"answered by Escape, then Apply/Close", 0, VK_ESCAPE, false, false},
+        {"floated page, answered No, then Apply/Close", IDNO, 0, false, true},
+        {"floated page, answered by Enter, then Apply/Close", 0, VK_RETURN, false, true},
+        {"floated page, answered Yes, then Open Mask Editor", IDYES, 0, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.floated && ::GetAncestor(maskButton, GA_ROOT) == main) {
+            ASSERT_TRUE(Send(main, WM_COMMAND, ID_VIEW_LOCK_LAYOUT));  // unlocks: captions show
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+            ASSERT_NE(FloatPaneHolding(maskButton), nullptr);
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        }
+        if (!Editor()) {
+            ASSERT_NO_FATAL_FAILURE(RealClick(maskButton));
+            ASSERT_TRUE(Poll([&] { return Editor() != nullptr; }, kStepTimeoutMs));
+            ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        }
+        ASSERT_NO_FATAL_FAILURE(RealClick(FindControl(::GetParent(maskButton), IDC_HDR_GHOST_REMOVE)));
+        HWND question = WaitForMessageBox(*program, "Remove Ghost masks?");
+        ASSERT_NE(question, nullptr) << "shown:" << program->Shown();
+        if (c.answer)
+            SendLeftClick(CentreOf(::GetDlgItem(question, c.answer)));
+        else
+            SendKey(c.key);
+        ASSERT_TRUE(WaitUntilGone(question));
+        // Right after the box went, with the pointer moved there from the box's button.
+        SendLeftClick(CentreOf(maskButton));
+        EXPECT_TRUE(Poll([&] { return (Editor() != nullptr) == c.openAfter; }, kStepTimeoutMs))
+            << "the click behind the answer did nothing";
+        ASSERT_NO_FATAL_FAILURE(WaitIdle());
+        EXPECT_EQ(TextOf(maskButton), c.openAfter ? kApplyText : kOpenText);
+    }
     EXPECT_EQ(program->CloseUnsaved(main), 0);
 }
 

@@ -111,9 +111,9 @@ protected:
     // idle (the start-up picture gone), and, when asked, until the main window is in front, where
     // keys go.
     void Start(bool inFront = false, const std::vector<std::string>& environment = {},
-               const std::string& build = ProgramPath())
+               const std::string& build = ProgramPath(), const std::string& arguments = {})
     {
-        program = std::make_unique<Program>("", environment, build);
+        program = std::make_unique<Program>(arguments, environment, build);
         ASSERT_TRUE(program->started) << "error " << program->startError;
         main = program->WaitForMainWindow();
         ASSERT_NE(main, nullptr) << "shown:" << program->Shown();

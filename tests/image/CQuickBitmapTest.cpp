@@ -3,10 +3,13 @@
 #include "image/CQuickBitmap24.h"
 #include "image/CQuickBitmap8.h"
 #include "platform/base/CException.h"
+#include "platform/base/ParallelRows.h"
 #include "tests/support/AllocationFailure.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -99,6 +102,25 @@ TEST(CQuickBitmap, CreateKeepsBuffersOfTheSameSize)
     bmp.Create(5, 3);
     EXPECT_EQ(bmp.Width, 5);
     EXPECT_TRUE(bmp.IsValid());
+}
+
+// A fill of a large bitmap is split into bands of rows that the work's looks come between (a
+// busy box answers through it); every pixel takes the colour.
+TEST(CQuickBitmap, FillLooksBetweenBandsOfRows)
+{
+    SetParallelThreadCount(1);
+    CQuickBitmap bmp;
+    bmp.Create(1000, 601);
+    int looks = 0;
+    {
+        ScopedRowLooks scope([&] { ++looks; }, std::chrono::milliseconds(0));
+        bmp.Fill(RGB(200, 100, 50), 77);
+    }
+    SetParallelThreadCount(0);
+    EXPECT_GE(looks, ParallelBandCount(601, 1000)) << "fewer looks than bands";
+    const BYTE want[4] = {50, 100, 200, 77};
+    for (size_t i = 0; i < size_t(bmp.Width) * size_t(bmp.Height); ++i)
+        ASSERT_EQ(std::memcmp(bmp.Bits + i * 4, want, 4), 0) << "pixel " << i;
 }
 
 TEST(CQuickBitmap, MemoryText)

@@ -523,6 +523,70 @@ TEST(CXTPDockingPaneWindowsTest, TipFollowsFromTheContentWindowStraightOntoATab)
     HoverThroughTheLoop(tabs, CPoint(-50, -50));
 }
 
+// A tip watches the pointer while it shows, and no longer once it is gone: its time ran out
+// with the pointer still on the tool, a click hid it, or the pointer left the tools.
+// The tip window then gets no timer, and the tip shows again on the next rest.
+TEST(CXTPDockingPaneWindowsTest, ATipStopsWatchingThePointerOnceItIsGone)
+{
+    DockingFrameSite site(true);
+    ThreePanes panes(site);
+    panes.left->SetTitle("Left");
+    panes.second->SetTitle("Second");
+    CXTPDockingPaneTabbedContainer* tabs = TabbedOf(panes.left);
+    ASSERT_TRUE(tabs->IsTabsVisible());
+    tabs->RefreshTabs();
+    site.RecalcLayout();
+    tabs->UpdateWindow();
+    // Pumps as the program's loop does for ms or until the condition holds; the timers the tip
+    // window took meanwhile.
+    auto pump = [](HWND tip, int ms, const std::function<bool()>& until) {
+        int timers = 0;
+        const DWORD start = ::GetTickCount();
+        while (int(::GetTickCount() - start) < ms && !until()) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            MSG msg;
+            while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                timers += msg.message == WM_TIMER && msg.hwnd == tip;
+                FwDispatchStep(&msg);
+            }
+        }
+        return timers;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(HWND tip)> end;
+    } cases[] = {
+        {"its time ran out", [](HWND) {}},
+        {"a click", [&](HWND) {
+             const CPoint at = TabCentre(tabs, 0);
+             ::PostMessageA(tabs->GetSafeHwnd(), WM_LBUTTONUP, 0, PackPoint(at));
+         }},
+        {"the pointer left the tools", [&](HWND) { HoverThroughTheLoop(tabs, CPoint(-50, -50)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        HoverThroughTheLoop(tabs, CPoint(-50, -50));
+        HoverThroughTheLoop(tabs, TabCentre(tabs, 0));
+        const HWND tip = ThreadTipWindow();
+        ASSERT_NE(tip, nullptr);
+        ::SendMessageA(tip, TTM_SETDELAYTIME, TTDT_AUTOPOP, 600);
+        pump(tip, 5000, [&] { return ::IsWindowVisible(tip) != FALSE; });
+        ASSERT_TRUE(::IsWindowVisible(tip)) << "no tip on a rest";
+        c.end(tip);
+        pump(tip, 5000, [&] { return !::IsWindowVisible(tip); });
+        ASSERT_FALSE(::IsWindowVisible(tip));
+        pump(tip, 200, [] { return false; });
+        EXPECT_EQ(pump(tip, 500, [] { return false; }), 0) << "the tip still watches the pointer";
+    }
+    // The next rest shows a tip again.
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+    HoverThroughTheLoop(tabs, TabCentre(tabs, 0));
+    const HWND tip = ThreadTipWindow();
+    pump(tip, 5000, [&] { return ::IsWindowVisible(tip) != FALSE; });
+    EXPECT_TRUE(::IsWindowVisible(tip));
+    HoverThroughTheLoop(tabs, CPoint(-50, -50));
+}
+
 TEST(CXTPDockingPaneWindowsTest, DoubleClicksToggleDocking)
 {
     DockingFrameSite site(true);
@@ -834,6 +898,71 @@ TEST(CXTPDockingPaneWindowsTest, CollapsedFrameStepsByItsTimers)
     site.manager.SetThemedFloatingFrames(FALSE);
     EXPECT_FALSE(frame->IsCollapsed());
     EXPECT_EQ(height(), full);
+}
+
+// A collapsed frame in use (the focus in it, or the pointer over it) has nothing to count down:
+// its watch stops instead of ticking until the frame is left, and goes on when the idle pass
+// after the user's leaving finds it left; then the frame collapses.
+TEST(CXTPDockingPaneWindowsTest, ACollapsedFrameInUseWaitsToBeLeftWithoutTicking)
+{
+    struct Case {
+        const char* name;
+        bool focusIn;
+        bool pointerIn;
+    } cases[] = {{"the focus in it", true, false}, {"the pointer over it", false, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DockingFrameSite site(true);
+        site.manager.SetThemedFloatingFrames(TRUE);
+        CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+        const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+        site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 400));
+        site.Idle();
+        CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+        ASSERT_TRUE(frame && frame->GetSafeHwnd());
+        const HWND hwnd = frame->GetSafeHwnd();
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        const CPoint away(work.left + 5, work.bottom - 5);
+        const CPoint inside = window.CenterPoint();
+        ::SetCursorPos(c.pointerIn ? inside.x : away.x, c.pointerIn ? inside.y : away.y);
+        ::SetForegroundWindow(hwnd);
+        ::SetFocus(c.focusIn ? hwnd : site.GetSafeHwnd());
+        // The program's loop: the frame's timers, and an idle pass after any other message.
+        int timers = 0;
+        auto pump = [&](int ms, const std::function<bool()>& until) {
+            const DWORD start = ::GetTickCount();
+            while (int(::GetTickCount() - start) < ms && !until()) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                MSG msg;
+                bool idleEnds = false;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    timers += msg.message == WM_TIMER && msg.hwnd == hwnd;
+                    idleEnds |= msg.message != WM_TIMER && msg.message != WM_PAINT &&
+                                msg.message != 0x0118;
+                    FwDispatchStep(&msg);
+                }
+                if (idleEnds)
+                    site.Idle();
+            }
+        };
+        frame->ToggleCollapse();
+        ASSERT_TRUE(frame->IsCollapsed());
+        pump(3000, [&] { return frame->IsWatchWaiting() != FALSE; });
+        ASSERT_TRUE(frame->IsWatchWaiting()) << "the watch went on with the frame in use";
+        timers = 0;
+        pump(600, [] { return false; });
+        EXPECT_EQ(timers, 0) << "the watch ticks with nothing to count";
+        EXPECT_EQ(frame->GetCurrentStep(), 8);
+
+        // The user leaves: the focus goes to the site, the pointer goes away.
+        ::SetFocus(site.GetSafeHwnd());
+        ::SetCursorPos(away.x, away.y);
+        if (c.focusIn)
+            ::PostMessageA(site.GetSafeHwnd(), WM_NULL, 0, 0);  // the click that moved it
+        pump(8000, [&] { return frame->GetCurrentStep() < 0; });
+        EXPECT_LT(frame->GetCurrentStep(), 0) << "the frame did not collapse once left";
+    }
 }
 
 TEST(CXTPDockingPaneWindowsTest, DragAndDockDrops)
@@ -1213,6 +1342,63 @@ TEST(CXTPDockingPaneWindowsTest, ThemedFrameCaptionHitTestButtonsAndDrag)
     ::GetWindowRect(hwnd, &window);
     press(close, true);
     EXPECT_TRUE(a->IsClosed());
+}
+
+// A caption button of a floated frame lights while the pointer is over it and goes dark when
+// the system tells the pointer left the caption, straight onto the frame's content or away from
+// the frame. Nothing looks for the pointer meanwhile: the frame gets no timer.
+TEST(CXTPDockingPaneWindowsTest, FloatedCaptionButtonsGoDarkWhenThePointerLeaves)
+{
+    DockingFrameSite site(true);
+    site.manager.SetThemedFloatingFrames(TRUE);
+    CXTPDockingPane* a = site.manager.CreatePane(253, kSitePaneRect, kDockLeft);
+    const CRect work = CXTPDrawHelpers::GetWorkAreaOfRect(CRect(0, 0, 10, 10));
+    site.manager.FloatPane(a, CRect(work.left + 760, work.top + 100, work.left + 960, work.top + 300));
+    site.Idle();
+    CXTPDockingPaneMiniWnd* frame = FrameOf(a);
+    ASSERT_TRUE(frame && frame->GetSafeHwnd());
+    const HWND hwnd = frame->GetSafeHwnd();
+    ::RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW);
+    PumpQueued();
+    CXTPDockingPaneCaptionButton* pin = frame->GetCaptionButtons().FindButton(kCaptionButtonAutoHide);
+    ASSERT_TRUE(pin && !pin->GetRect().IsRectEmpty());
+    CRect client;
+    ::GetClientRect(hwnd, &client);
+    CPoint content = client.CenterPoint();
+    ::ClientToScreen(hwnd, &content);
+    struct Case {
+        const char* name;
+        CPoint to;
+    } cases[] = {{"onto the content", content}, {"away from the frame", CPoint(5, work.bottom - 5)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CRect window;
+        ::GetWindowRect(hwnd, &window);
+        const CPoint on = window.TopLeft() + pin->GetRect().CenterPoint();
+        ::SetCursorPos(on.x, on.y);
+        ::SendMessageA(hwnd, WM_NCMOUSEMOVE, HTCAPTION, PackPoint(on));
+        ASSERT_TRUE(pin->IsHot());
+        int timers = 0;
+        auto pump = [&](int ms, const std::function<bool()>& until) {
+            const DWORD start = ::GetTickCount();
+            while (int(::GetTickCount() - start) < ms && !until()) {
+                ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+                MSG msg;
+                while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                    timers += msg.message == WM_TIMER && msg.hwnd == hwnd;
+                    ::TranslateMessage(&msg);
+                    ::DispatchMessageA(&msg);
+                }
+            }
+        };
+        pump(400, [] { return false; });
+        EXPECT_EQ(timers, 0) << "a timer looks for the pointer";
+        EXPECT_TRUE(pin->IsHot());
+        ::SetCursorPos(c.to.x, c.to.y);
+        pump(5000, [&] { return !pin->IsHot(); });
+        EXPECT_FALSE(pin->IsHot()) << "the leave was not told";
+        EXPECT_EQ(timers, 0);
+    }
 }
 
 namespace {

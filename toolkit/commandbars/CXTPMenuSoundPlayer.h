@@ -28,11 +28,16 @@ public:
     static SoundProc SetSoundProc(SoundProc proc);
 
 private:
-    // What one thread shares with the interface: the request word and its own quit flag, kept
-    // alive by both until the later of them lets go.
+    // What one thread shares with the interface: the request word, its own quit flag and the
+    // event that wakes it (automatic reset), kept alive by both until the later of them lets go.
     struct ThreadState {
+        ThreadState();
+        ~ThreadState();
+        ThreadState(const ThreadState&) = delete;
+        ThreadState& operator=(const ThreadState&) = delete;
         std::atomic<int> request{0};
         std::atomic<bool> quit{false};
+        HANDLE wake;
     };
     static DWORD WINAPI ThreadProc(LPVOID param);
 

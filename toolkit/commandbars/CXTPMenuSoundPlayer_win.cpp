@@ -1,4 +1,4 @@
-// The menu-sound thread: polls its request word every 5 ms and plays the system's aliases.
+// The menu-sound thread: sleeps until a request wakes it and plays the system's aliases.
 #include "toolkit/commandbars/CXTPMenuSoundPlayer.h"
 
 #include <mmsystem.h>
@@ -9,7 +9,6 @@ constexpr int kSoundIdle = 0;
 constexpr int kSoundQuit = 3;
 constexpr DWORD kSoundFlags = SND_ALIAS | SND_NOWAIT | SND_NODEFAULT;  // 0x12002
 constexpr DWORD kStopWaitMs = 100;
-constexpr DWORD kPollMs = 5;
 
 BOOL PlaySystemSound(const char* alias, DWORD flags)
 {
@@ -25,6 +24,16 @@ CXTPMenuSoundPlayer::SoundProc CXTPMenuSoundPlayer::SetSoundProc(SoundProc proc)
     return g_soundProc.exchange(proc ? proc : PlaySystemSound);
 }
 
+CXTPMenuSoundPlayer::ThreadState::ThreadState() : wake(::CreateEventA(nullptr, FALSE, FALSE, nullptr))
+{
+}
+
+CXTPMenuSoundPlayer::ThreadState::~ThreadState()
+{
+    if (wake)
+        ::CloseHandle(wake);
+}
+
 CXTPMenuSoundPlayer::CXTPMenuSoundPlayer() = default;
 
 CXTPMenuSoundPlayer::~CXTPMenuSoundPlayer()
@@ -38,8 +47,10 @@ void CXTPMenuSoundPlayer::Play(int sound)
         return;
     if (!m_thread)
         Start();
-    if (m_state)
+    if (m_state) {
         m_state->request.store(sound);
+        ::SetEvent(m_state->wake);
+    }
 }
 
 void CXTPMenuSoundPlayer::Start()
@@ -47,6 +58,8 @@ void CXTPMenuSoundPlayer::Start()
     // A fresh state per thread: a thread that outlived its stop keeps its own quit flag, and a
     // restart cannot clear it.
     auto state = std::make_shared<ThreadState>();
+    if (!state->wake)
+        return;
     auto* param = new std::shared_ptr<ThreadState>(state);
     HANDLE thread = ::CreateThread(nullptr, 0, ThreadProc, param, CREATE_SUSPENDED, nullptr);
     if (!thread) {
@@ -65,6 +78,7 @@ void CXTPMenuSoundPlayer::Stop()
         return;
     m_state->quit.store(true);
     m_state->request.store(kSoundQuit);
+    ::SetEvent(m_state->wake);
     ::WaitForSingleObject(m_thread, kStopWaitMs);
     ::CloseHandle(m_thread);
     m_thread = nullptr;
@@ -76,7 +90,9 @@ DWORD WINAPI CXTPMenuSoundPlayer::ThreadProc(LPVOID param)
     std::unique_ptr<std::shared_ptr<ThreadState>> owned(
         static_cast<std::shared_ptr<ThreadState>*>(param));
     ThreadState& state = **owned;
-    while (!state.quit.load()) {
+    // Each request sets the event; one that came while a sound played finds the word cleared
+    // and costs one look.
+    while (::WaitForSingleObject(state.wake, INFINITE) == WAIT_OBJECT_0 && !state.quit.load()) {
         const int request = state.request.load();
         if (request == xtpSoundMenuCommand || request == xtpSoundMenuPopup) {
             g_soundProc.load()(request == xtpSoundMenuCommand ? "MenuCommand" : "MenuPopup",
@@ -84,7 +100,6 @@ DWORD WINAPI CXTPMenuSoundPlayer::ThreadProc(LPVOID param)
             // Requests made while it played are dropped; quitting has its own flag.
             state.request.store(kSoundIdle);
         }
-        ::Sleep(kPollMs);
     }
     g_soundProc.load()(nullptr, SND_PURGE);
     return 0;

@@ -2,6 +2,7 @@
 #include "toolkit/common/CXTPHookManager.h"
 
 #include "platform/base/CException.h"
+#include "platform/base/ParallelRows.h"
 #include "platform/fw/ThreadState.h"
 #include "platform/fw/WindowProcErrors.h"
 
@@ -161,6 +162,7 @@ LRESULT CALLBACK CXTPHookManager::HookWndProc(HWND window, UINT message, WPARAM 
                                               LPARAM lParam)
 {
     ScopedCurrentMessage current(window, message, wParam, lParam);
+    const HiddenRowLooks hidden;  // as in the framework's window procedure
     CXTPHookManager* manager = XTPHookManager();
     CHookSink* sink = manager->Find(window);
     if (!sink)

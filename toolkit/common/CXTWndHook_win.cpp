@@ -2,6 +2,7 @@
 #include "toolkit/common/CXTWndHook.h"
 
 #include "platform/base/CException.h"
+#include "platform/base/ParallelRows.h"
 #include "toolkit/common/CXTWindowMap.h"
 #include "toolkit/common/XTPGlobals.h"
 #include "platform/fw/CWnd.h"
@@ -163,6 +164,7 @@ LRESULT CXTWndHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 LRESULT CALLBACK XTHookWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     ScopedCurrentMessage current(window, message, wParam, lParam);
+    const HiddenRowLooks hidden;  // as in the framework's window procedure
     CXTWndHook* head = Head(window);
     if (!head) {
         auto it = g_passThrough.find(window);

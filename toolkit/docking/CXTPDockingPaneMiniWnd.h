@@ -13,7 +13,6 @@ public:
     static constexpr DWORD kFrameStyle = 0x80CC1100;
     static constexpr UINT_PTR kTimerCollapseWatch = 1;
     static constexpr UINT_PTR kTimerCollapseStep = 3;
-    static constexpr UINT_PTR kTimerHotButtons = 2345;
 
     explicit CXTPDockingPaneMiniWnd(CXTPDockingPaneLayout* layout);
     // Both: the window's screen rectangle (CWnd) and the layout rectangle in screen terms.
@@ -36,6 +35,7 @@ public:
     BOOL IsCloseEnabled() const { return m_closeEnabled; }
     int GetCurrentStep() const { return m_currentStep; }
     int GetCountdown() const { return m_countdown; }
+    BOOL IsWatchWaiting() const { return m_watchWaiting; }
     BOOL IsAnimating() const { return m_animating; }
     BOOL IsThemed() const;
     void ApplyFrameTheme();
@@ -60,6 +60,9 @@ protected:
 
 private:
     void OnFrameTimer(UINT_PTR id);
+    BOOL IsInUse() const;
+    void ResumeCollapseWatch();
+    static void AskForTheLeave(HWND under, BOOL client);
     void CloseAllPanes();
     int CollapsedHeight() const;
     // The caption band height of the themed frame.
@@ -73,4 +76,6 @@ private:
     int m_countdown = 0;
     BOOL m_collapsed = FALSE;
     BOOL m_animating = FALSE;
+    // The collapse watch stopped with the frame in use and waits to be told it is left.
+    BOOL m_watchWaiting = FALSE;
 };

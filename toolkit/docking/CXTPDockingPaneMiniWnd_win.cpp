@@ -306,6 +306,7 @@ void CXTPDockingPaneMiniWnd::ToggleCollapse()
         }
         m_collapsed = FALSE;
         m_animating = FALSE;
+        m_watchWaiting = FALSE;
         if (m_hWnd) {
             KillTimer(kTimerCollapseWatch);
             KillTimer(kTimerCollapseStep);
@@ -324,6 +325,7 @@ void CXTPDockingPaneMiniWnd::Collapse()
     m_animating = FALSE;
     m_expandedHeight = m_windowRect.Height();
     m_countdown = kTicksBeforeCollapse;
+    m_watchWaiting = FALSE;
     if (m_hWnd)
         SetTimer(kTimerCollapseWatch, kWatchInterval);
 }
@@ -347,35 +349,33 @@ void CXTPDockingPaneMiniWnd::ExpandOnHover()
     m_currentStep = m_stepCount;
     SetCollapseStep(TRUE);
     m_countdown = kTicksAfterHover;
+    m_watchWaiting = FALSE;
     if (m_hWnd)
         SetTimer(kTimerCollapseWatch, kWatchInterval);
 }
 
 void CXTPDockingPaneMiniWnd::OnFrameTimer(UINT_PTR id)
 {
-    if (id == kTimerHotButtons) {
-        POINT cursor;
-        ::GetCursorPos(&cursor);
-        if (::WindowFromPoint(cursor) != m_hWnd) {
-            PostMessage(WM_NCMOUSEMOVE, HTNOWHERE, 0);
-            KillTimer(kTimerHotButtons);
-        }
-        return;
-    }
     if (id == kTimerCollapseWatch) {
-        const HWND focus = ::GetFocus();
-        if (focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+        if (IsInUse()) {
+            // Nothing to count while the frame is in use: the watch waits to be told it is
+            // left (ResumeCollapseWatch).
+            KillTimer(kTimerCollapseWatch);
+            m_watchWaiting = TRUE;
+            POINT cursor;
+            ::GetCursorPos(&cursor);
+            const HWND under = ::WindowFromPoint(cursor);
+            if (under == m_hWnd || ::IsChild(m_hWnd, under))
+                AskForTheLeave(under, ::SendMessageA(under, WM_NCHITTEST, 0,
+                                                     MAKELPARAM(cursor.x, cursor.y)) == HTCLIENT);
             return;
-        POINT cursor;
-        ::GetCursorPos(&cursor);
-        CRect rect;
-        CWnd::GetWindowRect(&rect);
-        if (rect.PtInRect(cursor) || ::GetCapture())
-            return;
+        }
         if (m_animating)
             return;
         if (--m_countdown > 0)
             return;
+        CRect rect;
+        CWnd::GetWindowRect(&rect);
         if (m_currentStep == m_stepCount)
             m_expandedHeight = rect.Height();
         m_animating = TRUE;
@@ -391,6 +391,37 @@ void CXTPDockingPaneMiniWnd::OnFrameTimer(UINT_PTR id)
         }
         SetCollapseStep(FALSE);
     }
+}
+
+// The focus is in the frame, the pointer over it, or a window holds the mouse capture.
+BOOL CXTPDockingPaneMiniWnd::IsInUse() const
+{
+    const HWND focus = ::GetFocus();
+    if (focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus)))
+        return TRUE;
+    POINT cursor;
+    ::GetCursorPos(&cursor);
+    CRect rect;
+    CWnd::GetWindowRect(&rect);
+    return rect.PtInRect(cursor) || ::GetCapture();
+}
+
+// The leave notice of the window under the pointer, this frame or a window in it: the notice
+// ends an idle state, whose pass resumes a waiting watch.
+void CXTPDockingPaneMiniWnd::AskForTheLeave(HWND under, BOOL client)
+{
+    TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | (client ? 0u : TME_NONCLIENT), under, 0};
+    ::TrackMouseEvent(&track);
+}
+
+// A waiting watch goes on once the frame is left: the focus moving away and the pointer leaving
+// come with input, and the idle pass after it looks here.
+void CXTPDockingPaneMiniWnd::ResumeCollapseWatch()
+{
+    if (!m_watchWaiting || !m_collapsed || !m_hWnd || IsInUse())
+        return;
+    m_watchWaiting = FALSE;
+    SetTimer(kTimerCollapseWatch, kWatchInterval);
 }
 
 void CXTPDockingPaneMiniWnd::CloseAllPanes()
@@ -422,6 +453,7 @@ void CXTPDockingPaneMiniWnd::OnCaptionButtonClick(CXTPDockingPaneCaptionButton* 
 
 void CXTPDockingPaneMiniWnd::OnIdleUpdate()
 {
+    ResumeCollapseWatch();
     if (IsThemed()) {
         const HWND focus = ::GetFocus();
         const BOOL active = focus && (focus == m_hWnd || ::IsChild(m_hWnd, focus));
@@ -501,12 +533,22 @@ LRESULT CXTPDockingPaneMiniWnd::WindowProc(UINT msg, WPARAM wParam, LPARAM lPara
             CWnd::GetWindowRect(&window);
             const CPoint point(static_cast<short>(LOWORD(lParam)) - window.left,
                                static_cast<short>(HIWORD(lParam)) - window.top);
-            if (m_captionButtons.CheckForMouseOver(point))
-                SetTimer(kTimerHotButtons, kWatchInterval);
+            // A hot button goes when the system tells the pointer left the caption.
+            if (m_captionButtons.CheckForMouseOver(point)) {
+                TRACKMOUSEEVENT track{sizeof track, TME_LEAVE | TME_NONCLIENT, m_hWnd, 0};
+                ::TrackMouseEvent(&track);
+            }
         }
         ExpandOnHover();
         return r;
     }
+    case WM_NCMOUSELEAVE:
+        m_captionButtons.CheckForMouseOver(CPoint(-1, -1));
+        break;
+    case WM_SETCURSOR:
+        if (m_watchWaiting)
+            AskForTheLeave(reinterpret_cast<HWND>(wParam), LOWORD(lParam) == HTCLIENT);
+        break;
     case WM_NCLBUTTONDOWN: {
         CRect window;
         CWnd::GetWindowRect(&window);

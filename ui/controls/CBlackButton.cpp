@@ -15,6 +15,7 @@ BEGIN_MESSAGE_MAP(CBlackButton, CButton)
     ON_WM_MOUSEMOVE()
     ON_WM_MOUSELEAVE()
     ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONDBLCLK()
     ON_WM_LBUTTONUP()
     ON_WM_TIMER()
     ON_WM_CANCELMODE()
@@ -26,6 +27,8 @@ END_MESSAGE_MAP()
 namespace {
 constexpr UINT_PTR kBlinkTimer = 0;
 constexpr UINT kBlinkPeriodMs = 500;
+// Five flashes draw the eye; an even count ends on the look the button had before.
+constexpr int kBlinkTicks = 10;
 constexpr int kDropDownZoneWidth = 16;
 
 // A dark button's window style says owner-drawn whatever it was made as, so a dark check box
@@ -46,6 +49,7 @@ void CBlackButton::PreSubclassWindow()
 {
     DWORD style = GetStyle() & 0xFFFF;
     DWORD type = style & 0x1F;
+    m_madeType = type;
     m_checkStyle = (style & 0x2) ? 1 : 0;
     m_defaultButton = type == BS_DEFPUSHBUTTON;
     m_radioStyle = ((style & 9) == 9 || (style & 0x4)) ? 1 : 0;
@@ -71,13 +75,32 @@ void CBlackButton::LoadImageList(UINT bitmapId, int imageWidth, COLORREF mask)
         ImageList_SetBkColor(m_imageList, mask);
 }
 
+// A blink that went on would wake the program twice a second for as long as the button lives,
+// hidden with its page too: it ends by itself after a few flashes.
 void CBlackButton::SetBlink(BOOL on)
 {
     if (!m_hWnd)
         return;
+    m_blinkTicksLeft = on ? kBlinkTicks : 0;
     if (on)
         SetTimer(kBlinkTimer, kBlinkPeriodMs);
     else
+        KillTimer(kBlinkTimer);
+}
+
+void CBlackButton::BlinkTick()
+{
+    // Unseen, the flashes draw no eye: the button keeps the look it had before them.
+    if (!IsWindowVisible()) {
+        if (m_blinkTicksLeft % 2)
+            m_lit = !m_lit;
+        m_blinkTicksLeft = 0;
+    } else {
+        m_lit = !m_lit;
+        --m_blinkTicksLeft;
+        Invalidate(TRUE);
+    }
+    if (m_blinkTicksLeft <= 0)
         KillTimer(kBlinkTimer);
 }
 
@@ -224,7 +247,7 @@ void CBlackButton::OnMouseLeave()
         ResetHover();
 }
 
-void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
+bool CBlackButton::Press(CPoint pt)
 {
     CRect client;
     GetClientRect(&client);
@@ -245,7 +268,7 @@ void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
                     window.bottom, this);
                 choices.Detach();  // the loaded menu owns it
                 if (watch.Destroyed())
-                    return;
+                    return false;
                 m_clickResult = chosen;
             }
         } else {
@@ -253,7 +276,7 @@ void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
         }
         if (m_clickResult > 0 && GetParent())
             GetParent()->PostMessage(WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(), BN_CLICKED), (LPARAM)m_hWnd);
-        return;
+        return false;
     }
     if (m_hasArrow)
         Invalidate(TRUE);
@@ -266,7 +289,30 @@ void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
         m_stickyPress = 1;
         Invalidate(TRUE);
     }
-    CButton::OnLButtonDown(flags, pt);
+    return true;
+}
+
+void CBlackButton::OnLButtonDown(UINT flags, CPoint pt)
+{
+    if (Press(pt))
+        CButton::OnLButtonDown(flags, pt);
+}
+
+// The system's button answers a quick second click of an owner-drawn one with a double-click
+// notice alone, and every dark button is owner-drawn: a check box would miss the second toggle,
+// a push button the second click. As made, the second down is a press, as the system's push
+// buttons, check boxes and automatic radio buttons take it; those made to tell double-clicks
+// (BS_NOTIFY, a plain radio button, an owner-drawn one) still tell them.
+void CBlackButton::OnLButtonDblClk(UINT flags, CPoint pt)
+{
+    const bool tellsDoubleClicks = (GetStyle() & BS_NOTIFY) || m_madeType == BS_RADIOBUTTON ||
+                                   m_madeType == BS_USERBUTTON || m_madeType == BS_OWNERDRAW;
+    if (tellsDoubleClicks) {
+        Default();
+        return;
+    }
+    if (Press(pt))
+        DefWindowProc(WM_LBUTTONDOWN, flags, MAKELPARAM(pt.x, pt.y));
 }
 
 void CBlackButton::OnLButtonUp(UINT flags, CPoint pt)
@@ -280,9 +326,9 @@ void CBlackButton::OnLButtonUp(UINT flags, CPoint pt)
 
 void CBlackButton::OnTimer(UINT_PTR id)
 {
-    if (m_hWnd && IsWindowVisible()) {
-        m_lit = !m_lit;
-        Invalidate(TRUE);
+    if (id == kBlinkTimer && m_hWnd) {
+        BlinkTick();
+        return;
     }
     CButton::OnTimer(id);
 }

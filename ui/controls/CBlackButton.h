@@ -54,6 +54,15 @@ public:
     int m_imageIndex = -1;
     bool m_focusLostToDisable = false;
 
+private:
+    // The press of a left button down or of a double-click's second down; false when the button
+    // took it itself (its drop-down zone) and the system's button must not see it.
+    bool Press(CPoint pt);
+    void BlinkTick();
+    // The style's button type as made, before the button became owner-drawn.
+    DWORD m_madeType = BS_PUSHBUTTON;
+    int m_blinkTicksLeft = 0;
+
 protected:
     void PreSubclassWindow() override;
     void ResetHover();
@@ -75,6 +84,7 @@ protected:
     void OnMouseMove(UINT flags, CPoint pt);
     void OnMouseLeave();
     void OnLButtonDown(UINT flags, CPoint pt);
+    void OnLButtonDblClk(UINT flags, CPoint pt);
     void OnLButtonUp(UINT flags, CPoint pt);
     void OnTimer(UINT_PTR id);
     void OnCancelMode();

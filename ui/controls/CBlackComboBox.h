@@ -37,7 +37,7 @@ protected:
     LRESULT OnPrintClient(WPARAM wParam, LPARAM lParam);
     BOOL OnEraseBkgnd(CDC*) { return TRUE; }
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
-    void OnTimer(UINT_PTR id);
+    void OnMouseLeave();
     HBRUSH OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor);
     void OnSetFocusReflect();
     void OnKillFocusReflect();
@@ -59,14 +59,14 @@ protected:
     void DrawStateButton(CDC* dc, const RECT& inner, CRect& button, int state);
     virtual COLORREF DisabledArrowColor() const { return RGB(190, 192, 199); }
     int CurrentState() const;
-    void HoverPoll();
+    void OnPointerLeft();
 
     CBrush m_backgroundBrush;
     BOOL m_autoComplete = 0;
     BOOL m_deleteKeyDown = 0;
     int m_buttonWidth;
     int m_lastFrameState = -1;
-    BOOL m_hovering = 0;
+    BOOL m_hovering = 0;  // the pointer is over the control, as last told
     BOOL m_hasFocus = 0;
     // The entry the parent last took: the selection when the list dropped, the last one it was
     // told of by CBN_SELCHANGE, or the one it set itself.

@@ -7,7 +7,6 @@
 #include "toolkit/common/XTPDCGuards.h"
 
 namespace {
-constexpr UINT_PTR kHoverTimer = 1000;
 // Posted at close-up: a list closed by a click on an entry reports the choice after CBN_CLOSEUP.
 constexpr UINT kSyncFaceMessage = WM_APP + 0x2C0;
 }  // namespace
@@ -18,7 +17,7 @@ BEGIN_MESSAGE_MAP(CBlackComboBox, CComboBox)
     ON_MESSAGE(WM_PRINTCLIENT, OnPrintClient)
     ON_WM_ERASEBKGND()
     ON_WM_SETCURSOR()
-    ON_WM_TIMER()
+    ON_WM_MOUSELEAVE()
     ON_WM_CTLCOLOR()
     ON_CONTROL_REFLECT(CBN_SETFOCUS, OnSetFocusReflect)
     ON_CONTROL_REFLECT(CBN_KILLFOCUS, OnKillFocusReflect)
@@ -175,37 +174,37 @@ LRESULT CBlackComboBox::OnPrintClient(WPARAM wParam, LPARAM)
     return result;
 }
 
-BOOL CBlackComboBox::OnSetCursor(CWnd*, UINT, UINT message)
+// The hot look follows the pointer as the system tells it: a move over the control (or over its
+// edit field, whose pointer messages come here too) shows it, and the leave notice of the window
+// under the pointer takes it away. No timer looks for the pointer meanwhile.
+BOOL CBlackComboBox::OnSetCursor(CWnd* wnd, UINT, UINT message)
 {
     if (m_flatLook && message == WM_MOUSEMOVE && IsCursorOver()) {
-        SetTimer(kHoverTimer, 10);
-        HoverPoll();
+        if (!m_hovering && m_lastFrameState != 2)
+            RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
+        m_hovering = 1;
+        // The notice goes to the window the pointer is on: the control, or its edit field.
+        TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, wnd ? wnd->m_hWnd : m_hWnd, 0};
+        ::TrackMouseEvent(&track);
     }
     return (BOOL)Default();
 }
 
-void CBlackComboBox::HoverPoll()
+void CBlackComboBox::OnMouseLeave()
 {
-    if (IsCursorOver()) {
-        if (!m_hovering) {
-            if (m_lastFrameState != 2)
-                RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-            m_hovering = 1;
-        }
-        return;
-    }
-    KillTimer(kHoverTimer);
-    if (m_hovering && m_lastFrameState != (HasFocus() ? 2 : 1))
-        RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
-    m_hovering = 0;
+    OnPointerLeft();
+    Default();
 }
 
-void CBlackComboBox::OnTimer(UINT_PTR id)
+// The pointer left the control or its edit field. Over the other of the two it is still on the
+// control, whose next move watches that one.
+void CBlackComboBox::OnPointerLeft()
 {
-    if (id == kHoverTimer)
-        HoverPoll();
-    else
-        Default();
+    if (!m_hovering || IsCursorOver())
+        return;
+    m_hovering = 0;
+    if (m_lastFrameState != (HasFocus() ? 2 : 1))
+        RedrawWindow(nullptr, nullptr, RDW_UPDATENOW | RDW_ERASE | RDW_INVALIDATE);
 }
 
 HBRUSH CBlackComboBox::OnCtlColor(CDC* dc, CWnd* wnd, UINT ctlColor)
@@ -333,6 +332,9 @@ void CBlackComboBox::OnEditUpdateReflect()
 
 BOOL CBlackComboBox::PreTranslateMessage(MSG* msg)
 {
+    // The edit field's own leave notice: the field is no window of ours to handle it.
+    if (msg->message == WM_MOUSELEAVE && msg->hwnd != m_hWnd && ::IsChild(m_hWnd, msg->hwnd))
+        OnPointerLeft();
     if (msg->message != WM_KEYDOWN && msg->message != WM_KEYUP)
         return CComboBox::PreTranslateMessage(msg);
     const WPARAM key = msg->wParam;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -200,6 +201,80 @@ TEST(ParallelRows, ALookThatThrowsStopsTheBandsNotBegun)
         EXPECT_EQ(rows.load(), 64);
     }
     SetParallelThreadCount(0);
+}
+
+}  // namespace
+
+namespace {
+
+// Serial work between splits looks as a split does: when due, from this thread, outside bands and
+// looks; a window procedure's work (hidden looks) never runs the looks made before it, those it
+// makes itself look as usual.
+TEST(ParallelRows, SerialWorkLooksWhenDueAndNeverUnderHiddenLooks)
+{
+    SetParallelThreadCount(1);
+    int looks = 0;
+    LookIfDue();  // none made: nothing to run
+    {
+        ScopedRowLooks scope([&] { ++looks; }, std::chrono::milliseconds(0));
+        LookIfDue();
+        EXPECT_EQ(looks, 1);
+        int inBands = 0;
+        ParallelRows(4, [&](int, int) {
+            const int before = looks;
+            LookIfDue();
+            inBands += looks - before;
+        }, 1, 1);
+        EXPECT_EQ(inBands, 0) << "a band looked";
+        EXPECT_EQ(looks, 1 + 4) << "the split did not look after each of its bands";
+        {
+            const HiddenRowLooks hidden;
+            LookIfDue();
+            ParallelRows(4, [](int, int) {}, 1, 1);
+            EXPECT_EQ(looks, 5) << "looked through hidden looks";
+            int inner = 0;
+            ScopedRowLooks own([&] { ++inner; }, std::chrono::milliseconds(0));
+            LookIfDue();
+            EXPECT_EQ(inner, 1);
+        }
+        LookIfDue();
+        EXPECT_EQ(looks, 6) << "the looks did not come back after the hidden part";
+    }
+    {
+        ScopedRowLooks scope([&] { ++looks; }, std::chrono::hours(1));
+        LookIfDue();
+        EXPECT_EQ(looks, 6) << "looked before the interval passed";
+    }
+    LookIfDue();
+    EXPECT_EQ(looks, 6);
+    SetParallelThreadCount(0);
+}
+
+// A copy split over the cores gives memcpy's bytes at awkward sizes, and a large one looks
+// between its bands on one thread at least once a band (a band is a megabyte or more).
+TEST(ParallelRows, ParallelCopyIsMemcpyAndLooksBetweenBands)
+{
+    std::mt19937 rng(11);
+    for (const size_t bytes : {size_t(0), size_t(1), size_t(65535), size_t(65537),
+                               size_t(3 << 20) + 7, size_t(9 << 20) + 1}) {
+        SCOPED_TRACE(bytes);
+        std::vector<uint8_t> src(bytes), dst(bytes, 0xCD);
+        for (auto& v : src)
+            v = uint8_t(rng());
+        for (const int threads : {1, 4}) {
+            SetParallelThreadCount(threads);
+            std::fill(dst.begin(), dst.end(), uint8_t(0xCD));
+            int looks = 0;
+            {
+                ScopedRowLooks scope([&] { ++looks; }, std::chrono::milliseconds(0));
+                ParallelCopy(dst.data(), src.data(), bytes);
+            }
+            EXPECT_EQ(dst, src);
+            if (threads == 1)
+                EXPECT_GE(looks, int(bytes >> 20)) << "fewer looks than megabytes";
+        }
+        SetParallelThreadCount(0);
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The imaging library's file functions on memory sources and destinations: per-thread JPEG
-// scale, markers and PNG texts, samples passed unchanged, type guessing, Photo CD, and the
+// scale, the decode's rows hook, markers and PNG texts, samples passed unchanged, type guessing, Photo CD, and the
 // destination's limits and reports.
 #include "platform/is6/is6Files.h"
+#include "platform/is6/is6.h"
 #include "platform/is6/is6JpegResolution.h"
+#include "platform/is6/is6JpegRows.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,54 @@ TEST(Is6Files, JpegScaleBelongsToTheCallingThread)
     EXPECT_TRUE(b);
     EXPECT_FALSE(_is6_SetJPGDCTScaleFactors(1, 3));
     EXPECT_FALSE(_is6_SetJPGDCTScaleFactors(2, 8));
+}
+
+// The rows hook of a decode: called every few bands of rows on the decoding thread without
+// changing a byte of the picture; its false stops the decode with kIs6ErrStopped and no pixels,
+// and the next decode runs whole.
+TEST(Is6Files, JpegRowsHookRunsBetweenBandsAndStopsTheDecode)
+{
+    constexpr UINT kWidth = 96, kHeight = 700;
+    const Bytes jpeg = Jpeg(kWidth, kHeight);
+    ASSERT_FALSE(jpeg.empty());
+    UINT error = 0;
+    auto decode = [&](Bytes& out) {
+        Source src = Open(jpeg);
+        UINT w = 0, h = 0;
+        GlobalBlock px{_is6_ReadJPG(src.get(), &w, &h, 24, 0)};
+        error = _is6_GetLastError();
+        if (px.p)
+            out.assign(px.p, px.p + size_t(w) * h * 3);
+        return px.p != nullptr;
+    };
+    Bytes plain;
+    ASSERT_TRUE(decode(plain));
+    struct Hook {
+        int calls = 0;
+        int stopAt = 0;  // 0: never
+        static bool Rows(void* self)
+        {
+            auto& hook = *static_cast<Hook*>(self);
+            return ++hook.calls != hook.stopAt;
+        }
+    };
+    Hook going;
+    _is6_SetJPGRowsCallback(&Hook::Rows, &going);
+    Bytes hooked;
+    EXPECT_TRUE(decode(hooked));
+    EXPECT_EQ(hooked, plain);
+    EXPECT_GE(going.calls, int(kHeight / 64) - 1) << "fewer calls than bands of 64 rows";
+    Hook stopping;
+    stopping.stopAt = 2;
+    _is6_SetJPGRowsCallback(&Hook::Rows, &stopping);
+    Bytes stopped;
+    EXPECT_FALSE(decode(stopped));
+    EXPECT_EQ(error, UINT(kIs6ErrStopped));
+    EXPECT_EQ(stopping.calls, 2) << "the decode went on after its hook said stop";
+    _is6_SetJPGRowsCallback(nullptr, nullptr);
+    Bytes again;
+    EXPECT_TRUE(decode(again));
+    EXPECT_EQ(again, plain);
 }
 
 // The APP1 block follows the start of image; other markers and texts come after the JFIF

@@ -209,6 +209,108 @@ TEST(CBlackButtonTest, BlinkingTogglesTheLitLook)
     EXPECT_EQ(b.m_lit, lit);  // stopped where the last tick left it
 }
 
+// The flashes end by themselves on the look the button had before them: a blink left on would
+// wake the program twice a second for as long as the button lives. A tick that finds the button
+// out of sight ends the blink at once, on that look too.
+TEST(CBlackButtonTest, BlinkingEndsByItselfOnTheLookItBeganWith)
+{
+    struct Case {
+        const char* name;
+        int lit;           // the look before the blink
+        int shownTicks;    // ticks while the button shows
+        bool thenHidden;   // one more tick with the button hidden
+    } cases[] = {
+        {"all its flashes, from the lit look", 1, 10, false},
+        {"all its flashes, from the plain look", 0, 10, false},
+        {"hidden after three ticks", 1, 3, true},
+        {"hidden after four ticks", 0, 4, true},
+        {"hidden from the start", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ButtonFixture f(BS_PUSHBUTTON);
+        CBlackButton& b = f.buttons[0];
+        b.m_lit = c.lit;
+        b.SetBlink(TRUE);
+        // The ticks are sent: nothing is pumped, so the button's own timer adds none.
+        for (int i = 0; i < c.shownTicks; ++i) {
+            b.SendMessage(WM_TIMER, 0);
+            ASSERT_EQ(b.m_lit, (c.lit + i + 1) % 2) << "tick " << i << " toggled nothing";
+        }
+        if (c.thenHidden) {
+            b.ShowWindow(SW_HIDE);
+            b.SendMessage(WM_TIMER, 0);
+        }
+        EXPECT_EQ(b.m_lit, c.lit);
+        EXPECT_FALSE(::KillTimer(b.m_hWnd, 0)) << "the blink goes on";
+    }
+    // Fewer ticks leave it blinking.
+    ButtonFixture f(BS_PUSHBUTTON);
+    f.buttons[0].SetBlink(TRUE);
+    for (int i = 0; i < 9; ++i)
+        f.buttons[0].SendMessage(WM_TIMER, 0);
+    EXPECT_TRUE(::KillTimer(f.buttons[0].m_hWnd, 0)) << "the blink ended early";
+}
+
+// The messages of a quick double-click: the second press comes as a double-click.
+void DoubleClick(HWND button)
+{
+    const LPARAM at = MAKELPARAM(20, 10);
+    ::SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::SendMessageA(button, WM_LBUTTONUP, 0, at);
+    ::SendMessageA(button, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+    ::SendMessageA(button, WM_LBUTTONUP, 0, at);
+}
+
+// A quick second click counts as the system's own buttons count it: a push button is clicked
+// twice, a check box toggles twice, a radio button is clicked again; a button made to tell
+// double-clicks (BS_NOTIFY, a plain radio button) tells one instead. Each dark button answers
+// the same messages as a system button made with its style.
+TEST(CBlackButtonTest, AQuickSecondClickCountsAsOnTheSystemsButtons)
+{
+    const struct {
+        const char* name;
+        DWORD style;
+        bool compareCheck;  // the system's button checks itself
+    } cases[] = {
+        {"push button", BS_PUSHBUTTON, false},
+        {"default push button", BS_DEFPUSHBUTTON, false},
+        {"check box", BS_AUTOCHECKBOX, true},
+        {"radio button", BS_AUTORADIOBUTTON, true},
+        {"push button telling double-clicks", BS_PUSHBUTTON | BS_NOTIFY, false},
+        {"check box telling double-clicks", BS_AUTOCHECKBOX | BS_NOTIFY, true},
+        {"plain radio button", BS_RADIOBUTTON, false},
+    };
+    const auto count = [](const NotificationRecorder& parent, int code) {
+        int n = 0;
+        for (const Notification& note : parent.notes)
+            n += note.msg == WM_COMMAND && HIWORD(note.wParam) == code;
+        return n;
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NotificationRecorder system;
+        HWND plain = ::CreateWindowExA(0, "BUTTON", "Go", WS_CHILD | WS_VISIBLE | WS_TABSTOP | c.style,
+                                       10, 10, 80, 24, system.m_hWnd, (HMENU)100, nullptr, nullptr);
+        ASSERT_NE(plain, nullptr);
+        DoubleClick(plain);
+        PumpPending();
+        ButtonFixture f(c.style);
+        DoubleClick(f.buttons[0].m_hWnd);
+        PumpPending();
+        EXPECT_EQ(count(f.parent, BN_CLICKED), count(system, BN_CLICKED));
+        EXPECT_EQ(count(f.parent, BN_DOUBLECLICKED), count(system, BN_DOUBLECLICKED));
+        if (c.compareCheck)
+            EXPECT_EQ(f.buttons[0].SendMessage(BM_GETCHECK), ::SendMessageA(plain, BM_GETCHECK, 0, 0));
+    }
+    // What the system's buttons do, as the cases above take it.
+    ButtonFixture check(BS_AUTOCHECKBOX);
+    DoubleClick(check.buttons[0].m_hWnd);
+    PumpPending();
+    EXPECT_EQ(count(check.parent, BN_CLICKED), 2);
+    EXPECT_EQ(check.buttons[0].SendMessage(BM_GETCHECK), BST_UNCHECKED) << "toggled once";
+}
+
 // A mouse event through the system's input queue at a screen point.
 void SendMouse(CPoint screen, DWORD flags)
 {

@@ -50,22 +50,68 @@ TEST(CBlackComboBoxTest, NormalAndFocusedFrames)
     EXPECT_EQ(px->Pixel(rc.right - 4, 3), RGB(86, 152, 233)) << RgbText(px->Pixel(rc.right - 4, 3));
 }
 
-TEST(CBlackComboBoxTest, HoverPollFollowsThePointer)
+// WM_TIMER messages the window takes from the queue while the pointer rests for ms.
+int TimersWhileResting(HWND hwnd, int ms)
 {
-    NotificationRecorder parent;
-    CBlackComboBox combo;
-    ASSERT_TRUE(combo.SubclassWindow(MakeCombo(parent, CBS_DROPDOWNLIST)));
-    CaptureClient(combo.m_hWnd);
-    CRect wr;
-    combo.GetWindowRect(&wr);
-    ::SetCursorPos(wr.CenterPoint().x, wr.CenterPoint().y);
-    combo.SendMessage(WM_SETCURSOR, (WPARAM)combo.m_hWnd, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_TRUE(combo.IsHovering());
-    EXPECT_EQ(combo.GetLastFrameState(), 2);  // redrawn at once, hot
-    MoveCursorAway();
-    combo.SendMessage(WM_TIMER, 1000, 0);
-    EXPECT_FALSE(combo.IsHovering());
-    EXPECT_EQ(combo.GetLastFrameState(), 1);
+    int timers = 0;
+    const DWORD start = ::GetTickCount();
+    while (int(::GetTickCount() - start) < ms) {
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            timers += msg.message == WM_TIMER && msg.hwnd == hwnd;
+            FwDispatchStep(&msg);
+        }
+    }
+    return timers;
+}
+
+// The hot look comes with the pointer over the control or its edit field and goes when the
+// system tells the pointer left; nothing looks for the pointer meanwhile. Leaving a focused
+// control keeps its hot look.
+TEST(CBlackComboBoxTest, HoverFollowsThePointerAsTheSystemTellsIt)
+{
+    struct Case {
+        const char* name;
+        DWORD style;
+        bool focused;
+    } cases[] = {
+        {"a list", CBS_DROPDOWNLIST, false},
+        {"an edit field", CBS_DROPDOWN, false},
+        {"a focused list", CBS_DROPDOWNLIST, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MoveCursorAway();
+        NotificationRecorder parent;
+        CBlackComboBox combo;
+        ASSERT_TRUE(combo.SubclassWindow(MakeCombo(parent, c.style)));
+        ::SetForegroundWindow(parent.m_hWnd);
+        if (c.focused)
+            combo.SetFocus();
+        PumpFramework();
+        CaptureClient(combo.m_hWnd);
+        ASSERT_EQ(combo.GetLastFrameState(), c.focused ? 2 : 1);
+        // The pointer arrives where the user would rest it: on the edit field when there is one.
+        HWND edit = ::GetWindow(combo.m_hWnd, GW_CHILD);
+        HWND under = c.style == CBS_DROPDOWN ? edit : combo.m_hWnd;
+        ASSERT_NE(under, nullptr);
+        CRect wr;
+        ::GetWindowRect(under, &wr);
+        ::SetCursorPos(wr.CenterPoint().x, wr.CenterPoint().y);
+        ::SendMessageA(under, WM_SETCURSOR, (WPARAM)under, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+        EXPECT_TRUE(combo.IsHovering());
+        EXPECT_EQ(combo.GetLastFrameState(), 2);  // redrawn at once, hot
+        EXPECT_EQ(TimersWhileResting(combo.m_hWnd, 400), 0) << "a timer looks for the pointer";
+        EXPECT_TRUE(combo.IsHovering());
+
+        const int drawnBefore = combo.GetLastFrameState();
+        MoveCursorAway();
+        EXPECT_TRUE(PumpFrameworkUntil([&] { return !combo.IsHovering(); }, 5000))
+            << "the leave was not told";
+        EXPECT_EQ(combo.GetLastFrameState(), c.focused ? 2 : 1);
+        EXPECT_EQ(drawnBefore, 2);
+    }
 }
 
 TEST(CBlackComboBoxTest, DisabledLooks)
