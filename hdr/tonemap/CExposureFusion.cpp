@@ -315,13 +315,18 @@ FusionRun CExposureFusion::RunFull()
         shown = position;
         progress->SetPos(position);
     };
+    // The looks of the work this run serves (its own box under this one) keep their turn and
+    // pace: this run's looks stand in for them while the rows run.
+    ScopedRowLooks* const served = ScopedRowLooks::Current();
     std::unique_ptr<ScopedRowLooks> looks;
     if (progress)
         looks = std::make_unique<ScopedRowLooks>([&] {
             progress->SetPos(shown);
             if (progress->CheckCancelButton())
                 throw Stopped{};
-        }, BoxLookInterval);
+            if (served)
+                served->LookIfDue();
+        }, served ? std::min(BoxLookInterval, served->Interval()) : BoxLookInterval);
 
     CLaplacePyramid* result = nullptr;
     FusionRun end = FusionRun::Drawn;
