@@ -126,9 +126,28 @@ TEST_F(ProgramTrialFusionCancel, DISABLED_CancelAtTheFusionBoxThenSaveAgain)
     }));
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
 
+    // A saved result stands until a setting changes: another method and back, by real clicks,
+    // makes the next save run the fusion again.
+    auto chooseAgain = [&] {
+        HWND other = FindControl(main, IDC_TM_METHOD_FIRST, "Eye Catching");
+        for (HWND button : {other, method}) {
+            if (!button)
+                return false;
+            const POINT centre = CentreOf(button);
+            if (!x.Ask("click " + std::to_string(centre.x) + " " + std::to_string(centre.y)))
+                return false;
+            WaitIdle();
+        }
+        DWORD_PTR state = 0;
+        return ::SendMessageTimeoutA(method, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
+               state == BST_CHECKED;
+    };
+
     int clean = 0;
     const int tries = Tries();
     for (int t = 0; t < tries; ++t) {
+        if (t > 0)
+            ASSERT_TRUE(chooseAgain()) << "the method was not chosen again";
         const std::string stopped = PathIn("stopped" + std::to_string(t) + ".jpg");
         const std::string saved = PathIn("saved" + std::to_string(t) + ".jpg");
         std::string row = "try " + std::to_string(t + 1) + ":";
