@@ -147,7 +147,9 @@ public:
     void EnterAlignStep();
     void EnterHDRStep();
     void EnterToneMapStep();
+    // Left at the step it came from when the full-size tone map is cancelled.
     void EnterEffectsStep();
+    void ReturnToStep(int step);
     void OpenAlignEditor();
     void ShowStepHint();
     void ShowNoImagesHint();

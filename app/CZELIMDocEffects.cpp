@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,9 +51,8 @@ public:
             return;
         // The bands already running end before the box goes.
         m_box.SetStatus("Cancelling...");
-        throw Cancelled{};
+        throw RunCancelled{};
     }
-    struct Cancelled {};
 
 private:
     IProgressSink& m_box;
@@ -141,7 +141,7 @@ bool CZELIMDoc::ToneMapFullImage(IProgressSink* box)
     if (view)
         view->RedrawNow();
     NeedToneMap = 0;
-    ToneMapRunMode = kTargetFull;
+    const int runMode = std::exchange(ToneMapRunMode, kTargetFull);
     HandToneMapper(ToneMapTarget(ViewWidth, kFullToneMapMargin),
                    ToneMapTarget(ViewHeight, kFullToneMapMargin), true);
     IProgressStrip* const strip = ToneMapper.Progress;
@@ -157,15 +157,18 @@ bool CZELIMDoc::ToneMapFullImage(IProgressSink* box)
     bool done = true;
     try {
         ToneMapper.Process(kTargetFull);
-    } catch (const StripOnBox::Cancelled&) {
+    } catch (const RunCancelled&) {
+        // A Cancel at the tone map's box or at a box of its own run (the fusion's).
         done = false;
     }
     looks.reset();
     ToneMapper.Progress = strip;
     NeedToneMap = done ? 0 : 1;
-    // Half a result is none.
-    if (!done)
+    // Half a result is none; the views go on showing what they showed.
+    if (!done) {
         ToneMapper.ToneMappedResult.Free();
+        ToneMapRunMode = runMode;
+    }
     if (view) {
         wait.reset();
         if (!box)

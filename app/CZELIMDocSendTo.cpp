@@ -59,9 +59,10 @@ bool CZELIMDoc::PrepareSend()
         EnterEffectsStep();
         break;
     default:
-        break;
+        return true;
     }
-    return true;
+    // A Cancel while the result was made leaves the step, and the send, where they were.
+    return Step == kStepEffects;
 }
 
 // The full-size tone map or effect render, the copy and the coder run for seconds on a large

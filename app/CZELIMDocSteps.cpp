@@ -357,6 +357,7 @@ void CZELIMDoc::EnterToneMapStep()
 
 void CZELIMDoc::EnterEffectsStep()
 {
+    const int from = Step;
     SetStep(kStepEffects);
     ScopedWaitCursor wait;
     FreeEffectCrops();
@@ -365,8 +366,11 @@ void CZELIMDoc::EnterEffectsStep()
         return;  // a step chosen while the panes painted has taken over
     if (NeedNewHDR || !HDRImage.HasData())
         MergeFullHDR();
-    if (NeedToneMap)
-        ToneMapFullImage();
+    if (NeedToneMap && !ToneMapFullImage()) {
+        // Cancelled at the full-size run's box: the step change is not made.
+        ReturnToStep(from);
+        return;
+    }
     NotifyPanes(kPaneEffects, 5, 0);
     if (IDocView* view = View()) {
         view->ResetZoom();
@@ -379,6 +383,23 @@ void CZELIMDoc::EnterEffectsStep()
     ShowViewMessage("");
     if (IDocView* view = View())
         view->UpdateView();
+}
+
+// Back to a step that an entry into a later one had left, as the user left it. The Tone-Mapping
+// step's picture and pane are untouched by the entry; the others' hosted editors went with it and
+// open again.
+void CZELIMDoc::ReturnToStep(int step)
+{
+    switch (step) {
+    case kStepFiles: EnterFilesStep(); break;
+    case kStepAlign: EnterAlignStep(); break;
+    case kStepHDR: EnterHDRStep(); break;
+    default:
+        SetStep(step);
+        if (IDocView* view = View())
+            view->UpdateView();
+        break;
+    }
 }
 
 void CZELIMDoc::ShowHelpPage(const char* page, const char* title, const char* text, int flag)

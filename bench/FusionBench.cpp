@@ -78,7 +78,7 @@ int FuseOnce(int argc, char** argv)
     fusion.Prepare(kBoxWidth, kBoxHeight);
     const double prepare = Seconds(t0);
     t0 = std::chrono::steady_clock::now();
-    if (!fusion.Run(1)) {
+    if (fusion.Run(1) != FusionRun::Drawn) {
         std::fprintf(stderr, "fusion failed\n");
         return 1;
     }

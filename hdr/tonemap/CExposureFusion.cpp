@@ -260,21 +260,18 @@ void CExposureFusion::Prepare(int boxWidth, int boxHeight)
     }
 }
 
-bool CExposureFusion::Run(int target)
+FusionRun CExposureFusion::Run(int target)
 {
     const double a = FullWidth > 0 ? double(PreviewWidth) / FullWidth : 0.0;
+    bool drawn = false;
     switch (target) {
-    case 0:
-        return Blend(PreviewBitmap, PreviewInputs, PreviewPyramid, a, true);
-    case 3:
-        return Blend(LiveBitmap, SplitInputs, SplitPyramid, a, true);
-    case 4:
-        return Blend(LiveBitmap, DetailInputs, DetailPyramid, 1.0, true);
-    case 1:
-        return RunFull();
-    default:
-        return false;
+    case 0: drawn = Blend(PreviewBitmap, PreviewInputs, PreviewPyramid, a, true); break;
+    case 3: drawn = Blend(LiveBitmap, SplitInputs, SplitPyramid, a, true); break;
+    case 4: drawn = Blend(LiveBitmap, DetailInputs, DetailPyramid, 1.0, true); break;
+    case 1: return RunFull();
+    default: break;
     }
+    return drawn ? FusionRun::Drawn : FusionRun::Nothing;
 }
 
 void CExposureFusion::FreeFullPyramids()
@@ -295,12 +292,13 @@ void CExposureFusion::FreeFullPyramids()
 // Full size: every source's pyramid at full resolution, with more levels the more the preview
 // was reduced, so a slider setting gives the same look as in the preview. The result is blended
 // into the first kept record's pyramid in place: each sample is read from every record before
-// it is written, and this saves a whole result pyramid.
-bool CExposureFusion::RunFull()
+// it is written, and this saves a whole result pyramid. The box is looked at while the rows run,
+// not only between the sources, which take seconds each at full size.
+FusionRun CExposureFusion::RunFull()
 {
     FreeFullPyramids();
     if (PreviewInputs.GetSize() == 0 || FullWidth <= 0 || FullHeight <= 0)
-        return false;
+        return FusionRun::Nothing;
     std::unique_ptr<IProgressSink> progress;
     if (Services().progressDialogs)
         progress = Services().progressDialogs->Open(kFullCaption, nullptr);
@@ -311,8 +309,27 @@ bool CExposureFusion::RunFull()
     const double a = double(PreviewWidth) / FullWidth;
     const int n = FullLevels(Levels, a);
 
+    struct Stopped {};
+    int shown = 0;
+    auto stepTo = [&](int position) {
+        shown = position;
+        progress->SetPos(position);
+    };
+    // The looks of the work this run serves (its own box under this one) keep their turn and
+    // pace: this run's looks stand in for them while the rows run.
+    ScopedRowLooks* const served = ScopedRowLooks::Current();
+    std::unique_ptr<ScopedRowLooks> looks;
+    if (progress)
+        looks = std::make_unique<ScopedRowLooks>([&] {
+            progress->SetPos(shown);
+            if (progress->CheckCancelButton())
+                throw Stopped{};
+            if (served)
+                served->LookIfDue();
+        }, served ? std::min(BoxLookInterval, served->Interval()) : BoxLookInterval);
+
     CLaplacePyramid* result = nullptr;
-    bool ok = true;
+    FusionRun end = FusionRun::Drawn;
     try {
         INT_PTR r = 0;
         for (INT_PTR i = 0; i < Sources->GetSize() && r < PreviewInputs.GetSize(); ++i) {
@@ -332,32 +349,39 @@ bool CExposureFusion::RunFull()
                                                       n);
             }
             if (progress)
-                progress->SetPos(10 * pos + 10);
+                stepTo(10 * pos + 10);
             if (!record->Pyramid.BuildLaplacian(rgb, FullWidth, FullHeight, n, true)) {
-                ok = false;
+                end = FusionRun::Nothing;
                 break;
             }
             if (!result)
                 result = &record->Pyramid;
             if (progress) {
-                progress->SetPos(10 * pos + 15);
-                if (progress->CheckCancelButton()) {
-                    ok = false;
-                    break;
-                }
+                stepTo(10 * pos + 15);
+                if (progress->CheckCancelButton())
+                    throw Stopped{};
             }
         }
-        if (ok && result)
-            ok = BlendInto(PreviewBitmap, PreviewInputs, *result, 1.0);
+        if (!result)
+            end = FusionRun::Nothing;
+        if (end == FusionRun::Drawn && !BlendInto(PreviewBitmap, PreviewInputs, *result, 1.0))
+            end = FusionRun::Nothing;
+        // A press still waiting as the box goes was meant for this run.
+        if (progress && progress->CheckCancelButton())
+            end = FusionRun::Cancelled;
+    } catch (const Stopped&) {
+        end = FusionRun::Cancelled;
     } catch (const std::bad_alloc&) {
-        ok = false;
+        end = FusionRun::Nothing;
     } catch (...) {
-        // Stopped from a look (a Cancel): the full-size pyramids are not kept for it.
+        // Stopped from a look of the work this run serves: the full-size pyramids go with it.
+        looks.reset();
         progress.reset();
         FreeFullPyramids();
         throw;
     }
+    looks.reset();
     progress.reset();
     FreeFullPyramids();
-    return ok && result;
+    return end;
 }

@@ -5,7 +5,9 @@
 #include "image/CISImageEx.h"
 #include "image/CLaplacePyramid.h"
 #include "platform/base/CPtrArray.h"
+#include "platform/base/ParallelRows.h"
 
+#include <chrono>
 #include <vector>
 
 class CQuickBitmap;
@@ -25,6 +27,10 @@ struct FusionInput {
     int Reference = 0;            // supplies the pixel where no input has weight
 };
 
+// How a run ended: nothing drawn (an empty set, an unknown target, memory short), drawn, or
+// stopped by its box's Cancel.
+enum class FusionRun { Nothing, Drawn, Cancelled };
+
 // Colour boost modes of the coarsest level.
 enum FusionColourMode : int { kFusionSofter = 0, kFusionMedium = 1, kFusionHyper = 2 };
 
@@ -38,10 +44,10 @@ public:
     void FreeInputs();
     // Rebuilds the three input sets from Sources for a preview that fits the box.
     void Prepare(int boxWidth, int boxHeight);
-    // ProcessTarget 0 view preview, 3 live (left half), 4 detail, 1 full size. False when
-    // nothing was drawn: an empty set, an unknown target, or a full run cancelled or short of
-    // memory (the bitmap is then left as it was).
-    bool Run(int target);
+    // ProcessTarget 0 view preview, 3 live (left half), 4 detail, 1 full size. Only the full run
+    // has a box, and so a Cancel; a run that draws nothing leaves the bitmap as it was, but a full
+    // run stopped midway may have begun it.
+    FusionRun Run(int target);
 
     void BuildPyramids(CPtrArray& set, CLaplacePyramid& result, int levels);
     // False when nothing was drawn (no pyramids to blend).
@@ -79,10 +85,12 @@ public:
     int FullHeight = 0;
     int PreviewWidth = 0;
     int PreviewHeight = 0;
+    // How often the full run's box is looked at while its rows run.
+    std::chrono::milliseconds BoxLookInterval = ScopedRowLooks::kInterval;
 
 private:
     const SourceImage* SourceAt(INT_PTR index) const;
-    bool RunFull();
+    FusionRun RunFull();
     void FreeFullPyramids();
     // Source `index`'s 8-bit pixels at FullWidth x FullHeight (resampled once into the engine's
     // own copy when its size differs); null when it has none.

@@ -134,6 +134,8 @@ private:
     void RebuildPreviewsIfNeeded();
     void RunMethod(int target);
     void RunFusion(int target);
+    // Throws RunCancelled when the run's box was cancelled.
+    void RunFullFusion();
     // The wrappers: read the method's set, choose source and destination by target, call the
     // body. Nothing is drawn for a target without both.
     void RunEyeCatching(int target);

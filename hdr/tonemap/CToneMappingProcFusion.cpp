@@ -3,10 +3,9 @@
 
 #include "hdr/tonemap/CExposureFusion.h"
 #include "image/CQuickBitmap.h"
+#include "platform/base/IProgressSink.h"
 #include "platform/base/IProgressStrip.h"
 #include "platform/base/NumberCasts.h"
-
-#include <cstring>
 
 namespace {
 constexpr const char* kFusionRefused = "Not available with your input file";
@@ -57,27 +56,33 @@ void CToneMappingProc::RunFusion(int target)
     Fusion->ColourMode = SaturateToInt(set.GetValue(kFusionColourChoice));
     Fusion->PreviewBitmap = PreviewTarget;
     Fusion->LiveBitmap = LivePreviewTarget;
-    bool ran = false;
+    if (target != kTargetFull) {
+        Fusion->Run(target);
+        return;
+    }
+    RunFullFusion();
+}
+
+// The full result goes straight into the result rather than through the display preview: the
+// view keeps its picture whatever becomes of the run. A run stopped midway leaves no result.
+void CToneMappingProc::RunFullFusion()
+{
+    Fusion->PreviewBitmap = &ToneMappedResult;
+    FusionRun end = FusionRun::Nothing;
     try {
-        ran = Fusion->Run(target);
+        end = Fusion->Run(kTargetFull);
     } catch (...) {
-        // Stopped midway: the full size blended so far is no preview.
-        if (target == kTargetFull && PreviewTarget)
-            PreviewTarget->Free();
+        Fusion->PreviewBitmap = PreviewTarget;
+        ToneMappedResult.Free();
         throw;
     }
-    if (target != kTargetFull)
-        return;
-    // A cancelled or failed full run leaves no result rather than the blank one made for it.
-    if (!ran || !PreviewTarget || !PreviewTarget->IsValid()) {
+    Fusion->PreviewBitmap = PreviewTarget;
+    if (end != FusionRun::Drawn) {
         ToneMappedResult.Free();
+        if (end == FusionRun::Cancelled)
+            throw RunCancelled{};
         return;
     }
-
-    // The full result lands in the display preview; it moves into the result, 8-bit precise.
-    ToneMappedResult.Create(PreviewTarget->GetWidth(), PreviewTarget->GetHeight());
-    std::memcpy(ToneMappedResult.GetBits(), PreviewTarget->GetBits(),
-                (size_t)PreviewTarget->GetWidth() * PreviewTarget->GetHeight() * 4);
+    // 8-bit precise: no hundredths.
     ToneMappedResult.ClearFraction();
-    PreviewTarget->Free();
 }

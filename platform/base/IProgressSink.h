@@ -17,6 +17,10 @@ public:
     virtual BOOL CheckCancelButton() = 0;           // TRUE once per press of Cancel
 };
 
+// Thrown where work finds its box's Cancel pressed, up to the code that started the work the box
+// serves; what the work made so far is undone on the way.
+struct RunCancelled {};
+
 // Opens a progress dialog of its own for an engine run ("Calculating Full Fusion").
 // Returns null when no dialog can be shown; the run then goes on without one.
 class IProgressDialogFactory {

@@ -279,6 +279,8 @@ void ScopedRowLooks::LookIfDue()
     m_look();
 }
 
+ScopedRowLooks* ScopedRowLooks::Current() { return t_insideBand ? nullptr : t_looks; }
+
 void LookIfDue()
 {
     if (!t_insideBand && t_looks)

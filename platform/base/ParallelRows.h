@@ -64,6 +64,9 @@ public:
     // a look; the splitting calls it.
     void LookIfDue();
     std::chrono::milliseconds Interval() const { return m_interval; }
+    // The innermost of this thread, as the splitting would find it; null inside a band or a look,
+    // or while looks are hidden.
+    static ScopedRowLooks* Current();
     // When the next look is due: the interval after the last look (or the start).
     std::chrono::steady_clock::time_point NextDue() const { return m_last + m_interval; }
 

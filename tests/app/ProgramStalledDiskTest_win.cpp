@@ -2,10 +2,10 @@
 // holds the write back, and the log-off query after it. The box says it is cancelling and keeps
 // answering until the disk gives the file back; then it goes, and no file or temporary is left.
 //
-// It needs a folder whose writes can be held back on demand, which only a host set up for it
-// has (bench/stalled-save.sh mounts one): ZELIM_STALL_FOLDER names the folder, and
-// ZELIM_STALL_CONTROL a file outside it that arms one stall of the seconds it holds, starting
-// at the next write; the stall's start and end are added to the control file's ".log".
+// The disk is a folder of the test's own whose writes are held back on demand by the library the
+// test runners preload into Wine (tests/app/tools/StallWrites.c, built beside the tests): its
+// control file beside the folder arms one stall of the seconds it holds, starting at the next
+// write into the folder; the stall's start and end are added to the control file's ".log".
 #include "tests/app/ProgramTest_win.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,8 @@ std::string Environment(const char* name)
     return value ? value : "";
 }
 
+constexpr const char* kStallLibrary = "zelim_stall_writes.so";
+
 std::string FileText(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -59,13 +61,22 @@ class ProgramStalledDisk : public ProgramTest {
 protected:
     void SetUp() override
     {
-        stallFolder = Environment("ZELIM_STALL_FOLDER");
-        control = Environment("ZELIM_STALL_CONTROL");
-        if (stallFolder.empty() || control.empty())
-            GTEST_SKIP() << "no stalling folder here (ZELIM_STALL_FOLDER, ZELIM_STALL_CONTROL)";
+        // scripts/test and scripts/test-busy preload it; a run by hand may not.
+        if (Environment("LD_PRELOAD").find(kStallLibrary) == std::string::npos)
+            GTEST_SKIP() << "no disk that stalls: Wine runs without " << kStallLibrary
+                         << " in LD_PRELOAD";
         ASSERT_NO_FATAL_FAILURE(ProgramTest::SetUp());
         ASSERT_NO_FATAL_FAILURE(MakeFolder("stalled-disk"));
+        stallFolder = PathIn("disk");
+        control = stallFolder + ".stall";
         log = control + ".log";
+        ASSERT_TRUE(std::filesystem::create_directory(stallFolder));
+        // The disk stalls a write of this process too: a short stall, or the library does not act.
+        std::ofstream(control) << "0.2";
+        std::ofstream(stallFolder + "\\probe") << "probe";
+        ASSERT_EQ(LogCount(log, "stall"), 1) << "the preloaded library held no write back";
+        ASSERT_EQ(LogCount(log, "end"), 1);
+        ASSERT_TRUE(std::filesystem::remove(stallFolder + "\\probe"));
     }
 
     // Files under the stalling folder's test part: none once a cancelled save has ended.
@@ -84,13 +95,13 @@ protected:
 
 }  // namespace
 
-// Each kind in turn, on a bracket of 24 MP: the stall is armed before the save writes, Cancel is
+// Each kind in turn, on a bracket of 12 MP: the stall is armed before the save writes, Cancel is
 // clicked as soon as the disk holds the write back, and the log-off query follows once the box
 // says it is cancelling. The query is refused within half a second with the box shown; the box
 // stays until the disk comes back, then goes, leaving nothing in the folder and no message.
 TEST_F(ProgramStalledDisk, ACancelDuringAStallKeepsTheBoxAnsweringForEveryKind)
 {
-    constexpr int kWidth = 6000, kHeight = 4000;
+    constexpr int kWidth = 4000, kHeight = 3000;
     ASSERT_NO_FATAL_FAILURE(Start(true));
     std::vector<std::string> shots;
     for (int i = 0; i < 3; ++i)

@@ -16,12 +16,61 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <system_error>
 #include <vector>
 
 namespace programtest {
+
+// The first n bytes of a file (fewer when it is shorter).
+inline std::string FileHead(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    bytes.resize(size_t(in.gcount()));
+    return bytes;
+}
+
+// The last n bytes of a file; empty when it is shorter.
+inline std::string FileTail(const std::string& path, size_t n)
+{
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    const std::streamoff size = in.tellg();
+    if (!in || size < std::streamoff(n))
+        return {};
+    in.seekg(size - std::streamoff(n));
+    std::string bytes(n, '\0');
+    in.read(bytes.data(), std::streamsize(n));
+    return in.gcount() == std::streamsize(n) ? bytes : std::string();
+}
+
+constexpr const char* kJpegHead = "\xFF\xD8\xFF";
+constexpr const char* kJpegEnd = "\xFF\xD9";
+
+// The saved file, whole: it stands there with its kind's first (and, when given, last) bytes
+// and keeps one size over several looks. The program's idle says nothing of it: under load
+// the write may still be going when the program first looks idle.
+inline bool WaitForSaved(const std::string& path, const std::string& head,
+                         const std::string& end = {}, DWORD timeoutMs = kStepTimeoutMs)
+{
+    std::uintmax_t last = 0;
+    int steady = 0;
+    return Poll(
+        [&] {
+            std::error_code error;
+            const std::uintmax_t size = std::filesystem::file_size(path, error);
+            const bool whole = !error && size >= head.size() + end.size() &&
+                               FileHead(path, head.size()) == head &&
+                               (end.empty() || FileTail(path, end.size()) == end);
+            steady = whole && size == last ? steady + 1 : 0;
+            last = whole ? size : 0;
+            return steady >= 5;
+        },
+        timeoutMs);
+}
 
 class ProgramTest : public testing::Test {
 protected:

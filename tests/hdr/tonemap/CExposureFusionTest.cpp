@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -209,7 +210,7 @@ TEST(CExposureFusion, DetailOfASourceSmallerThanTheBox)
                              s.items[0]->rgb.data() + (size_t(y + r.top) * 40 + x + r.left) * 3, 3));
     CQuickBitmap live;
     f.LiveBitmap = &live;
-    EXPECT_TRUE(f.Run(4));
+    EXPECT_EQ(f.Run(4), FusionRun::Drawn);
     EXPECT_EQ(live.GetWidth(), 50);
 }
 
@@ -231,21 +232,21 @@ TEST(CExposureFusion, SingleSourceIsTheReferenceEverywhere)
     f.PreviewBitmap = &preview;
     f.LiveBitmap = &live;
     f.MicroFocus = 0.0;
-    ASSERT_TRUE(f.Run(0));
+    ASSERT_EQ(f.Run(0), FusionRun::Drawn);
     EXPECT_EQ(Bits(preview), Reconstructed(static_cast<FusionInput*>(f.PreviewInputs[0])->Image,
                                            f.Levels, 1.0));
-    ASSERT_TRUE(f.Run(3));
+    ASSERT_EQ(f.Run(3), FusionRun::Drawn);
     EXPECT_EQ(Bits(live),
               Reconstructed(static_cast<FusionInput*>(f.SplitInputs[0])->Image, f.Levels, 1.0));
-    ASSERT_TRUE(f.Run(4));
+    ASSERT_EQ(f.Run(4), FusionRun::Drawn);
     EXPECT_EQ(Bits(live),
               Reconstructed(static_cast<FusionInput*>(f.DetailInputs[0])->Image, f.Levels, 1.0));
-    ASSERT_TRUE(f.Run(1));
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
     ASSERT_EQ(preview.GetWidth(), 64);
     EXPECT_EQ(Bits(preview), Reconstructed(s.items[0]->rgb.data(), 64, 48, 99, 1.0));
     // The full run leaves the preview set without pyramids; the next preview rebuilds them.
     EXPECT_EQ(static_cast<FusionInput*>(f.PreviewInputs[0])->Pyramid.GetLevelCount(), 0);
-    ASSERT_TRUE(f.Run(0));
+    ASSERT_EQ(f.Run(0), FusionRun::Drawn);
     EXPECT_EQ(preview.GetWidth(), f.PreviewWidth);
 }
 
@@ -291,7 +292,7 @@ TEST(CExposureFusion, MaskThreshold)
         f.Prepare(48, 48);
         CQuickBitmap out;
         f.PreviewBitmap = &out;
-        EXPECT_TRUE(f.Run(0));
+        EXPECT_EQ(f.Run(0), FusionRun::Drawn);
         std::vector<BYTE> first =
             Reconstructed(static_cast<FusionInput*>(f.PreviewInputs[0])->Image, 4, 1.0);
         return std::make_pair(Bits(out), first);
@@ -320,12 +321,12 @@ TEST(CExposureFusion, MicroFocusScalesWithThePreview)
     ASSERT_EQ(f.PreviewWidth, 100);  // scale 0.25
     CQuickBitmap out;
     f.PreviewBitmap = &out;
-    ASSERT_TRUE(f.Run(0));
+    ASSERT_EQ(f.Run(0), FusionRun::Drawn);
     EXPECT_EQ(Bits(out), Reconstructed(static_cast<FusionInput*>(f.PreviewInputs[0])->Image, 3,
                                        1.0 + 0.4 * 0.25));
     EXPECT_NE(Bits(out),
               Reconstructed(static_cast<FusionInput*>(f.PreviewInputs[0])->Image, 3, 1.0));
-    ASSERT_TRUE(f.Run(1));
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
     ASSERT_EQ(out.GetWidth(), 400);
     EXPECT_EQ(Bits(out), Reconstructed(s.items[0]->rgb.data(), 400, 300,
                                        CExposureFusion::FullLevels(3, 0.25), 1.4));
@@ -369,11 +370,11 @@ TEST(CExposureFusion, DifferentlySizedSourcesStayConsistent)
         CQuickBitmap out, live;
         f.PreviewBitmap = &out;
         f.LiveBitmap = &live;
-        EXPECT_TRUE(f.Run(3));
-        EXPECT_TRUE(f.Run(4));
-        EXPECT_TRUE(f.Run(0));
+        EXPECT_EQ(f.Run(3), FusionRun::Drawn);
+        EXPECT_EQ(f.Run(4), FusionRun::Drawn);
+        EXPECT_EQ(f.Run(0), FusionRun::Drawn);
         preview = Bits(out);
-        EXPECT_TRUE(f.Run(1));
+        EXPECT_EQ(f.Run(1), FusionRun::Drawn);
         EXPECT_EQ(out.GetWidth(), 64);
         EXPECT_EQ(out.GetHeight(), 48);
         full = Bits(out);
@@ -406,9 +407,9 @@ TEST(CExposureFusion, SourceWithoutPixelsIsSkipped)
         f.Prepare(20, 20);
         CQuickBitmap out;
         f.PreviewBitmap = &out;
-        EXPECT_TRUE(f.Run(0));
+        EXPECT_EQ(f.Run(0), FusionRun::Drawn);
         preview = Bits(out);
-        EXPECT_TRUE(f.Run(1));
+        EXPECT_EQ(f.Run(1), FusionRun::Drawn);
         full = Bits(out);
     };
     std::vector<BYTE> p, fl;
@@ -435,42 +436,63 @@ TEST(CExposureFusion, NothingToFuse)
         f.LiveBitmap = &out;
         f.Prepare(100, 100);
         for (int target : {0, 1, 3, 4, 2})
-            EXPECT_FALSE(f.Run(target));
+            EXPECT_EQ(f.Run(target), FusionRun::Nothing);
     }
     EXPECT_EQ(out.GetWidth(), 3);
 }
 
 class RecordingSink : public IProgressSink {
 public:
-    explicit RecordingSink(std::vector<std::string>& log, int cancelAfter)
-        : m_log(log), m_cancelAfter(cancelAfter) {}
+    RecordingSink(std::vector<std::string>& log, int cancelAfter, int& checks,
+                  long long& splitsAtCancel)
+        : m_log(log), m_cancelAfter(cancelAfter), m_checks(checks),
+          m_splitsAtCancel(splitsAtCancel)
+    {
+    }
     void SetRange(int lo, int hi) override
     {
         m_log.push_back("range " + std::to_string(lo) + " " + std::to_string(hi));
     }
     int SetPos(int pos) override
     {
-        m_log.push_back("pos " + std::to_string(pos));
+        // The looks while the rows run show the bar where it stands.
+        const std::string entry = "pos " + std::to_string(pos);
+        if (m_log.empty() || m_log.back() != entry)
+            m_log.push_back(entry);
         return 0;
     }
     void SetStatus(const char* text) override { m_log.push_back(std::string("status ") + text); }
     void SetFileName(const char*) override {}
-    BOOL CheckCancelButton() override { return --m_cancelAfter == 0; }
+    BOOL CheckCancelButton() override
+    {
+        ++m_checks;
+        if (--m_cancelAfter != 0)
+            return FALSE;
+        m_splitsAtCancel = ParallelSplitCount();
+        return TRUE;
+    }
 
 private:
     std::vector<std::string>& m_log;
     int m_cancelAfter;
+    int& m_checks;
+    long long& m_splitsAtCancel;
 };
 
+// Boxes whose Cancel is found pressed at the given check of the run (-1: never).
 class RecordingFactory : public IProgressDialogFactory {
 public:
     std::unique_ptr<IProgressSink> Open(const char* caption, HWND parent) override
     {
         log.push_back(std::string("open ") + caption + (parent ? " parent" : ""));
-        return std::make_unique<RecordingSink>(log, cancelAfter);
+        checks = 0;
+        splitsAtCancel = -1;
+        return std::make_unique<RecordingSink>(log, cancelAfter, checks, splitsAtCancel);
     }
     std::vector<std::string> log;
     int cancelAfter = -1;
+    int checks = 0;
+    long long splitsAtCancel = -1;
 };
 
 struct FactoryScope {
@@ -487,12 +509,13 @@ TEST(CExposureFusion, FullRunProgressAndCancel)
     CExposureFusion f;
     f.Sources = &s.list;
     f.Prepare(20, 20);
+    f.BoxLookInterval = std::chrono::hours(1);  // the positions the run steps to, no looks
     CQuickBitmap out;
     f.PreviewBitmap = &out;
 
     RecordingFactory factory;
     FactoryScope scope(&factory);
-    ASSERT_TRUE(f.Run(1));
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
     const std::vector<std::string> expected = {
         "open Calculating Full Fusion", "status Busy like a bee, please wait", "range 0 40",
         "pos 10", "pos 15", "pos 20", "pos 25", "pos 30", "pos 35"};
@@ -502,9 +525,63 @@ TEST(CExposureFusion, FullRunProgressAndCancel)
     out.Create(5, 5);
     factory.log.clear();
     factory.cancelAfter = 2;
-    EXPECT_FALSE(f.Run(1));
+    EXPECT_EQ(f.Run(1), FusionRun::Cancelled);
     EXPECT_EQ(factory.log.back(), "pos 25");  // stopped after the second source
     EXPECT_EQ(out.GetWidth(), 5);
+}
+
+// A Cancel found at any look of the full run, before the first rows, while they run, or still
+// waiting as the box goes, ends it as cancelled: no rows are split after it and no full-size
+// pyramid is kept (the bitmap may have been begun: the caller drops it). The next full run draws
+// what an uncancelled one draws, and the preview draws as ever.
+TEST(CExposureFusion, ACancelAtAnyLookEndsTheFullRunCancelled)
+{
+    Sources s;
+    s.Add(161, 97, 0.5, -2.0f, 1).SetMask(200);
+    s.Add(161, 97, 1.0, 0.0f, 2);
+    s.Add(161, 97, 2.0, 2.0f, 3);
+    CExposureFusion f;
+    f.Sources = &s.list;
+    f.Prepare(60, 60);
+    // At every split of rows, and on one thread so that every run looks as often.
+    f.BoxLookInterval = std::chrono::milliseconds(0);
+    struct OneThread {
+        int before = ParallelThreadCount();
+        OneThread() { SetParallelThreadCount(1); }
+        ~OneThread() { SetParallelThreadCount(before); }
+    } oneThread;
+    CQuickBitmap out, preview;
+    f.PreviewBitmap = &preview;
+    ASSERT_EQ(f.Run(0), FusionRun::Drawn);
+    const std::vector<BYTE> previewBits = Bits(preview);
+    f.PreviewBitmap = &out;
+
+    RecordingFactory factory;
+    FactoryScope scope(&factory);
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
+    const std::vector<BYTE> full = Bits(out);
+    const int checks = factory.checks;
+    ASSERT_GT(checks, 8) << "the box was not looked at while the rows ran";
+
+    for (const int at : {1, 2, checks / 2, checks - 1, checks}) {
+        SCOPED_TRACE(testing::Message() << "Cancel at check " << at << " of " << checks);
+        factory.cancelAfter = at;
+        EXPECT_EQ(f.Run(1), FusionRun::Cancelled);
+        EXPECT_EQ(ParallelSplitCount(), factory.splitsAtCancel) << "rows were split after it";
+        EXPECT_EQ(f.PreviewPyramid.GetLevelCount(), 0);
+        for (INT_PTR i = 0; i < f.PreviewInputs.GetSize(); ++i) {
+            const auto* record = static_cast<const FusionInput*>(f.PreviewInputs.GetAt(i));
+            EXPECT_EQ(record->Pyramid.GetLevelCount(), 0);
+            EXPECT_EQ(record->MaskPyramid.GetLevelCount(), 0);
+        }
+        factory.cancelAfter = -1;
+        ASSERT_EQ(f.Run(1), FusionRun::Drawn);
+        EXPECT_TRUE(Bits(out) == full);
+    }
+    f.PreviewBitmap = &preview;
+    preview.Free();
+    ASSERT_EQ(f.Run(0), FusionRun::Drawn);
+    EXPECT_TRUE(Bits(preview) == previewBits);
 }
 
 TEST(CExposureFusion, FullRunOneThreadEqualsMany)
@@ -523,10 +600,10 @@ TEST(CExposureFusion, FullRunOneThreadEqualsMany)
     f.PreviewBitmap = &out;
     const int threads = ParallelThreadCount();
     SetParallelThreadCount(1);
-    ASSERT_TRUE(f.Run(1));
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
     const std::vector<BYTE> one = Bits(out);
     SetParallelThreadCount(std::max(threads, 4));
-    ASSERT_TRUE(f.Run(1));
+    ASSERT_EQ(f.Run(1), FusionRun::Drawn);
     SetParallelThreadCount(threads);
     EXPECT_EQ(Bits(out), one);
 }

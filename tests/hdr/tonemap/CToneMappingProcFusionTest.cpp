@@ -18,6 +18,13 @@
 
 namespace {
 
+std::vector<BYTE> Bits(const CQuickBitmap& b)
+{
+    if (!b.IsValid())
+        return {};
+    return std::vector<BYTE>(b.GetBits(), b.GetBits() + size_t(b.GetWidth()) * b.GetHeight() * 4);
+}
+
 // Two aligned 8-bit exposures of a gradient, a stop apart.
 struct TwoExposures {
     std::vector<BYTE> dark, bright;
@@ -113,8 +120,11 @@ TEST_F(FusionProcessor, LoadingFusionMakesNoEngineTheFirstRunDoes)
 TEST_F(FusionProcessor, FullRunMovesTheResultAtEightBitPrecision)
 {
     m_proc.SetMethod(kMethodFusion);
+    m_proc.Process(kTargetPreview);
+    ASSERT_TRUE(m_preview.IsValid());
+    const std::vector<BYTE> preview = Bits(m_preview);
     m_proc.Process(kTargetFull);
-    EXPECT_FALSE(m_preview.IsValid());  // the full-size copy left the display preview
+    EXPECT_EQ(Bits(m_preview), preview) << "the full run went through the display preview";
     ASSERT_EQ(m_proc.ToneMappedResult.GetWidth(), 80);
     ASSERT_EQ(m_proc.ToneMappedResult.GetHeight(), 60);
     const BYTE* bits = m_proc.ToneMappedResult.GetBits();
@@ -145,26 +155,31 @@ public:
     }
 };
 
-// Cancel on the full run's dialog: no blank picture stands as the result, and the display
-// preview is left as it was.
-TEST_F(FusionProcessor, CancelledFullRunLeavesNoResult)
+// Cancel on the full run's dialog: the caller is told (it is no failure and no result), no
+// picture stands as the result, not even the one made before, and the display preview is left as
+// it was. The next run makes the picture an uncancelled run makes.
+TEST_F(FusionProcessor, CancelledFullRunIsToldAndLeavesNoResult)
 {
     m_proc.SetMethod(kMethodFusion);
+    m_proc.Process(kTargetFull);
+    ASSERT_TRUE(m_proc.ToneMappedResult.IsValid());
+    const std::vector<BYTE> full = Bits(m_proc.ToneMappedResult);
     m_proc.Process(kTargetPreview);
     ASSERT_TRUE(m_preview.IsValid());
-    const std::vector<BYTE> preview(m_preview.GetBits(), m_preview.GetBits() + 40 * 30 * 4);
+    const std::vector<BYTE> preview = Bits(m_preview);
 
     CancellingFactory factory;
     Services().progressDialogs = &factory;
-    m_proc.Process(kTargetFull);
+    EXPECT_THROW(m_proc.Process(kTargetFull), RunCancelled);
     Services().progressDialogs = nullptr;
     EXPECT_FALSE(m_proc.ToneMappedResult.IsValid());
-    ASSERT_TRUE(m_preview.IsValid());
-    EXPECT_EQ(std::vector<BYTE>(m_preview.GetBits(), m_preview.GetBits() + 40 * 30 * 4), preview);
+    EXPECT_EQ(Bits(m_preview), preview);
 
     m_proc.Process(kTargetFull);  // not cancelled: the result comes
-    EXPECT_TRUE(m_proc.ToneMappedResult.IsValid());
-    EXPECT_EQ(m_proc.ToneMappedResult.GetWidth(), 80);
+    ASSERT_TRUE(m_proc.ToneMappedResult.IsValid());
+    EXPECT_EQ(Bits(m_proc.ToneMappedResult), full);
+    m_proc.Process(kTargetPreview);
+    EXPECT_EQ(Bits(m_preview), preview);
 }
 
 }  // namespace
