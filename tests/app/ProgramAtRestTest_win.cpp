@@ -382,13 +382,9 @@ protected:
         ASSERT_NO_FATAL_FAILURE(RestOn("the zoom button" + when, zoomIn));
     }
 
-    // The floated pane's caption: resting on it, on its pin button, and on the caption again
-    // after the pointer crossed the pin; then the pin's click (the pane collapses once left),
-    // the pointer in the pane and away from it, and the pin again.
-    void RestOnTheFloatedCaption(HWND pane)
+    // A row of the floated pane's caption, a little below its top edge, as the pane answers.
+    static LONG CaptionRow(HWND pane, const RECT& r)
     {
-        RECT r{};
-        ::GetWindowRect(pane, &r);
         LONG y = r.top + 4;
         while (y < r.top + 40) {
             DWORD_PTR hit = 0;
@@ -398,7 +394,17 @@ protected:
                 break;
             ++y;
         }
-        y += 5;
+        return y + 5;
+    }
+
+    // The floated pane's caption: resting on it, on its pin button, and on the caption again
+    // after the pointer crossed the pin; then the pin's click (the pane collapses once left),
+    // the pointer in the pane and away from it, and the pin again.
+    void RestOnTheFloatedCaption(HWND pane)
+    {
+        RECT r{};
+        ::GetWindowRect(pane, &r);
+        const LONG y = CaptionRow(pane, r);
         const POINT caption{r.left + 40, y}, pin{r.right - kFloatedPinInset, y};
         ASSERT_NO_FATAL_FAILURE(RestOn("the floated caption", caption));
         ASSERT_NO_FATAL_FAILURE(RestOn("the floated pin button", pin));
@@ -536,16 +542,7 @@ TEST_F(ProgramAtRest, DISABLED_TrialRestFigures)
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     RECT r{};
     ::GetWindowRect(pane, &r);
-    LONG y = r.top + 4;
-    while (y < r.top + 40) {
-        DWORD_PTR hit = 0;
-        ::SendMessageTimeoutA(pane, WM_NCHITTEST, 0, MAKELPARAM(r.left + 40, y), 0,
-                              kPollTimeoutMs, &hit);
-        if (hit == HTCAPTION)
-            break;
-        ++y;
-    }
-    y += 5;
+    const LONG y = CaptionRow(pane, r);
     // From beyond the close button across it and the pin onto the caption.
     ASSERT_NO_FATAL_FAILURE(
         stop("floated-caption-after-buttons", {r.left + 40, y}, {r.right - 2, y}));

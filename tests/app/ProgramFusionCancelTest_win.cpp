@@ -106,11 +106,7 @@ protected:
             << "the Tone-mapping step did not come";
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
         ASSERT_NO_FATAL_FAILURE(Click(method));
-        ASSERT_TRUE(Poll([&] {
-            DWORD_PTR state = 0;
-            return ::SendMessageTimeoutA(method, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
-                   state == BST_CHECKED;
-        })) << "the method was not chosen";
+        ASSERT_TRUE(Poll([&] { return Checked(method); })) << "the method was not chosen";
         // The preview made with it, after the pane's deferred render.
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
     }

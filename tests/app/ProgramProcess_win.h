@@ -639,14 +639,14 @@ inline bool Send(HWND hwnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0)
     return ::SendMessageTimeoutA(hwnd, message, wParam, lParam, 0, kStepTimeoutMs, &result) != 0;
 }
 
-// Whether the dialog's button shows as checked, as the program answers it.
-inline bool Checked(HWND dialog, int id)
+// Whether the button shows as checked, as the program answers it.
+inline bool Checked(HWND button)
 {
     DWORD_PTR state = 0;
-    return ::SendMessageTimeoutA(::GetDlgItem(dialog, id), BM_GETCHECK, 0, 0, 0, kStepTimeoutMs,
-                                 &state) &&
+    return ::SendMessageTimeoutA(button, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
            state == BST_CHECKED;
 }
+inline bool Checked(HWND dialog, int id) { return Checked(::GetDlgItem(dialog, id)); }
 
 // The save dialog's kind (its four radios from the JPEG with EXIF on) is the only one checked.
 inline bool OnlyKind(HWND dialog, int id)

@@ -68,11 +68,7 @@ TEST_F(ProgramSaveToneMapCancel, AltF4AtTheBoxDuringTheToneMapEndsTheSaveAtOnce)
         << "the Tone-mapping step did not come";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     ASSERT_NO_FATAL_FAILURE(Click(method));
-    ASSERT_TRUE(Poll([&] {
-        DWORD_PTR state = 0;
-        return ::SendMessageTimeoutA(method, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
-               state == BST_CHECKED;
-    })) << "the method was not chosen";
+    ASSERT_TRUE(Poll([&] { return Checked(method); })) << "the method was not chosen";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
 
     ::PostMessageA(main, WM_COMMAND, kSaveToneMapped, 0);

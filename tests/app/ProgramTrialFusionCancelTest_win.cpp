@@ -119,11 +119,7 @@ TEST_F(ProgramTrialFusionCancel, DISABLED_CancelAtTheFusionBoxThenSaveAgain)
     // The method chosen by a real click.
     const POINT at = CentreOf(method);
     ASSERT_TRUE(x.Ask("click " + std::to_string(at.x) + " " + std::to_string(at.y)));
-    ASSERT_TRUE(Poll([&] {
-        DWORD_PTR state = 0;
-        return ::SendMessageTimeoutA(method, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
-               state == BST_CHECKED;
-    }));
+    ASSERT_TRUE(Poll([&] { return Checked(method); }));
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
 
     // A saved result stands until a setting changes: another method and back, by real clicks,
@@ -138,16 +134,15 @@ TEST_F(ProgramTrialFusionCancel, DISABLED_CancelAtTheFusionBoxThenSaveAgain)
                 return false;
             WaitIdle();
         }
-        DWORD_PTR state = 0;
-        return ::SendMessageTimeoutA(method, BM_GETCHECK, 0, 0, 0, kStepTimeoutMs, &state) &&
-               state == BST_CHECKED;
+        return Checked(method);
     };
 
     int clean = 0;
     const int tries = Tries();
     for (int t = 0; t < tries; ++t) {
-        if (t > 0)
+        if (t > 0) {
             ASSERT_TRUE(chooseAgain()) << "the method was not chosen again";
+        }
         const std::string stopped = PathIn("stopped" + std::to_string(t) + ".jpg");
         const std::string saved = PathIn("saved" + std::to_string(t) + ".jpg");
         std::string row = "try " + std::to_string(t + 1) + ":";
