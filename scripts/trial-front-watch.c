@@ -1,7 +1,9 @@
 /* Watches another program's X window while the program under trial runs: every few
  * milliseconds, whether the keyboard focus is still on that window, and whether a window mapped
  * above it covers part of it. Ends when the stop file appears, and prints one line:
- *   focus-taken N covered N first-focus 0x... "name" first-cover 0x... "name"
+ *   focus-taken N covered N first-focus 0x... "name" first-cover 0x... "name" at-ms F C
+ * (F and C: when the focus was first taken and the window first covered, in ms after the watch
+ * began; -1 for never).
  * Usage: trial-front-watch WINDOW_ID STOP_FILE
  * Build: cc -O2 -o trial-front-watch trial-front-watch.c -lX11 */
 #include <X11/Xlib.h>
@@ -46,6 +48,13 @@ static char *name_within(Display *d, Window w, int depth)
     return name;
 }
 
+static long now_ms(void)
+{
+    struct timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
 static int overlaps(XWindowAttributes *a, XWindowAttributes *b)
 {
     return a->x < b->x + b->width && b->x < a->x + a->width && a->y < b->y + b->height &&
@@ -78,6 +87,8 @@ int main(int argc, char **argv)
     char *focusName = NULL, *coverName = NULL;
     int wasFocused = 1, wasCovered = 0;
     const struct timespec pause = {0, 5 * 1000 * 1000};
+    const long start = now_ms();
+    long focusAt = -1, coverAt = -1;
     while (access(argv[2], F_OK) != 0) {
         Window focus;
         int revert;
@@ -89,6 +100,7 @@ int main(int argc, char **argv)
             ++focusTaken;
             if (!firstFocus) {
                 firstFocus = focusTop;
+                focusAt = now_ms() - start;
                 focusName = name_within(d, focusTop, 3);
             }
         }
@@ -111,6 +123,7 @@ int main(int argc, char **argv)
                     isCovered = 1;
                     if (!firstCover) {
                         firstCover = children[i];
+                        coverAt = now_ms() - start;
                         coverName = name_within(d, children[i], 3);
                     }
                     break;
@@ -124,9 +137,9 @@ int main(int argc, char **argv)
         wasCovered = isCovered;
         nanosleep(&pause, NULL);
     }
-    printf("focus-taken %ld covered %ld first-focus 0x%lx \"%s\" first-cover 0x%lx \"%s\"\n", focusTaken,
-           covered, (unsigned long)firstFocus, focusName ? focusName : "", (unsigned long)firstCover,
-           coverName ? coverName : "");
+    printf("focus-taken %ld covered %ld first-focus 0x%lx \"%s\" first-cover 0x%lx \"%s\" at-ms %ld %ld\n",
+           focusTaken, covered, (unsigned long)firstFocus, focusName ? focusName : "",
+           (unsigned long)firstCover, coverName ? coverName : "", focusAt, coverAt);
     XCloseDisplay(d);
     return 0;
 }

@@ -28,6 +28,9 @@ const char kWaitingProp[] = "ZelimShowWhenBack";
 // Marks the boxes shown through ShowUnasked: coming back to the program lands on them rather than
 // on another window that it owns and leaves enabled (a floating pane).
 const char kBoxProp[] = "ZelimUnaskedBox";
+// Marks the boxes shown without the keys (a run's, where each activation moves them): the keys
+// typed at the windows they shut out are theirs.
+const char kKeysAtOwnerProp[] = "ZelimKeysAtOwner";
 // The control a window wanted the focus in while it was still hidden (a dialog's first focus).
 const char kFirstFocusProp[] = "ZelimFirstFocus";
 
@@ -295,6 +298,20 @@ void NoteTheFrontLost()
     g_frontPassing = g_frontPassingTimer != 0;
 }
 
+// A key typed at a window that a box shown without the keys shuts out, while the box is on the
+// screen: the key is the box's, as if typed there, so that Escape is its Cancel and Alt+F4 its
+// close. True when the message now goes to the box.
+bool PassTheKeyToTheBox(HWND root, MSG& msg)
+{
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST)
+        return false;
+    const HWND box = ModalWindowOver(ShutOutOwner(root));
+    if (!box || !::GetPropA(box, kKeysAtOwnerProp) || !::IsWindowVisible(box) || ::GetActiveWindow() == box)
+        return false;
+    msg.hwnd = box;
+    return true;
+}
+
 // Input kept from a shut-out window: any key message, a button going down, a turn of the wheel.
 bool IsButtonDownOrKey(UINT msg)
 {
@@ -318,9 +335,13 @@ LRESULT CALLBACK FilterShutOutInput(int code, WPARAM removal, LPARAM lParam)
                 // The user's own key or click, or a drop, brings the box up; a posted one and a
                 // turn of the wheel are only kept from the window.
                 const bool comesBack = drop || IsUsersKeyOrClick(msg->message);
-                msg->message = WM_NULL;
-                if (comesBack)
-                    ComeBackTo(root);
+                if (!drop && CameFromInput() && PassTheKeyToTheBox(root, *msg)) {
+                    UserIsHere();
+                } else {
+                    msg->message = WM_NULL;
+                    if (comesBack)
+                        ComeBackTo(root);
+                }
             }
         }
     }
@@ -462,6 +483,8 @@ bool IsForegroundProcess()
 void ShowUnasked(HWND hwnd, int cmd)
 {
     ::SetPropA(hwnd, kBoxProp, reinterpret_cast<HANDLE>(1));
+    if (cmd == SW_SHOWNA)
+        ::SetPropA(hwnd, kKeysAtOwnerProp, reinterpret_cast<HANDLE>(1));
     // A raise of floating windows that its owners still wait for (one came back to the front a
     // moment ago) is done before the box shows, not at the box's first look at its queue: by
     // then the user may have seen the box and gone to another program.
@@ -582,6 +605,7 @@ void WatchFront(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam)
     case WM_NCDESTROY:
         StopWaiting(hwnd);
         ::RemovePropA(hwnd, kBoxProp);
+        ::RemovePropA(hwnd, kKeysAtOwnerProp);
         ::RemovePropA(hwnd, kFirstFocusProp);
         if (g_lastDeactivated == hwnd)
             g_lastDeactivated = nullptr;

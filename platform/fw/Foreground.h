@@ -23,7 +23,8 @@ bool TakeTheFront(HWND window);
 // run's progress, the message at its end) must not take the front from it there.
 bool IsForegroundProcess();
 
-// Shows a window that the program opens on its own: as cmd while the program is in front. Else
+// Shows a window that the program opens on its own: as cmd while the program is in front (a box
+// shown with SW_SHOWNA leaves the keys with its owner and takes the keys typed there). Else
 // the window stays hidden until the program comes back to the front, the taskbar button of the
 // window it belongs to flashes, and the windows it shuts out are held enabled (ShutOut.h).
 void ShowUnasked(HWND hwnd, int cmd);

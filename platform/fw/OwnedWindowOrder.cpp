@@ -49,3 +49,8 @@ bool ScreenKeepsOwnedWindowsOver()
     static const bool keeps = !RunsUnderWine() || WineHandsWindowsToAWindowManager();
     return keeps;
 }
+
+bool ActivationMovesTheKeys()
+{
+    return !ScreenKeepsOwnedWindowsOver();
+}

@@ -6,3 +6,9 @@
 #pragma once
 
 bool ScreenKeepsOwnedWindowsOver();
+
+// Whether each activation the program makes moves the window system's keys to that window at once
+// and raises it over every window on the screen, with no window manager between: the same Wine
+// windows. There a window that took the keys and hides hands them on to another window of the
+// program, and a move of the user's to another program in that moment goes unseen.
+bool ActivationMovesTheKeys();

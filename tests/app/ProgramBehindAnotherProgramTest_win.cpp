@@ -2,7 +2,8 @@
 // Images pane or on the view are the user's own act, and the program's answer (files it cannot
 // read, an HDR file among pictures) shows, in front and with its keys, rather than waiting for the
 // user to come back. A step started by a command while that program is in front loads behind it,
-// and a click brings its box up.
+// and a click brings its box up. Where each activation moves the keys, a run's box leaves them
+// where they were and takes the ones typed there.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "resources/resource.h"
@@ -158,6 +159,49 @@ TEST_F(ProgramBehindAnotherProgram, ContinueSentWhileAnotherProgramIsInFrontLoad
     }, kStepTimeoutMs));
     EXPECT_TRUE(::IsWindow(box)) << "the box came up only when the load was over, or never";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
+}
+
+// Where each activation the program makes moves the window system's keys (Wine without a window
+// manager), a run's box comes up over the main window and leaves the keys with it: the box's end
+// then hands nothing back, which a move of the user's to another program at that moment would
+// have undone unseen. A key typed at the main window meanwhile is the box's: Escape its Cancel.
+TEST_F(ProgramBehindAnotherProgram, ARunsBoxLeavesTheKeysWithTheWindowClickedAndTakesTheOnesTypedThere)
+{
+    if (!UnderWine())
+        GTEST_SKIP() << "the system gives a box the keys as it shows";
+    ClearProfile();
+    ASSERT_NO_FATAL_FAILURE(MakeFolder("box-keys"));
+    // Large enough that the load is still going when the key comes.
+    std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
+    for (const char* name : {"second.jpg", "third.jpg"}) {
+        files.push_back(PathIn(name));
+        ASSERT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
+    }
+    ASSERT_NO_FATAL_FAILURE(Start(true));
+    HWND addImages = FindControl(main, kAddImages);
+    ASSERT_NE(addImages, nullptr);
+    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), files));
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    HWND next = FindControl(main, kContinueButton);
+    ASSERT_NE(next, nullptr);
+    const std::string before = TextOf(next);
+    ASSERT_TRUE(Foreground(main));
+
+    SendLeftClick(CentreOf(next));
+    HWND box = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        box = WindowOf(*program, "Loading files");
+        return box && ::IsWindowVisible(box) &&
+               TextOf(::GetDlgItem(box, IDC_PROGRESS_STATUS)).find(".jpg") != std::string::npos;
+    })) << "no loading box; shown:" << program->Shown();
+    EXPECT_EQ(::GetForegroundWindow(), main) << "the keys went to "" << Title(::GetForegroundWindow()) << """;
+    ASSERT_TRUE(WaitDrawn(box)) << "the box does not draw itself";
+    SendKey(VK_ESCAPE);
+    EXPECT_TRUE(Poll([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, kStepTimeoutMs))
+        << "the load does not end";
+    ASSERT_NO_FATAL_FAILURE(WaitIdle());
+    EXPECT_EQ(TextOf(FindControl(main, kContinueButton)), before) << "Escape did not cancel the load";
+    EXPECT_EQ(::GetForegroundWindow(), main);
 }
 
 }  // namespace

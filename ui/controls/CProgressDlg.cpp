@@ -2,6 +2,7 @@
 #include "ui/controls/CProgressDlg.h"
 
 #include "platform/fw/MessagePump.h"
+#include "platform/fw/OwnedWindowOrder.h"
 #include "platform/fw/ShutOut.h"
 #include "platform/base/WorkOnStack.h"
 
@@ -57,7 +58,11 @@ BOOL CProgressDlg::Create(CWnd* parent)
         return FALSE;
     }
     m_pParentWnd = parent;
-    ShowUnasked(m_hWnd, SW_SHOW);
+    // Where each activation moves the keys, a box that took them would hand them back to its
+    // owner as it ends, and a move of the user's to another program in that moment would go
+    // unseen: the box comes up over its owner and leaves the keys there, and the keys typed at
+    // the owner it shuts out are its own (Foreground.h).
+    ShowUnasked(m_hWnd, ActivationMovesTheKeys() ? SW_SHOWNA : SW_SHOW);
     ComeIntoSight();
     return TRUE;
 }

@@ -7,6 +7,7 @@
 #include "ui/controls/CProgressDlg.h"
 #include "platform/fw/CWinApp.h"
 #include "platform/fw/Foreground.h"
+#include "platform/fw/OwnedWindowOrder.h"
 #include "platform/fw/ShutOut.h"
 #include "resources/resource.h"
 
@@ -158,7 +159,8 @@ TEST(BehindAnotherProgram, RunLeavesTheOtherProgramInFront)
                 EXPECT_FALSE(dlg.IsWindowVisible()) << "a box opened behind another program covers it";
             } else {
                 EXPECT_TRUE(dlg.IsWindowVisible());
-                EXPECT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+                // Where each activation moves the keys, the box leaves them with its owner.
+                EXPECT_EQ(::GetActiveWindow(), ActivationMovesTheKeys() ? desk.main.m_hWnd : dlg.m_hWnd);
             }
             if (when == When::WhileComputing) {
                 // Nothing of this thread's queue is looked at from here to the end of the run.
@@ -985,12 +987,18 @@ protected:
 
 // A box that ends while the program is in front gives the activation back to its owner while it
 // is still shown. Hidden first, it would drop the keys to the screen (Wine without a window
-// manager), and the program would no longer hear that the user went to another program.
+// manager), and the program would no longer hear that the user went to another program. Where
+// each activation moves the keys, a run's box never took them: its owner keeps them throughout.
 TEST(BehindAnotherProgram, ABoxThatEndsInFrontHandsTheActivationBackBeforeItHides)
 {
     ASSERT_NE(AfxGetApp(), nullptr);
-    const std::pair<const char*, std::function<void(ActivationWatchingWindow& main)>> ends[] = {
-        {"a message box answered by Return",
+    const bool runBoxTakesTheKeys = !ActivationMovesTheKeys();
+    const struct {
+        const char* name;
+        bool handsBack;
+        std::function<void(ActivationWatchingWindow& main)> end;
+    } ends[] = {
+        {"a message box answered by Return", true,
          [](ActivationWatchingWindow& main) {
              CBlackMessageBox message(&main, "Finished\nBatch Processing Finished.", "Finished", MB_OK, 0);
              EXPECT_EQ(AnswerWithScript(message, {
@@ -1004,18 +1012,18 @@ TEST(BehindAnotherProgram, ABoxThatEndsInFrontHandsTheActivationBackBeforeItHide
                        }),
                        IDOK);
          }},
-        {"a run's box closed at the run's end",
-         [](ActivationWatchingWindow& main) {
+        {"a run's box closed at the run's end", runBoxTakesTheKeys,
+         [&](ActivationWatchingWindow& main) {
              CProgressDlg dlg("Merging", nullptr);
              ASSERT_TRUE(dlg.Create(nullptr));
              ASSERT_TRUE(dlg.IsWindowVisible());
-             ASSERT_EQ(::GetActiveWindow(), dlg.m_hWnd);
+             ASSERT_EQ(::GetActiveWindow(), runBoxTakesTheKeys ? dlg.m_hWnd : main.m_hWnd);
              main.box = dlg.m_hWnd;
              dlg.SetPos(50);
              dlg.DestroyWindow();
          }},
     };
-    for (const auto& [name, end] : ends) {
+    for (const auto& [name, handsBack, end] : ends) {
         SCOPED_TRACE(name);
         ActivationWatchingWindow main(500, 400);
         ScopedMainWindow mainWindow(&main);
@@ -1026,8 +1034,12 @@ TEST(BehindAnotherProgram, ABoxThatEndsInFrontHandsTheActivationBackBeforeItHide
         end(main);
         PumpPending();
         EXPECT_EQ(::GetActiveWindow(), main.m_hWnd);
-        EXPECT_GE(main.activations, 1);
-        EXPECT_EQ(main.whileTheBoxShowed, main.activations) << "the owner was activated only once the box had hidden";
+        if (handsBack) {
+            EXPECT_GE(main.activations, 1);
+            EXPECT_EQ(main.whileTheBoxShowed, main.activations) << "the owner was activated only once the box had hidden";
+        } else {
+            EXPECT_EQ(main.activations, 0) << "the owner kept the keys, yet was activated again";
+        }
     }
 }
 
