@@ -308,6 +308,17 @@ bool PassTheKeyToTheBox(HWND root, MSG& msg)
     const HWND box = ModalWindowOver(ShutOutOwner(root));
     if (!box || !::GetPropA(box, kKeysAtOwnerProp) || !::IsWindowVisible(box) || ::GetActiveWindow() == box)
         return false;
+    // The window shut out has no focus, so the system sent its keys as system keys; typed in the
+    // box they would be plain ones, Alt apart.
+    constexpr LPARAM kAltDown = LPARAM(1) << 29;
+    if (!(msg.lParam & kAltDown)) {
+        switch (msg.message) {
+        case WM_SYSKEYDOWN: msg.message = WM_KEYDOWN; break;
+        case WM_SYSKEYUP: msg.message = WM_KEYUP; break;
+        case WM_SYSCHAR: msg.message = WM_CHAR; break;
+        default: break;
+        }
+    }
     msg.hwnd = box;
     return true;
 }

@@ -3,7 +3,7 @@
 // read, an HDR file among pictures) shows, in front and with its keys, rather than waiting for the
 // user to come back. A step started by a command while that program is in front loads behind it,
 // and a click brings its box up. Where each activation moves the keys, a run's box leaves them
-// where they were and takes the ones typed there.
+// where they were.
 #include "tests/app/ProgramTest_win.h"
 #include "tests/ui/WindowTestSupport.h"
 #include "resources/resource.h"
@@ -164,14 +164,14 @@ TEST_F(ProgramBehindAnotherProgram, ContinueSentWhileAnotherProgramIsInFrontLoad
 // Where each activation the program makes moves the window system's keys (Wine without a window
 // manager), a run's box comes up over the main window and leaves the keys with it: the box's end
 // then hands nothing back, which a move of the user's to another program at that moment would
-// have undone unseen. A key typed at the main window meanwhile is the box's: Escape its Cancel.
-TEST_F(ProgramBehindAnotherProgram, ARunsBoxLeavesTheKeysWithTheWindowClickedAndTakesTheOnesTypedThere)
+// have undone unseen. The keys stay with the main window through the whole load.
+TEST_F(ProgramBehindAnotherProgram, ARunsBoxLeavesTheKeysWithTheWindowClicked)
 {
     if (!UnderWine())
         GTEST_SKIP() << "the system gives a box the keys as it shows";
     ClearProfile();
     ASSERT_NO_FATAL_FAILURE(MakeFolder("box-keys"));
-    // Large enough that the load is still going when the key comes.
+    // Large enough that the box is still up when it is looked at.
     std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
     for (const char* name : {"second.jpg", "third.jpg"}) {
         files.push_back(PathIn(name));
@@ -184,23 +184,21 @@ TEST_F(ProgramBehindAnotherProgram, ARunsBoxLeavesTheKeysWithTheWindowClickedAnd
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
     HWND next = FindControl(main, kContinueButton);
     ASSERT_NE(next, nullptr);
-    const std::string before = TextOf(next);
     ASSERT_TRUE(Foreground(main));
 
     SendLeftClick(CentreOf(next));
     HWND box = nullptr;
     ASSERT_TRUE(Poll([&] {
         box = WindowOf(*program, "Loading files");
-        return box && ::IsWindowVisible(box) &&
-               TextOf(::GetDlgItem(box, IDC_PROGRESS_STATUS)).find(".jpg") != std::string::npos;
+        return box && ::IsWindowVisible(box);
     })) << "no loading box; shown:" << program->Shown();
-    EXPECT_EQ(::GetForegroundWindow(), main) << "the keys went to "" << Title(::GetForegroundWindow()) << """;
-    ASSERT_TRUE(WaitDrawn(box)) << "the box does not draw itself";
-    SendKey(VK_ESCAPE);
-    EXPECT_TRUE(Poll([&] { return !::IsWindow(box) || !::IsWindowVisible(box); }, kStepTimeoutMs))
-        << "the load does not end";
+    HWND front = nullptr;
+    ASSERT_TRUE(Poll([&] {
+        front = ::GetForegroundWindow();
+        return front != main || !::IsWindow(box) || !::IsWindowVisible(box);
+    }, kStepTimeoutMs)) << "the load does not end";
+    EXPECT_EQ(front, main) << "the keys went to \"" << Title(front) << "\"";
     ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    EXPECT_EQ(TextOf(FindControl(main, kContinueButton)), before) << "Escape did not cancel the load";
     EXPECT_EQ(::GetForegroundWindow(), main);
 }
 

@@ -985,6 +985,39 @@ protected:
     }
 };
 
+// Where each activation moves the keys, a run's box leaves them with its owner: a key typed there
+// is the box's, as if typed in it: Escape and Alt+F4 are its Cancel.
+TEST(BehindAnotherProgram, AKeyTypedAtTheWindowARunsBoxShutsOutIsTheBoxs)
+{
+    ASSERT_NE(AfxGetApp(), nullptr);
+    if (!ActivationMovesTheKeys())
+        GTEST_SKIP() << "the box takes the keys as it shows";
+    const std::pair<const char*, std::function<void()>> keys[] = {
+        {"Escape", [] { SendKey(VK_ESCAPE); }},
+        {"Alt+F4", [] { SendKeys({{VK_MENU, true}, {VK_F4, true}, {VK_F4, false}, {VK_MENU, false}}); }},
+    };
+    for (const auto& [name, type] : keys) {
+        SCOPED_TRACE(name);
+        Desk desk;
+        ASSERT_EQ(::GetForegroundWindow(), desk.main.m_hWnd);
+        CProgressDlg dlg("Merging", nullptr);
+        ASSERT_TRUE(dlg.Create(nullptr));
+        ASSERT_TRUE(dlg.IsWindowVisible());
+        EXPECT_EQ(::GetActiveWindow(), desk.main.m_hWnd) << "the box took the keys";
+        // Seen on the screen: a close typed before the box could be seen is its owner's.
+        ASSERT_TRUE(PumpUntil([] { return CProgressDlg::WasOnScreenAt(::GetTickCount()); }));
+        type();
+        // Looked for as the run looks: its box's own look at the queue.
+        bool cancelled = false;
+        for (const DWORD start = ::GetTickCount(); !cancelled && ::GetTickCount() - start < 5000;) {
+            ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+            cancelled = dlg.CheckCancelButton() != FALSE;
+        }
+        EXPECT_TRUE(cancelled) << "the box did not take the key";
+        EXPECT_EQ(desk.main.input, 0) << "the key reached the window the box shuts out";
+    }
+}
+
 // A box that ends while the program is in front gives the activation back to its owner while it
 // is still shown. Hidden first, it would drop the keys to the screen (Wine without a window
 // manager), and the program would no longer hear that the user went to another program. Where
