@@ -45,6 +45,27 @@ HWND WindowOf(const Program& program, const char* caption)
 }
 
 class ProgramBehindAnotherProgram : public ProgramTest {
+protected:
+    // Three photos large enough that their load is still going a moment after Continue, dropped
+    // on the Images pane of the program started afresh; Continue.
+    HWND StartWithLargePhotosDropped(const char* folder)
+    {
+        ClearProfile();
+        EXPECT_NO_FATAL_FAILURE(MakeFolder(folder));
+        std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
+        for (const char* name : {"second.jpg", "third.jpg"}) {
+            files.push_back(PathIn(name));
+            EXPECT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
+        }
+        EXPECT_NO_FATAL_FAILURE(Start(true));
+        HWND addImages = main ? FindControl(main, kAddImages) : nullptr;
+        EXPECT_NE(addImages, nullptr);
+        if (!addImages || HasFailure())
+            return nullptr;
+        EXPECT_TRUE(DropFiles(*program, ::GetParent(addImages), files));
+        EXPECT_NO_FATAL_FAILURE(WaitIdle());
+        return FindControl(main, kContinueButton);
+    }
 };
 
 TEST_F(ProgramBehindAnotherProgram, FilesDroppedFromTheProgramInFrontAreAnsweredOnScreen)
@@ -112,20 +133,8 @@ TEST_F(ProgramBehindAnotherProgram, FilesDroppedFromTheProgramInFrontAreAnswered
 // front and its keys, and a click on the program brings the box up while the load goes on.
 TEST_F(ProgramBehindAnotherProgram, ContinueSentWhileAnotherProgramIsInFrontLoadsBehindIt)
 {
-    ClearProfile();
-    ASSERT_NO_FATAL_FAILURE(MakeFolder("load-behind"));
-    // Large enough that the load is still going when the click comes.
-    std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
-    for (const char* name : {"second.jpg", "third.jpg"}) {
-        files.push_back(PathIn(name));
-        ASSERT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
-    }
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    HWND addImages = FindControl(main, kAddImages);
-    ASSERT_NE(addImages, nullptr);
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), files));
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    HWND next = FindControl(main, kContinueButton);
+    // The load is still going when the click comes.
+    HWND next = StartWithLargePhotosDropped("load-behind");
     ASSERT_NE(next, nullptr);
 
     OtherProgram other;
@@ -169,20 +178,8 @@ TEST_F(ProgramBehindAnotherProgram, ARunsBoxLeavesTheKeysWithTheWindowClicked)
 {
     if (!UnderWine())
         GTEST_SKIP() << "the system gives a box the keys as it shows";
-    ClearProfile();
-    ASSERT_NO_FATAL_FAILURE(MakeFolder("box-keys"));
-    // Large enough that the box is still up when it is looked at.
-    std::vector<std::string> files{WriteJpeg("first.jpg", 6000, 4000)};
-    for (const char* name : {"second.jpg", "third.jpg"}) {
-        files.push_back(PathIn(name));
-        ASSERT_TRUE(::CopyFileA(files[0].c_str(), files.back().c_str(), FALSE)) << files.back();
-    }
-    ASSERT_NO_FATAL_FAILURE(Start(true));
-    HWND addImages = FindControl(main, kAddImages);
-    ASSERT_NE(addImages, nullptr);
-    ASSERT_TRUE(DropFiles(*program, ::GetParent(addImages), files));
-    ASSERT_NO_FATAL_FAILURE(WaitIdle());
-    HWND next = FindControl(main, kContinueButton);
+    // The box is still up when it is looked at.
+    HWND next = StartWithLargePhotosDropped("box-keys");
     ASSERT_NE(next, nullptr);
     ASSERT_TRUE(Foreground(main));
 
