@@ -179,16 +179,6 @@ protected:
         return found;
     }
 
-    // The program's dialogs and message boxes on the screen, by caption.
-    std::vector<std::string> Dialogs()
-    {
-        std::vector<std::string> shown;
-        for (HWND hwnd : program->Windows())
-            if (ClassOf(hwnd) == kDialogClass)
-                shown.push_back(AllText(hwnd));
-        return shown;
-    }
-
     // What the view shows, as the screen has it.
     std::vector<DWORD> ViewPixels()
     {
@@ -239,7 +229,7 @@ TEST_F(ProgramFusionCancel, ACancelAtTheFusionsBoxStopsTheSaveTheSendAndTheStepC
             ASSERT_TRUE(PressAtTheFusionBox(p.press, took));
             EXPECT_LT(took, 1000u) << "the Cancel waited for the fusion";
             ASSERT_NO_FATAL_FAILURE(WaitIdle());
-            ASSERT_EQ(Dialogs(), std::vector<std::string>{}) << "a message for a Cancel";
+            ASSERT_EQ(DialogTexts(*program), std::vector<std::string>{}) << "a message for a Cancel";
             ASSERT_EQ(NamesIn(out), std::vector<std::string>{}) << "the save went on";
             ASSERT_FALSE(std::filesystem::exists(recorder + ".args")) << "the send went on";
             EXPECT_EQ(StoredText(FindControl(main, kContinueButton)), kAtToneMapping)
@@ -255,7 +245,7 @@ TEST_F(ProgramFusionCancel, ACancelAtTheFusionsBoxStopsTheSaveTheSendAndTheStepC
         << "the save did not tone-map again; shown:" << program->Shown();
     EXPECT_TRUE(WaitForSaved(saved, kJpegHead, kJpegEnd)) << "shown:" << program->Shown();
     EXPECT_TRUE(program->WaitIdle(main));
-    EXPECT_EQ(Dialogs(), std::vector<std::string>{});
+    EXPECT_EQ(DialogTexts(*program), std::vector<std::string>{});
     EXPECT_TRUE(ViewPixels() == picture) << "the view's picture changed";
     EXPECT_FALSE(std::filesystem::exists(recorder + ".args")) << "a stopped send went on";
 }
@@ -303,7 +293,7 @@ TEST_F(ProgramFusionCancel, ACancelAtTheFusionsBoxStopsTheBatch)
             << AllText(answer);
         ASSERT_TRUE(Answer(answer, IDOK));
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_EQ(Dialogs(), std::vector<std::string>{});
+        ASSERT_EQ(DialogTexts(*program), std::vector<std::string>{});
         ASSERT_EQ(NamesIn(out), std::vector<std::string>{}) << "the batch wrote on";
 
         // The step is entered first, and its full-size result made, under the fusion's box.
@@ -321,6 +311,6 @@ TEST_F(ProgramFusionCancel, ACancelAtTheFusionsBoxStopsTheBatch)
         ASSERT_TRUE(AnswerFileDialog(dialog, saved, kStepTimeoutMs));
         ASSERT_TRUE(WaitForSaved(saved, kJpegHead, kJpegEnd)) << "shown:" << program->Shown();
         ASSERT_NO_FATAL_FAILURE(WaitIdle());
-        ASSERT_EQ(Dialogs(), std::vector<std::string>{});
+        ASSERT_EQ(DialogTexts(*program), std::vector<std::string>{});
     }
 }

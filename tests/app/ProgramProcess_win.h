@@ -914,6 +914,16 @@ inline std::string AllText(HWND window)
     return all;
 }
 
+// The texts of the program's dialogs and message boxes on the screen.
+inline std::vector<std::string> DialogTexts(Program& program)
+{
+    std::vector<std::string> shown;
+    for (HWND hwnd : program.Windows())
+        if (ClassOf(hwnd) == kDialogClass)
+            shown.push_back(AllText(hwnd));
+    return shown;
+}
+
 // Presses the dialog's button with this id as a click would, and waits for the dialog to go.
 inline bool Answer(HWND dialog, int button, DWORD timeoutMs = kStartTimeoutMs)
 {

@@ -77,16 +77,6 @@ protected:
         ProgramTest::TearDown();
     }
 
-    // The program's dialogs and message boxes on the screen, by text.
-    std::vector<std::string> Dialogs()
-    {
-        std::vector<std::string> shown;
-        for (HWND hwnd : program->Windows())
-            if (ClassOf(hwnd) == kDialogClass)
-                shown.push_back(AllText(hwnd));
-        return shown;
-    }
-
     // Save Tone-Mapped Image to path, its options and file name answered.
     bool StartSave(const std::string& path)
     {
@@ -164,7 +154,7 @@ TEST_F(ProgramTrialFusionCancel, DISABLED_CancelAtTheFusionBoxThenSaveAgain)
         WaitIdle();
         if (t == 0)
             x.Ask("shot after-cancel.png");
-        const std::vector<std::string> messages = Dialogs();
+        const std::vector<std::string> messages = DialogTexts(*program);
         const bool leftFile = std::filesystem::exists(stopped);
         row += " box at " + std::to_string(percent) + "%, message after Cancel: " +
                (messages.empty() ? std::string("none") : messages.front()) +
@@ -173,7 +163,7 @@ TEST_F(ProgramTrialFusionCancel, DISABLED_CancelAtTheFusionBoxThenSaveAgain)
 
         const bool next = StartSave(saved) && WaitForSaved(saved, kJpegHead, kJpegEnd);
         WaitIdle();
-        const std::vector<std::string> after = Dialogs();
+        const std::vector<std::string> after = DialogTexts(*program);
         row += std::string(", next save wrote its file: ") + (next ? "yes" : "no") +
                (after.empty() ? "" : ", then shown: " + after.front());
         good = good && next && after.empty();
